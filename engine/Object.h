@@ -1,0 +1,204 @@
+// Scene objects and components: the tree everything in a scene hangs on.
+//
+// Hooks run in this order for a component: Awake (once, when its object is first
+// active), OnEnable (every activation), Start (once, before its first Update),
+// Update / FixedUpdate / LateUpdate (every frame while active and enabled),
+// OnDisable (every deactivation), OnDestroy (once). Destroy is deferred to the end
+// of the frame; Handle<T> reads empty once the object is really gone.
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class World;
+
+// Shared by an object and every handle to it; cleared when the object is destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+
+// A weak reference: reads as empty once its object has been destroyed.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object);  // defined below, needs Object
+    T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+    void Reset() { ptr_ = nullptr; token_.reset(); }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<const LifeToken> token_;
+};
+
+// Base of GameObject and Component: a life token for handles.
+class Object {
+public:
+    Object() : life_(std::make_shared<LifeToken>()) {}
+    virtual ~Object() { life_->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    std::shared_ptr<const LifeToken> Life() const { return life_; }
+    bool Alive() const { return life_->alive; }
+
+protected:
+    void Kill() { life_->alive = false; }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+};
+
+template <class T>
+Handle<T>::Handle(T* object) : ptr_(object) {
+    if (object) token_ = static_cast<const Object*>(object)->Life();
+}
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    class Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines owned by this component; stopped when it is disabled or destroyed,
+    // or its object deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Delayed calls by name (stopped like routines). Delay in seconds of game time.
+    void Invoke(const std::string& name, float delay);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+    // Override to handle Invoke names.
+    virtual void OnInvoke(const std::string& /*name*/) {}
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Engine bookkeeping.
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+};
+
+// Rotation is about the z axis only, in degrees: a 2D game.
+class Transform {
+public:
+    Vec3 localPosition{};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;
+
+    Vec3 position() const;  // world position
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    GameObject& gameObject() const { return *owner_; }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+    Transform transform;
+
+    World& world() const { return *world_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Runs OnEnable/OnDisable (and Awake on first activation) for the whole subtree.
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // keepWorldPosition: the object stays where it is on screen.
+    void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    GameObject* FindChild(const std::string& childName) const;  // direct children
+    GameObject* FindDescendant(const std::string& name);        // depth first, includes self
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        for (auto* child : children_) child->GetComponentsInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class World;
+    explicit GameObject(World& world, std::string name);
+    void AttachComponent(std::unique_ptr<Component> component);
+
+    World* world_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    bool surviveSceneLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace Engine

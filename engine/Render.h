@@ -1,0 +1,96 @@
+// Drawing components as data. A backend reads them; nothing here draws.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace Engine {
+
+// A picture in the world. size is in world units before the object's scale.
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;  // name in the ImageRegistry; empty draws nothing
+    Color color{};
+    int sortingOrder = 0;
+    Vec2 size{1, 1};
+    // World-space size of the drawn picture (size times the object's scale).
+    Vec2 BoundsSize() const;
+};
+
+// Named states played as short procedural animations, switched by triggers.
+// A state's apply function runs every frame with the seconds since the state began;
+// a state with a duration moves on to its next state when that time is up.
+class Animator : public Component {
+public:
+    struct State {
+        std::string name;
+        float duration = 0;  // 0: stays until a trigger
+        std::string next;    // state after duration (empty: stay)
+        std::function<void(GameObject&, float elapsed)> apply;
+    };
+
+    void AddState(State state);
+    // From any state, trigger goes to state `to`.
+    void AddTransition(const std::string& trigger, const std::string& to);
+    void SetDefaultState(const std::string& name);
+
+    // Triggers are consumed on the animator's next update; unknown ones are ignored.
+    void SetTrigger(const std::string& trigger);
+    void ResetTrigger(const std::string& trigger);
+    void Play(const std::string& stateName);  // jump at once
+    const std::string& CurrentState() const { return current_; }
+    bool IsInState(const std::string& name) const { return current_ == name; }
+    float StateTime() const { return elapsed_; }
+    // Every trigger ever set, for tests.
+    const std::vector<std::string>& TriggerLog() const { return triggerLog_; }
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    std::map<std::string, State> states_;
+    std::map<std::string, std::string> transitions_;
+    std::vector<std::string> pendingTriggers_;
+    std::vector<std::string> triggerLog_;
+    std::string default_, current_;
+    float elapsed_ = 0;
+};
+
+// A burst or a stream of small sprites, simulated by the engine in world space.
+class ParticleSystem : public Component {
+public:
+    struct Particle {
+        Vec3 position, velocity;
+        float age = 0, lifetime = 1, size = 0.2f, rotation = 0, spin = 0;
+        Color color{};
+    };
+
+    std::string sprite = "particle";
+    int burstCount = 20;
+    float lifetime = 0.8f;
+    float speedMin = 1, speedMax = 3;
+    float sizeStart = 0.25f, sizeEnd = 0;
+    float gravity = -4;
+    float spreadDegrees = 360;  // around directionDegrees
+    float directionDegrees = 90;
+    Color colorStart{}, colorEnd{1, 1, 1, 0};
+    int sortingOrder = 10;
+    bool playOnEnable = false;
+
+    void Play();
+    void Stop();  // clears live particles
+    bool isPlaying() const { return !particles_.empty(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    std::vector<Particle> particles_;
+};
+
+}  // namespace Engine

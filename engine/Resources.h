@@ -1,0 +1,22 @@
+// Text resources by path under the assets folder: "Levels/7" is assets/Levels/7.json.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+class Resources {
+public:
+    explicit Resources(std::string root = "assets") : root_(std::move(root)) {}
+    void SetRoot(std::string root) { root_ = std::move(root); }
+    const std::string& root() const { return root_; }
+    // The file for a resource path: root/path.json (or root/path itself when it has an extension).
+    std::string FileFor(const std::string& path) const;
+    bool Exists(const std::string& path) const;
+    std::optional<std::string> LoadText(const std::string& path) const;
+
+private:
+    std::string root_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,117 @@
+// Routines: C++20 coroutines owned by a component and resumed by the world each frame.
+//
+//   Engine::Routine Blink() {
+//       co_await Engine::WaitForSeconds(0.5f);   // game time: frozen at time scale 0
+//       co_await Engine::NextFrame();
+//       co_await Engine::EndOfFrame();           // after drawing, before destroys
+//       co_await OtherRoutine();                 // runs nested, stopped with the parent
+//   }
+//   RoutineHandle h = StartRoutine(Blink());
+//
+// A routine runs synchronously up to its first wait inside StartRoutine.
+#pragma once
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+struct RoutineState;  // defined by the scheduler
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    ~Routine();
+
+    Handle Release() { return std::exchange(handle_, {}); }
+    bool Valid() const { return static_cast<bool>(handle_); }
+
+    // Awaiting a routine runs it nested in the awaiting one.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    void await_suspend(std::coroutine_handle<> awaiting);
+    void await_resume() const noexcept {}
+
+private:
+    Handle handle_{};
+};
+
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until, Child };
+
+struct Routine::promise_type {
+    WaitKind waitKind = WaitKind::None;
+    float waitSeconds = 0;               // remaining game time for Seconds
+    std::function<bool()> waitUntil;     // for Until
+    std::coroutine_handle<> continuation;  // parent waiting on this one (nested routines)
+    std::coroutine_handle<promise_type> child;  // nested routine this one waits on
+    std::shared_ptr<RoutineState> state;  // shared by the whole nest
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+};
+
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().waitKind = WaitKind::Seconds;
+        h.promise().waitSeconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().waitKind = WaitKind::NextFrame;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().waitKind = WaitKind::EndOfFrame;
+    }
+    void await_resume() const noexcept {}
+};
+
+// Checked once a frame, after updates.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().waitKind = WaitKind::Until;
+        h.promise().waitUntil = std::move(condition);
+    }
+    void await_resume() const noexcept {}
+};
+
+// What StartRoutine returns: tells whether the routine still runs and stops it.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool Running() const;
+    explicit operator bool() const { return Running(); }
+    const std::shared_ptr<RoutineState>& State() const { return state_; }
+    void Reset() { state_.reset(); }
+
+private:
+    std::shared_ptr<RoutineState> state_;
+};
+
+}  // namespace Engine

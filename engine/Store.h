@@ -1,0 +1,38 @@
+// The persistent key/value store of integers and texts, on SQLite.
+// Every write is committed before the call returns. A damaged file is reported in the
+// log, moved aside and replaced by a fresh store: the game goes on.
+#pragma once
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace Engine {
+
+class KeyValueStore {
+public:
+    // path ":memory:" keeps the store in memory.
+    explicit KeyValueStore(const std::string& path);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    const std::string& path() const { return path_; }
+    // The default file: $XDG_DATA_HOME or ~/.local/share, then monster-match/store.sqlite.
+    static std::string DefaultPath();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+};
+
+}  // namespace Engine

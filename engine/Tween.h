@@ -1,0 +1,64 @@
+// Tweens: move or scale an object, or run a value, over game time.
+// Cancelled tweens never call back; a finished one calls onComplete exactly once.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace Engine {
+
+enum class Ease { Linear, InQuad };
+
+using TweenId = long;  // 0 is never a live tween
+
+class World;
+
+// Built by the Tween* functions; the setters chain and return the same builder.
+class TweenBuilder {
+public:
+    TweenBuilder(World& world, TweenId id) : world_(&world), id_(id) {}
+    TweenBuilder& SetEase(Ease ease);
+    TweenBuilder& SetDelay(float seconds);
+    TweenBuilder& OnUpdate(std::function<void(float value)> cb);  // value tweens: the value; others: eased 0..1
+    TweenBuilder& OnComplete(std::function<void()> cb);
+    TweenId id() const { return id_; }
+    operator TweenId() const { return id_; }
+
+private:
+    World* world_;
+    TweenId id_;
+};
+
+// Local position / local scale of `object`. The tween stops by itself if the object is destroyed.
+TweenBuilder TweenMove(GameObject& object, Vec3 to, float seconds);
+TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds);
+TweenBuilder TweenValue(float from, float to, float seconds, std::function<void(float)> onUpdate);
+void CancelTween(TweenId id);  // no callbacks; unknown or finished ids are ignored
+bool IsTweening(TweenId id);
+
+// A sequence of steps run one after another; itself a tween (cancel by its id).
+class Sequence {
+public:
+    Sequence& Wait(float seconds);
+    Sequence& Move(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
+    Sequence& Scale(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
+    Sequence& Call(std::function<void()> cb);
+    TweenId Start();  // hands the steps to the world
+
+    struct Step {
+        enum Kind { Wait, Move, Scale, Call } kind;
+        Handle<GameObject> object;
+        Vec3 to;
+        float seconds = 0;
+        Ease ease = Ease::Linear;
+        std::function<void()> call;
+    };
+
+private:
+    std::vector<Step> steps_;
+};
+
+}  // namespace Engine

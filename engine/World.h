@@ -1,0 +1,141 @@
+// The world: every object of the running scene and the survivors, the frame loop,
+// scenes by name, templates by path, and the services the game reaches through it
+// (time, input, random, store, resources, pictures, sounds, tweens).
+//
+// Frame order in Step(): input, fixed steps, Start for new components, Update,
+// routines and delayed calls, tweens, LateUpdate, animators and particles, Render,
+// end-of-frame routines, deferred destroys, then a requested scene load.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Images.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace Engine {
+
+class Scheduler;     // routines and delayed calls
+class TweenRunner;   // live tweens
+
+using SceneBuilder = std::function<void(World&)>;
+using TemplateBuilder = std::function<GameObject*(World&)>;
+
+// A template loaded by path, ready on a later frame.
+struct TemplateRequest {
+    std::string path;
+    bool isDone = false;
+    TemplateBuilder builder;  // empty when the path is unknown
+};
+
+struct WorldOptions {
+    std::string assetsRoot = "assets";
+    std::string storePath = ":memory:";
+    std::uint64_t seed = 0;  // 0: seeded from the clock
+    int screenWidth = 540, screenHeight = 960;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {}, Backend* backend = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in; set by the constructor, cleared by the destructor.
+    static World& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame (children too). Safe to call twice.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);  // must be a root object
+    GameObject* Find(const std::string& name) const;  // active objects, depth first
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> RootObjects() const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto* root : RootObjects())
+            if (auto* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    // Scenes. LoadScene takes effect at the end of the current frame.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    void LoadScene(const std::string& name);
+    void LoadSceneNow(const std::string& name);  // for tests and start-up
+    const std::string& ActiveScene() const { return activeScene_; }
+    bool HasScene(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;  // in build order (registration order)
+
+    // Templates by resource path.
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    bool HasTemplate(const std::string& path) const;
+    GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);  // null + log if unknown
+    std::shared_ptr<TemplateRequest> LoadTemplateAsync(const std::string& path);
+
+    // The frame loop. Step advances one frame of dt real seconds.
+    void Step(float dt);
+    // Runs frames of 1/targetFrameRate until `seconds` of game time have passed
+    // (or as many frames as that many real seconds at time scale 0).
+    void Advance(float seconds);
+    void AdvanceFrames(int frames);
+    // Runs until the backend reports a closed window or Quit() is called; paces frames.
+    void Run(int maxFrames = -1);
+    void Quit() { quitRequested_ = true; }
+    void SetApplicationPaused(bool paused);  // tells OnApplicationPause
+
+    // Services.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    KeyValueStore& store() { return *store_; }
+    Resources& resources() { return resources_; }
+    ImageRegistry& images() { return images_; }
+    AudioRegistry& audioClips() { return audioClips_; }
+    AudioDevice& audio();
+    Backend* backend() const { return backend_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    TweenRunner& tweens() { return *tweens_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+
+    // Engine internals used by GameObject and the backends.
+    void ForEachActive(const std::function<void(GameObject&)>& fn) const;  // depth first, in order
+    void NotifyActivation(GameObject& object, bool active);
+
+private:
+    // implementation details: see World.cpp
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Backend* backend_;
+    std::unique_ptr<Backend> ownedBackend_;  // headless when none given
+    Time time_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<KeyValueStore> store_;
+    Resources resources_;
+    ImageRegistry images_;
+    AudioRegistry audioClips_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenRunner> tweens_;
+    std::string activeScene_;
+    int screenWidth_, screenHeight_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Engine
