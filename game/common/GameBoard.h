@@ -1,0 +1,220 @@
+// The board: the current level, the grid of pieces, element layers, cell positions
+// and every piece of move state. One class; its operations are split over
+// GameBoard*.cpp files by concern (setup, input, matching, resolution, explosions,
+// obstacles, gravity, hints, scoring).
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "game/common/ComboDetector.h"
+#include "game/common/Enums.h"
+#include "game/common/GameConfiguration.h"
+#include "game/common/GameState.h"
+#include "game/common/Level.h"
+#include "game/common/Match.h"
+#include "game/common/Tile.h"
+#include "game/common/TilePool.h"
+
+namespace Korvane::Game::Scenes {
+class GameScene;
+}
+namespace Korvane::Game::UI {
+class GameUi;
+class BoosterBar;
+}  // namespace Korvane::Game::UI
+
+namespace Korvane::Game::Common {
+
+enum class ComplimentType { Good = 0, Super = 1, Yummy = 2 };
+
+// What one resolution pass did, for tools and tests (cells as they were when matched).
+struct PassReport {
+    struct MatchCells {
+        MatchType type;
+        std::vector<std::pair<int, int>> cells;
+    };
+    struct Created {
+        std::string kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb"
+        std::optional<CandyColor> color;
+        int x = 0, y = 0;
+    };
+    bool player = false;
+    std::vector<MatchCells> matches;
+    std::optional<Created> created;
+    int score = 0;  // running score after the pass
+};
+
+class GameBoard : public Engine::Component {
+public:
+    enum class SwapDirection { Horizontal = 0, Vertical = 1 };
+    struct Swap {
+        Tile* tileA = nullptr;
+        Tile* tileB = nullptr;
+    };
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // --- Scene wiring ---
+    Scenes::GameScene* gameScene = nullptr;
+    UI::GameUi* gameUi = nullptr;
+    UI::BoosterBar* boosterBar = nullptr;
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    Engine::GameObject* boardCenter = nullptr;
+    std::vector<std::string> gameSounds;
+    Engine::GameObject* pointer = nullptr;
+    Engine::GameObject* tutorailBackground = nullptr;
+    Engine::GameObject* turorailText = nullptr;
+    Engine::GameObject* tutorailTitle = nullptr;
+    Engine::GameObject* endPointPositionObject = nullptr;  // unused placeholder for scene wiring
+
+    // --- First-level tutorial ---
+    int swapX = 0, SwapY = 0, newX = 0, newY = 0;
+    bool firstElement = true;
+    int matchCount = 0;
+    bool isDeductSwap = false;
+    Tile* specialTile = nullptr;
+    bool isMatchCountComplete = false;
+    Tile* vaccine = nullptr;
+    bool showTutorailComplete = false, isSwaptutorailComplete = false, isVaccineInitialized = false,
+         isColorbombExist = false, isAllTutorialComplete = false;
+    Tile* endPointPosition = nullptr;
+
+    // --- Level and grid ---
+    Level level;
+    GameState gameState;
+    int currentLimit = 0;
+    std::vector<Tile*> tiles;
+    std::vector<Engine::GameObject*> honeys, ices, syrups1, syrups2;
+    std::vector<Engine::Vec3> tilePositions;
+    bool drag = false;
+    Tile* selectedTile = nullptr;
+    std::vector<Swap> possibleSwaps;
+    float tileW = 0, tileH = 0;
+    Tile* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0, lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    Tile* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0, lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    GameConfiguration gameConfig;
+    ComboDetector comboDetector;
+    std::vector<Tile*> suggestedMatch;
+    Engine::RoutineHandle suggestedMatchRoutine;
+    Engine::RoutineHandle countdownRoutine;
+    bool currentlyAwarding = false;
+    bool inputLocked = false;
+    std::vector<CollectableType> eligibleCollectables;
+    bool explodedChocolate = false;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+    int consecutiveCascades = 0;
+
+    // Told after every resolution pass that found matches (tools, tests).
+    Engine::Event<const PassReport&> onResolutionPass;
+
+    // --- Setup (GameBoardSetup.cpp) ---
+    // Both return false, with the fault logged, when a file cannot be loaded.
+    bool LoadLevel();
+    void InitializeObjectPools();
+    bool ResetLevelData();
+    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    Tile* CreateTile(int x, int y, bool runtime);
+    Tile* GetTile(int x, int y) const;
+    void SetTile(Tile* tile, int x, int y);
+    CandyColor GetRandomCandyColor();
+    static bool IsNormalCandy(const Tile* tile);
+    static bool IsSpecialCandy(const Tile* tile);
+    void CreateSpawnParticles(Engine::Vec3 position);
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    void Start() override;
+    void OnDestroy() override;
+
+    // Small helpers shared by the concerns.
+    int width() const { return level.width; }
+    int height() const { return level.height; }
+    bool InBoard(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    int IndexOf(const Tile* tile) const;        // -1 when not on the board
+    bool IsIced(int x, int y) const;            // the cell's element is Ice
+    ElementType ElementAt(int x, int y) const;  // None for missing cells
+    bool IsHole(int x, int y) const;
+    static bool IsTutorialLevel();              // persistent "CurrentLevel" is 1
+    void ReturnTile(Tile* tile);                // back to its pool
+
+    // --- Input and moves (GameBoardInput.cpp) ---
+    void HandleInput();
+    void PerformMove();
+    Tile* TileUnderPointer() const;
+
+    // --- Matching (GameBoardMatching.cpp) ---
+    bool HasMatch(int x, int y) const;
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    std::vector<Match> FindMatches();  // this pass's match set
+
+    // --- Resolution (GameBoardResolution.cpp) ---
+    bool HandleMatches(bool isPlayerMatch);
+    Tile* CreateHorizontalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateWrappedTile(int x, int y, CandyColor color);
+    Tile* CreateColorBomb(int x, int y);
+
+    // --- Gravity (GameBoardGravity.cpp) ---
+    void ApplyGravity();
+    Engine::Routine ApplyGravityAsync(float delay);
+    void ApplyGravityInternal();
+    int RunningGravityRoutines() const { return runningGravity_; }
+    // No gravity routine running and input open.
+    bool Settled() const;
+
+    // --- Explosions (GameBoardExplosions.cpp) ---
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode);
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    void ExplodeTileNonRecursive(Tile* tile);
+    void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
+    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+
+    // --- Obstacles (GameBoardObstacles.cpp) ---
+    void DestroyElements(Tile* tile);
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksInternal(Tile* tile);
+    void ExpandChocolate();
+    Tile* CreateChocolate(int x, int y);
+    bool CheckCollectables();
+    bool AnyChocolateLeft() const;
+
+    // --- Scoring (GameBoardScoring.cpp) ---
+    void UpdateScore(int score);
+
+    // --- Hints, regeneration, tutorial (GameBoardHints.cpp) ---
+    std::vector<Swap> DetectPossibleSwaps();
+    void RefreshPossibleSwaps();  // the refresh rule, with its level-1 exception
+    Engine::Routine HighlightRandomMatchAsync();
+    void HighlightRandomMatch();
+    std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
+    void ClearSuggestedMatch();
+    Engine::Routine RegenerateLevel();
+    void waitTORemoveBlackOutline();
+    void waitToActive();
+    void resetMatchCount() { matchCount = 7; }
+    void TutorialGravityTail();
+    void StartHintRoutine();  // starts HighlightRandomMatchAsync as the hint routine
+    void StopHintRoutine();
+
+    void OnInvoke(const std::string& name) override;
+
+private:
+    int runningGravity_ = 0;
+};
+
+}  // namespace Korvane::Game::Common
