@@ -1,12 +1,37 @@
 #include "game/core/SoundManager.h"
 
-#include <algorithm>
-
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
 namespace Korvane::Core {
+
+namespace {
+constexpr const char* kSoundEnabled = "sound_enabled";
+constexpr const char* kMusicEnabled = "music_enabled";
+constexpr const char* kDisableSoundFx = "DisableSoundFx";
+
+Engine::KeyValueStore& Store() { return Engine::World::Current().store(); }
+}  // namespace
+
+// --- SoundFx ---
+
+void SoundFx::Awake() { audioSource = gameObject().GetComponent<Engine::AudioSource>(); }
+
+void SoundFx::Play(const Engine::AudioClip* clip, bool loop) {
+    if (!clip || !audioSource) return;
+    audioSource->clip = clip->name;
+    audioSource->loop = loop;
+    audioSource->Play();
+    Invoke(kDisableSoundFx, clip->length() + 0.1f);
+}
+
+void SoundFx::DisableSoundFx() { ReturnToPool(&gameObject()); }
+
+void SoundFx::OnInvoke(const std::string& name) {
+    if (name == kDisableSoundFx) DisableSoundFx();
+}
+
+// --- SoundManager ---
 
 SoundManager* SoundManager::instance = nullptr;
 
@@ -16,32 +41,145 @@ void SoundManager::Awake() {
         return;
     }
     instance = this;
+    gameObject().world().DontDestroyOnLoad(gameObject());
+    soundPool = gameObject().GetComponentInChildren<ObjectPool>(true);
+}
+
+void SoundManager::Start() {
+    if (instance != this) return;
+    AddSounds(sounds);
+    if (auto* music = gameObject().world().Find("BackgroundMusic"))
+        bgMusic = music->GetComponent<BackgroundMusic>();
 }
 
 void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void SoundManager::PlaySound(const std::string& name) {
-    auto& world = gameObject().world();
-    const auto* clip = world.audioClips().Find(name);
-    if (!clip) {
-        Engine::LogError("SoundManager: no sound named " + name);
+bool SoundManager::PlaySound(const std::string& soundName, bool loop) {
+    const auto it = nameToSound.find(soundName);
+    if (it == nameToSound.end()) {
+        Engine::LogError("SoundManager: no sound registered as \"" + soundName + "\"");
+        return false;
+    }
+    PlaySound(it->second, loop);
+    return true;
+}
+
+void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop) {
+    if (Store().GetInt(kSoundEnabled) != 1 || !clip || !soundPool) return;
+    if (auto* player = soundPool->GetObject())
+        if (auto* fx = player->GetComponent<SoundFx>()) fx->Play(clip, loop);
+}
+
+void SoundManager::StopSound(const std::string& soundName) {
+    const auto it = nameToSound.find(soundName);
+    if (it == nameToSound.end() || !soundPool) return;
+    std::vector<Engine::GameObject*> playing;
+    for (auto* child : soundPool->gameObject().children())
+        if (child->activeSelf())
+            if (auto* fx = child->GetComponent<SoundFx>(); fx && fx->audioSource &&
+                                                           fx->audioSource->clip == it->second->name)
+                playing.push_back(child);
+    for (auto* obj : playing) soundPool->ReturnObject(obj);
+}
+
+bool SoundManager::AddSounds(const std::vector<std::string>& soundsToAdd) {
+    auto& clips = gameObject().world().audioClips();
+    for (const auto& name : soundsToAdd) {
+        if (nameToSound.contains(name)) {
+            Engine::LogError("SoundManager: sound \"" + name + "\" is already registered");
+            return false;
+        }
+        const auto* clip = clips.Find(name);
+        if (!clip) {
+            Engine::LogError("SoundManager: no clip named \"" + name + "\"");
+            continue;
+        }
+        nameToSound[name] = clip;
+    }
+    return true;
+}
+
+void SoundManager::RemoveSounds(const std::vector<std::string>& soundsToRemove) {
+    for (const auto& name : soundsToRemove) nameToSound.erase(name);
+}
+
+void SoundManager::SetSoundEnabled(bool soundEnabled) { Store().SetInt(kSoundEnabled, soundEnabled ? 1 : 0); }
+
+void SoundManager::SetMusicEnabled(bool musicEnabled) {
+    Store().SetInt(kMusicEnabled, musicEnabled ? 1 : 0);
+    if (bgMusic && bgMusic->audioSource) bgMusic->audioSource->mute = !musicEnabled;
+}
+
+void SoundManager::ToggleSound() { Store().SetInt(kSoundEnabled, 1 - Store().GetInt(kSoundEnabled)); }
+
+void SoundManager::ToggleMusic() {
+    const int v = Store().GetInt(kMusicEnabled);
+    Store().SetInt(kMusicEnabled, 1 - v);
+    if (bgMusic && bgMusic->audioSource) bgMusic->audioSource->mute = (v == 1);
+}
+
+// --- BackgroundMusic ---
+
+BackgroundMusic* BackgroundMusic::instance = nullptr;
+
+void BackgroundMusic::Awake() {
+    if (instance && instance != this) {
+        gameObject().world().Destroy(gameObject());
         return;
     }
-    if (world.store().GetInt("sound_enabled", 1) == 0) return;
-    world.audio().Start(*clip, false, 1.0f);
+    instance = this;
+    gameObject().world().DontDestroyOnLoad(gameObject());
+    audioSource = gameObject().GetComponent<Engine::AudioSource>();
 }
 
-void SoundManager::AddSounds(const std::vector<std::string>& names) {
-    for (const auto& n : names)
-        if (std::find(sounds_.begin(), sounds_.end(), n) == sounds_.end()) sounds_.push_back(n);
+void BackgroundMusic::Start() {
+    if (instance != this || !audioSource) return;
+    audioSource->mute = Store().GetInt(kMusicEnabled) == 0;
+    audioSource->Play();
 }
 
-void SoundManager::RemoveSounds(const std::vector<std::string>& names) {
-    std::erase_if(sounds_, [&](const std::string& n) {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    });
+void BackgroundMusic::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// --- PlaySound ---
+
+void PlaySound::Play(const std::string& soundName) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound(soundName, false);
+}
+void PlaySound::PlayLooped(const std::string& soundName) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound(soundName, true);
+}
+void PlaySound::Stop(const std::string& soundName) {
+    if (SoundManager::instance) SoundManager::instance->StopSound(soundName);
+}
+
+// --- Scene wiring ---
+
+Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+                                       const std::string& music) {
+    auto& musicObject = world.CreateObject("BackgroundMusic");
+    auto& source = musicObject.AddComponent<Engine::AudioSource>();
+    source.clip = music;
+    source.loop = true;
+    musicObject.AddComponent<BackgroundMusic>();
+
+    auto& managerObject = world.CreateObject("SoundManager");
+    auto& poolObject = world.CreateObject("SoundPool", &managerObject);
+    auto& pool = poolObject.AddComponent<ObjectPool>();
+    pool.initialSize = 16;
+    pool.templateBuilder = [](Engine::World& w) {
+        auto& player = w.CreateObject("SoundFx");
+        player.AddComponent<Engine::AudioSource>();
+        player.AddComponent<SoundFx>();
+        return &player;
+    };
+    pool.Initialize();
+    auto& manager = managerObject.AddComponent<SoundManager>();
+    manager.sounds = permanentSounds;
+    return managerObject;
 }
 
 }  // namespace Korvane::Core
