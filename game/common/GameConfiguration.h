@@ -10,6 +10,8 @@
 
 namespace Korvane::Game::Common {
 
+class Tile;
+
 class ScoreOverride {
 public:
     virtual ~ScoreOverride() = 0;
@@ -88,6 +90,11 @@ public:
     float GetZoomLevel(int screenWidth, int screenHeight) const;
     // The same for the running world's screen; defaultZoomLevel when no world runs.
     float GetZoomLevel() const;
+
+    // Points for a piece by its category, and for an element layer; defaultTileScore
+    // when no override names it (defined with the scoring code).
+    int GetTileScore(const Tile* tile) const;
+    int GetElementScore(ElementType type) const;
 };
 
 }  // namespace Korvane::Game::Common

@@ -21,35 +21,47 @@ public:
 class ReachScoreGoal : public Goal {
 public:
     int score = 0;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 class CollectCandyGoal : public Goal {
 public:
     CandyColor candyType = CandyColor::Blue;
     int amount = 0;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 class CollectElementGoal : public Goal {
 public:
     ElementType elementType = ElementType::None;
     int amount = 0;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 class CollectSpecialBlockGoal : public Goal {
 public:
     SpecialBlockType specialBlockType = SpecialBlockType::Marshmallow;
     int amount = 0;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 class CollectCollectableGoal : public Goal {
 public:
     CollectableType collectableType = CollectableType::Cherry;
     int amount = 0;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 class DestroyAllChocolateGoal : public Goal {
 public:
     bool completed = false;
+    std::string ToString() const override;
+    bool IsComplete(const GameState& state) const override;
 };
 
 }  // namespace Korvane::Game::Common
