@@ -1,0 +1,380 @@
+// The key/value store on SQLite. One table, one row per key; the value column has no
+// declared type, so integers stay integers and texts stay texts and a read of the
+// wrong kind can tell. Each write is its own transaction (autocommit) in rollback-journal
+// mode with synchronous=FULL: when a setter returns, the row is in the file.
+//
+// A file that cannot be used (not a database, corrupt, another program's schema) is
+// renamed to <file>.damaged-<time> together with its journal, and a fresh file takes
+// its place; when even that fails the store lives in memory so the game goes on.
+#include "engine/Store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+// A result that means the file itself is bad, not that this one call went wrong.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+
+    ~Impl() { Close(); }
+
+    bool InMemory() const { return path == kMemory; }
+
+    void Close() {
+        for (sqlite3_stmt** s : {&has, &get, &set, &del, &delAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string Fault(int rc) const {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return msg;
+    }
+
+    // Opens path (or memory) and checks that it is our store; on failure returns the reason.
+    bool TryOpen(const std::string& file, std::string& reason) {
+        Close();
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = Fault(rc);
+            Close();
+            return false;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        if (!Exec("PRAGMA synchronous=FULL", reason) || !Exec("PRAGMA trusted_schema=OFF", reason) ||
+            !CheckIntegrity(reason) || !CheckSchema(reason) || !Exec(kCreateTable, reason) ||
+            !Prepare(reason)) {
+            Close();
+            return false;
+        }
+        return true;
+    }
+
+    bool Exec(const char* sql, std::string& reason) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+        reason = err ? err : Fault(SQLITE_ERROR);
+        sqlite3_free(err);
+        return false;
+    }
+
+    bool CheckIntegrity(std::string& reason) {
+        Statement q;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &q.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.stmt);
+        if (rc != SQLITE_ROW) {
+            reason = Fault(rc);
+            return false;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
+        if (!text || std::string(text) != "ok") {
+            reason = std::string("integrity check failed: ") + (text ? text : "?");
+            return false;
+        }
+        return true;
+    }
+
+    // Accepts an empty database or one whose only table is kv(key, value).
+    bool CheckSchema(std::string& reason) {
+        Statement q;
+        int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &q.stmt,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            reason = Fault(rc);
+            return false;
+        }
+        bool haveKv = false;
+        while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
+            if (name && std::string(name) == "kv") {
+                haveKv = true;
+            } else {
+                reason = std::string("unexpected table '") + (name ? name : "") + "'";
+                return false;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            reason = Fault(rc);
+            return false;
+        }
+        if (!haveKv) return true;
+
+        Statement cols;
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &cols.stmt,
+                                nullptr);
+        if (rc != SQLITE_OK) {
+            reason = Fault(rc);
+            return false;
+        }
+        std::string names;
+        while ((rc = sqlite3_step(cols.stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(cols.stmt, 0));
+            names += std::string(name ? name : "") + ",";
+        }
+        if (rc != SQLITE_DONE) {
+            reason = Fault(rc);
+            return false;
+        }
+        if (names != "key,value,") {
+            reason = "table kv has columns " + names.substr(0, names.empty() ? 0 : names.size() - 1);
+            return false;
+        }
+        return true;
+    }
+
+    bool Prepare(std::string& reason) {
+        const std::pair<sqlite3_stmt**, const char*> all[] = {
+            {&has, "SELECT 1 FROM kv WHERE key = ?1"},
+            {&get, "SELECT value FROM kv WHERE key = ?1"},
+            {&set, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)"},
+            {&del, "DELETE FROM kv WHERE key = ?1"},
+            {&delAll, "DELETE FROM kv"},
+        };
+        for (const auto& [stmt, sql] : all) {
+            const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                reason = Fault(rc);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Renames the file and its companions so that a stale journal is never replayed
+    // into the fresh file. Returns the new name, or empty when the move failed.
+    std::string MoveAside() {
+        std::string base = path + ".damaged-" + Timestamp();
+        std::string target = base;
+        std::error_code ec;
+        for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+        fs::rename(path, target, ec);
+        if (ec) return {};
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            std::error_code ignore;
+            if (fs::exists(path + suffix, ignore)) fs::rename(path + suffix, target + suffix, ignore);
+        }
+        return target;
+    }
+
+    void Open() {
+        if (InMemory()) {
+            std::string reason;
+            if (!TryOpen(kMemory, reason)) LogError("Store: cannot open a store in memory: " + reason);
+            return;
+        }
+        std::error_code ec;
+        const fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+
+        std::string reason;
+        if (TryOpen(path, reason)) return;
+        Recover(reason);
+    }
+
+    // The file is unusable: report it, move it aside and start afresh; memory as a last resort.
+    void Recover(const std::string& reason) {
+        Close();
+        std::error_code ec;
+        const bool existed = fs::exists(path, ec);
+        std::string line = "Store: cannot use '" + path + "' (" + reason + ")";
+        if (existed) {
+            const std::string aside = MoveAside();
+            if (!aside.empty()) {
+                line += "; moved it to '" + aside + "' and started a fresh store";
+                std::string again;
+                if (TryOpen(path, again)) {
+                    LogError(line);
+                    return;
+                }
+                line += ", which failed too (" + again + ")";
+            } else {
+                line += "; could not move it aside";
+            }
+        }
+        line += "; keeping this session's progress in memory only";
+        LogError(line);
+        std::string ignored;
+        TryOpen(kMemory, ignored);
+    }
+
+    // Runs a prepared statement to completion; on damage recovers once and retries.
+    template <class Bind>
+    bool Run(sqlite3_stmt* KeyValueStore::Impl::*which, const Bind& bind, const char* what) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* stmt = this->*which;
+            if (!stmt) return false;
+            bind(stmt);
+            const int rc = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (rc == SQLITE_DONE) return true;
+            const std::string fault = Fault(rc);
+            if (attempt == 0 && IsDamage(rc) && !InMemory()) {
+                Recover(fault);
+                continue;
+            }
+            LogError(std::string("Store: ") + what + " failed in '" + path + "': " + fault);
+            return false;
+        }
+        return false;
+    }
+
+    // Steps a one-row query and hands the row to `read`; false when absent or on error.
+    template <class Read>
+    bool Query(sqlite3_stmt* KeyValueStore::Impl::*which, const std::string& key, const Read& read) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* stmt = this->*which;
+            if (!stmt) return false;
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(stmt);
+            bool found = false;
+            if (rc == SQLITE_ROW) found = read(stmt);
+            const std::string fault = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : Fault(rc);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return found;
+            if (attempt == 0 && IsDamage(rc) && !InMemory()) {
+                Recover(fault);
+                continue;
+            }
+            LogError("Store: reading '" + key + "' failed in '" + path + "': " + fault);
+            return false;
+        }
+        return false;
+    }
+};
+
+KeyValueStore::KeyValueStore(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
+    impl_->path = path;
+    impl_->Open();
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return impl_->Query(&Impl::has, key, [](sqlite3_stmt*) { return true; });
+}
+
+int KeyValueStore::GetInt(const std::string& key, int fallback) const {
+    int result = fallback;
+    impl_->Query(&Impl::get, key, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return false;
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
+        if (v < INT_MIN || v > INT_MAX) return false;
+        result = static_cast<int>(v);
+        return true;
+    });
+    return result;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+    std::string result = fallback;
+    impl_->Query(&Impl::get, key, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        result.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        return true;
+    });
+    return result;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    impl_->Run(
+        &Impl::set,
+        [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt, 2, value);
+        },
+        "writing a value");
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    impl_->Run(
+        &Impl::set,
+        [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        },
+        "writing a value");
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    impl_->Run(
+        &Impl::del,
+        [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        },
+        "deleting a key");
+}
+
+void KeyValueStore::DeleteAll() {
+    impl_->Run(&Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key");
+}
+
+std::string KeyValueStore::DefaultPath() {
+    fs::path base;
+    // Relative values are to be ignored by the XDG rules.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+        }
+        base = fs::path(home && *home ? home : ".") / ".local" / "share";
+    }
+    return (base / "monster-match" / "store.sqlite").string();
+}
+
+}  // namespace Engine

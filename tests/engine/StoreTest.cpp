@@ -1,0 +1,296 @@
+// The persistent store: values come back as written, survive reopening and a killed
+// process, and a damaged file never stops the game.
+#include "engine/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+using Engine::KeyValueStore;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mm-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        file_ = (dir_ / "store.sqlite").string();
+        Engine::SetLogToStderr(false);
+        listener_ = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
+            if (level == Engine::LogLevel::Error) errors_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        Engine::UnsubscribeLog(listener_);
+        Engine::SetLogToStderr(true);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::vector<fs::path> DamagedCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("store.sqlite.damaged-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+
+    static std::string ReadFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void WriteFile(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+    std::string file_;
+    std::vector<std::string> errors_;
+    int listener_ = 0;
+};
+
+TEST_F(StoreTest, ValuesRoundTripInMemoryAndOnDisk) {
+    const std::string awkward[] = {"", "plain", "it's \"quoted\"; DROP TABLE kv; --", "ünïcødé ✓",
+                                   std::string("nul\0inside", 10)};
+    for (const std::string& path : {std::string(":memory:"), file_}) {
+        SCOPED_TRACE(path);
+        KeyValueStore store(path);
+        for (int v : {0, 1, -1, 42, INT_MAX, INT_MIN}) {
+            store.SetInt("num_coins", v);
+            EXPECT_EQ(store.GetInt("num_coins", 7), v);
+        }
+        for (const auto& text : awkward) {
+            store.SetString(text, text);  // the text as key too: keys are bound, never spliced
+            EXPECT_TRUE(store.HasKey(text));
+            EXPECT_EQ(store.GetString(text, "fallback"), text);
+        }
+        EXPECT_EQ(store.GetInt("num_coins"), INT_MIN) << "the table survived the hostile key";
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, AbsentKeysAndWrongKindsReadTheFallback) {
+    KeyValueStore store(":memory:");
+    EXPECT_FALSE(store.HasKey("num_lives"));
+    EXPECT_EQ(store.GetInt("num_lives"), 0);
+    EXPECT_EQ(store.GetInt("num_lives", 5), 5);
+    EXPECT_EQ(store.GetString("name"), "");
+    EXPECT_EQ(store.GetString("name", "guest"), "guest");
+
+    store.SetString("level", "seven");
+    store.SetInt("stars", 3);
+    EXPECT_EQ(store.GetInt("level", -1), -1);
+    EXPECT_EQ(store.GetString("stars", "none"), "none");
+
+    store.SetInt("level", 7);  // a key may change kind
+    EXPECT_EQ(store.GetInt("level"), 7);
+    EXPECT_EQ(store.GetString("level", "x"), "x");
+}
+
+TEST_F(StoreTest, DeleteOneAndDeleteAll) {
+    KeyValueStore store(file_);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetString("c", "three");
+    store.DeleteKey("a");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("b"), 2);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    store.SetInt("a", 9);  // still usable afterwards
+    EXPECT_EQ(store.GetInt("a"), 9);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, SurvivesReopeningAndMemoryStoresAreSeparate) {
+    {
+        KeyValueStore store(file_);
+        store.SetInt("num_coins", 250);
+        store.SetString("last_date", "2026-12-22");
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    {
+        KeyValueStore store(file_);
+        EXPECT_EQ(store.GetInt("num_coins"), 250);
+        EXPECT_EQ(store.GetString("last_date"), "2026-12-22");
+        EXPECT_FALSE(store.HasKey("gone"));
+    }
+    KeyValueStore a(":memory:");
+    a.SetInt("k", 1);
+    KeyValueStore b(":memory:");
+    EXPECT_FALSE(b.HasKey("k"));
+    EXPECT_FALSE(fs::exists(":memory:"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(StoreTest, CreatesMissingParentFolders) {
+    const std::string nested = (dir_ / "a" / "b" / "store.sqlite").string();
+    {
+        KeyValueStore store(nested);
+        store.SetInt("k", 3);
+    }
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_EQ(KeyValueStore(nested).GetInt("k"), 3);
+}
+
+TEST_F(StoreTest, DefaultPathFollowsXdgThenHome) {
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    const char* oldHome = getenv("HOME");
+    const std::optional<std::string> savedXdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    const std::optional<std::string> savedHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(KeyValueStore::DefaultPath(), "/data/xdg/monster-match/store.sqlite");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(KeyValueStore::DefaultPath(), "/home/player/.local/share/monster-match/store.sqlite");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(KeyValueStore::DefaultPath(), "/home/player/.local/share/monster-match/store.sqlite");
+
+    savedXdg ? setenv("XDG_DATA_HOME", savedXdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", savedHome->c_str(), 1) : unsetenv("HOME");
+}
+
+struct Damage {
+    const char* name;
+    void (*make)(const std::string& file);
+};
+
+void NotADatabase(const std::string& file) {
+    std::ofstream(file, std::ios::binary) << "this is a saved game from somewhere else\n"
+                                          << std::string(5000, 'x');
+}
+
+void CorruptPages(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 "INSERT INTO kv SELECT 'key' || i, hex(randomblob(40)) FROM n;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    // Keep the header, scribble over the pages after the first.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    const std::string junk(8192, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+void ForeignSchema(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void WrongColumns(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE kv (k TEXT, v TEXT, extra INTEGER);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
+    GetParam().make(file_);
+    const std::string original = ReadFile(file_);
+    ASSERT_FALSE(original.empty());
+    {
+        KeyValueStore store(file_);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(file_), std::string::npos) << errors_[0];
+        EXPECT_FALSE(store.HasKey("key1"));
+        store.SetInt("num_lives", 5);
+        EXPECT_EQ(store.GetInt("num_lives"), 5);
+    }
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), original) << "the damaged file is kept as it was";
+    EXPECT_NE(errors_[0].find(copies[0].string()), std::string::npos) << errors_[0];
+
+    errors_.clear();
+    KeyValueStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("num_lives"), 5) << "the fresh store is a real file";
+    EXPECT_TRUE(errors_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest,
+                         ::testing::Values(Damage{"NotADatabase", NotADatabase},
+                                           Damage{"CorruptPages", CorruptPages},
+                                           Damage{"ForeignSchema", ForeignSchema},
+                                           Damage{"WrongColumns", WrongColumns}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, DamageTwiceKeepsBothCopies) {
+    NotADatabase(file_);
+    { KeyValueStore store(file_); }
+    NotADatabase(file_);
+    { KeyValueStore store(file_); }
+    EXPECT_EQ(DamagedCopies().size(), 2u);
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+    WriteFile(dir_ / "blocker", "a file where a folder should be");
+    const std::string path = (dir_ / "blocker" / "store.sqlite").string();
+    KeyValueStore store(path);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(path), std::string::npos) << errors_[0];
+    store.SetInt("num_coins", 10);
+    EXPECT_EQ(store.GetInt("num_coins"), 10);
+}
+
+// A real process writes, reports that the call returned, and is killed at once.
+TEST_F(StoreTest, AWriteSurvivesSigkillRightAfterItReturns) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        {
+            KeyValueStore store(file_);
+            for (int i = 0; i < 50; ++i) store.SetInt("key" + std::to_string(i), i);
+            store.SetString("last_write", "made it");
+            const char byte = 'w';
+            if (write(ready[1], &byte, 1) != 1) _exit(3);
+            for (;;) pause();  // never closes the store: the kill comes first
+        }
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.GetString("last_write"), "made it");
+    EXPECT_EQ(store.GetInt("key49"), 49);
+    EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
