@@ -1,0 +1,90 @@
+// Explosions: the chained explosion (every special piece reached fires its own
+// pattern), the single-piece explosion used by combos, and the delayed explosion of
+// freshly created special pieces.
+#include <algorithm>
+
+#include "engine/World.h"
+#include "game/common/GameBoard.h"
+#include "game/core/SoundManager.h"
+#include "game/ui/GameUi.h"
+
+namespace Korvane::Game::Common {
+
+using Korvane::Core::SoundManager;
+
+void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles) {
+    if (!tile) return;
+    const auto set = tile->Explode();
+    explodedTiles.push_back(tile);
+    for (auto* t : set) {
+        if (!t || !t->destructable) continue;
+        if (std::find(explodedTiles.begin(), explodedTiles.end(), t) != explodedTiles.end()) continue;
+        // Listed here and again by its own call: the processing step finds it once.
+        explodedTiles.push_back(t);
+        ExplodeTileRecursive(t, explodedTiles);
+    }
+}
+
+void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
+    std::vector<Tile*> explodedTiles;
+    ExplodeTileRecursive(tile, explodedTiles);
+
+    int total = 0;
+    for (auto* e : explodedTiles) {
+        const int i = IndexOf(e);
+        if (i >= 0) {
+            e->ShowExplosionFx(*fxPool);
+            e->UpdateGameState(gameState);
+            total += gameConfig.GetTileScore(e);
+            DestroyElements(e);
+            // The piece leaves its cell before the blocker step, so a blocker reached as its
+            // own chain entry is counted, scored and shown once (here), not again by the
+            // step's hit on itself; that hit still plays its sound and marks chocolate.
+            tiles[static_cast<std::size_t>(i)] = nullptr;
+            DestroySpecialBlocks(e, didAnySpecialCandyExplode);
+            if (didAnySpecialCandyExplode && dynamic_cast<SpecialBlock*>(e)) {
+                // Adjacency damage is off, but a chocolate taken by the chain is still a
+                // chocolate destroyed this move, and may have been the last one.
+                DestroySpecialBlocksInternal(e);
+                if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
+            }
+            ReturnTile(e);
+        }
+        SoundManager::Play("CandyMatch");
+    }
+
+    if (IsTutorialLevel() && pointer) pointer->SetActive(false);
+
+    UpdateScore(total);
+    if (gameUi) gameUi->UpdateGoals(gameState);
+}
+
+void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
+    if (!tile || dynamic_cast<Collectable*>(tile) || !tile->destructable) return;
+    const int i = IndexOf(tile);
+    if (i < 0) return;
+
+    tile->ShowExplosionFx(*fxPool);
+    tile->UpdateGameState(gameState);
+    UpdateScore(gameConfig.GetTileScore(tile));
+    DestroyElements(tile);
+    ReturnTile(tile);
+    tiles[static_cast<std::size_t>(i)] = nullptr;
+
+    if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
+    if (gameUi) gameUi->UpdateGoals(gameState);
+    SoundManager::Play("CandyMatch");
+}
+
+void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles) {
+    StartRoutine(ExplodeGeneratedTilesAsync(std::move(genTiles)));
+}
+
+Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles) {
+    co_await Engine::WaitForSeconds(1.5f);
+    // A piece already taken by an earlier chain still fires from the cell it last held.
+    for (auto* piece : genTiles) ExplodeTile(piece, false);
+    StartRoutine(ApplyGravityAsync(0.5f));
+}
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,159 @@
+// Gravity: pieces fall straight down through holes and onto blockers, new pieces
+// drop in stacked above the board, and the routine that sequences one cascade after
+// another until the board is still. Its waits are game time, so input, hints and the
+// end-of-level check follow them in any build, drawn or headless.
+#include <memory>
+
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "game/common/GameBoard.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameScene.h"
+
+namespace Korvane::Game::Common {
+
+using Korvane::Core::SoundManager;
+
+namespace {
+constexpr float kFallSeconds = 0.15f;
+constexpr float kLandingWaitSeconds = 1.0f;
+
+// Tweens move local positions; board positions are world positions.
+Engine::Vec3 LocalFor(const Engine::GameObject& object, Engine::Vec3 world) {
+    const auto* parent = object.parent();
+    if (!parent) return world;
+    const Engine::Vec3 origin = parent->transform.position();
+    const Engine::Vec3 scale = parent->transform.lossyScale();
+    auto div = [](float a, float s) { return s != 0 ? a / s : a; };
+    return {div(world.x - origin.x, scale.x), div(world.y - origin.y, scale.y), div(world.z - origin.z, scale.z)};
+}
+
+void SetFallingTrigger(Tile& tile) {
+    if (!tile.gameObject().activeInHierarchy()) return;
+    if (auto* animator = tile.gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Falling");
+}
+
+// Counts a running gravity routine for as long as its frame lives, stopped early or not.
+struct GravityCount {
+    explicit GravityCount(int& count) : count_(count) { ++count_; }
+    ~GravityCount() { --count_; }
+    GravityCount(const GravityCount&) = delete;
+    GravityCount& operator=(const GravityCount&) = delete;
+
+private:
+    int& count_;
+};
+}  // namespace
+
+void GameBoard::ApplyGravity() { StartRoutine(ApplyGravityAsync(0.0f)); }
+
+bool GameBoard::Settled() const { return runningGravity_ == 0 && !inputLocked && !currentlySwapping; }
+
+Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
+    GravityCount running(runningGravity_);
+
+    ClearSuggestedMatch();
+    StopHintRoutine();
+    inputLocked = true;
+    if (delay > 0) co_await Engine::WaitForSeconds(delay);
+
+    ApplyGravityInternal();
+    RefreshPossibleSwaps();
+    co_await Engine::WaitForSeconds(kLandingWaitSeconds);
+
+    if (currentlyAwarding) {
+        if (gameScene) gameScene->CheckEndGame();
+    } else if (!HandleMatches(false)) {
+        // Settled: nothing more to match.
+        StopHintRoutine();
+        ExpandChocolate();
+        inputLocked = false;
+        explodedChocolate = false;
+        StartHintRoutine();
+    }
+    if (CheckCollectables()) ApplyGravity();
+    if (gameScene) gameScene->CheckEndGame();
+}
+
+void GameBoard::ApplyGravityInternal() {
+    const int w = width(), h = height();
+    auto isBlocker = [](const Tile* t) { return dynamic_cast<const SpecialBlock*>(t) != nullptr; };
+    auto cellPosition = [&](int x, int y) { return tilePositions[static_cast<std::size_t>(x + y * w)]; };
+
+    // Falling, bottom row up, so every piece lands on what is already below it.
+    auto firstFallSound = std::make_shared<bool>(true);
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            Tile* tile = GetTile(x, y);
+            if (!tile || isBlocker(tile)) continue;
+            int landing = -1;
+            for (int a = y; a < h; ++a) {
+                if (IsHole(x, a)) continue;
+                Tile* below = GetTile(x, a);
+                if (!below) {
+                    landing = a;
+                    continue;
+                }
+                if (isBlocker(below)) break;
+            }
+            if (landing < 0) continue;
+
+            SetTile(tile, x, landing);
+            SetTile(nullptr, x, y);
+            const int drop = landing - y;
+            Engine::Handle<Tile> handle(tile);
+            auto& object = tile->gameObject();
+            Engine::TweenMove(object, LocalFor(object, cellPosition(x, landing)), kFallSeconds)
+                .SetEase(Engine::Ease::InQuad)
+                .OnComplete([handle, drop, firstFallSound] {
+                    Tile* piece = handle.Get();
+                    if (!piece) return;
+                    piece->y += drop;
+                    if (!piece->gameObject().activeInHierarchy() ||
+                        !piece->gameObject().GetComponent<Engine::Animator>())
+                        return;
+                    SetFallingTrigger(*piece);
+                    if (*firstFallSound) {
+                        *firstFallSound = false;
+                        SoundManager::Play("CandyFalling");
+                    }
+                });
+        }
+    }
+
+    // Refill from the top down to the first blocker; new pieces start stacked above the
+    // board in the order of their targets, so they all fall the same distance.
+    for (int x = 0; x < w; ++x) {
+        int n = 0;
+        for (int y = 0; y < h; ++y) {
+            Tile* tile = GetTile(x, y);
+            if (isBlocker(tile)) break;
+            if (!tile && !IsHole(x, y)) ++n;
+        }
+        if (n == 0) continue;
+
+        const Engine::Vec3 top = cellPosition(x, 0);
+        for (int r = 0; r < h && n > 0; ++r) {
+            Tile* existing = GetTile(x, r);
+            if (isBlocker(existing)) break;
+            if (existing || IsHole(x, r)) continue;
+            Tile* piece = CreateTile(x, r, true);
+            if (!piece) continue;
+            auto& object = piece->gameObject();
+            object.transform.SetPosition({top.x, top.y + tileH * static_cast<float>(n), top.z});
+            SetTile(piece, x, r);
+            Engine::Handle<Tile> handle(piece);
+            Engine::TweenMove(object, LocalFor(object, cellPosition(x, r)), kFallSeconds)
+                .SetEase(Engine::Ease::InQuad)
+                .OnComplete([handle] {
+                    if (Tile* p = handle.Get()) SetFallingTrigger(*p);
+                });
+            --n;
+        }
+    }
+
+    TutorialGravityTail();
+}
+
+}  // namespace Korvane::Game::Common

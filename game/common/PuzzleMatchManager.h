@@ -1,0 +1,52 @@
+// The application manager: one instance from the first scene to the end of the
+// process. It loads the configuration once, seeds the keys that must exist from the
+// first start, owns the lives and coin components, and carries the two values that
+// pass between the level map and the game scene. Every scene carries a Loader that
+// creates it when none exists, so the game can start in any scene.
+#pragma once
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "game/common/GameConfiguration.h"
+
+namespace Korvane::Game::Common {
+
+class LivesSystem;
+class CoinsSystem;
+class IapManager;
+
+class PuzzleMatchManager : public Engine::Component {
+public:
+    static PuzzleMatchManager* instance;
+
+    GameConfiguration gameConfig;
+    LivesSystem* livesSystem = nullptr;
+    CoinsSystem* coinsSystem = nullptr;
+    int lastSelectedLevel = 0;
+    bool unlockedNextLevel = false;
+    // The purchase glue; stays null until the purchase work provides it.
+    IapManager* iapManager = nullptr;
+    // False when "game_configuration" could not be read: nothing was seeded.
+    bool configurationLoaded = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Seeds each start-up key that is absent; existing values, even 0, are kept.
+    static void SeedPersistentKeys(Engine::KeyValueStore& store, const GameConfiguration& config);
+};
+
+// The template path of the manager object and a builder for it (manager, lives and
+// coins on one root object) for scenes whose world registers no such template.
+inline constexpr const char* GameManagerTemplatePath = "GameManager";
+Engine::GameObject* BuildGameManager(Engine::World& world);
+
+// On every scene: creates the manager from `gameManager` when none is registered.
+class Loader : public Engine::Component {
+public:
+    std::string gameManager = GameManagerTemplatePath;
+    void Awake() override;
+};
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,99 @@
+// What each kind of piece takes with it when it explodes, the effects and sounds it
+// shows, and the level counter it feeds. The board's explosion operations decide
+// what actually leaves the board (destructable pieces only, each once).
+#include "engine/Render.h"
+#include "game/common/GameBoard.h"
+#include "game/common/GameState.h"
+#include "game/common/Tile.h"
+#include "game/common/TilePool.h"
+#include "game/core/SoundManager.h"
+
+namespace Korvane::Game::Common {
+
+using Korvane::Core::SoundManager;
+
+namespace {
+Engine::Vec3 PositionOf(const Tile& tile) { return tile.gameObject().transform.position(); }
+}  // namespace
+
+// ---- Candy ----
+
+std::vector<Tile*> Candy::Explode() {
+    if (gameObject().activeInHierarchy())
+        if (auto* animator = gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Kill");
+    return {this};
+}
+
+void Candy::ShowExplosionFx(FxPool& pool) { SpawnEffect(pool.GetCandyExplosionPool(color), PositionOf(*this)); }
+
+void Candy::UpdateGameState(GameState& state) { state.AddCandy(color); }
+
+// ---- StripedCandy: its whole row or column, itself and empty cells included ----
+
+std::vector<Tile*> StripedCandy::Explode() {
+    std::vector<Tile*> set;
+    if (!board) return set;
+    if (direction == StripeDirection::Horizontal) {
+        for (int cx = 0; cx < board->width(); ++cx) set.push_back(board->GetTile(cx, y));
+    } else {
+        for (int cy = 0; cy < board->height(); ++cy) set.push_back(board->GetTile(x, cy));
+    }
+    cachedTiles.clear();
+    for (auto* tile : set)
+        if (tile) cachedTiles.push_back(tile);
+    return set;
+}
+
+void StripedCandy::ShowExplosionFx(FxPool& pool) {
+    Candy::ShowExplosionFx(pool);
+    auto* lineFx = pool.GetStripedCandyExplosionPool(direction);
+    for (auto* tile : cachedTiles)
+        if (tile) SpawnEffect(lineFx, PositionOf(*tile));
+    SoundManager::Play("LineVerticalHorizontal");
+}
+
+// ---- WrappedCandy: the 3 x 3 block around it, row by row ----
+
+std::vector<Tile*> WrappedCandy::Explode() {
+    std::vector<Tile*> set;
+    if (!board) return set;
+    set.reserve(9);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) set.push_back(board->GetTile(x + dx, y + dy));
+    return set;
+}
+
+void WrappedCandy::ShowExplosionFx(FxPool& pool) {
+    Candy::ShowExplosionFx(pool);
+    SpawnEffect(pool.wrappedCandyExplosion, PositionOf(*this));
+    SoundManager::Play("CandyWrap");
+}
+
+// ---- ColorBomb: reached by a chain it only disappears; colours go through combos ----
+
+std::vector<Tile*> ColorBomb::Explode() { return {this}; }
+
+void ColorBomb::ShowExplosionFx(FxPool& pool) {
+    SpawnEffect(pool.colorBombExplosion, PositionOf(*this));
+    SoundManager::Play("ColorBomb");
+}
+
+void ColorBomb::UpdateGameState(GameState& /*state*/) {}
+
+// ---- SpecialBlock: takes nothing with it ----
+
+std::vector<Tile*> SpecialBlock::Explode() { return {}; }
+
+void SpecialBlock::ShowExplosionFx(FxPool& pool) {
+    SpawnEffect(pool.GetSpecialBlockExplosion(type), PositionOf(*this));  // none for unbreakable
+}
+
+void SpecialBlock::UpdateGameState(GameState& state) { state.AddSpecialBlock(type); }
+
+// ---- Collectable: counted when it reaches the bottom, not when it explodes ----
+
+std::vector<Tile*> Collectable::Explode() { return {}; }
+void Collectable::ShowExplosionFx(FxPool& /*pool*/) {}
+void Collectable::UpdateGameState(GameState& /*state*/) {}
+
+}  // namespace Korvane::Game::Common
