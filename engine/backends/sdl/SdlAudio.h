@@ -1,0 +1,67 @@
+// Sound for the SDL backend: SDL_mixer channels as voices, and a silent stand-in
+// for machines without an output device so that the game never fails for lack of sound.
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace Engine {
+
+class SdlAudioDevice : public AudioDevice {
+public:
+    // Opens the default output; null (with the reason in `error`) when there is none.
+    static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int Start(const AudioClip& clip, bool loop, float volume) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool Playing(int voice) const override;
+
+    std::string Describe() const;
+
+private:
+    SdlAudioDevice(int frequency, Uint16 format, int channels);
+
+    // A clip converted to the device format. The PCM buffer belongs to us, not to the chunk.
+    struct Converted {
+        const float* source = nullptr;  // to notice a clip re-registered under the same name
+        std::size_t count = 0;
+        std::vector<Uint8> pcm;
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    int ChannelOf(int voice) const;  // -1 when the voice no longer owns a channel
+
+    int frequency_;
+    Uint16 format_;
+    int outputChannels_;
+    std::map<std::string, Converted> chunks_;
+    std::vector<int> voiceOnChannel_;  // which voice last started on each mixer channel
+    int nextVoice_ = 1;
+};
+
+// Accepts everything and plays nothing; a voice counts as playing for its clip's
+// length of real time (forever when looping), as a real device would report it.
+class SilentAudioDevice : public AudioDevice {
+public:
+    int Start(const AudioClip& clip, bool loop, float volume) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    bool Playing(int voice) const override;
+
+private:
+    static double Seconds();
+    std::map<int, double> endsAt_;
+    int nextVoice_ = 1;
+};
+
+}  // namespace Engine

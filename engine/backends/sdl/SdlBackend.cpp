@@ -1,0 +1,286 @@
+#include "engine/backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/backends/sdl/SdlAudio.h"
+#include "engine/backends/sdl/SdlPainter.h"
+
+namespace Engine {
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string rendererName;
+    bool accelerated = false;
+    std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<AudioDevice> audio;
+    bool sound = false;
+    bool videoStarted = false;
+    double ticksPerSecond = 1;
+
+    // Pointer state: one primary pointer, from the mouse or the first finger down.
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    Vec2 lastPointer{};
+    bool focused = true, minimized = false, paused = false;
+
+    struct PointerEvent {
+        enum Kind { Press, Move, Release } kind;
+        Vec2 position;
+    };
+    std::vector<PointerEvent> pending;
+
+    ~Impl() {
+        painter.reset();  // textures go before their renderer
+        audio.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void Push(PointerEvent::Kind kind, Vec2 position) {
+        lastPointer = position;
+        // Only the latest of consecutive moves matters; the world applies one event a frame.
+        if (kind == PointerEvent::Move && !pending.empty() && pending.back().kind == PointerEvent::Move)
+            pending.back().position = position;
+        else
+            pending.push_back({kind, position});
+    }
+
+    // Window coordinates to drawable pixels (they differ on high-density displays).
+    Vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        return {float(x) * float(pw) / float(std::max(ww, 1)), float(y) * float(ph) / float(std::max(wh, 1))};
+    }
+    Vec2 FromTouch(float x, float y) const {
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        return {x * float(pw), y * float(ph)};
+    }
+};
+
+bool SdlBackend::VideoAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
+    Impl& s = *impl_;
+    s.videoStarted = true;
+    s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
+
+    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                                std::max(height, 1), SDL_WINDOW_RESIZABLE);
+    if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(s.window, 180, 320);
+
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+        s.rendererName = info.name ? info.name : "";
+        s.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.painter = std::make_unique<SdlPainter>(s.renderer);
+
+    std::string why;
+    if (auto device = SdlAudioDevice::Open(why)) {
+        Log("Sound: " + device->Describe());
+        s.audio = std::move(device);
+        s.sound = true;
+    } else {
+        Log("Sound: no audio device (" + why + "), playing silently");
+        s.audio = std::make_unique<SilentAudioDevice>();
+    }
+    int w = 0, h = 0;
+    DrawingSize(w, h);
+    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + s.rendererName +
+        (s.accelerated ? "" : " (software)"));
+}
+
+SdlBackend::~SdlBackend() = default;
+
+const std::string& SdlBackend::RendererName() const { return impl_->rendererName; }
+bool SdlBackend::Accelerated() const { return impl_->accelerated; }
+bool SdlBackend::HasSound() const { return impl_->sound; }
+AudioDevice& SdlBackend::Audio() { return *impl_->audio; }
+
+void SdlBackend::DrawingSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+}
+
+bool SdlBackend::PollEvents(World& world) {
+    Impl& s = *impl_;
+    bool open = true;
+    s.pending.clear();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                s.minimized = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                s.minimized = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        s.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        s.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        s.minimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        s.minimized = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown) break;
+                s.mouseDown = true;
+                s.Push(Impl::PointerEvent::Press, s.FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
+                s.Push(Impl::PointerEvent::Move, s.FromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) break;
+                s.mouseDown = false;
+                s.Push(Impl::PointerEvent::Release, s.FromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (s.fingerDown || s.mouseDown) break;
+                s.fingerDown = true;
+                s.finger = e.tfinger.fingerId;
+                s.Push(Impl::PointerEvent::Press, s.FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (s.fingerDown && e.tfinger.fingerId == s.finger)
+                    s.Push(Impl::PointerEvent::Move, s.FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
+                s.fingerDown = false;
+                s.Push(Impl::PointerEvent::Release, s.FromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            default:
+                break;
+        }
+    }
+
+    // A press must not stay held while the game is in the background.
+    const bool paused = s.minimized || !s.focused;
+    if (paused && (s.mouseDown || s.fingerDown)) {
+        s.mouseDown = s.fingerDown = false;
+        s.Push(Impl::PointerEvent::Release, s.lastPointer);
+    }
+    for (const auto& event : s.pending) {
+        if (event.kind == Impl::PointerEvent::Press) world.input().QueuePress(event.position);
+        if (event.kind == Impl::PointerEvent::Move) world.input().QueueMove(event.position);
+        if (event.kind == Impl::PointerEvent::Release) world.input().QueueRelease(event.position);
+    }
+
+    int w = 0, h = 0;
+    DrawingSize(w, h);
+    if (w > 0 && h > 0 && (w != world.screenWidth() || h != world.screenHeight())) world.SetScreenSize(w, h);
+
+    if (paused != s.paused) {
+        s.paused = paused;
+        world.SetApplicationPaused(paused);
+    }
+    return open;
+}
+
+void SdlBackend::Render(World& world) {
+    impl_->painter->Draw(world);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
+    Impl& s = *impl_;
+    s.painter->Draw(world);  // what was presented may be gone from the back buffer
+    int w = 0, h = 0;
+    DrawingSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+        LogError(std::string("Screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RenderPresent(s.renderer);
+
+    // cairo's RGB24 is 0x00RRGGBB in native byte order, the same layout as SDL's ARGB8888.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        LogError("Screenshot failed: no memory for the picture");
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < w; ++x) row[x] = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] | 0xFF000000u;
+    }
+    cairo_surface_mark_dirty(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        LogError("Cannot write screenshot " + pngPath + ": " + cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+double SdlBackend::Now() { return double(SDL_GetPerformanceCounter()) / impl_->ticksPerSecond; }
+
+void SdlBackend::WaitUntil(double now) {
+    // Sleep most of the way, then spin the last millisecond: SDL_Delay overshoots.
+    for (;;) {
+        const double left = now - Now();
+        if (left <= 0) return;
+        if (left > 0.002)
+            SDL_Delay(Uint32((left - 0.001) * 1000.0));
+        else
+            SDL_Delay(0);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+// The SDL2 backend: a resizable portrait window drawn with SDL_Renderer (accelerated
+// when possible, software otherwise), SDL_ttf text, SDL_mixer sound that falls back to
+// silence, the mouse and the first finger as the primary pointer, PNG screenshots.
+// It runs under Xvfb and with SDL_VIDEODRIVER=offscreen. Only app/ names it.
+//
+// Create it before the World that uses it and destroy it after (the world's audio
+// players stop their voices on the backend's device when they go).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+
+namespace Engine {
+
+class SdlBackend : public Backend {
+public:
+    // Opens a width x height window; throws std::runtime_error when SDL has no video
+    // or cannot create a renderer.
+    explicit SdlBackend(int width = 540, int height = 960, std::string title = "Monster Match");
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Whether SDL can start its video subsystem here (a display, Xvfb or the offscreen driver).
+    static bool VideoAvailable();
+
+    // Keeps world.screenWidth()/screenHeight() equal to the window's drawable size.
+    bool PollEvents(World& world) override;
+    void Render(World& world) override;  // draws and presents
+    // Draws the world's current state again and writes it as a PNG.
+    bool SaveScreenshot(World& world, const std::string& pngPath) override;
+    AudioDevice& Audio() override;
+    double Now() override;
+    void WaitUntil(double now) override;
+    bool Headless() const override { return false; }
+
+    // For logs and tests: the renderer's name ("opengl", "software", ...).
+    const std::string& RendererName() const;
+    bool Accelerated() const;
+    bool HasSound() const;  // false when playing silently
+    void DrawingSize(int& width, int& height) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,419 @@
+#include "engine/backends/sdl/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace Engine {
+
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+SDL_Color Tint(Color c, float alpha = 1) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+
+// RectTransform::ScreenRect gives x, y as the top-left corner on screen (y down).
+SDL_FRect Box(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_FPoint PivotOf(const SDL_FRect& box, Vec2 pivot) {
+    return {box.x + pivot.x * box.w, box.y + (1.f - pivot.y) * box.h};
+}
+
+float WorldRotation(const GameObject& object) {
+    float degrees = 0;
+    for (const GameObject* o = &object; o; o = o->parent()) degrees += o->transform.localRotation;
+    return degrees;
+}
+
+bool HasCanvasAbove(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {a.x, a.y, 0, 0};
+    return out;
+}
+
+SDL_Rect Enclosing(const SDL_FRect& r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    const int x1 = int(std::ceil(r.x + r.w)), y1 = int(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The fraction of a box that a horizontal (from the left) or vertical (from the bottom) fill shows.
+SDL_FRect FilledPart(SDL_FRect box, Image::FillMethod method, float amount) {
+    if (method == Image::FillMethod::Horizontal) box.w *= amount;
+    if (method == Image::FillMethod::Vertical) {
+        box.y += box.h * (1.f - amount);
+        box.h *= amount;
+    }
+    return box;
+}
+
+}  // namespace
+
+// ---- placement ------------------------------------------------------------------
+
+SdlPainter::Placement SdlPainter::Placement::RotationAbout(SDL_FPoint pivot, float degrees) {
+    // Counter-clockwise on screen with y pointing down.
+    const float r = degrees * std::numbers::pi_v<float> / 180.f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    Placement p;
+    p.a = cs, p.b = sn, p.c = -sn, p.d = cs;
+    p.tx = pivot.x - (p.a * pivot.x + p.b * pivot.y);
+    p.ty = pivot.y - (p.c * pivot.x + p.d * pivot.y);
+    p.degrees = degrees;
+    return p;
+}
+
+SdlPainter::Placement SdlPainter::Placement::Then(const Placement& inner) const {
+    Placement p;
+    p.a = a * inner.a + b * inner.c;
+    p.b = a * inner.b + b * inner.d;
+    p.c = c * inner.a + d * inner.c;
+    p.d = c * inner.b + d * inner.d;
+    p.tx = a * inner.tx + b * inner.ty + tx;
+    p.ty = c * inner.tx + d * inner.ty + ty;
+    p.degrees = degrees + inner.degrees;
+    return p;
+}
+
+// ---- frame --------------------------------------------------------------------------
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), images_(renderer), texts_(renderer) {}
+
+void SdlPainter::Draw(World& world) {
+    screenWidth_ = world.screenWidth();
+    screenHeight_ = world.screenHeight();
+    clipped_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    Camera* camera = Camera::main();
+    const SDL_Color background = camera ? Tint(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+
+    worldItems_.clear();
+    canvases_.clear();
+    world.ForEachActive([this](GameObject& object) {
+        for (const auto& component : object.components()) {
+            if (!component->enabled() || component->destroyPending_) continue;
+            Component* c = component.get();
+            if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+                if (!sprite->sprite.empty() && sprite->color.a > 0)
+                    worldItems_.push_back({sprite->sortingOrder, sprite, false});
+            } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+                if (!particles->particles().empty())
+                    worldItems_.push_back({particles->sortingOrder, particles, true});
+            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                if (!HasCanvasAbove(object)) canvases_.push_back(canvas);
+            }
+        }
+    });
+
+    if (camera) DrawWorld(world, *camera);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases_) DrawCanvas(world, *canvas);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    images_.EndFrame();
+    texts_.EndFrame();
+}
+
+// ---- world -------------------------------------------------------------------------
+
+void SdlPainter::DrawWorld(World& world, const Camera& camera) {
+    std::stable_sort(worldItems_.begin(), worldItems_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    const float ppu = camera.PixelsPerUnit();
+    const auto visible = [this](SDL_FPoint c, float w, float h) {
+        const float r = 0.5f * std::hypot(w, h);
+        return c.x + r >= 0 && c.y + r >= 0 && c.x - r <= float(screenWidth_) && c.y - r <= float(screenHeight_);
+    };
+
+    for (const WorldItem& item : worldItems_) {
+        if (!item.particles) {
+            const auto& sprite = *static_cast<const SpriteRenderer*>(item.component);
+            const GameObject& object = sprite.gameObject();
+            const Vec2 size = sprite.BoundsSize();
+            const float w = std::fabs(size.x) * ppu, h = std::fabs(size.y) * ppu;
+            const Vec2 at = camera.WorldToScreenPoint(object.transform.position());
+            if (w < 0.5f || h < 0.5f || !visible({at.x, at.y}, w, h)) continue;
+            SDL_Texture* texture =
+                images_.Get(world.images(), sprite.sprite, int(std::ceil(w)), int(std::ceil(h)));
+            if (!texture) continue;
+            const SDL_Color tint = Tint(sprite.color);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            const int flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+            const SDL_FRect target{at.x - w / 2, at.y - h / 2, w, h};
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -WorldRotation(object), nullptr,
+                              SDL_RendererFlip(flip));
+            continue;
+        }
+        const auto& system = *static_cast<const ParticleSystem*>(item.component);
+        const bool registered = world.images().Has(system.sprite);
+        for (const auto& particle : system.particles()) {
+            const float s = particle.size * ppu;
+            const Vec2 at = camera.WorldToScreenPoint(particle.position);
+            if (s < 0.5f || particle.color.a <= 0 || !visible({at.x, at.y}, s, s)) continue;
+            SDL_Texture* texture = registered ? images_.Get(world.images(), system.sprite, int(std::ceil(s)),
+                                                            int(std::ceil(s)))
+                                              : images_.Dot();
+            if (!texture) continue;
+            const SDL_Color tint = Tint(particle.color);
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            const SDL_FRect target{at.x - s / 2, at.y - s / 2, s, s};
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -particle.rotation, nullptr, SDL_FLIP_NONE);
+        }
+    }
+}
+
+// ---- user interface ------------------------------------------------------------------
+
+void SdlPainter::DrawCanvas(World& world, Canvas& canvas) {
+    GameObject& root = canvas.gameObject();
+    DrawUi(world, root, canvas.ScaleFactor(), EffectiveAlpha(root), Placement{}, Vec2{1, 1}, true);
+}
+
+void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement,
+                        Vec2 scale, bool isRoot) {
+    if (!isRoot)
+        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+    if (alpha <= 0.002f) return;  // nothing below can show
+    scale = {scale.x * object.transform.localScale.x, scale.y * object.transform.localScale.y};
+
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    Rect screen{};
+    if (rect) {
+        screen = rect->ScreenRect();
+        if (object.transform.localRotation != 0)
+            placement = placement.Then(
+                Placement::RotationAbout(PivotOf(Box(screen), rect->pivot), object.transform.localRotation));
+        for (const auto& component : object.components()) {
+            if (!component->enabled() || component->destroyPending_) continue;
+            if (const auto* image = dynamic_cast<const Image*>(component.get()))
+                DrawImage(world, *image, screen, alpha, placement);
+            else if (const auto* text = dynamic_cast<const Text*>(component.get()))
+                DrawText(*text, screen, scaleFactor, scale, alpha, placement);
+        }
+    }
+
+    // A scroll view shows its content only inside its own rectangle.
+    const bool wasClipped = clipped_;
+    const SDL_Rect oldClip = clip_;
+    if (rect && object.GetComponent<ScrollView>()) {
+        const SDL_Rect own = Enclosing(Box(screen));
+        clip_ = clipped_ ? Intersect(clip_, own) : own;
+        clipped_ = true;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+    for (GameObject* child : object.children())
+        if (child->activeSelf() && !child->destroyPending())
+            DrawUi(world, *child, scaleFactor, alpha, placement, scale, false);
+    if (clipped_ != wasClipped || clip_.x != oldClip.x || clip_.y != oldClip.y || clip_.w != oldClip.w ||
+        clip_.h != oldClip.h) {
+        clipped_ = wasClipped;
+        clip_ = oldClip;
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+    }
+}
+
+void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, float alpha,
+                           const Placement& placement) {
+    const SDL_Color tint = Tint(image.color, alpha);
+    SDL_FRect box = Box(rect);
+    const float amount = image.fillMethod == Image::FillMethod::None ? 1.f : std::clamp(image.fillAmount, 0.f, 1.f);
+    if (tint.a == 0 || box.w <= 0 || box.h <= 0 || amount <= 0) return;
+    const bool radial = image.fillMethod == Image::FillMethod::Radial && amount < 1;
+
+    if (image.sprite.empty()) {
+        if (radial)
+            RadialFill(nullptr, box, amount, placement, tint);
+        else
+            Fill(FilledPart(box, image.fillMethod, amount), placement, tint);
+        return;
+    }
+
+    const ImageSource* source = world.images().Find(image.sprite);
+    if (source && image.preserveAspect && source->aspect > 0) {
+        const float w = std::min(box.w, box.h * source->aspect), h = w / source->aspect;
+        box = {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+    }
+
+    if (source && source->border > 0 && !radial) {
+        // Drawn with its smaller side at the box's smaller side, so the corners stay 1:1.
+        const float side = std::min(box.w, box.h), aspect = source->aspect > 0 ? source->aspect : 1.f;
+        const float tw = aspect >= 1 ? side * aspect : side, th = aspect >= 1 ? side : side / aspect;
+        SDL_Texture* texture =
+            images_.Get(world.images(), image.sprite, int(std::ceil(tw)), int(std::ceil(th)));
+        if (!texture) return;
+        const bool partial = amount < 1;
+        const bool wasClipped = clipped_;
+        const SDL_Rect oldClip = clip_;
+        if (partial) {
+            const SDL_Rect part = Enclosing(FilledPart(box, image.fillMethod, amount));
+            clip_ = clipped_ ? Intersect(clip_, part) : part;
+            clipped_ = true;
+            SDL_RenderSetClipRect(renderer_, &clip_);
+        }
+        NineSlice(texture, source->border, box, placement, tint);
+        if (partial) {
+            clipped_ = wasClipped;
+            clip_ = oldClip;
+            SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+        }
+        return;
+    }
+
+    SDL_Texture* texture =
+        images_.Get(world.images(), image.sprite, int(std::ceil(box.w)), int(std::ceil(box.h)));
+    if (!texture) return;
+    if (radial) {
+        RadialFill(texture, box, amount, placement, tint);
+        return;
+    }
+    if (amount >= 1) {
+        Blit(texture, nullptr, box, placement, tint);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect source_part{0, 0, tw, th};
+    if (image.fillMethod == Image::FillMethod::Horizontal) source_part.w = std::max(1, int(std::lround(tw * amount)));
+    if (image.fillMethod == Image::FillMethod::Vertical) {
+        source_part.h = std::max(1, int(std::lround(th * amount)));
+        source_part.y = th - source_part.h;
+    }
+    Blit(texture, &source_part, FilledPart(box, image.fillMethod, amount), placement, tint);
+}
+
+void SdlPainter::DrawText(const Text& text, const Rect& rect, float scaleFactor, Vec2 scale, float alpha,
+                          const Placement& placement) {
+    if (text.text.empty()) return;
+    const SDL_Color fill = Tint(text.color, alpha);
+    const SDL_Color outlineTint = Tint(text.outlineColor, alpha);
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    const int pixels = int(std::lround(text.fontSize * scaleFactor));
+    if ((fill.a == 0 && outlineTint.a == 0) || pixels < 1 || sx < 1e-3f || sy < 1e-3f) return;
+    // Laid out at scale 1 and scaled as a picture, so pop animations do not re-render the text.
+    const int wrap = rect.w > 0 ? int(std::floor(rect.w / sx)) : 0;
+    const int outline = text.outlineColor.a > 0 ? std::max(1, int(std::lround(pixels / 16.f))) : 0;
+    const RenderedText* rendered = texts_.Get(text.text, pixels, text.bold, wrap, text.alignment, outline);
+    if (!rendered) return;
+    const float w = float(rendered->width) * sx, h = float(rendered->height) * sy;
+    float x = rect.x;
+    if (text.alignment == TextAlign::Center) x += (rect.w - w) / 2;
+    if (text.alignment == TextAlign::Right) x += rect.w - w;
+    float y = rect.y + (rect.h - h) / 2;
+    if (placement.identity() && std::fabs(sx - 1) < 1e-3f && std::fabs(sy - 1) < 1e-3f) {
+        x = std::round(x);  // whole pixels keep small text sharp
+        y = std::round(y);
+    }
+    const SDL_FRect box{x, y, w, h};
+    if (rendered->outline && outlineTint.a) Blit(rendered->outline, nullptr, box, placement, outlineTint);
+    if (fill.a) Blit(rendered->fill, nullptr, box, placement, fill);
+}
+
+// ---- primitives -------------------------------------------------------------------------
+
+void SdlPainter::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, const Placement& placement,
+                      SDL_Color tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (placement.identity()) {
+        SDL_RenderCopyF(renderer_, texture, source, &target);
+        return;
+    }
+    const SDL_FPoint centre = placement.Apply({target.x + target.w / 2, target.y + target.h / 2});
+    const SDL_FRect moved{centre.x - target.w / 2, centre.y - target.h / 2, target.w, target.h};
+    SDL_RenderCopyExF(renderer_, texture, source, &moved, -placement.degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlPainter::Fill(SDL_FRect target, const Placement& placement, SDL_Color tint) {
+    if (target.w <= 0 || target.h <= 0) return;
+    if (placement.degrees == 0) {
+        target.x += placement.tx;
+        target.y += placement.ty;
+        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer_, &target);
+        return;
+    }
+    const SDL_FPoint corners[4] = {{target.x, target.y},
+                                   {target.x + target.w, target.y},
+                                   {target.x + target.w, target.y + target.h},
+                                   {target.x, target.y + target.h}};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = {placement.Apply(corners[i]), tint, {0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
+}
+
+void SdlPainter::NineSlice(SDL_Texture* texture, float border, SDL_FRect target, const Placement& placement,
+                           SDL_Color tint) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int cs = std::clamp(int(std::lround(border * float(std::min(tw, th)))), 0, std::min(tw, th) / 2);
+    const float cd = std::clamp(border * std::min(target.w, target.h), 0.f, std::min(target.w, target.h) / 2);
+    const int sx[4] = {0, cs, tw - cs, tw};
+    const int sy[4] = {0, cs, th - cs, th};
+    float dx[4] = {target.x, target.x + cd, target.x + target.w - cd, target.x + target.w};
+    float dy[4] = {target.y, target.y + cd, target.y + target.h - cd, target.y + target.h};
+    if (placement.identity())  // whole pixels: no seams between the nine pieces
+        for (int i = 0; i < 4; ++i) dx[i] = std::round(dx[i]), dy[i] = std::round(dy[i]);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect piece{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (source.w <= 0 || source.h <= 0 || piece.w <= 0 || piece.h <= 0) continue;
+            Blit(texture, &source, piece, placement, tint);
+        }
+}
+
+// A clockwise sweep from twelve o'clock, as a fan of triangles from the centre to the box's edge.
+void SdlPainter::RadialFill(SDL_Texture* texture, SDL_FRect target, float amount, const Placement& placement,
+                            SDL_Color tint) {
+    constexpr float kTau = 2 * std::numbers::pi_v<float>;
+    const float hw = target.w / 2, hh = target.h / 2;
+    const SDL_FPoint centre{target.x + hw, target.y + hh};
+    const float corner = std::atan2(hw, hh);  // angle of the top-right corner from twelve o'clock
+    const float end = amount * kTau;
+    float angles[6] = {0, corner, kTau / 2 - corner, kTau / 2 + corner, kTau - corner, 0};
+    int count = 1;
+    for (int i = 1; i < 5 && angles[i] < end; ++i) ++count;
+    angles[count++] = end;
+
+    const auto vertex = [&](SDL_FPoint p) {
+        const SDL_FPoint uv{(p.x - target.x) / target.w, (p.y - target.y) / target.h};
+        return SDL_Vertex{placement.Apply(p), tint, uv};
+    };
+    vertices_.clear();
+    vertices_.push_back(vertex(centre));
+    for (int i = 0; i < count; ++i) {
+        const float dx = std::sin(angles[i]), dy = -std::cos(angles[i]);
+        const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                                 std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+        vertices_.push_back(vertex({centre.x + dx * t, centre.y + dy * t}));
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < int(vertices_.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices.data(),
+                       int(indices.size()));
+}
+
+}  // namespace Engine

@@ -1,0 +1,291 @@
+#include "engine/backends/sdl/SdlTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace Engine {
+
+namespace {
+constexpr long kForgetAfterFrames = 600;  // about ten seconds unused
+constexpr long kSweepEveryFrames = 60;
+constexpr std::size_t kMaxTexts = 512;
+constexpr int kMaxFontPixels = 400;
+
+std::string FirstExisting(std::initializer_list<const char*> paths) {
+    std::error_code ec;
+    for (const char* p : paths)
+        if (std::filesystem::exists(p, ec)) return p;
+    return {};
+}
+}  // namespace
+
+// ---- pictures -------------------------------------------------------------------
+
+ImageCache::ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        maxSize_ = std::min({maxSize_, info.max_texture_width, info.max_texture_height});
+}
+
+ImageCache::~ImageCache() {
+    Clear();
+    if (dot_) SDL_DestroyTexture(dot_);
+}
+
+void ImageCache::Clear() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
+}
+
+int ImageCache::Bucket(int pixels) {
+    const int n = std::max(pixels, 1);
+    int pow2 = 1;
+    while (pow2 < n) pow2 <<= 1;
+    const int step = std::max(16, pow2 / 8);  // at most an eighth too large
+    return (n + step - 1) / step * step;
+}
+
+SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& name, int width, int height) {
+    if (images.version() != version_) {
+        Clear();
+        version_ = images.version();
+    }
+    width = std::min(Bucket(width), maxSize_);
+    height = std::min(Bucket(height), maxSize_);
+    Key key{name, width, height};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    const ImageSource* source = images.Find(name);
+    if (!source || !source->draw) {
+        if (warned_.insert(name).second) LogWarning("No picture named '" + name + "'");
+        return nullptr;
+    }
+    const Bitmap bitmap = source->draw(width, height);
+    Entry entry{nullptr, frame_};
+    if (bitmap.width > 0 && bitmap.height > 0 &&
+        bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4)
+        entry.texture = Upload(bitmap);
+    else if (warned_.insert(name).second)
+        LogWarning("Picture '" + name + "' drew no usable bitmap");
+    entries_.emplace(std::move(key), entry);
+    return entry.texture;
+}
+
+SDL_Texture* ImageCache::Dot() {
+    if (dot_) return dot_;
+    Bitmap bitmap{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.f;
+            const float a = std::clamp(1.f - d, 0.f, 1.f);
+            bitmap.rgba[std::size_t(y * 64 + x) * 4 + 3] = std::uint8_t(255.f * std::sqrt(a));
+        }
+    dot_ = Upload(bitmap);
+    return dot_;
+}
+
+void ImageCache::EndFrame() {
+    ++frame_;
+    if (frame_ % kSweepEveryFrames) return;
+    std::erase_if(entries_, [this](auto& item) {
+        if (frame_ - item.second.lastUsed < kForgetAfterFrames) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+}
+
+// ---- texts ------------------------------------------------------------------------
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) {
+        LogError(std::string("Text is off: SDL_ttf failed to start: ") + TTF_GetError());
+        return;
+    }
+    regularPath_ = FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"});
+    boldPath_ = FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                               "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+                               "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
+    if (boldPath_.empty()) boldPath_ = regularPath_;
+    if (regularPath_.empty()) LogError("Text is off: DejaVu Sans not found (install fonts-dejavu-core)");
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, text] : entries_) {
+        if (text.fill) SDL_DestroyTexture(text.fill);
+        if (text.outline) SDL_DestroyTexture(text.outline);
+    }
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font.first);
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    auto& slot = fonts_[{pixelSize, bold}];
+    if (!slot.first) {
+        slot.first = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+        if (!slot.first) {
+            LogError(std::string("Cannot open DejaVu Sans: ") + TTF_GetError());
+            fonts_.erase({pixelSize, bold});
+            return nullptr;
+        }
+    }
+    slot.second = frame_;
+    return slot.first;
+}
+
+std::vector<std::string> TextCache::Layout(TTF_Font* font, const std::string& text, int wrapWidth) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        start = end + 1;
+        if (wrapWidth <= 0) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        std::string line;
+        std::size_t i = 0;
+        bool any = false;
+        while (i < paragraph.size()) {
+            const std::size_t j = std::min(paragraph.find(' ', i), paragraph.size());
+            const std::string word = paragraph.substr(i, j - i);
+            i = j + 1;
+            if (word.empty()) continue;
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
+            if (line.empty() || w <= wrapWidth) {
+                line = candidate;
+            } else {
+                lines.push_back(line);
+                line = word;
+            }
+            any = true;
+        }
+        if (any || paragraph.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Copies the coverage of each line into one white surface, so that lines that touch
+// never darken or cut each other.
+SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align, int outline,
+                                int width, int height, int skip, const std::vector<int>& lineWidths) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target) return nullptr;
+    SDL_FillRect(target, nullptr, 0x00FFFFFF);
+    const int pad = TTF_GetFontOutline(font);  // the outline pass draws glyphs `pad` larger on every side
+    const int maxWidth = width - 2 * outline;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        if (!line) continue;
+        SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? line
+                                : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            int x = outline - pad;
+            if (align == TextAlign::Center) x += (maxWidth - lineWidths[i]) / 2;
+            if (align == TextAlign::Right) x += maxWidth - lineWidths[i];
+            const int y = outline - pad + int(i) * skip;
+            SDL_LockSurface(argb);
+            SDL_LockSurface(target);
+            for (int sy = 0; sy < argb->h; ++sy) {
+                const int ty = y + sy;
+                if (ty < 0 || ty >= height) continue;
+                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                  sy * argb->pitch);
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+                for (int sx = 0; sx < argb->w; ++sx) {
+                    const int tx = x + sx;
+                    if (tx < 0 || tx >= width) continue;
+                    const Uint32 a = std::max(src[sx] >> 24, dst[tx] >> 24);
+                    dst[tx] = (a << 24) | 0x00FFFFFF;
+                }
+            }
+            SDL_UnlockSurface(target);
+            SDL_UnlockSurface(argb);
+            if (argb != line) SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(line);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, target);
+    SDL_FreeSurface(target);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                   TextAlign align, int outline) {
+    if (text.empty() || regularPath_.empty() || pixelSize <= 0) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxFontPixels);
+    Key key{text, pixelSize, bold, wrapWidth, int(align), outline};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    const std::vector<std::string> lines = Layout(font, text, wrapWidth);
+    std::vector<int> widths;
+    int maxWidth = 0;
+    for (const auto& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        widths.push_back(w);
+        maxWidth = std::max(maxWidth, w);
+    }
+    if (maxWidth == 0) return nullptr;
+    const int width = maxWidth + 2 * outline;
+    const int skip = TTF_FontLineSkip(font);
+    const int height = (int(lines.size()) - 1) * skip + TTF_FontHeight(font) + 2 * outline;
+
+    RenderedText rendered;
+    rendered.width = width;
+    rendered.height = height;
+    rendered.lastUsed = frame_;
+    rendered.fill = Compose(font, lines, align, outline, width, height, skip, widths);
+    if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
+        rendered.outline = Compose(font, lines, align, outline, width, height, skip, widths);
+        TTF_SetFontOutline(font, 0);
+    }
+    if (!rendered.fill) return nullptr;
+    return &entries_.emplace(std::move(key), rendered).first->second;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % kSweepEveryFrames && entries_.size() <= kMaxTexts) return;
+    const long forgetAfter = entries_.size() > kMaxTexts ? 1 : kForgetAfterFrames;
+    std::erase_if(entries_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed < forgetAfter) return false;
+        if (item.second.fill) SDL_DestroyTexture(item.second.fill);
+        if (item.second.outline) SDL_DestroyTexture(item.second.outline);
+        return true;
+    });
+    std::erase_if(fonts_, [&](auto& item) {
+        if (frame_ - item.second.second < kForgetAfterFrames) return false;
+        TTF_CloseFont(item.second.first);
+        return true;
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+// Texture caches of the SDL backend: registered pictures drawn at the size they are
+// shown at, and rendered texts. Both forget what has not been drawn for a while.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Images.h"
+#include "engine/UI.h"
+
+namespace Engine {
+
+class ImageCache {
+public:
+    explicit ImageCache(SDL_Renderer* renderer);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // Pixel sizes are rounded up to a bucket so that small changes (a resize, a pop
+    // animation) reuse a texture instead of redrawing the picture every frame.
+    static int Bucket(int pixels);
+
+    // `name` drawn at about width x height pixels; null when unknown or undrawable.
+    SDL_Texture* Get(const ImageRegistry& images, const std::string& name, int width, int height);
+    // A soft white dot, for particles whose picture is not registered.
+    SDL_Texture* Dot();
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        long lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, int>;
+    SDL_Texture* Upload(const Bitmap& bitmap);
+    void Clear();
+
+    SDL_Renderer* renderer_;
+    int maxSize_ = 4096;
+    std::map<Key, Entry> entries_;
+    std::set<std::string> warned_;
+    SDL_Texture* dot_ = nullptr;
+    int version_ = -1;
+    long frame_ = 0;
+};
+
+// A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
+// outline texture drawn behind it at the same origin.
+struct RenderedText {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+};
+
+class TextCache {
+public:
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool HasFonts() const { return !regularPath_.empty(); }
+    // Lines break at '\n' and between words to fit wrapWidth pixels (0: no wrapping);
+    // a word longer than a line stands alone. Null for an empty text or a font failure.
+    const RenderedText* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
+                            int outline);
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<std::string, int, bool, int, int, int>;
+    TTF_Font* Font(int pixelSize, bool bold);
+    std::vector<std::string> Layout(TTF_Font* font, const std::string& text, int wrapWidth) const;
+    SDL_Texture* Compose(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align, int outline,
+                         int width, int height, int skip, const std::vector<int>& lineWidths);
+
+    SDL_Renderer* renderer_;
+    std::string regularPath_, boldPath_;
+    std::map<std::pair<int, bool>, std::pair<TTF_Font*, long>> fonts_;
+    std::map<Key, RenderedText> entries_;
+    long frame_ = 0;
+    bool ttfReady_ = false;
+};
+
+}  // namespace Engine
