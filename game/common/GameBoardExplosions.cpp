@@ -81,6 +81,13 @@ void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles) {
 }
 
 Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles) {
+    // Counted with the gravity routines: the board is not still while these are pending.
+    struct Pending {
+        int& count;
+        explicit Pending(int& c) : count(c) { ++count; }
+        ~Pending() { --count; }
+    } pending(runningGravity_);
+
     co_await Engine::WaitForSeconds(1.5f);
     // A piece already taken by an earlier chain still fires from the cell it last held.
     for (auto* piece : genTiles) ExplodeTile(piece, false);
