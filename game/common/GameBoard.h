@@ -124,6 +124,9 @@ public:
     Engine::Event<const PassReport&> onResolutionPass;
 
     // --- Setup (GameBoardSetup.cpp) ---
+    // When set, ResetLevelData builds from a copy of this level instead of the file
+    // "Levels/<selected level>" (tools and tests).
+    std::optional<Level> levelOverride;
     // Both return false, with the fault logged, when a file cannot be loaded.
     bool LoadLevel();
     void InitializeObjectPools();

@@ -1,0 +1,190 @@
+// A headless board for tests: a world with a memory store and a fixed seed, a board
+// camera, the piece and effect pools, a game scene, the in-level display, the booster
+// bar, the sound manager, and a GameBoard built from board-grammar rows.
+//
+//   BoardFixture f({"R R G",
+//                   "B B R",
+//                   "G G B"});
+//   f.board->HandleMatches(false);
+//   f.Advance(1.2f);
+//   EXPECT_EQ(f.Pieces(), "...");
+//
+// Time is virtual: Advance runs frames until that much game time has passed.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "game/common/BoardGrammar.h"
+#include "game/common/GameBoard.h"
+#include "game/common/PieceTemplates.h"
+#include "game/core/FileUtils.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/GameUi.h"
+
+#ifndef MM_SOURCE_DIR
+#define MM_SOURCE_DIR "."
+#endif
+
+namespace MMTest {
+
+using namespace Korvane::Game::Common;
+
+struct BoardOptions {
+    std::vector<CandyColor> colors;          // available colours; empty: all six
+    std::function<void(Level&)> tweak;       // changes the parsed level before the build
+    std::uint64_t seed = 1;
+    int currentLevel = 0;                    // persistent "CurrentLevel" (1: the tutorial level)
+    bool soundEnabled = true;
+    int screenWidth = 540, screenHeight = 960;
+    float boardCenterY = 0;                  // vertical centre of the board (C)
+    bool build = true;                       // false: everything but InitializeObjectPools/ResetLevelData
+};
+
+// Every sound the board and its pieces play, registered as short silent clips.
+inline const std::vector<std::string>& BoardSoundNames() {
+    static const std::vector<std::string> names = {
+        "CandyMatch", "CandyFalling", "Error", "LineVerticalHorizontal", "CandyWrap", "ColorBomb",
+        "Honey", "Ice", "Syrup", "Marshmallow", "Chocolate", "ChocolateExpand", "Collectable",
+        "BoosterAward", "ReachedGoal", "StarProgressBar", "ComplimentText", "Button"};
+    return names;
+}
+
+class BoardFixture {
+public:
+    explicit BoardFixture(std::vector<std::string> pieces, std::vector<std::string> layers = {},
+                          BoardOptions options = {})
+        : options_(std::move(options)) {
+        Engine::WorldOptions wo;
+        wo.assetsRoot = MM_SOURCE_DIR "/assets";
+        wo.storePath = ":memory:";
+        wo.seed = options_.seed;
+        wo.screenWidth = options_.screenWidth;
+        wo.screenHeight = options_.screenHeight;
+        world = std::make_unique<Engine::World>(wo);
+        world->random().Seed(options_.seed);
+
+        auto& store = world->store();
+        store.SetInt("sound_enabled", options_.soundEnabled ? 1 : 0);
+        store.SetInt("music_enabled", 0);
+        store.SetInt("CurrentLevel", options_.currentLevel);
+        for (const auto& name : BoardSoundNames()) {
+            Engine::AudioClip clip;
+            clip.name = name;
+            clip.samples.assign(441, 0.0f);  // 10 ms of silence
+            world->audioClips().Register(std::move(clip));
+        }
+
+        auto& cameraObject = world->CreateObject("Main Camera");
+        cameraObject.tag = "MainCamera";
+        camera = &cameraObject.AddComponent<Engine::Camera>();
+
+        Korvane::Core::CreateSoundObjects(*world, BoardSoundNames(), "");
+
+        const auto pools = CreateBoardPools(*world);
+        tilePool = pools.tilePool;
+        fxPool = pools.fxPool;
+
+        auto& sceneObject = world->CreateObject("GameScene");
+        scene = &sceneObject.AddComponent<Korvane::Game::Scenes::GameScene>();
+        auto& uiObject = world->CreateObject("GameUi");
+        ui = &uiObject.AddComponent<Korvane::Game::UI::GameUi>();
+        boosterBar = &uiObject.AddComponent<Korvane::Game::UI::BoosterBar>();
+
+        auto& centerObject = world->CreateObject("BoardCenter");
+        centerObject.transform.localPosition = {0, options_.boardCenterY, 0};
+        auto& boardObject = world->CreateObject("GameBoard");
+        board = &boardObject.AddComponent<GameBoard>();
+        board->gameScene = scene;
+        board->gameUi = ui;
+        board->boosterBar = boosterBar;
+        board->tilePool = tilePool;
+        board->fxPool = fxPool;
+        board->boardCenter = &centerObject;
+        scene->gameBoard = board;
+
+        auto parsed = BoardGrammar::Parse(pieces, layers);
+        if (!parsed) {
+            error = parsed.ErrorText();
+            return;
+        }
+        Level level = std::move(*parsed);
+        if (!options_.colors.empty()) level.availableColors = options_.colors;
+        level.limit = 30;
+        level.score1 = 1000;
+        level.score2 = 2000;
+        level.score3 = 3000;
+        if (options_.tweak) options_.tweak(level);
+        board->levelOverride = std::move(level);
+
+        // The real configuration when the assets have one, else a small stand-in.
+        if (Korvane::Core::FileUtils::FileExists(world->resources(), "game_configuration")) {
+            auto config = Korvane::Core::FileUtils::LoadJsonFile<GameConfiguration>(world->resources(),
+                                                                                    "game_configuration");
+            if (config) board->gameConfig = std::move(*config);
+        }
+        if (board->gameConfig.defaultZoomLevel <= 0) board->gameConfig.defaultZoomLevel = 1.1f;
+        if (board->gameConfig.defaultTileScore <= 0) board->gameConfig.defaultTileScore = 60;
+
+        world->AdvanceFrames(1);  // Start hooks: sounds registered, as in a running scene
+        if (options_.build) {
+            board->InitializeObjectPools();
+            loaded = board->ResetLevelData();
+        }
+    }
+
+    BoardFixture(const BoardFixture&) = delete;
+    BoardFixture& operator=(const BoardFixture&) = delete;
+
+    // Pieces grid, blank line, layers grid.
+    std::string Dump() const { return BoardGrammar::Print(*board); }
+    // The pieces grid alone, rows joined by newlines (no trailing newline).
+    std::string Pieces() const { return Join(BoardGrammar::BoardPieces(*board)); }
+    std::string Layers() const { return Join(BoardGrammar::BoardLayers(*board)); }
+
+    void Advance(float seconds) { world->Advance(seconds); }
+    void Frames(int frames) { world->AdvanceFrames(frames); }
+
+    Tile* At(int x, int y) const { return board->GetTile(x, y); }
+    Engine::Vec3 CellWorld(int x, int y) const {
+        return board->tilePositions.at(static_cast<std::size_t>(x + y * board->width()));
+    }
+    // The centre of cell (x, y) in screen pixels (top-left origin), for pointer input.
+    Engine::Vec2 CellScreen(int x, int y) const { return camera->WorldToScreenPoint(CellWorld(x, y)); }
+
+    // Pointer helpers: each queued event is applied on its own frame.
+    void Press(int x, int y) { world->input().QueuePress(CellScreen(x, y)); }
+    void MoveTo(int x, int y) { world->input().QueueMove(CellScreen(x, y)); }
+    void Release(int x, int y) { world->input().QueueRelease(CellScreen(x, y)); }
+
+    std::unique_ptr<Engine::World> world;
+    Engine::Camera* camera = nullptr;
+    GameBoard* board = nullptr;
+    Korvane::Game::Scenes::GameScene* scene = nullptr;
+    Korvane::Game::UI::GameUi* ui = nullptr;
+    Korvane::Game::UI::BoosterBar* boosterBar = nullptr;
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    bool loaded = false;  // ResetLevelData succeeded
+    std::string error;    // the grammar fault, if the rows did not parse
+
+private:
+    static std::string Join(const std::vector<std::string>& rows) {
+        std::string text;
+        for (const auto& row : rows) {
+            if (!text.empty()) text += '\n';
+            text += row;
+        }
+        return text;
+    }
+    BoardOptions options_;
+};
+
+}  // namespace MMTest
