@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/common/JsonMapping.h"
 #include "game/core/FileUtils.h"
 
 using namespace Korvane::Game::Common;
@@ -96,7 +97,8 @@ TEST(FileLoading, AFailedLoadIsLoggedWithFileAndMember) {
         << log.lines[1];
 
     // Validation reports every fault of the same file.
-    EXPECT_EQ(FileUtils::ValidateFile((dir / "Levels" / "5.json").string()).size(), 2u);  // the name, the boosters
+    // The name, the missing colours, the missing boosters.
+    EXPECT_EQ(FileUtils::ValidateFile((dir / "Levels" / "5.json").string()).size(), 3u);
     EXPECT_EQ(FileUtils::ValidateFile((dir / "nothing.json").string()).size(), 1u);
     std::filesystem::remove_all(dir);
 }
