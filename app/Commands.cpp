@@ -1,0 +1,25 @@
+// The one place commands are listed.
+#include "app/Commands.h"
+
+#include "engine/Store.h"
+
+namespace App {
+
+// Each factory lives in its own app/<Name>Command.cpp; declare it here and list it below.
+
+std::vector<std::unique_ptr<Command>> MakeCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    return commands;
+}
+
+Engine::WorldOptions CommandContext::WorldOptions() const {
+    Engine::WorldOptions world;
+    world.assetsRoot = options.assetsRoot;
+    world.storePath = options.storePath.value_or(":memory:");
+    world.seed = options.seed.value_or(0);
+    world.screenWidth = options.width;
+    world.screenHeight = options.height;
+    return world;
+}
+
+}  // namespace App

@@ -1,0 +1,52 @@
+// The one place a backend is chosen: a window unless --headless.
+#include "app/RunGame.h"
+
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "engine/Store.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/World.h"
+
+namespace App {
+
+namespace {
+
+// Hook for the game: registers the scenes and loads the first one. Until they exist the
+// window shows an empty scene.
+void SetUpGame(Engine::World& /*world*/, const Options& /*options*/) {}
+
+}  // namespace
+
+int RunGame(const Options& options, std::ostream& err) {
+    Engine::WorldOptions worldOptions;
+    worldOptions.assetsRoot = options.assetsRoot;
+    worldOptions.storePath = options.storePath.value_or(Engine::KeyValueStore::DefaultPath());
+    worldOptions.seed = options.seed.value_or(0);
+    worldOptions.screenWidth = options.width;
+    worldOptions.screenHeight = options.height;
+
+    // Declared before the world so that it outlives it.
+    std::unique_ptr<Engine::Backend> backend;
+    if (!options.headless) {
+        try {
+            backend = std::make_unique<Engine::SdlBackend>(options.width, options.height);
+        } catch (const std::exception& e) {
+            err << "monster-match: cannot open a window: " << e.what() << " (--headless runs without one)\n";
+            return 1;
+        }
+    }
+    Engine::World world(worldOptions, backend.get());
+    SetUpGame(world, options);
+
+    const bool screenshot = !options.screenshotPath.empty();
+    world.Run(options.frames.value_or(screenshot ? 60 : -1));
+    if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
+        err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,278 @@
+// The SDL backend drawn offscreen: a small scene is rendered, saved as a PNG and
+// checked pixel by pixel; pointer events, resizing and voices go through real SDL.
+// Skipped where SDL cannot open a window with a renderer.
+#include <SDL.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "engine/backends/sdl/SdlBackend.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr int kWidth = 200, kHeight = 300;  // camera size 5: 30 pixels per unit
+
+ImageSource Solid() {
+    ImageSource source;
+    source.draw = [](int w, int h) {
+        return Bitmap{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4, 255)};
+    };
+    return source;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG read back with cairo.
+class Png {
+public:
+    explicit Png(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Png() { cairo_surface_destroy(surface_); }
+    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_); }
+    int height() const { return cairo_image_surface_get_height(surface_); }
+    Rgb At(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const auto px = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return {int((px >> 16) & 255), int((px >> 8) & 255), int(px & 255)};
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 12) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+class SdlSmoke : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    void SetUp() override {
+        try {
+            backend_ = std::make_unique<SdlBackend>(kWidth, kHeight, "smoke");
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+        WorldOptions options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        world_ = std::make_unique<World>(options, backend_.get());
+        world_->images().Register("solid", Solid());
+        GameObject& camera = world_->CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform.localPosition = {0, 0, -10};
+        camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
+    }
+
+    void TearDown() override {
+        world_.reset();  // before the backend it draws with
+        backend_.reset();
+    }
+
+    SpriteRenderer& Sprite(const std::string& name, Vec3 at, Vec2 size, Color color, int order = 0) {
+        GameObject& object = world_->CreateObject(name);
+        object.transform.localPosition = at;
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.sprite = "solid";
+        sprite.size = size;
+        sprite.color = color;
+        sprite.sortingOrder = order;
+        return sprite;
+    }
+
+    GameObject& UiObject(const std::string& name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax) {
+        GameObject& object = world_->CreateObject(name, &parent);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = anchorMin;
+        rect.anchorMax = anchorMax;
+        rect.sizeDelta = {0, 0};
+        return object;
+    }
+
+    std::string Shot(const std::string& name) {
+        const auto path = std::filesystem::temp_directory_path() / ("mm-sdl-smoke-" + name + ".png");
+        world_->Step(1.f / 60);
+        EXPECT_TRUE(backend_->SaveScreenshot(*world_, path.string()));
+        return path.string();
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<World> world_;
+};
+
+TEST_F(SdlSmoke, DrawsSpritesBySortOrderThenTheCanvasAndSavesThePng) {
+    // Green is created first but sorts above blue; the magenta sprite is inactive.
+    Sprite("green", {1.5f, 0, 0}, {1, 1}, Color::Rgb(0x00FF00), 1);
+    Sprite("blue", {1.5f, 0, 0}, {2, 2}, Color::Rgb(0x0000FF));
+    Sprite("red", {-1.5f, 0, 0}, {2, 2}, Color::Rgb(0xFF0000));
+    Sprite("half white", {0, -3, 0}, {2, 1}, Color{1, 1, 1, 0.5f});
+    Sprite("turned", {0, 3, 0}, {2, 0.4f}, Color::Rgb(0xFFFF00)).transform().localRotation = 90;
+    Sprite("hidden", {-2.5f, 3, 0}, {1, 1}, Color::Rgb(0xFF00FF)).gameObject().SetActive(false);
+
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    // A bar over the top tenth of the screen, half filled from the left.
+    GameObject& bar = UiObject("bar", canvasObject, {0, 0.9f}, {1, 1});
+    auto& barImage = bar.AddComponent<Image>();
+    barImage.color = Color::Rgb(0xFF8000);
+    barImage.fillMethod = Image::FillMethod::Horizontal;
+    barImage.fillAmount = 0.5f;
+    // A quarter of a radial fill: the top-right quadrant of the bottom-left corner box.
+    GameObject& dial = UiObject("dial", canvasObject, {0, 0}, {0.4f, 0.2f});
+    auto& dialImage = dial.AddComponent<Image>();
+    dialImage.sprite = "solid";
+    dialImage.color = Color::Rgb(0x00FFFF);
+    dialImage.fillMethod = Image::FillMethod::Radial;
+    dialImage.fillAmount = 0.25f;
+    // An invisible group hides what is inside it.
+    GameObject& group = UiObject("group", canvasObject, {0.6f, 0}, {1, 0.2f});
+    group.AddComponent<CanvasGroup>().alpha = 0;
+    UiObject("inside", group, {0, 0}, {1, 1}).AddComponent<Image>().color = Color::Rgb(0xFFFFFF);
+    auto& label = UiObject("label", canvasObject, {0, 0.75f}, {1, 0.9f}).AddComponent<Text>();
+    label.text = "88";
+    label.fontSize = 240;
+    label.color = Color::Rgb(0xFFFFFF);
+
+    const std::string path = Shot("scene");
+    const Png png(path);
+    ASSERT_TRUE(png.ok());
+    ASSERT_EQ(png.width(), kWidth);
+    ASSERT_EQ(png.height(), kHeight);
+
+    const Rgb background{0x10, 0x20, 0x30};
+    EXPECT_TRUE(Near(png.At(55, 150), {255, 0, 0}));      // red at (-1.5, 0)
+    EXPECT_TRUE(Near(png.At(145, 150), {0, 255, 0}));     // green above blue
+    EXPECT_TRUE(Near(png.At(145 + 22, 150), {0, 0, 255}));  // blue around it
+    EXPECT_TRUE(Near(png.At(100, 150), background));
+    EXPECT_TRUE(Near(png.At(25, 60), background));  // the inactive sprite
+    EXPECT_TRUE(Near(png.At(100, 240), {(255 + 0x10) / 2, (255 + 0x20) / 2, (255 + 0x30) / 2}));
+    EXPECT_TRUE(Near(png.At(100, 85), {255, 255, 0}));  // turned upright: 12 wide, 60 tall
+    EXPECT_TRUE(Near(png.At(100 + 20, 85), background));
+
+    EXPECT_TRUE(Near(png.At(50, 15), {255, 128, 0}));  // the filled half of the bar
+    EXPECT_TRUE(Near(png.At(150, 15), background));
+    EXPECT_TRUE(Near(png.At(60, 300 - 45), {0, 255, 255}));  // radial: top-right quadrant only
+    EXPECT_TRUE(Near(png.At(20, 300 - 45), background));
+    EXPECT_TRUE(Near(png.At(20, 300 - 15), background));
+    EXPECT_TRUE(Near(png.At(160, 270), background));  // the group at alpha 0
+
+    int white = 0;
+    for (int y = 30; y < 75; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Near(png.At(x, y), {255, 255, 255}, 30)) ++white;
+    EXPECT_GT(white, 150) << "the label's glyphs";
+}
+
+TEST_F(SdlSmoke, MouseAndFirstFingerBecomeThePrimaryPointer) {
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 40;
+    down.button.y = 70;
+    push(down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.x = 60;
+    push(up);
+    ASSERT_TRUE(backend_->PollEvents(*world_));
+    world_->Step(1.f / 60);
+    EXPECT_TRUE(world_->input().GetPointerDown());
+    EXPECT_EQ(world_->input().PointerPosition(), (Vec2{40, 70}));
+    world_->Step(1.f / 60);  // press and release never merge into one frame
+    EXPECT_TRUE(world_->input().GetPointerUp());
+    EXPECT_EQ(world_->input().PointerPosition(), (Vec2{60, 70}));
+
+    // Touch is normalised in SDL; a second finger is ignored while the first is down.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    push(finger);
+    SDL_Event other = finger;
+    other.tfinger.fingerId = 8;
+    push(other);
+    SDL_Event lift = other;
+    lift.type = SDL_FINGERUP;
+    push(lift);
+    ASSERT_TRUE(backend_->PollEvents(*world_));
+    world_->Step(1.f / 60);
+    EXPECT_TRUE(world_->input().GetPointerDown());
+    EXPECT_EQ(world_->input().PointerPosition(), (Vec2{100, 75}));
+    world_->Step(1.f / 60);
+    EXPECT_TRUE(world_->input().GetPointer());
+    EXPECT_FALSE(world_->input().GetPointerUp());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(backend_->PollEvents(*world_));
+}
+
+TEST_F(SdlSmoke, ScreenSizeFollowsTheWindow) {
+    backend_->SetWindowSize(300, 400);
+    ASSERT_TRUE(backend_->PollEvents(*world_));
+    int w = 0, h = 0;
+    backend_->DrawingSize(w, h);
+    EXPECT_EQ(world_->screenWidth(), w);
+    EXPECT_EQ(world_->screenHeight(), h);
+    const Png png(Shot("resized"));
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), w);
+    EXPECT_EQ(png.height(), h);
+}
+
+TEST_F(SdlSmoke, VoicesStopAloneAndNeverStopANewerSoundOnTheSameChannel) {
+    AudioClip clip{"tone", 22050, std::vector<float>(22050 * 2, 0.1f)};
+    AudioDevice& audio = backend_->Audio();
+    const int first = audio.Start(clip, false, 1);
+    EXPECT_TRUE(audio.Playing(first));
+    audio.Stop(first);
+    EXPECT_FALSE(audio.Playing(first));
+    const int second = audio.Start(clip, true, 0.5f);
+    audio.Stop(first);  // a stale voice
+    EXPECT_TRUE(audio.Playing(second));
+    EXPECT_NE(first, second);
+    audio.Stop(second);
+    EXPECT_FALSE(audio.Playing(second));
+    EXPECT_FALSE(audio.Playing(audio.Start(AudioClip{"empty", 44100, {}}, false, 1)));
+}
+
+TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<SdlBackend> backend;
+    try {
+        backend = std::make_unique<SdlBackend>(64, 64, "smoke");
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << e.what();
+    }
+    WorldOptions options;
+    options.screenWidth = options.screenHeight = 64;
+    World world(options, backend.get());
+    EXPECT_FALSE(backend->SaveScreenshot(world, "/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
