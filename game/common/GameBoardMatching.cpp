@@ -1,0 +1,43 @@
+// The board's match tests: the single-cell line test used by the possible-move
+// search, and the match set of one resolution pass.
+#include "engine/Log.h"
+#include "game/common/GameBoard.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+// Matching pieces in a row from (x, y) stepping by (dx, dy), (x, y) itself excluded.
+int RunLength(const GameBoard& board, int x, int y, int dx, int dy, CandyColor color) {
+    int n = 0;
+    for (int cx = x + dx, cy = y + dy;; cx += dx, cy += dy) {
+        const auto* candy = dynamic_cast<const Candy*>(board.GetTile(cx, cy));
+        if (!candy || candy->color != color) return n;
+        ++n;
+    }
+}
+}  // namespace
+
+bool GameBoard::HasMatch(int x, int y) const { return HasHorizontalMatch(x, y) || HasVerticalMatch(x, y); }
+
+bool GameBoard::HasHorizontalMatch(int x, int y) const {
+    const auto* candy = dynamic_cast<const Candy*>(GetTile(x, y));
+    if (!candy) return false;
+    return 1 + RunLength(*this, x, y, -1, 0, candy->color) + RunLength(*this, x, y, 1, 0, candy->color) >= 3;
+}
+
+bool GameBoard::HasVerticalMatch(int x, int y) const {
+    const auto* candy = dynamic_cast<const Candy*>(GetTile(x, y));
+    if (!candy) return false;
+    return 1 + RunLength(*this, x, y, 0, -1, candy->color) + RunLength(*this, x, y, 0, 1, candy->color) >= 3;
+}
+
+std::vector<Match> GameBoard::FindMatches() {
+    const auto tMatches = tShapedMatchDetector.DetectMatches(*this);
+    const auto lMatches = lShapedMatchDetector.DetectMatches(*this);
+    const auto horizontal = horizontalMatchDetector.DetectMatches(*this);
+    const auto vertical = verticalMatchDetector.DetectMatches(*this);
+    if (!tMatches.empty()) Engine::Log("L shape Match");
+    return CombineMatches(tMatches, lMatches, horizontal, vertical);
+}
+
+}  // namespace Korvane::Game::Common

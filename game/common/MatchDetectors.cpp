@@ -1,0 +1,174 @@
+// The four shape detectors and the combination of one pass's match set.
+//
+// A matchable piece is a plain, striped or wrapped candy; two match when their colours
+// are equal. Everything else (colour bombs, blockers, collectables, empty cells,
+// holes, cells off the board) ends a line. Every read goes through GetTile, so a
+// template reaching past the edge reads nothing.
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "game/common/GameBoard.h"
+#include "game/common/Match.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+
+std::optional<CandyColor> ColorAt(const GameBoard& board, int x, int y) {
+    const auto* candy = dynamic_cast<const Candy*>(board.GetTile(x, y));
+    if (!candy) return std::nullopt;
+    return candy->color;
+}
+
+bool IsColor(const GameBoard& board, int x, int y, CandyColor c) {
+    const auto color = ColorAt(board, x, y);
+    return color && *color == c;
+}
+
+// Straight runs along one axis. `along` steps within a line, `across` between lines.
+std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
+    std::vector<Match> matches;
+    const bool horizontal = type == MatchType::Horizontal;
+    const int lines = horizontal ? board.height() : board.width();
+    const int length = horizontal ? board.width() : board.height();
+    auto cell = [&](int line, int i) -> std::pair<int, int> {
+        return horizontal ? std::pair{i, line} : std::pair{line, i};
+    };
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < length - 2; ++i) {
+            const auto [x0, y0] = cell(line, i);
+            const auto color = ColorAt(board, x0, y0);
+            if (!color) continue;
+            const auto [x1, y1] = cell(line, i + 1);
+            const auto [x2, y2] = cell(line, i + 2);
+            if (!IsColor(board, x1, y1, *color) || !IsColor(board, x2, y2, *color)) continue;
+            Match match;
+            match.type = type;
+            int last = i;
+            for (int j = i; j < length; ++j) {
+                const auto [x, y] = cell(line, j);
+                if (!IsColor(board, x, y, *color)) break;
+                match.AddTile(board.GetTile(x, y));
+                last = j;
+            }
+            matches.push_back(std::move(match));
+            i = last;  // the loop's step moves past the run
+        }
+    }
+    return matches;
+}
+
+struct Offset {
+    int dx, dy;
+};
+struct Arm {
+    Offset start, step;
+};
+struct ShapeTemplate {
+    std::array<Offset, 5> base;
+    std::vector<Arm> arms;
+};
+
+constexpr Offset kLeft{-1, 0}, kRight{1, 0}, kUp{0, -1}, kDown{0, 1};
+
+const std::array<ShapeTemplate, 4>& TTemplates() {
+    static const std::array<ShapeTemplate, 4> templates = {{
+        {{{{0, 0}, {1, 0}, {2, 0}, {0, -1}, {0, 1}}}, {{{3, 0}, kRight}, {{0, -2}, kUp}, {{0, 2}, kDown}}},
+        {{{{0, 0}, {1, 0}, {2, 0}, {2, -1}, {2, 1}}}, {{{-1, 0}, kLeft}, {{2, -2}, kUp}, {{2, 2}, kDown}}},
+        {{{{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, -2}}}, {{{-2, 0}, kLeft}, {{2, 0}, kRight}, {{0, -3}, kUp}}},
+        {{{{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, 2}}}, {{{-2, 0}, kLeft}, {{2, 0}, kRight}, {{0, 3}, kDown}}},
+    }};
+    return templates;
+}
+
+const std::array<ShapeTemplate, 4>& LTemplates() {
+    static const std::array<ShapeTemplate, 4> templates = {{
+        {{{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}}, {{{3, 0}, kRight}, {{0, 3}, kDown}}},
+        {{{{0, 0}, {1, 0}, {2, 0}, {0, -1}, {0, -2}}}, {{{3, 0}, kRight}, {{0, -3}, kUp}}},
+        {{{{0, 0}, {-1, 0}, {-2, 0}, {0, 1}, {0, 2}}}, {{{-3, 0}, kLeft}, {{0, 3}, kDown}}},
+        {{{{0, 0}, {-1, 0}, {-2, 0}, {0, -1}, {0, -2}}}, {{{-3, 0}, kLeft}, {{0, -3}, kUp}}},
+    }};
+    return templates;
+}
+
+// Every template that fits at every cell, templates independent of each other.
+std::vector<Match> DetectShapes(const GameBoard& board, MatchType type, const std::array<ShapeTemplate, 4>& shapes) {
+    std::vector<Match> matches;
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x) {
+            const auto color = ColorAt(board, x, y);
+            if (!color) continue;
+            for (const auto& shape : shapes) {
+                const bool fits = std::all_of(shape.base.begin(), shape.base.end(), [&](Offset o) {
+                    return IsColor(board, x + o.dx, y + o.dy, *color);
+                });
+                if (!fits) continue;
+                Match match;
+                match.type = type;
+                for (const auto& o : shape.base) match.AddTile(board.GetTile(x + o.dx, y + o.dy));
+                for (const auto& arm : shape.arms) {
+                    int cx = x + arm.start.dx, cy = y + arm.start.dy;
+                    while (IsColor(board, cx, cy, *color)) {
+                        match.AddTile(board.GetTile(cx, cy));
+                        cx += arm.step.dx;
+                        cy += arm.step.dy;
+                    }
+                }
+                matches.push_back(std::move(match));
+            }
+        }
+    }
+    return matches;
+}
+
+bool Overlap(const Match& a, const Match& b) {
+    for (const auto* tile : a.tiles)
+        if (std::find(b.tiles.begin(), b.tiles.end(), tile) != b.tiles.end()) return true;
+    return false;
+}
+
+bool OverlapsAny(const Match& match, const std::vector<Match>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const Match& other) { return Overlap(match, other); });
+}
+
+// `first`, then every line of `second` and `third` that shares no piece with `first`.
+std::vector<Match> KeepFirst(const std::vector<Match>& first, const std::vector<Match>& second,
+                             const std::vector<Match>& third) {
+    std::vector<Match> result = first;
+    for (const auto& match : second)
+        if (!OverlapsAny(match, first)) result.push_back(match);
+    for (const auto& match : third)
+        if (!OverlapsAny(match, first)) result.push_back(match);
+    return result;
+}
+
+}  // namespace
+
+std::vector<Match> HorizontalMatchDetector::DetectMatches(const GameBoard& board) const {
+    return DetectLines(board, MatchType::Horizontal);
+}
+
+std::vector<Match> VerticalMatchDetector::DetectMatches(const GameBoard& board) const {
+    return DetectLines(board, MatchType::Vertical);
+}
+
+std::vector<Match> TshapedMatchDetector::DetectMatches(const GameBoard& board) const {
+    return DetectShapes(board, MatchType::TShaped, TTemplates());
+}
+
+std::vector<Match> LshapedMatchDetector::DetectMatches(const GameBoard& board) const {
+    return DetectShapes(board, MatchType::LShaped, LTemplates());
+}
+
+std::vector<Match> CombineMatches(const std::vector<Match>& tMatches, const std::vector<Match>& lMatches,
+                                  const std::vector<Match>& horizontal, const std::vector<Match>& vertical) {
+    if (!tMatches.empty()) return KeepFirst(tMatches, horizontal, vertical);
+    if (!lMatches.empty()) return KeepFirst(lMatches, horizontal, vertical);
+    std::vector<Match> result = horizontal;
+    for (const auto& match : vertical)
+        if (!OverlapsAny(match, horizontal)) result.push_back(match);
+    return result;
+}
+
+}  // namespace Korvane::Game::Common

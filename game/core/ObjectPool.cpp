@@ -1,0 +1,79 @@
+// Pools keep their inactive instances on a stack under the pool's own object, so a
+// reset can find every instance that is still out by walking the pool's children.
+#include "game/core/ObjectPool.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace Korvane::Core {
+
+void ObjectPool::Initialize() {
+    for (int i = 0; i < initialSize; ++i) {
+        Engine::GameObject* obj = CreateInstance();
+        if (!obj) return;
+        obj->SetActive(false);
+        instances.push_back(obj);
+    }
+}
+
+Engine::GameObject* ObjectPool::CreateInstance() {
+    if (!templateBuilder) {
+        Engine::LogError("ObjectPool \"" + gameObject().name + "\" has no template");
+        return nullptr;
+    }
+    Engine::GameObject* obj = templateBuilder(gameObject().world());
+    if (!obj) return nullptr;
+    obj->AddComponent<PooledObject>().pool = this;
+    obj->SetParent(&gameObject(), true);
+    return obj;
+}
+
+Engine::GameObject* ObjectPool::GetObject() {
+    Engine::GameObject* obj = nullptr;
+    if (!instances.empty()) {
+        obj = instances.back();
+        instances.pop_back();
+    } else {
+        obj = CreateInstance();
+    }
+    if (obj) obj->SetActive(true);
+    return obj;
+}
+
+void ObjectPool::ReturnObject(Engine::GameObject* obj) {
+    if (!obj) return;
+    obj->SetActive(false);
+    if (std::find(instances.begin(), instances.end(), obj) == instances.end()) instances.push_back(obj);
+}
+
+void ObjectPool::Reset() {
+    std::vector<Engine::GameObject*> out;
+    for (auto* child : gameObject().children())
+        if (child->activeSelf()) out.push_back(child);
+    for (auto* obj : out) ReturnObject(obj);
+}
+
+void AutoKillPooled::OnEnable() { accTime = 0; }
+
+void AutoKillPooled::Start() { pooledObject = gameObject().GetComponent<PooledObject>(); }
+
+void AutoKillPooled::Update() {
+    accTime += gameObject().world().time().deltaTime;
+    if (accTime < time) return;
+    if (!pooledObject) pooledObject = gameObject().GetComponent<PooledObject>();
+    if (pooledObject && pooledObject->pool)
+        pooledObject->pool->ReturnObject(&gameObject());
+    else
+        gameObject().SetActive(false);  // not pooled: at least stop showing
+}
+
+void ReturnToPool(Engine::GameObject* obj) {
+    if (!obj) return;
+    if (auto* pooled = obj->GetComponent<PooledObject>(); pooled && pooled->pool)
+        pooled->pool->ReturnObject(obj);
+    else
+        obj->SetActive(false);
+}
+
+}  // namespace Korvane::Core
