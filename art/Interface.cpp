@@ -1,0 +1,4 @@
+#include "art/Parts.h"
+namespace Korvane::Art {
+void RegisterInterface(Engine::ImageRegistry&) {}
+}
