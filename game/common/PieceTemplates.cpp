@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "art/ArtNames.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "game/core/ObjectPool.h"
@@ -13,8 +14,6 @@ using Korvane::Core::AutoKillPooled;
 
 namespace {
 
-constexpr std::array<const char*, 6> kColorNames = {"blue", "green", "orange", "purple", "red", "yellow"};
-
 // Particle tints, close to the monsters' own colours.
 constexpr std::array<int, 6> kColorRgb = {0x3b8beb, 0x4cc35a, 0xf39a2b, 0x9b59d0, 0xe8434f, 0xf5d442};
 
@@ -23,10 +22,14 @@ constexpr int kBackgroundOrder = -2;
 constexpr int kPieceOrder = 0;
 constexpr int kOutlineOrder = 2;
 
-const char* ColorName(CandyColor color) {
-    const auto i = static_cast<std::size_t>(color);
-    return i < kColorNames.size() ? kColorNames[i] : "blue";
+namespace Names = Korvane::Art::Names;
+
+int ColorIndex(CandyColor color) {
+    const int i = static_cast<int>(color);
+    return i >= 0 && i < 6 ? i : 0;
 }
+
+const char* ColorName(CandyColor color) { return Names::kColorNames[static_cast<std::size_t>(ColorIndex(color))]; }
 
 Engine::SpriteRenderer& AddSprite(Engine::GameObject& object, const std::string& sprite, int order) {
     auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
@@ -49,7 +52,7 @@ Engine::TemplateBuilder PieceTemplate(std::string name, std::string sprite, bool
         tile.destructable = destructable;
         stamp(tile);
         auto& outline = world.CreateObject("Outline", &object);
-        AddSprite(outline, "tutorial_outline", kOutlineOrder);
+        AddSprite(outline, Names::kTutorialOutline, kOutlineOrder);
         outline.SetActive(false);
         return &object;
     };
@@ -57,33 +60,34 @@ Engine::TemplateBuilder PieceTemplate(std::string name, std::string sprite, bool
 
 }  // namespace
 
-std::string CandySpriteName(CandyColor color) { return std::string("candy_") + ColorName(color); }
+std::string CandySpriteName(CandyColor color) { return Names::Candy(ColorIndex(color)); }
 
 std::string StripedSpriteName(StripeDirection direction, CandyColor color) {
-    return CandySpriteName(color) + (direction == StripeDirection::Horizontal ? "_striped_h" : "_striped_v");
+    return direction == StripeDirection::Horizontal ? Names::StripedH(ColorIndex(color))
+                                                    : Names::StripedV(ColorIndex(color));
 }
 
-std::string WrappedSpriteName(CandyColor color) { return CandySpriteName(color) + "_wrapped"; }
+std::string WrappedSpriteName(CandyColor color) { return Names::Wrapped(ColorIndex(color)); }
 
 std::string SpecialBlockSpriteName(SpecialBlockType type) {
     switch (type) {
-        case SpecialBlockType::Marshmallow: return "marshmallow";
-        case SpecialBlockType::Chocolate: return "chocolate";
-        case SpecialBlockType::Unbreakable: return "unbreakable";
+        case SpecialBlockType::Marshmallow: return Names::kMarshmallow;
+        case SpecialBlockType::Chocolate: return Names::kChocolate;
+        case SpecialBlockType::Unbreakable: break;
     }
-    return "unbreakable";
+    return Names::kUnbreakable;
 }
 
 std::string CollectableSpriteName(CollectableType type) {
-    return type == CollectableType::Watermelon ? "watermelon" : "cherry";
+    return type == CollectableType::Watermelon ? Names::kWatermelon : Names::kCherry;
 }
 
 std::string ElementSpriteName(ElementType type) {
     switch (type) {
-        case ElementType::Honey: return "honey";
-        case ElementType::Ice: return "ice";
-        case ElementType::Syrup1: return "syrup1";
-        case ElementType::Syrup2: return "syrup2";
+        case ElementType::Honey: return Names::kHoney;
+        case ElementType::Ice: return Names::kIce;
+        case ElementType::Syrup1: return Names::kSyrup1;
+        case ElementType::Syrup2: return Names::kSyrup2;
         case ElementType::None: break;
     }
     return "";
@@ -108,7 +112,7 @@ Engine::TemplateBuilder WrappedCandyTemplate(CandyColor color) {
 }
 
 Engine::TemplateBuilder ColorBombTemplate() {
-    return PieceTemplate<ColorBomb>("color_bomb", "color_bomb", true, [](ColorBomb&) {});
+    return PieceTemplate<ColorBomb>(Names::kColorBomb, Names::kColorBomb, true, [](ColorBomb&) {});
 }
 
 Engine::TemplateBuilder SpecialBlockTemplate(SpecialBlockType type) {
@@ -138,16 +142,19 @@ Engine::TemplateBuilder ElementTemplate(ElementType type) {
 
 Engine::TemplateBuilder BackgroundTemplate(bool dark) {
     return [dark](Engine::World& world) {
-        auto& object = world.CreateObject(dark ? "bg_dark" : "bg_light");
-        AddSprite(object, dark ? "bg_dark" : "bg_light", kBackgroundOrder);
+        const char* sprite = dark ? Names::kBgDark : Names::kBgLight;
+        auto& object = world.CreateObject(sprite);
+        AddSprite(object, sprite, kBackgroundOrder);
         return &object;
     };
 }
 
-Engine::TemplateBuilder EffectTemplate(const std::string& name, Engine::Color color, float seconds) {
-    return [name, color, seconds](Engine::World& world) {
+Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite, Engine::Color color,
+                                       float seconds) {
+    return [name, sprite, color, seconds](Engine::World& world) {
         auto& object = world.CreateObject(name);
         auto& particles = object.AddComponent<Engine::ParticleSystem>();
+        particles.sprite = sprite;
         particles.colorStart = color;
         particles.colorEnd = {color.r, color.g, color.b, 0};
         particles.playOnEnable = false;  // played once placed (SpawnEffect)
@@ -238,32 +245,29 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     // Effects last two seconds; a pass over a full board and the cascade after it overlap.
     constexpr int kExplosions = 30;
     const Engine::Color white{1, 1, 1, 1};
-    fxPool.spawnParticles = pool(fxObject, "spawnParticles", EffectTemplate("spawnParticles", white, 1.0f), 10);
+    auto effect = [&](ObjectPool*& field, const std::string& name, const char* sprite, Engine::Color color,
+                      int size, float seconds = 2.0f) {
+        field = pool(fxObject, name, EffectTemplate(name, sprite, color, seconds), size);
+    };
+    effect(fxPool.spawnParticles, "spawnParticles", Names::kSpark, white, 10, 1.0f);
     for (int c = 0; c < 6; ++c) {
         const auto color = static_cast<CandyColor>(c);
-        const std::string name = std::string(ColorName(color)) + "CandyExplosion";
-        *explosionFields[c] = pool(fxObject, name, EffectTemplate(name, Engine::Color::Rgb(kColorRgb[c])), kExplosions);
+        effect(*explosionFields[c], std::string(ColorName(color)) + "CandyExplosion", Names::kParticle,
+               Engine::Color::Rgb(kColorRgb[static_cast<std::size_t>(c)]), kExplosions);
     }
-    fxPool.horizontalStripedCandyExplosion =
-        pool(fxObject, "horizontalStripedCandyExplosion", EffectTemplate("horizontalStripedCandyExplosion", white),
-             kExplosions);
-    fxPool.verticalStripedCandyExplosion = pool(
-        fxObject, "verticalStripedCandyExplosion", EffectTemplate("verticalStripedCandyExplosion", white), kExplosions);
-    fxPool.wrappedCandyExplosion =
-        pool(fxObject, "wrappedCandyExplosion", EffectTemplate("wrappedCandyExplosion", white), 10);
-    fxPool.colorBombExplosion = pool(fxObject, "colorBombExplosion", EffectTemplate("colorBombExplosion", white), 10);
-    fxPool.honeyExplosion = pool(fxObject, "honeyExplosion",
-                                 EffectTemplate("honeyExplosion", Engine::Color::Rgb(0xf2a81d)), kExplosions);
-    fxPool.iceExplosion =
-        pool(fxObject, "iceExplosion", EffectTemplate("iceExplosion", Engine::Color::Rgb(0xbfe8ff)), kExplosions);
-    fxPool.syrupExplosion =
-        pool(fxObject, "syrupExplosion", EffectTemplate("syrupExplosion", Engine::Color::Rgb(0xf27fb2)), kExplosions);
-    fxPool.marshmallowExplosion = pool(fxObject, "marshmallowExplosion",
-                                       EffectTemplate("marshmallowExplosion", Engine::Color::Rgb(0xfbe3ee)), kExplosions);
-    fxPool.chocolateExplosion = pool(fxObject, "chocolateExplosion",
-                                     EffectTemplate("chocolateExplosion", Engine::Color::Rgb(0x6b3e1f)), kExplosions);
-    fxPool.collectableExplosion = pool(fxObject, "collectableExplosion",
-                                       EffectTemplate("collectableExplosion", Engine::Color::Rgb(0xffe066)), 10);
+    effect(fxPool.horizontalStripedCandyExplosion, "horizontalStripedCandyExplosion", Names::kStripeBeam, white,
+           kExplosions);
+    effect(fxPool.verticalStripedCandyExplosion, "verticalStripedCandyExplosion", Names::kStripeBeam, white,
+           kExplosions);
+    effect(fxPool.wrappedCandyExplosion, "wrappedCandyExplosion", Names::kRing, white, 10);
+    effect(fxPool.colorBombExplosion, "colorBombExplosion", Names::kStar, white, 10);
+    effect(fxPool.honeyExplosion, "honeyExplosion", Names::kDrop, Engine::Color::Rgb(0xf2a81d), kExplosions);
+    effect(fxPool.iceExplosion, "iceExplosion", Names::kShard, white, kExplosions);
+    effect(fxPool.syrupExplosion, "syrupExplosion", Names::kDrop, Engine::Color::Rgb(0xf27fb2), kExplosions);
+    effect(fxPool.marshmallowExplosion, "marshmallowExplosion", Names::kPuff, Engine::Color::Rgb(0xfbe3ee),
+           kExplosions);
+    effect(fxPool.chocolateExplosion, "chocolateExplosion", Names::kCrumb, white, kExplosions);
+    effect(fxPool.collectableExplosion, "collectableExplosion", Names::kStar, Engine::Color::Rgb(0xffe066), 10);
     // Placeholder until the in-level display brings its compliment template.
     fxPool.complimentTextPool = pool(
         fxObject, "complimentTextPool",

@@ -32,8 +32,9 @@ Engine::TemplateBuilder SpecialBlockTemplate(SpecialBlockType type);
 Engine::TemplateBuilder CollectableTemplate(CollectableType type);
 Engine::TemplateBuilder ElementTemplate(ElementType type);
 Engine::TemplateBuilder BackgroundTemplate(bool dark);
-// A self-returning burst of particles in one colour, shown for `seconds`.
-Engine::TemplateBuilder EffectTemplate(const std::string& name, Engine::Color color, float seconds = 2.0f);
+// A self-returning burst of `sprite` particles tinted `color`, shown for `seconds`.
+Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite, Engine::Color color,
+                                       float seconds = 2.0f);
 
 struct BoardPools {
     TilePool* tilePool = nullptr;

@@ -1,0 +1,109 @@
+// `monster-match board --level-file FILE [--config FILE] [--seed N]`: builds the board
+// of a level file headless, as the game scene would, and prints it in the board
+// grammar: the pieces grid, a blank line, the layers grid. Random candies get their
+// colours from the seeded random source, so a seed reproduces a board.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/Commands.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "game/common/BoardGrammar.h"
+#include "game/common/GameBoard.h"
+#include "game/common/JsonMapping.h"
+#include "game/common/PieceTemplates.h"
+#include "game/core/FileUtils.h"
+
+namespace App {
+
+namespace {
+
+using namespace Korvane::Game::Common;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+class BoardCommand : public Command {
+public:
+    std::string Name() const override { return "board"; }
+    std::string Summary() const override { return "Print the board a level file builds, in the board grammar"; }
+    void AddOptions(CLI::App& command) override {
+        command.add_option("--level-file", levelFile_, "The level file to build")->required()->type_name("FILE");
+        command.add_option("--config", configFile_, "Configuration file (default: the game's own)")
+            ->type_name("FILE");
+    }
+
+    int Run(const CommandContext& context) override {
+        const auto levelText = ReadFile(levelFile_);
+        if (!levelText) {
+            context.err << levelFile_ << ": cannot open the file\n";
+            return 1;
+        }
+        auto level = ReadLevel(*levelText, levelFile_, FaultMode::AllFaults);
+        if (!level) {
+            context.err << level.ErrorText() << '\n';
+            return 1;
+        }
+
+        Engine::World world(context.WorldOptions());
+
+        GameConfiguration config;
+        if (!configFile_.empty()) {
+            const auto configText = ReadFile(configFile_);
+            if (!configText) {
+                context.err << configFile_ << ": cannot open the file\n";
+                return 1;
+            }
+            auto loaded = ReadGameConfiguration(*configText, configFile_, FaultMode::AllFaults);
+            if (!loaded) {
+                context.err << loaded.ErrorText() << '\n';
+                return 1;
+            }
+            config = std::move(*loaded);
+        } else if (Korvane::Core::FileUtils::FileExists(world.resources(), "game_configuration")) {
+            if (auto loaded =
+                    Korvane::Core::FileUtils::LoadJsonFile<GameConfiguration>(world.resources(), "game_configuration"))
+                config = std::move(*loaded);
+        }
+        // Without a configuration the board is the same; only the camera zoom needs it.
+
+        auto& cameraObject = world.CreateObject("Main Camera");
+        cameraObject.tag = "MainCamera";
+        cameraObject.AddComponent<Engine::Camera>();
+        const auto pools = CreateBoardPools(world);
+        auto& boardObject = world.CreateObject("GameBoard");
+        auto& board = boardObject.AddComponent<GameBoard>();
+        board.tilePool = pools.tilePool;
+        board.fxPool = pools.fxPool;
+        board.gameConfig = std::move(config);
+        board.levelOverride = std::move(*level);
+
+        board.InitializeObjectPools();
+        if (!board.ResetLevelData()) {  // the reason is in the log
+            context.err << levelFile_ << ": the board cannot be built\n";
+            return 1;
+        }
+        context.out << BoardGrammar::Print(board);
+        return 0;
+    }
+
+private:
+    std::string levelFile_;
+    std::string configFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeBoardCommand() { return std::make_unique<BoardCommand>(); }
+
+}  // namespace App
