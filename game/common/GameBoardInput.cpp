@@ -1,0 +1,223 @@
+// Swap input: press a piece, drag onto an orthogonal neighbour. A combo always goes
+// ahead, any other swap only when it is a known possible move; everything else
+// bounces back. The pointer comes from the engine's input state, so a window and a
+// scripted headless run take the same path.
+#include <cstdlib>
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "game/common/GameBoard.h"
+#include "game/core/SoundManager.h"
+#include "game/ui/GameUi.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+
+constexpr float kSwapSeconds = 0.15f;
+constexpr const char* kPieceTag = "Tile";
+
+bool IsBlocker(const Tile* tile) { return dynamic_cast<const SpecialBlock*>(tile) != nullptr; }
+
+void SetTriggerIfAnimated(const Tile* tile, const char* trigger) {
+    if (!tile || !tile->gameObject().activeInHierarchy()) return;
+    if (auto* animator = tile->gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+void SetDrawOrder(const Tile* tile, int order) {
+    if (!tile) return;
+    auto& object = tile->gameObject();
+    auto* sprite = object.GetComponent<Engine::SpriteRenderer>();
+    if (!sprite) sprite = object.GetComponentInChildren<Engine::SpriteRenderer>(true);
+    if (sprite) sprite->sortingOrder = order;
+}
+
+// Tweens move local positions; board positions are world positions.
+Engine::Vec3 LocalFor(const Engine::GameObject& object, Engine::Vec3 world) {
+    const auto* parent = object.parent();
+    if (!parent) return world;
+    const Engine::Vec3 origin = parent->transform.position();
+    const Engine::Vec3 scale = parent->transform.lossyScale();
+    auto div = [](float a, float s) { return s != 0 ? a / s : a; };
+    return {div(world.x - origin.x, scale.x), div(world.y - origin.y, scale.y), div(world.z - origin.z, scale.z)};
+}
+
+Engine::TweenBuilder MoveTo(const Tile& tile, Engine::Vec3 world) {
+    auto& object = tile.gameObject();
+    return Engine::TweenMove(object, LocalFor(object, world), kSwapSeconds);
+}
+
+}  // namespace
+
+Tile* GameBoard::TileUnderPointer() const {
+    const auto* camera = Engine::Camera::main();
+    if (!camera) return nullptr;
+    auto& world = gameObject().world();
+    const Engine::Vec3 point = camera->ScreenToWorldPoint(world.input().PointerPosition());
+    auto* collider = Engine::OverlapPoint(world, {point.x, point.y});
+    return collider ? collider->gameObject().GetComponent<Tile>() : nullptr;
+}
+
+void GameBoard::HandleInput() {
+    if (inputLocked || currentlySwapping || currentlyAwarding) return;
+    const auto& input = gameObject().world().input();
+
+    if (input.GetPointerDown()) {
+        drag = true;
+        Tile* pressed = TileUnderPointer();
+        if (pressed && pressed->gameObject().tag == kPieceTag) {
+            if (IsIced(pressed->x, pressed->y) || IsBlocker(pressed)) return;
+            selectedTile = pressed;
+            SetTriggerIfAnimated(pressed, "Pressed");
+        }
+    }
+
+    if (input.GetPointerUp()) {
+        drag = false;
+        SetTriggerIfAnimated(selectedTile, "Unpressed");  // the selection itself stays
+    }
+
+    if (!drag || !selectedTile) return;
+    // A selection whose piece has left the board since (a booster took it) is dropped.
+    if (IndexOf(selectedTile) < 0 || !selectedTile->gameObject().activeInHierarchy()) {
+        selectedTile = nullptr;
+        return;
+    }
+    Tile* hovered = TileUnderPointer();
+    if (!hovered || hovered == selectedTile) return;
+    if (IsBlocker(hovered)) return;
+    SetTriggerIfAnimated(selectedTile, "Unpressed");
+    if (IsIced(hovered->x, hovered->y)) return;
+
+    const int dx = std::abs(selectedTile->x - hovered->x);
+    const int dy = std::abs(selectedTile->y - hovered->y);
+    if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
+
+    if (auto combo = comboDetector.GetCombo(hovered, selectedTile)) {
+        Tile* selected = selectedTile;
+        SetDrawOrder(selected, 1);
+        currentlySwapping = true;
+        const Engine::Vec3 selectedPosition = selected->gameObject().transform.position();
+        const Engine::Vec3 hoveredPosition = hovered->gameObject().transform.position();
+        Engine::Handle<GameBoard> board(this);
+        Engine::Handle<Tile> moved(selected);
+        std::shared_ptr<Combo> shared(std::move(combo));
+        MoveTo(*selected, hoveredPosition).OnComplete([board, moved, shared] {
+            if (!board) return;
+            board->currentlySwapping = false;
+            if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
+            if (board->fxPool) shared->Resolve(*board.Get(), board->tiles, *board->fxPool);
+            else Engine::LogError("GameBoard: no effect pool for the combo");
+        });
+        MoveTo(*hovered, selectedPosition);
+
+        const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
+        SetTile(hovered, sx, sy);
+        SetTile(selected, hx, hy);
+        selected->x = hx;
+        selected->y = hy;
+        hovered->x = sx;
+        hovered->y = sy;
+
+        lastSelectedTile = selected;
+        lastSelectedTileX = hx;
+        lastSelectedTileY = hy;
+        lastOtherSelectedTile = hovered;
+        lastOtherSelectedTileX = sx;
+        lastOtherSelectedTileY = sy;
+
+        selectedTile = nullptr;
+        PerformMove();
+        return;
+    }
+
+    bool known = false;
+    for (const auto& swap : possibleSwaps) {
+        if ((swap.tileA == hovered && swap.tileB == selectedTile) ||
+            (swap.tileA == selectedTile && swap.tileB == hovered)) {
+            known = true;
+            break;
+        }
+    }
+
+    Tile* selected = selectedTile;
+    Engine::Handle<GameBoard> board(this);
+    Engine::Handle<Tile> moved(selected);
+    Engine::Handle<Tile> other(hovered);
+
+    if (known) {
+        SetDrawOrder(selected, 1);
+        currentlySwapping = true;
+        const Engine::Vec3 selectedPosition = selected->gameObject().transform.position();
+        const Engine::Vec3 hoveredPosition = hovered->gameObject().transform.position();
+        MoveTo(*selected, hoveredPosition).OnComplete([board, moved] {
+            if (!board) return;
+            board->currentlySwapping = false;
+            if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
+            board->HandleMatches(true);
+        });
+        MoveTo(*hovered, selectedPosition);
+
+        const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
+        SetTile(hovered, sx, sy);
+        SetTile(selected, hx, hy);
+        swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
+        selected->x = hx;
+        selected->y = hy;
+        hovered->x = sx;
+        hovered->y = sy;
+
+        lastSelectedTile = selected;
+        lastSelectedTileX = hx;
+        lastSelectedTileY = hy;
+        if (const auto* candy = dynamic_cast<const Candy*>(selected)) lastSelectedCandyColor = candy->color;
+        lastOtherSelectedTile = hovered;
+        lastOtherSelectedTileX = sx;
+        lastOtherSelectedTileY = sy;
+        if (const auto* candy = dynamic_cast<const Candy*>(hovered)) lastOtherSelectedCandyColor = candy->color;
+
+        selectedTile = nullptr;
+        PerformMove();
+        return;
+    }
+
+    // Refused: both pieces travel to each other's cell and back; nothing is charged.
+    SetDrawOrder(selected, 1);
+    const auto cellCentre = [&](const Tile& t) {
+        return tilePositions.at(static_cast<std::size_t>(t.x + t.y * width()));
+    };
+    const Engine::Vec3 p = cellCentre(*selected);
+    const Engine::Vec3 q = cellCentre(*hovered);
+    currentlySwapping = true;
+    MoveTo(*selected, q);
+    MoveTo(*hovered, p).OnComplete([board, moved, other, p, q] {
+        Tile* s = moved.Get();
+        Tile* h = other.Get();
+        if (h) MoveTo(*h, q);
+        auto back = [board, moved, other] {
+            if (board) board->currentlySwapping = false;
+            if (Tile* t = moved.Get()) {
+                SetDrawOrder(t, 0);
+                t->gameObject().transform.localRotation = 0;
+            }
+            if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
+        };
+        if (s) MoveTo(*s, p).OnComplete(back);
+        else back();
+    });
+    selectedTile = nullptr;
+    Korvane::Core::SoundManager::Play("Error");
+}
+
+void GameBoard::PerformMove() {
+    ClearSuggestedMatch();
+    if (level.limitType != LimitType::Moves) return;
+    currentLimit = currentLimit > 0 ? currentLimit - 1 : 0;
+    if (gameUi) gameUi->SetLimit(currentLimit);
+}
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,32 @@
+// "Regenerating level..." shown while the board replaces its plain candies because
+// no move is left; it animates its dots and closes itself after 3 s.
+#pragma once
+#include "engine/Routine.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/core/Popup.h"
+
+namespace Korvane::Game::Popups {
+
+class RegenLevelPopup : public Korvane::Core::Popup {
+public:
+    Engine::Text* text = nullptr;
+
+    void Start() override;
+
+    Engine::Routine AnimateText();
+    Engine::Routine AutoKill();
+
+    static constexpr float kDotSeconds = 0.4f;
+    static constexpr int kMaxCycles = 100;
+    static constexpr float kAutoCloseSeconds = 3.0f;
+};
+
+inline constexpr const char* RegenLevelPopupPath = "Popups/RegenLevelPopup";
+
+// The popup object: a rounded panel with the message, popping in and fading out.
+Engine::GameObject* BuildRegenLevelPopup(Engine::World& world);
+// Registers the builder under "Popups/RegenLevelPopup".
+void RegisterRegenLevelPopupTemplate(Engine::World& world);
+
+}  // namespace Korvane::Game::Popups

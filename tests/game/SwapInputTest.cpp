@@ -1,0 +1,254 @@
+// Swap input through the engine's pointer queue: selection, drags that do nothing,
+// blockers and ice, valid and refused swaps, and the move charge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Audio.h"
+#include "engine/Render.h"
+#include "game/BoardFixture.h"
+
+namespace {
+
+using namespace MMTest;
+
+// One queued pointer event is applied per frame.
+void Flush(BoardFixture& f) {
+    while (f.world->input().HasQueued()) f.Frames(1);
+}
+
+bool Played(BoardFixture& f, const std::string& name) {
+    auto* device = dynamic_cast<Engine::RecordingAudioDevice*>(&f.world->audio());
+    if (!device) return false;
+    const auto& played = device->played();
+    return std::find(played.begin(), played.end(), name) != played.end();
+}
+
+bool Near(Engine::Vec3 a, Engine::Vec3 b) { return Engine::Vec3::Distance(a, b) < 1e-3f; }
+
+// Swapping (1,0) with (2,0) lines up three reds in the top row.
+const std::vector<std::string> kOneMove = {
+    "R G R R",
+    "B O Y P",
+    "G B O Y",
+};
+
+TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* red = f.At(0, 0);
+    Tile* green = f.At(1, 0);
+    ASSERT_FALSE(f.board->possibleSwaps.empty());
+
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    f.Release(0, 0);
+    Flush(f);
+
+    // Grid and bookkeeping change with the drag; the move is charged before any match.
+    EXPECT_EQ(f.At(1, 0), red);
+    EXPECT_EQ(f.At(0, 0), green);
+    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.ui->limit, 29);
+    EXPECT_TRUE(f.board->currentlySwapping);
+    EXPECT_EQ(f.board->swapDirection, GameBoard::SwapDirection::Horizontal);
+    EXPECT_EQ(f.board->lastSelectedTile, green);
+    EXPECT_EQ(f.board->lastSelectedTileX, 0);
+    EXPECT_EQ(f.board->lastOtherSelectedTile, red);
+    EXPECT_EQ(f.board->lastOtherSelectedTileX, 1);
+    EXPECT_EQ(f.board->lastSelectedCandyColor, CandyColor::Green);
+    EXPECT_EQ(f.board->lastOtherSelectedCandyColor, CandyColor::Red);
+    EXPECT_EQ(f.board->selectedTile, nullptr);
+
+    f.Advance(0.2f);
+    EXPECT_FALSE(f.board->currentlySwapping);
+    EXPECT_TRUE(f.board->inputLocked);  // gravity took over from the swap
+    EXPECT_GT(f.board->gameState.score, 0);
+    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 3);
+}
+
+TEST(SwapInput, VerticalSwapSetsVerticalDirection) {
+    BoardFixture f({"R G B",
+                    "G R R",
+                    "B O Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    f.Press(0, 0);
+    f.MoveTo(0, 1);
+    f.Release(0, 1);
+    Flush(f);
+    EXPECT_EQ(f.board->swapDirection, GameBoard::SwapDirection::Vertical);
+    EXPECT_EQ(f.board->currentLimit, 29);
+}
+
+TEST(SwapInput, DiagonalAndTwoCellDragsDoNothingUntilAnOrthogonalNeighbour) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* green = f.At(1, 0);
+
+    f.Press(1, 0);
+    f.MoveTo(2, 1);  // diagonal
+    f.MoveTo(3, 0);  // two cells away
+    Flush(f);
+    EXPECT_EQ(f.At(1, 0), green);
+    EXPECT_EQ(f.board->selectedTile, green);
+    EXPECT_EQ(f.board->currentLimit, 30);
+
+    f.MoveTo(0, 0);  // on to a neighbour: the swap goes ahead
+    Flush(f);
+    EXPECT_EQ(f.At(0, 0), green);
+    EXPECT_EQ(f.board->currentLimit, 29);
+}
+
+TEST(SwapInput, SelectionSurvivesARelease) {
+    BoardFixture f({"R G R R",
+                    "B O x P",
+                    "G B O Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* green = f.At(1, 0);
+
+    f.Press(1, 0);
+    f.Release(1, 0);
+    Flush(f);
+    EXPECT_EQ(f.board->selectedTile, green);
+
+    // A press on a hole selects nothing and keeps the old selection; dragging from
+    // there onto a neighbour of the selected piece swaps it.
+    f.Press(2, 1);
+    f.MoveTo(0, 0);
+    Flush(f);
+    EXPECT_EQ(f.At(0, 0), green);
+}
+
+struct BlockCase {
+    const char* name;
+    std::vector<std::string> pieces, layers;
+    int pressX, pressY;
+    std::vector<std::pair<int, int>> dragTo;
+    bool selects;     // the press makes a selection
+    bool keepsSelection;  // after the drags
+};
+
+class BlockersAndIce : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockersAndIce, NothingMoves) {
+    const auto& c = GetParam();
+    BoardFixture f(c.pieces, c.layers);
+    ASSERT_TRUE(f.loaded) << f.error;
+    const std::string before = f.Pieces();
+    Tile* pressed = f.At(c.pressX, c.pressY);
+
+    f.Press(c.pressX, c.pressY);
+    for (const auto& [x, y] : c.dragTo) f.MoveTo(x, y);
+    Flush(f);
+    f.Advance(0.5f);
+
+    EXPECT_EQ(f.Pieces(), before);
+    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->selectedTile, c.keepsSelection ? pressed : nullptr);
+    if (c.selects) {
+        auto* animator = pressed->gameObject().GetComponent<Engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->TriggerLog().front(), "Pressed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockersAndIce,
+    ::testing::Values(
+        BlockCase{"PressOnIce", {"R G R R", "B O Y P"}, {". i . .", ". . . ."}, 1, 0, {{0, 0}}, false, false},
+        BlockCase{"PressOnBlocker", {"R M R R", "B O Y P"}, {}, 1, 0, {{0, 0}}, false, false},
+        BlockCase{"DragOntoBlocker", {"R G M R", "B O Y P"}, {}, 1, 0, {{2, 0}}, true, true},
+        BlockCase{"DragOntoIce", {"R G R R", "B O Y P"}, {". . i .", ". . . ."}, 1, 0, {{2, 0}}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SwapInput, IcedNeighbourKeepsTheSelectionForAnotherNeighbour) {
+    BoardFixture f({"R G R R",
+                    "B R Y P"},
+                   {". . i .",
+                    ". . . ."});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* green = f.At(1, 0);
+    f.Press(1, 0);
+    f.MoveTo(2, 0);  // iced: nothing
+    f.MoveTo(1, 0);
+    f.MoveTo(0, 0);  // plain neighbour: RGRR -> GRRR
+    Flush(f);
+    EXPECT_EQ(f.At(0, 0), green);
+}
+
+TEST(SwapInput, RefusedSwapBouncesInFourTweensAndCostsNothing) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* blue = f.At(0, 1);
+    Tile* orange = f.At(1, 1);
+    const Engine::Vec3 p = f.CellWorld(0, 1), q = f.CellWorld(1, 1);
+    const std::string before = f.Pieces();
+
+    f.Press(0, 1);
+    f.MoveTo(1, 1);
+    Flush(f);
+    EXPECT_TRUE(f.board->currentlySwapping);
+    EXPECT_TRUE(Played(f, "Error"));
+    EXPECT_EQ(f.board->selectedTile, nullptr);
+
+    // Out to each other's cell in 0.15 s, then back in another 0.15 s.
+    f.Advance(0.16f);
+    EXPECT_TRUE(f.board->currentlySwapping);
+    EXPECT_LT(Engine::Vec3::Distance(blue->gameObject().transform.position(), q),
+              Engine::Vec3::Distance(blue->gameObject().transform.position(), p));
+    EXPECT_LT(Engine::Vec3::Distance(orange->gameObject().transform.position(), p),
+              Engine::Vec3::Distance(orange->gameObject().transform.position(), q));
+    f.Advance(0.2f);
+    EXPECT_FALSE(f.board->currentlySwapping);
+    EXPECT_TRUE(Near(blue->gameObject().transform.position(), p));
+    EXPECT_TRUE(Near(orange->gameObject().transform.position(), q));
+
+    EXPECT_EQ(f.Pieces(), before);
+    EXPECT_EQ(blue->x, 0);
+    EXPECT_EQ(orange->x, 1);
+    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->lastSelectedTile, nullptr);
+}
+
+struct ChargeCase {
+    LimitType type;
+    int limit;
+    int expected;
+};
+
+class MoveCharge : public ::testing::TestWithParam<ChargeCase> {};
+
+TEST_P(MoveCharge, ChargedOnMoveLevelsOnlyAndNeverBelowZero) {
+    const auto c = GetParam();
+    BoardOptions options;
+    options.tweak = [c](Level& level) {
+        level.limitType = c.type;
+        level.limit = c.limit;
+    };
+    BoardFixture f(kOneMove, {}, options);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* green = f.At(1, 0);
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    Flush(f);
+    EXPECT_EQ(f.At(0, 0), green);  // the swap went ahead
+    EXPECT_EQ(f.board->currentLimit, c.expected);
+    EXPECT_EQ(f.ui->limit, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MoveCharge,
+                         ::testing::Values(ChargeCase{LimitType::Moves, 1, 0}, ChargeCase{LimitType::Moves, 0, 0},
+                                           ChargeCase{LimitType::Time, 30, 30}));
+
+TEST(SwapInput, LockedBoardIgnoresThePointer) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    f.board->inputLocked = true;
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    Flush(f);
+    EXPECT_EQ(f.board->selectedTile, nullptr);
+    EXPECT_EQ(f.board->currentLimit, 30);
+}
+
+}  // namespace
