@@ -237,6 +237,8 @@ TEST_F(SdlSmoke, ScreenSizeFollowsTheWindow) {
     ASSERT_TRUE(backend_->PollEvents(*world_));
     int w = 0, h = 0;
     backend_->DrawingSize(w, h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 400);
     EXPECT_EQ(world_->screenWidth(), w);
     EXPECT_EQ(world_->screenHeight(), h);
     const Png png(Shot("resized"));

@@ -91,7 +91,7 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                                 std::max(height, 1), SDL_WINDOW_RESIZABLE);
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(s.window, 180, 320);
+    SDL_SetWindowMinimumSize(s.window, std::min(width, 180), std::min(height, 320));
 
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -129,6 +129,10 @@ AudioDevice& SdlBackend::Audio() { return *impl_->audio; }
 void SdlBackend::DrawingSize(int& width, int& height) const {
     width = height = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+}
+
+void SdlBackend::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
 }
 
 bool SdlBackend::PollEvents(World& world) {

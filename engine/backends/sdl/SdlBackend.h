@@ -40,6 +40,7 @@ public:
     bool Accelerated() const;
     bool HasSound() const;  // false when playing silently
     void DrawingSize(int& width, int& height) const;
+    void SetWindowSize(int width, int height);
 
 private:
     struct Impl;

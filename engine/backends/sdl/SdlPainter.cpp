@@ -192,7 +192,8 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
     if (!isRoot)
         if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.002f) return;  // nothing below can show
-    scale = {scale.x * object.transform.localScale.x, scale.y * object.transform.localScale.y};
+    if (!isRoot)  // the canvas itself is sized by its scaler, as in ScreenRect
+        scale = {scale.x * object.transform.localScale.x, scale.y * object.transform.localScale.y};
 
     const RectTransform* rect = object.GetComponent<RectTransform>();
     Rect screen{};
