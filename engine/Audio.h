@@ -49,6 +49,7 @@ public:
 private:
     int voice_ = -1;  // the backend's voice while playing
     double startedAt_ = 0;
+    float playedVolume_ = 0;
 };
 
 // What a backend offers for sound. Voices are small integers handed out by Start.
@@ -61,7 +62,8 @@ public:
     virtual bool Playing(int voice) const = 0;
 };
 
-// Records every start; voices end when their clip length of game time has passed.
+// Records every start; a voice plays until stopped (AudioSource ends non-looping ones
+// after their clip length of game time).
 class RecordingAudioDevice : public AudioDevice {
 public:
     int Start(const AudioClip& clip, bool loop, float volume) override;

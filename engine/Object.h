@@ -1,10 +1,14 @@
 // Scene objects and components: the tree everything in a scene hangs on.
 //
 // Hooks run in this order for a component: Awake (once, when its object is first
-// active), OnEnable (every activation), Start (once, before its first Update),
-// Update / FixedUpdate / LateUpdate (every frame while active and enabled),
-// OnDisable (every deactivation), OnDestroy (once). Destroy is deferred to the end
-// of the frame; Handle<T> reads empty once the object is really gone.
+// active), OnEnable (every activation), Start (once, before its first Update, in the
+// next frame's Start pass), Update / FixedUpdate / LateUpdate (every frame while
+// active and enabled), OnDisable (every deactivation), OnDestroy (once, if it woke).
+// Inside a template or scene builder (World::Instantiate, LoadScene, ConstructionScope)
+// Awake and OnEnable wait until the builder returns, so they see the builder's fields.
+// Destroy is deferred to the end of the frame; Handle<T> reads empty once the object
+// is really gone. Deactivating an object stops the routines and delayed calls of
+// every component below it; disabling one component does not.
 #pragma once
 #include <memory>
 #include <string>
@@ -77,8 +81,8 @@ public:
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Routines owned by this component; stopped when it is disabled or destroyed,
-    // or its object deactivated or destroyed.
+    // Routines owned by this component; stopped when it is destroyed or its object
+    // deactivated or destroyed. Refused (logged, not run) while the object is inactive.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
@@ -110,8 +114,12 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Scheduler;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool enableDelivered_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyDelivered_ = false;
+    int scheduled_ = 0;             // live routines and delayed calls
 };
 
 // Rotation is about the z axis only, in degrees: a 2D game.
@@ -124,6 +132,7 @@ public:
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const;
+    float rotation() const;  // world rotation in degrees
     GameObject& gameObject() const { return *owner_; }
 
 private:
@@ -152,6 +161,7 @@ public:
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
     GameObject* FindChild(const std::string& childName) const;  // direct children
     GameObject* FindDescendant(const std::string& name);        // depth first, includes self
+    bool IsDescendantOf(const GameObject& ancestor) const;      // includes self
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -186,6 +196,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool destroyPending() const { return destroyPending_; }
+    bool surviveSceneLoad() const { return surviveSceneLoad_; }
 
 private:
     friend class World;

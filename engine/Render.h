@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ public:
     void Update() override;
 
 private:
+    float Uniform(float lo, float hi);
     std::vector<Particle> particles_;
+    std::minstd_rand rng_{20240611u};
 };
 
 }  // namespace Engine

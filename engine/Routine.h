@@ -9,10 +9,19 @@
 //   RoutineHandle h = StartRoutine(Blink());
 //
 // A routine runs synchronously up to its first wait inside StartRoutine.
+// Waits resume on a later frame, never the one they were set in:
+// - WaitForSeconds(s): at the first routine pass (after Update and tweens) where the
+//   game time summed over the frames since the wait began reaches s. At 60 fps a
+//   0.5 s wait set in frame N resumes in frame N + 30. Time scale 0 freezes it.
+// - NextFrame: in the next frame's routine pass, whatever the time scale.
+// - EndOfFrame: after Render of the current frame (the next one when set during
+//   the end-of-frame pass itself).
+// An exception escaping a routine is logged and ends that routine (and its nest).
 #pragma once
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -32,9 +41,9 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     bool Valid() const { return static_cast<bool>(handle_); }
 
-    // Awaiting a routine runs it nested in the awaiting one.
+    // Awaiting a routine runs it nested in the awaiting one (only inside a Routine).
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    void await_suspend(std::coroutine_handle<> awaiting);
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:

@@ -1,5 +1,9 @@
 // Tweens: move or scale an object, or run a value, over game time.
 // Cancelled tweens never call back; a finished one calls onComplete exactly once.
+// A tween made during frame N first moves in frame N + 1 (before that frame's
+// routines), so a 0.15 s tween at 60 fps lands in frame N + 9. Time scale 0 freezes
+// tweens. Move and Scale capture their start value when they begin (after any delay).
+// A sequence carries leftover frame time from one step into the next.
 #pragma once
 #include <functional>
 #include <memory>
@@ -24,6 +28,9 @@ public:
     TweenBuilder& SetDelay(float seconds);
     TweenBuilder& OnUpdate(std::function<void(float value)> cb);  // value tweens: the value; others: eased 0..1
     TweenBuilder& OnComplete(std::function<void()> cb);
+    // Stops the tween silently once `object` is destroyed (value tweens whose callbacks
+    // touch an object should link to it).
+    TweenBuilder& SetLink(GameObject& object);
     TweenId id() const { return id_; }
     operator TweenId() const { return id_; }
 
@@ -38,6 +45,7 @@ TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds);
 TweenBuilder TweenValue(float from, float to, float seconds, std::function<void(float)> onUpdate);
 void CancelTween(TweenId id);  // no callbacks; unknown or finished ids are ignored
 bool IsTweening(TweenId id);
+void CancelTweens(GameObject& object);  // every tween moving, scaling or linked to it
 
 // A sequence of steps run one after another; itself a tween (cancel by its id).
 class Sequence {

@@ -2,9 +2,12 @@
 // scenes by name, templates by path, and the services the game reaches through it
 // (time, input, random, store, resources, pictures, sounds, tweens).
 //
-// Frame order in Step(): input, fixed steps, Start for new components, Update,
-// routines and delayed calls, tweens, LateUpdate, animators and particles, Render,
-// end-of-frame routines, deferred destroys, then a requested scene load.
+// Frame order in Step(): input (one queued pointer event), templates requested in an
+// earlier frame become ready, Start for new components, UI pointer events (clicks),
+// fixed steps, Update (animators and particles are components and update here),
+// tweens, routines and delayed calls, LateUpdate, Render, end-of-frame routines,
+// deferred destroys, then a requested scene load. Tweens advance before routines so
+// that a routine waiting as long as a tween sees the tween finished.
 #pragma once
 #include <functional>
 #include <map>
@@ -117,10 +120,29 @@ public:
     // Engine internals used by GameObject and the backends.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;  // depth first, in order
     void NotifyActivation(GameObject& object, bool active);
+    void NotifyEnabled(Component& component);
+    void NotifyAdded(Component& component);
+    // While one is open, Awake and OnEnable of new components wait until the last closes.
+    void BeginConstruction();
+    void EndConstruction();
+    bool InStep() const;
 
 private:
-    // implementation details: see World.cpp
-    struct Impl;
+    friend class GameObject;
+    void AttachRoot(GameObject& object);
+    void DetachRoot(GameObject& object);
+    void Refresh(Component& component);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void ProcessDestroys();
+    void FreeDead();
+    void RunStarts();
+    template <class Hook>
+    void RunPass(Hook hook, const char* name);
+    void ForEachComponent(const std::function<void(Component&)>& fn, const char* name);
+    float FrameSeconds() const;
+
+    struct Impl;  // see World.cpp
     std::unique_ptr<Impl> impl_;
     Backend* backend_;
     std::unique_ptr<Backend> ownedBackend_;  // headless when none given
@@ -136,6 +158,18 @@ private:
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;
+};
+
+// Builds several objects whose hooks should see the finished tree (pools, builders).
+class ConstructionScope {
+public:
+    explicit ConstructionScope(World& world) : world_(world) { world_.BeginConstruction(); }
+    ~ConstructionScope() { world_.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+private:
+    World& world_;
 };
 
 }  // namespace Engine

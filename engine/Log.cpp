@@ -1,0 +1,65 @@
+// Log lines fan out to subscribers in subscription order; stderr is on by default.
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+struct Subscriber {
+    int id;
+    LogListener listener;
+};
+
+struct LogState {
+    std::vector<Subscriber> subscribers;
+    int nextId = 1;
+    bool toStderr = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    case LogLevel::Info: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+void LogAt(LogLevel level, std::string_view line) {
+    LogState& state = State();
+    const std::string text(line);
+    if (state.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+    // A listener may subscribe or unsubscribe others while we call it.
+    const auto subscribers = state.subscribers;
+    for (const auto& s : subscribers) s.listener(level, text);
+}
+
+void Log(std::string_view line) { LogAt(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { LogAt(LogLevel::Warning, line); }
+void LogError(std::string_view line) { LogAt(LogLevel::Error, line); }
+
+int SubscribeLog(LogListener listener) {
+    LogState& state = State();
+    state.subscribers.push_back({state.nextId, std::move(listener)});
+    return state.nextId++;
+}
+
+void UnsubscribeLog(int id) {
+    auto& subs = State().subscribers;
+    std::erase_if(subs, [id](const Subscriber& s) { return s.id == id; });
+}
+
+void SetLogToStderr(bool enabled) { State().toStderr = enabled; }
+
+}  // namespace Engine

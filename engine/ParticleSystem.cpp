@@ -1,0 +1,64 @@
+// Particle bursts simulated in world space with game time. Directions and speeds come
+// from the system's own generator, never the shared random source, so effects cannot
+// change the pieces a seeded game deals.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+namespace Engine {
+
+namespace {
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+float ParticleSystem::Uniform(float lo, float hi) {
+    const float u = float(rng_() - rng_.min()) / float(rng_.max() - rng_.min());
+    return lo + (hi - lo) * u;
+}
+
+void ParticleSystem::Play() {
+    const Vec3 origin = transform().position();
+    const float degToRad = std::numbers::pi_v<float> / 180.f;
+    for (int i = 0; i < burstCount; ++i) {
+        const float angle = (directionDegrees + Uniform(-0.5f, 0.5f) * spreadDegrees) * degToRad;
+        const float speed = Uniform(speedMin, speedMax);
+        Particle p;
+        p.position = origin;
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed, 0};
+        p.lifetime = lifetime;
+        p.size = sizeStart;
+        p.spin = Uniform(-180.f, 180.f);
+        p.color = colorStart;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Stop() { particles_.clear(); }
+
+void ParticleSystem::OnEnable() {
+    if (playOnEnable) Play();
+}
+
+void ParticleSystem::Update() {
+    const float dt = gameObject().world().time().deltaTime;
+    if (dt <= 0 || particles_.empty()) return;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y += gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        p.rotation += p.spin * dt;
+        const float t = p.lifetime > 0 ? std::min(1.f, p.age / p.lifetime) : 1.f;
+        p.size = sizeStart + (sizeEnd - sizeStart) * t;
+        p.color = Mix(colorStart, colorEnd, t);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+}  // namespace Engine

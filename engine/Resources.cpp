@@ -1,0 +1,53 @@
+// Text resources under the assets root. Paths come from game data (level numbers,
+// popup names), so anything that could step outside the root is refused.
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+
+namespace {
+
+bool SafeResourcePath(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    const fs::path p(path);
+    if (p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Resources::FileFor(const std::string& path) const {
+    fs::path file = fs::path(root_) / path;
+    if (!fs::path(path).has_extension()) file += ".json";
+    return file.string();
+}
+
+bool Resources::Exists(const std::string& path) const {
+    if (!SafeResourcePath(path)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(FileFor(path), ec);
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    if (!SafeResourcePath(path)) {
+        LogError("Refused resource path outside the assets folder: \"" + path + "\"");
+        return std::nullopt;
+    }
+    std::ifstream in(FileFor(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+}  // namespace Engine

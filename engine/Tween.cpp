@@ -1,0 +1,111 @@
+// The tween functions game code calls; they talk to the current world's runner.
+#include "engine/Tween.h"
+
+#include "engine/TweenRunner.h"
+#include "engine/World.h"
+
+namespace Engine {
+
+namespace {
+
+TweenRunner& Runner() { return World::Current().tweens(); }
+
+TweenBuilder Make(TweenData data) {
+    World& world = World::Current();
+    return TweenBuilder(world, world.tweens().Add(std::move(data)));
+}
+
+TweenBuilder ObjectTween(GameObject& object, TweenData::Kind kind, Vec3 to, float seconds) {
+    TweenData data;
+    data.kind = kind;
+    data.target = &object;
+    data.to = to;
+    data.duration = seconds;
+    return Make(std::move(data));
+}
+
+}  // namespace
+
+TweenBuilder& TweenBuilder::SetEase(Ease ease) {
+    if (TweenData* t = world_->tweens().Find(id_)) t->ease = ease;
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::SetDelay(float seconds) {
+    if (TweenData* t = world_->tweens().Find(id_)) t->delay = seconds;
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> cb) {
+    if (TweenData* t = world_->tweens().Find(id_)) t->onUpdate = std::move(cb);
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::OnComplete(std::function<void()> cb) {
+    if (TweenData* t = world_->tweens().Find(id_)) t->onComplete = std::move(cb);
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::SetLink(GameObject& object) {
+    if (TweenData* t = world_->tweens().Find(id_)) {
+        t->link = &object;
+        t->linked = true;
+    }
+    return *this;
+}
+
+TweenBuilder TweenMove(GameObject& object, Vec3 to, float seconds) {
+    return ObjectTween(object, TweenData::Kind::Move, to, seconds);
+}
+
+TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds) {
+    return ObjectTween(object, TweenData::Kind::Scale, to, seconds);
+}
+
+TweenBuilder TweenValue(float from, float to, float seconds, std::function<void(float)> onUpdate) {
+    TweenData data;
+    data.kind = TweenData::Kind::Value;
+    data.fromValue = from;
+    data.toValue = to;
+    data.duration = seconds;
+    data.apply = std::move(onUpdate);
+    return Make(std::move(data));
+}
+
+void CancelTween(TweenId id) {
+    if (World::HasCurrent()) Runner().Cancel(id);
+}
+
+bool IsTweening(TweenId id) { return World::HasCurrent() && Runner().Find(id) != nullptr; }
+
+void CancelTweens(GameObject& object) { Runner().CancelAll(object); }
+
+Sequence& Sequence::Wait(float seconds) {
+    steps_.push_back({Step::Wait, {}, {}, seconds});
+    return *this;
+}
+
+Sequence& Sequence::Move(GameObject& object, Vec3 to, float seconds, Ease ease) {
+    steps_.push_back({Step::Move, &object, to, seconds, ease});
+    return *this;
+}
+
+Sequence& Sequence::Scale(GameObject& object, Vec3 to, float seconds, Ease ease) {
+    steps_.push_back({Step::Scale, &object, to, seconds, ease});
+    return *this;
+}
+
+Sequence& Sequence::Call(std::function<void()> cb) {
+    steps_.push_back({Step::Call, {}, {}, 0, Ease::Linear, std::move(cb)});
+    return *this;
+}
+
+TweenId Sequence::Start() {
+    TweenData data;
+    data.kind = TweenData::Kind::Sequence;
+    data.steps = std::move(steps_);
+    steps_.clear();
+    return Runner().Add(std::move(data));
+}
+
+}  // namespace Engine

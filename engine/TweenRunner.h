@@ -1,0 +1,63 @@
+// The live tweens of a world, advanced once a frame with game time. A tween created
+// in a frame first moves in the next one, like a routine's wait.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Tween.h"
+
+namespace Engine {
+
+struct TweenData {
+    enum class Kind { Move, Scale, Value, Sequence };
+    TweenId id = 0;
+    Kind kind = Kind::Value;
+    Handle<GameObject> target;  // Move and Scale
+    Handle<GameObject> link;    // any kind: stops silently when this object goes
+    bool linked = false;
+    Vec3 from{}, to{};
+    float fromValue = 0, toValue = 0;
+    float duration = 0, delay = 0, elapsed = 0;
+    Ease ease = Ease::Linear;
+    bool started = false;
+    bool live = true;
+    long createdFrame = 0;
+    std::function<void(float)> apply;  // the value callback of TweenValue
+    std::function<void(float)> onUpdate;
+    std::function<void()> onComplete;
+    // Sequences
+    std::vector<Sequence::Step> steps;
+    std::size_t stepIndex = 0;
+    float stepElapsed = 0;
+    bool stepStarted = false;
+    Vec3 stepFrom{};
+};
+
+class TweenRunner {
+public:
+    explicit TweenRunner(World& world) : world_(world) {}
+
+    TweenId Add(TweenData tween);
+    TweenData* Find(TweenId id);  // live tweens only
+    void Cancel(TweenId id);
+    void CancelAll(const GameObject& object);  // tweens moving or linked to it
+    void Advance(float deltaTime);
+    std::size_t LiveCount() const;
+    void Clear();
+
+private:
+    void AdvanceTween(TweenData& t, float dt);
+    void AdvanceSequence(TweenData& t, float dt);
+    void Complete(TweenData& t);
+    void Kill(TweenData& t) { t.live = false; }
+
+    World& world_;
+    std::vector<std::unique_ptr<TweenData>> tweens_;  // ascending ids; stable addresses
+    TweenId nextId_ = 1;
+    int advancing_ = 0;
+};
+
+float Evaluate(Ease ease, float t);
+
+}  // namespace Engine

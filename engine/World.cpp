@@ -1,0 +1,568 @@
+// The world: object ownership, hook delivery, the frame loop, scenes and templates.
+//
+// Objects are owned here. Destroyed objects leave the tree at once but their memory
+// is freed only when no hook or routine can still be running on them (end of the
+// frame, or right away outside a frame), so a Destroy or a scene load from inside a
+// hook never pulls the floor out from under the caller.
+#include "engine/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/PointerEvents.h"
+#include "engine/Scheduler.h"
+#include "engine/TweenRunner.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+
+namespace Engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+constexpr int kMaxFixedStepsPerFrame = 5;
+
+template <class F>
+void Guarded(Component& c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        LogError(std::string(hook) + " of \"" + c.gameObject().name + "\" threw: " + e.what());
+    } catch (...) {
+        LogError(std::string(hook) + " of \"" + c.gameObject().name + "\" threw");
+    }
+}
+
+std::uint64_t ClockSeed() {
+    return std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+struct World::Impl {
+    std::vector<GameObject*> roots;
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
+    // Gone from the tree, freed when nothing can be running on them.
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+
+    std::vector<Handle<GameObject>> destroyQueue;
+    std::vector<Handle<Component>> componentDestroyQueue;
+
+    int constructionDepth = 0;
+    std::vector<Handle<Component>> deferredHooks;
+
+    std::map<std::string, SceneBuilder> scenes;
+    std::vector<std::string> sceneOrder;
+    std::map<std::string, TemplateBuilder> templates;
+    struct Request {
+        std::shared_ptr<TemplateRequest> request;
+        long frame;
+    };
+    std::vector<Request> requests;
+    std::optional<std::string> pendingScene;
+
+    PointerEvents pointer;
+    double fixedAccumulator = 0;
+    bool inStep = false;
+    int busy = 0;  // inside a destroy or a scene load
+    World* previous = nullptr;
+    std::vector<Component*> scratch;  // reused each pass
+};
+
+World::World(WorldOptions options, Backend* backend)
+    : impl_(std::make_unique<Impl>()),
+      backend_(backend),
+      random_(options.seed ? options.seed : ClockSeed()),
+      store_(std::make_unique<KeyValueStore>(options.storePath)),
+      resources_(options.assetsRoot),
+      scheduler_(std::make_unique<Scheduler>(*this)),
+      tweens_(std::make_unique<TweenRunner>(*this)),
+      screenWidth_(options.screenWidth),
+      screenHeight_(options.screenHeight) {
+    if (!backend_) {
+        ownedBackend_ = std::make_unique<HeadlessBackend>();
+        backend_ = ownedBackend_.get();
+    }
+    impl_->previous = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Hooks of the last objects may still reach the world through Current().
+    for (GameObject* root : std::vector<GameObject*>(impl_->roots)) DestroyNow(*root);
+    impl_->deadObjects.clear();
+    impl_->deadComponents.clear();
+    tweens_->Clear();
+    scheduler_->Clear();
+    g_current = impl_->previous;
+}
+
+World& World::Current() { return *g_current; }
+bool World::HasCurrent() { return g_current != nullptr; }
+bool World::InStep() const { return impl_->inStep; }
+AudioDevice& World::audio() { return backend_->Audio(); }
+
+// --- objects ---------------------------------------------------------------------
+
+GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, name));
+    GameObject& ref = *object;
+    impl_->owned.emplace(&ref, std::move(object));
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    } else {
+        impl_->roots.push_back(&ref);
+    }
+    return ref;
+}
+
+void World::AttachRoot(GameObject& object) { impl_->roots.push_back(&object); }
+void World::DetachRoot(GameObject& object) { std::erase(impl_->roots, &object); }
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    // Pending objects stay usable but no longer update, and GetComponent skips them.
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.destroyPending_ = true;
+        for (auto& c : o.components_) c->destroyPending_ = true;
+        for (GameObject* child : o.children_) mark(*child);
+    };
+    mark(object);
+    impl_->destroyQueue.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    impl_->componentDestroyQueue.emplace_back(&component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root != &object) LogWarning("DontDestroyOnLoad on \"" + object.name + "\" keeps its root \"" + root->name + "\"");
+    root->surviveSceneLoad_ = true;
+}
+
+namespace {
+
+GameObject* FindIn(GameObject& object, const std::string& value, bool byTag) {
+    if (!object.activeSelf() || object.destroyPending()) return nullptr;
+    if ((byTag ? object.tag : object.name) == value) return &object;
+    for (GameObject* child : object.children())
+        if (auto* found = FindIn(*child, value, byTag)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* World::Find(const std::string& name) const {
+    for (GameObject* root : impl_->roots)
+        if (auto* found = FindIn(*root, name, false)) return found;
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (GameObject* root : impl_->roots)
+        if (auto* found = FindIn(*root, tag, true)) return found;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const { return impl_->roots; }
+
+namespace {
+
+void VisitActive(GameObject& object, const std::function<void(GameObject&)>& fn) {
+    if (!object.activeSelf()) return;
+    fn(object);
+    for (GameObject* child : object.children()) VisitActive(*child, fn);
+}
+
+}  // namespace
+
+void World::ForEachActive(const std::function<void(GameObject&)>& fn) const {
+    for (GameObject* root : impl_->roots) VisitActive(*root, fn);
+}
+
+// --- hooks -------------------------------------------------------------------------
+
+// Brings one component's hooks in line with its state. Idempotent, so any change of
+// activation, enabling or construction can simply call it again.
+void World::Refresh(Component& c) {
+    if (!c.Alive()) return;
+    GameObject& object = *c.owner_;
+    const bool active = object.activeInHierarchy();
+    if (active && !c.awoken_) {
+        c.awoken_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+    }
+    const bool wantEnabled = active && c.enabled_ && c.Alive();
+    if (wantEnabled && !c.enableDelivered_) {
+        c.enableDelivered_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    } else if (!wantEnabled && c.enableDelivered_) {
+        c.enableDelivered_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (!object.activeInHierarchy()) scheduler_->StopAll(c);
+}
+
+void World::NotifyAdded(Component& component) {
+    if (impl_->constructionDepth > 0)
+        impl_->deferredHooks.emplace_back(&component);
+    else if (component.owner_->activeInHierarchy())
+        Refresh(component);
+}
+
+void World::NotifyEnabled(Component& component) {
+    if (impl_->constructionDepth > 0)
+        impl_->deferredHooks.emplace_back(&component);
+    else
+        Refresh(component);
+}
+
+void World::NotifyActivation(GameObject& object, bool active) {
+    // Children that are inactive themselves do not change; hooks may reshape the tree.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (impl_->constructionDepth > 0)
+            impl_->deferredHooks.emplace_back(&c);
+        else
+            Refresh(c);
+    }
+    const std::vector<GameObject*> children = object.children_;
+    for (GameObject* child : children)
+        if (child->Alive() && child->parent_ == &object && child->activeSelf_) NotifyActivation(*child, active);
+}
+
+void World::BeginConstruction() { ++impl_->constructionDepth; }
+
+void World::EndConstruction() {
+    if (--impl_->constructionDepth > 0) return;
+    // Hooks run here may construct more; those join the end of the list.
+    for (std::size_t i = 0; i < impl_->deferredHooks.size(); ++i)
+        if (Component* c = impl_->deferredHooks[i].Get()) Refresh(*c);
+    impl_->deferredHooks.clear();
+}
+
+// --- destruction ---------------------------------------------------------------------
+
+namespace {
+
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (GameObject* child : object.children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+void World::DestroyNow(GameObject& object) {
+    if (!object.Alive()) return;
+    ++impl_->busy;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+    }
+    // OnDisable for the whole subtree, then OnDestroy, as when a scene goes. A hook may
+    // destroy part of the subtree itself: those are skipped here.
+    for (GameObject* o : subtree)
+        for (std::size_t i = 0; o->Alive() && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.enableDelivered_) {
+                c.enableDelivered_ = false;
+                Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            }
+        }
+    for (GameObject* o : subtree)
+        for (std::size_t i = 0; o->Alive() && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ && !c.destroyDelivered_) {
+                c.destroyDelivered_ = true;
+                Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+            }
+        }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            scheduler_->StopAll(*c);
+            c->Kill();
+        }
+        o->Kill();
+    }
+    if (object.parent_)
+        std::erase(object.parent_->children_, &object);
+    else
+        DetachRoot(object);
+    object.parent_ = nullptr;
+    for (GameObject* o : subtree) {
+        auto it = impl_->owned.find(o);
+        if (it == impl_->owned.end()) continue;
+        impl_->deadObjects.push_back(std::move(it->second));
+        impl_->owned.erase(it);
+    }
+    --impl_->busy;
+}
+
+void World::DestroyNow(Component& component) {
+    if (!component.Alive()) return;
+    ++impl_->busy;
+    component.destroyPending_ = true;
+    if (component.enableDelivered_) {
+        component.enableDelivered_ = false;
+        Guarded(component, "OnDisable", [&] { component.OnDisable(); });
+    }
+    if (component.awoken_ && !component.destroyDelivered_) {
+        component.destroyDelivered_ = true;
+        Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    }
+    scheduler_->StopAll(component);
+    component.Kill();
+    auto& list = component.owner_->components_;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        impl_->deadComponents.push_back(std::move(*it));
+        list.erase(it);
+    }
+    --impl_->busy;
+}
+
+void World::ProcessDestroys() {
+    // OnDestroy may destroy more: keep going until the queues are empty.
+    while (!impl_->componentDestroyQueue.empty() || !impl_->destroyQueue.empty()) {
+        auto components = std::move(impl_->componentDestroyQueue);
+        impl_->componentDestroyQueue.clear();
+        for (auto& h : components)
+            if (Component* c = h.Get()) DestroyNow(*c);
+        auto objects = std::move(impl_->destroyQueue);
+        impl_->destroyQueue.clear();
+        for (auto& h : objects)
+            if (GameObject* o = h.Get()) DestroyNow(*o);
+    }
+}
+
+void World::FreeDead() {
+    if (impl_->inStep || impl_->busy > 0 || scheduler_->Executing()) return;
+    // Destructors of components are user code too; they may let go of more.
+    while (!impl_->deadObjects.empty() || !impl_->deadComponents.empty()) {
+        auto objects = std::move(impl_->deadObjects);
+        impl_->deadObjects.clear();
+        auto components = std::move(impl_->deadComponents);
+        impl_->deadComponents.clear();
+    }
+}
+
+// --- scenes and templates ---------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    if (!impl_->scenes.count(name)) impl_->sceneOrder.push_back(name);
+    impl_->scenes[name] = std::move(builder);
+}
+
+bool World::HasScene(const std::string& name) const { return impl_->scenes.count(name) > 0; }
+std::vector<std::string> World::SceneNames() const { return impl_->sceneOrder; }
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        LogError("Unknown scene \"" + name + "\"");
+        return;
+    }
+    impl_->pendingScene = name;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    const auto it = impl_->scenes.find(name);
+    if (it == impl_->scenes.end()) {
+        LogError("Unknown scene \"" + name + "\"");
+        return;
+    }
+    if (impl_->pendingScene == name) impl_->pendingScene.reset();
+    ++impl_->busy;
+    for (GameObject* root : std::vector<GameObject*>(impl_->roots))
+        if (!root->surviveSceneLoad_ && root->Alive()) DestroyNow(*root);
+    activeScene_ = name;
+    const SceneBuilder builder = it->second;  // the builder may register scenes
+    {
+        ConstructionScope scope(*this);
+        try {
+            builder(*this);
+        } catch (const std::exception& e) {
+            LogError("Building scene \"" + name + "\" failed: " + e.what());
+        }
+    }
+    --impl_->busy;
+    FreeDead();
+}
+
+void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+    impl_->templates[path] = std::move(builder);
+}
+
+bool World::HasTemplate(const std::string& path) const { return impl_->templates.count(path) > 0; }
+
+GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
+    const auto it = impl_->templates.find(path);
+    if (it == impl_->templates.end()) {
+        LogError("Unknown template \"" + path + "\"");
+        return nullptr;
+    }
+    const TemplateBuilder builder = it->second;
+    ConstructionScope scope(*this);
+    GameObject* object = nullptr;
+    try {
+        object = builder(*this);
+    } catch (const std::exception& e) {
+        LogError("Building template \"" + path + "\" failed: " + e.what());
+        return nullptr;
+    }
+    if (object && parent) object->SetParent(parent, false);
+    return object;
+}
+
+std::shared_ptr<TemplateRequest> World::LoadTemplateAsync(const std::string& path) {
+    auto request = std::make_shared<TemplateRequest>();
+    request->path = path;
+    const auto it = impl_->templates.find(path);
+    if (it != impl_->templates.end())
+        request->builder = it->second;
+    else
+        LogError("Unknown template \"" + path + "\"");
+    impl_->requests.push_back({request, time_.frameCount});
+    return request;
+}
+
+// --- the frame loop ----------------------------------------------------------------------
+
+namespace {
+
+// Components of active objects, depth first, in order.
+void CollectActive(GameObject& object, std::vector<Component*>& out) {
+    if (!object.activeSelf() || object.destroyPending()) return;
+    for (auto& c : object.components())
+        if (c->enabled() && !c->destroyPending_) out.push_back(c.get());
+    for (GameObject* child : object.children()) CollectActive(*child, out);
+}
+
+bool StillRunnable(const Component& c) {
+    return c.Alive() && !c.destroyPending_ && c.enabled() && c.awoken_ && c.gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+template <class Hook>
+void World::RunPass(Hook hook, const char* name) {
+    std::vector<Component*>& list = impl_->scratch;
+    list.clear();
+    for (GameObject* root : impl_->roots) CollectActive(*root, list);
+    const std::vector<Component*> snapshot = list;  // hooks may run nested passes' helpers
+    for (Component* c : snapshot)
+        if (StillRunnable(*c) && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
+}
+
+void World::RunStarts() {
+    std::vector<Component*>& list = impl_->scratch;
+    list.clear();
+    for (GameObject* root : impl_->roots) CollectActive(*root, list);
+    const std::vector<Component*> snapshot = list;
+    for (Component* c : snapshot)
+        if (StillRunnable(*c) && !c->started_) {
+            c->started_ = true;
+            Guarded(*c, "Start", [&] { c->Start(); });
+        }
+}
+
+void World::Step(float dt) {
+    impl_->inStep = true;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    input_.BeginFrame();
+    auto& requests = impl_->requests;
+    for (auto& r : requests)
+        if (r.frame < time_.frameCount) r.request->isDone = true;
+    std::erase_if(requests, [](const Impl::Request& r) { return r.request->isDone; });
+
+    RunStarts();
+    impl_->pointer.Dispatch(*this);
+
+    impl_->fixedAccumulator += time_.deltaTime;
+    for (int i = 0; i < kMaxFixedStepsPerFrame && impl_->fixedAccumulator >= time_.fixedDeltaTime &&
+                    time_.fixedDeltaTime > 0;
+         ++i) {
+        impl_->fixedAccumulator -= time_.fixedDeltaTime;
+        RunPass(&Component::FixedUpdate, "FixedUpdate");
+    }
+    if (impl_->fixedAccumulator > time_.fixedDeltaTime) impl_->fixedAccumulator = 0;  // too slow: drop, don't spiral
+
+    RunPass(&Component::Update, "Update");
+    tweens_->Advance(time_.deltaTime);
+    scheduler_->RunFrame(time_.deltaTime);
+    RunPass(&Component::LateUpdate, "LateUpdate");
+    backend_->Render(*this);
+    scheduler_->RunEndOfFrame();
+    ProcessDestroys();
+    if (impl_->pendingScene) {
+        const std::string scene = *impl_->pendingScene;
+        impl_->pendingScene.reset();
+        LoadSceneNow(scene);
+        ProcessDestroys();
+    }
+    impl_->inStep = false;
+    FreeDead();
+}
+
+float World::FrameSeconds() const {
+    return time_.targetFrameRate > 0 ? 1.0f / float(time_.targetFrameRate) : 1.0f / 60.0f;
+}
+
+void World::Advance(float seconds) {
+    // Counted in game time, or real time while the game is frozen.
+    double passed = 0;
+    while (passed + 1e-4 < seconds) {
+        Step(FrameSeconds());
+        passed += time_.timeScale > 0 ? time_.deltaTime : time_.unscaledDeltaTime;
+    }
+}
+
+void World::AdvanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step(FrameSeconds());
+}
+
+void World::Run(int maxFrames) {
+    double last = backend_->Now() - FrameSeconds();
+    for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (quitRequested_ || !backend_->PollEvents(*this)) {
+            quitRequested_ = true;
+            break;
+        }
+        const double now = backend_->Now();
+        // A long stall (debugger, window drag) must not turn into one huge step.
+        Step(float(std::clamp(now - last, 0.0, 0.1)));
+        last = now;
+        const double next = now + FrameSeconds();
+        if (backend_->Now() < next) backend_->WaitUntil(next);
+    }
+    if (quitRequested_) ForEachComponent([](Component& c) { c.OnApplicationQuit(); }, "OnApplicationQuit");
+}
+
+void World::SetApplicationPaused(bool paused) {
+    ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+}
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn, const char* name) {
+    std::vector<Component*> list;
+    for (GameObject* root : impl_->roots) CollectActive(*root, list);
+    for (Component* c : list)
+        if (StillRunnable(*c)) Guarded(*c, name, [&] { fn(*c); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,277 @@
+// Hook order, activation, deferred destroy and weak handles.
+#include <stdexcept>
+
+#include "EngineFixture.h"
+
+using namespace Engine;
+using EngineTest::EngineTestBase;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+void Record(const std::string& e) {
+    if (g_events) g_events->push_back(e);
+}
+
+class Probe : public Component {
+public:
+    std::string id = "p";
+    void Awake() override { Record(id + ".Awake"); }
+    void OnEnable() override { Record(id + ".OnEnable"); }
+    void Start() override { Record(id + ".Start"); }
+    void Update() override {
+        ++updates;
+        Record(id + ".Update");
+    }
+    void LateUpdate() override { Record(id + ".LateUpdate"); }
+    void OnDisable() override { Record(id + ".OnDisable"); }
+    void OnDestroy() override { Record(id + ".OnDestroy"); }
+    int updates = 0;
+};
+
+class LifecycleTest : public EngineTestBase {
+protected:
+    LifecycleTest() { g_events = &events; }
+    ~LifecycleTest() override { g_events = nullptr; }
+    Probe& AddProbe(GameObject& o, const std::string& id) {
+        auto& p = o.AddComponent<Probe>();
+        p.id = id;
+        return p;
+    }
+    std::vector<std::string> events;
+    using V = std::vector<std::string>;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
+    auto& o = world.CreateObject("o");
+    auto& p = o.AddComponent<Probe>();  // outside a builder: Awake and OnEnable at once
+    EXPECT_EQ(events, (V{"p.Awake", "p.OnEnable"}));
+    world.AdvanceFrames(2);
+    EXPECT_EQ(events, (V{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate", "p.Update",
+                         "p.LateUpdate"}));
+    events.clear();
+    o.SetActive(false);
+    world.AdvanceFrames(1);
+    o.SetActive(true);
+    EXPECT_EQ(events, (V{"p.OnDisable", "p.OnEnable"}));  // Awake and Start only once
+    events.clear();
+    world.Destroy(o);
+    EXPECT_TRUE(events.empty());
+    world.AdvanceFrames(1);
+    // Once destroyed it no longer updates, even in the frame that ends it.
+    EXPECT_EQ(events, (V{"p.OnDisable", "p.OnDestroy"}));
+    (void)p;
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+    auto& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    auto& child = world.CreateObject("child", &parent);
+    auto& p = AddProbe(child, "c");
+    world.AdvanceFrames(2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(events, (V{"c.Awake", "c.OnEnable"}));
+    world.AdvanceFrames(1);
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesTheActiveSubtreeOnly) {
+    auto& root = world.CreateObject("root");
+    auto& a = world.CreateObject("a", &root);
+    auto& b = world.CreateObject("b", &root);
+    AddProbe(root, "root");
+    AddProbe(a, "a");
+    AddProbe(b, "b");
+    b.SetActive(false);
+    events.clear();
+    root.SetActive(false);
+    EXPECT_EQ(events, (V{"root.OnDisable", "a.OnDisable"}));
+    events.clear();
+    root.SetActive(true);
+    EXPECT_EQ(events, (V{"root.OnEnable", "a.OnEnable"}));  // b stays inactive by itself
+    EXPECT_FALSE(b.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
+    auto& o = world.CreateObject("o");
+    auto& p = AddProbe(o, "p");
+    world.AdvanceFrames(1);
+    p.SetEnabled(false);
+    world.AdvanceFrames(3);
+    EXPECT_EQ(p.updates, 1);
+    p.SetEnabled(true);
+    world.AdvanceFrames(1);
+    EXPECT_EQ(p.updates, 2);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmpty) {
+    auto& parent = world.CreateObject("parent");
+    auto& child = world.CreateObject("child", &parent);
+    auto& pp = AddProbe(parent, "parent");
+    AddProbe(child, "child");
+    Handle<GameObject> hp(&parent), hc(&child);
+    Handle<Probe> hprobe(&pp);
+    world.AdvanceFrames(1);
+
+    // A component that destroys the parent in its Update: the object stays usable all frame.
+    struct Killer : Component {
+        Handle<GameObject> victim;
+        bool sawAliveInLateUpdate = false;
+        void Update() override {
+            if (victim) gameObject().world().Destroy(*victim);
+        }
+        void LateUpdate() override {
+            if (victim) sawAliveInLateUpdate = victim->name == "parent";
+        }
+    };
+    auto& killerObject = world.CreateObject("killer");
+    auto& killer = killerObject.AddComponent<Killer>();
+    killer.victim = &parent;
+    events.clear();
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(killer.sawAliveInLateUpdate);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hprobe);
+    EXPECT_EQ(world.Find("child"), nullptr);
+    // They updated before the killer did; at the end of the frame, disable then destroy for both.
+    EXPECT_EQ(events, (V{"parent.Update", "child.Update", "parent.OnDisable", "child.OnDisable",
+                         "parent.OnDestroy", "child.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, PendingDestroyIsSkippedByLookupsAndUpdates) {
+    auto& o = world.CreateObject("o");
+    auto& p = AddProbe(o, "p");
+    world.AdvanceFrames(1);
+    world.Destroy(p);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    world.Destroy(p);  // twice is harmless
+    world.AdvanceFrames(1);
+    EXPECT_EQ(p.updates, 1);
+    EXPECT_TRUE(o.Alive());
+    EXPECT_TRUE(o.components().empty());
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        Probe* spawned = nullptr;
+        long spawnFrame = 0;
+        void Update() override {
+            if (spawned) return;
+            ConstructionScope scope(gameObject().world());  // Awake after the id is set
+            auto& o = gameObject().world().CreateObject("spawned");
+            spawned = &o.AddComponent<Probe>();
+            spawned->id = "s";
+            spawnFrame = gameObject().world().time().frameCount;
+        }
+    };
+    auto& spawner = world.CreateObject("spawner").AddComponent<Spawner>();
+    world.AdvanceFrames(1);
+    ASSERT_NE(spawner.spawned, nullptr);
+    EXPECT_EQ(events, (V{"s.Awake", "s.OnEnable"}));
+    world.AdvanceFrames(1);
+    EXPECT_EQ(events, (V{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeAwake) {
+    struct Configured : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    world.RegisterTemplate("Popups/Thing", [](World& w) {
+        auto& o = w.CreateObject("Thing");
+        o.AddComponent<Configured>().value = 42;
+        return &o;
+    });
+    GameObject* thing = world.Instantiate("Popups/Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->GetComponent<Configured>()->seenInAwake, 42);
+    EXPECT_EQ(world.Instantiate("Popups/Missing"), nullptr);
+    EXPECT_TRUE(log.ErrorContains("Popups/Missing"));
+}
+
+TEST_F(LifecycleTest, InstantiatedUnderInactiveParentStaysAsleep) {
+    world.RegisterTemplate("T", [this](World& w) {
+        auto& o = w.CreateObject("T");
+        AddProbe(o, "t");
+        return &o;
+    });
+    auto& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    world.Instantiate("T", &parent);
+    EXPECT_TRUE(events.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(events, (V{"t.Awake", "t.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    world.CreateObject("bad").AddComponent<Thrower>();
+    auto& p = AddProbe(world.CreateObject("good"), "g");
+    world.AdvanceFrames(2);
+    EXPECT_EQ(p.updates, 2);
+    EXPECT_TRUE(log.ErrorContains("boom"));
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPositionAndUpdatesActivation) {
+    auto& a = world.CreateObject("a");
+    a.transform.localPosition = {2, 3, 0};
+    a.transform.localScale = {2, 2, 1};
+    auto& b = world.CreateObject("b");
+    b.transform.localPosition = {4, 7, 0};
+    b.SetParent(&a);
+    EXPECT_EQ(b.transform.localPosition, (Vec3{1, 2, 0}));
+    EXPECT_EQ(b.transform.position(), (Vec3{4, 7, 0}));
+    auto& c = world.CreateObject("c", &a);
+    c.transform.localPosition = {1, 0, 0};
+    EXPECT_EQ(c.transform.position(), (Vec3{4, 3, 0}));
+
+    auto& hidden = world.CreateObject("hidden");
+    hidden.SetActive(false);
+    auto& p = AddProbe(b, "b");
+    events.clear();
+    b.SetParent(&hidden);
+    EXPECT_EQ(events, (V{"b.OnDisable"}));
+    b.SetParent(&hidden);  // no change, no hooks
+    a.SetParent(&c);       // would make a cycle: refused
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_TRUE(log.ErrorContains("descendant"));
+    (void)p;
+}
+
+TEST_F(LifecycleTest, FindSkipsInactiveAndPendingObjects) {
+    auto& root = world.CreateObject("root");
+    auto& button = world.CreateObject("Button", &root);
+    button.tag = "UI";
+    EXPECT_EQ(world.Find("Button"), &button);
+    EXPECT_EQ(world.FindWithTag("UI"), &button);
+    root.SetActive(false);
+    EXPECT_EQ(world.Find("Button"), nullptr);
+    root.SetActive(true);
+    world.Destroy(root);
+    EXPECT_EQ(world.Find("Button"), nullptr);
+}
+
+TEST_F(LifecycleTest, WorldDestructionDestroysEverything) {
+    int destroyed = 0;
+    struct Counter : Component {
+        int* count = nullptr;
+        void OnDestroy() override { ++*count; }
+    };
+    {
+        World other(Options());
+        other.CreateObject("a").AddComponent<Counter>().count = &destroyed;
+        other.CreateObject("b", other.Find("a")).AddComponent<Counter>().count = &destroyed;
+        EXPECT_EQ(&World::Current(), &other);
+    }
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(&World::Current(), &world);  // the outer world is current again
+}
+
+}  // namespace
