@@ -16,6 +16,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlTextures.h"
 
 namespace {
 
@@ -275,6 +276,79 @@ TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
     options.screenWidth = options.screenHeight = 64;
     World world(options, backend.get());
     EXPECT_FALSE(backend->SaveScreenshot(world, "/nonexistent-dir/shot.png"));
+}
+
+// The caches on a bare offscreen software renderer.
+class SdlCaches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        window_ = SDL_CreateWindow("caches", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (!renderer_) GTEST_SKIP() << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SdlCaches, PicturesAreDrawnOncePerSizeBucketAndAgainWhenTheRegistryChanges) {
+    for (const auto& [pixels, bucket] : std::vector<std::pair<int, int>>{
+             {0, 16}, {1, 16}, {16, 16}, {17, 32}, {100, 112}, {129, 160}, {1000, 1024}, {1025, 1280}})
+        EXPECT_EQ(ImageCache::Bucket(pixels), bucket) << pixels;
+
+    ImageRegistry images;
+    int draws = 0;
+    ImageSource counted = Solid();
+    counted.draw = [&draws, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
+    images.Register("counted", counted);
+    ImageSource broken;
+    broken.draw = [&draws](int, int) { return ++draws, Bitmap{4, 4, {}}; };
+    images.Register("broken", broken);
+
+    ImageCache cache(renderer_);
+    SDL_Texture* first = cache.Get(images, "counted", 100, 100);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.Get(images, "counted", 105, 110), first);  // the same bucket
+    EXPECT_EQ(draws, 1);
+    EXPECT_NE(cache.Get(images, "counted", 200, 100), nullptr);
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(cache.Get(images, "broken", 50, 50), nullptr);
+    EXPECT_EQ(cache.Get(images, "broken", 50, 50), nullptr);
+    EXPECT_EQ(draws, 3) << "a bad bitmap is not redrawn every frame";
+    EXPECT_EQ(cache.Get(images, "missing", 50, 50), nullptr);
+
+    images.Register("other", Solid());
+    EXPECT_NE(cache.Get(images, "counted", 100, 100), nullptr);
+    EXPECT_EQ(draws, 4);
+}
+
+TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {
+    TextCache texts(renderer_);
+    if (!texts.HasFonts()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    for (int i = 0; i < 600; ++i) ASSERT_NE(texts.Get(std::to_string(i), 12, true, 0, TextAlign::Center, 0), nullptr);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 600u) << "all were drawn this frame";
+    const RenderedText* kept = texts.Get("7", 12, true, 0, TextAlign::Center, 0);
+    texts.EndFrame();
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.Get("7", 12, true, 0, TextAlign::Center, 0), kept);
+    EXPECT_EQ(texts.Get("", 12, true, 0, TextAlign::Center, 0), nullptr);
+
+    // Wrapping: two words on two lines, a long word alone overflows instead of breaking.
+    const RenderedText* one = texts.Get("Play now", 20, true, 0, TextAlign::Left, 0);
+    const RenderedText* two = texts.Get("Play now", 20, true, 40, TextAlign::Left, 0);
+    ASSERT_TRUE(one && two);
+    EXPECT_GT(two->height, one->height);
+    EXPECT_LT(two->width, one->width);
+    const RenderedText* word = texts.Get("Congratulations", 20, true, 10, TextAlign::Left, 0);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->height, texts.Get("Play", 20, true, 0, TextAlign::Left, 0)->height);
 }
 
 }  // namespace

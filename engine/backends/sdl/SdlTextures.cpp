@@ -267,14 +267,18 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
         rendered.outline = Compose(font, lines, align, outline, width, height, skip, widths);
         TTF_SetFontOutline(font, 0);
     }
-    if (!rendered.fill) return nullptr;
+    if (!rendered.fill) {
+        if (rendered.outline) SDL_DestroyTexture(rendered.outline);
+        return nullptr;
+    }
     return &entries_.emplace(std::move(key), rendered).first->second;
 }
 
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % kSweepEveryFrames && entries_.size() <= kMaxTexts) return;
-    const long forgetAfter = entries_.size() > kMaxTexts ? 1 : kForgetAfterFrames;
+    // Over the cap, keep only what this frame drew.
+    const long forgetAfter = entries_.size() > kMaxTexts ? 2 : kForgetAfterFrames;
     std::erase_if(entries_, [&](auto& item) {
         if (frame_ - item.second.lastUsed < forgetAfter) return false;
         if (item.second.fill) SDL_DestroyTexture(item.second.fill);
