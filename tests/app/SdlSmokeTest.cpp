@@ -278,6 +278,23 @@ TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
     EXPECT_FALSE(backend->SaveScreenshot(world, "/nonexistent-dir/shot.png"));
 }
 
+// The real program in a real X window, on Xvfb where it is installed.
+TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
+    std::error_code ec;
+    if (!std::filesystem::exists("/usr/bin/xvfb-run", ec)) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-xvfb.png";
+    std::filesystem::remove(path, ec);
+    const std::string command = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 ") +
+                                "xvfb-run -a -s '-screen 0 800x1000x24' '" + MM_BINARY +
+                                "' --store :memory: --size 360x640 --frames 5 --screenshot '" + path.string() +
+                                "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Png png(path.string());
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 360);
+    EXPECT_EQ(png.height(), 640);
+}
+
 // The caches on a bare offscreen software renderer.
 class SdlCaches : public ::testing::Test {
 protected:

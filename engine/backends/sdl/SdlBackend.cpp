@@ -115,8 +115,9 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     }
     int w = 0, h = 0;
     DrawingSize(w, h);
-    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + s.rendererName +
-        (s.accelerated ? "" : " (software)"));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (driver ? driver : "?") + ", renderer " +
+        s.rendererName + (s.accelerated ? "" : " (software)"));
 }
 
 SdlBackend::~SdlBackend() = default;
