@@ -28,6 +28,9 @@ bool Call(F&& f) {
     return false;
 }
 
+// Destroy() counts: a tween does not move or call back for an object on its way out.
+bool Gone(const Handle<GameObject>& object) { return !object || object->destroyPending(); }
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -74,7 +77,7 @@ void TweenRunner::Advance(float deltaTime) {
     for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
         TweenData& t = *tweens_[i];
         if (!t.live || t.createdFrame >= frame) continue;
-        if (t.linked && !t.link) {
+        if (t.linked && Gone(t.link)) {
             Kill(t);
             continue;
         }
@@ -91,7 +94,7 @@ void TweenRunner::AdvanceTween(TweenData& t, float dt) {
     t.elapsed += dt;
     if (t.elapsed + kTimeEpsilon < t.delay) return;
     const bool movesObject = t.kind == TweenData::Kind::Move || t.kind == TweenData::Kind::Scale;
-    GameObject* object = t.target.Get();
+    GameObject* object = Gone(t.target) ? nullptr : t.target.Get();
     if (movesObject && !object) {
         Kill(t);  // its object is gone: stop without a word
         return;
@@ -131,7 +134,7 @@ void TweenRunner::AdvanceSequence(TweenData& t, float dt) {
         }
         GameObject* object = nullptr;
         if (step.kind != Sequence::Step::Wait) {
-            object = step.object.Get();
+            object = Gone(step.object) ? nullptr : step.object.Get();
             if (!object) {
                 Kill(t);
                 return;

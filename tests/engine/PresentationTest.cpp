@@ -1,0 +1,209 @@
+// Camera and point queries, animators, particles, audio players, random and log.
+#include "EngineFixture.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+
+using namespace Engine;
+using EngineTest::EngineTestBase;
+
+namespace {
+
+class CameraTest : public EngineTestBase {
+protected:
+    CameraTest() {
+        auto& o = world.CreateObject("Main Camera");
+        o.tag = "MainCamera";
+        o.transform.localPosition = {2, 1, -10};
+        camera = &o.AddComponent<Camera>();
+        camera->orthographicSize = 4;  // 960 px tall screen: 120 px per unit
+    }
+    Camera* camera;
+};
+
+TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
+    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 120);
+    const Vec3 centre = camera->ScreenToWorldPoint({270, 480});
+    EXPECT_FLOAT_EQ(centre.x, 2);
+    EXPECT_FLOAT_EQ(centre.y, 1);
+    const Vec3 topLeft = camera->ScreenToWorldPoint({0, 0});  // screen y down, world y up
+    EXPECT_FLOAT_EQ(topLeft.x, 2 - 270 / 120.f);
+    EXPECT_FLOAT_EQ(topLeft.y, 1 + 4);
+    const Vec2 back = camera->WorldToScreenPoint({3, 0, 0});
+    EXPECT_FLOAT_EQ(back.x, 390);
+    EXPECT_FLOAT_EQ(back.y, 600);
+}
+
+TEST_F(CameraTest, OverlapPointFindsTheTopCollider) {
+    auto make = [&](const std::string& name, Vec3 at, int order) -> GameObject& {
+        auto& o = world.CreateObject(name);
+        o.transform.localPosition = at;
+        o.AddComponent<BoxCollider2D>();
+        o.AddComponent<SpriteRenderer>().sortingOrder = order;
+        return o;
+    };
+    auto& a = make("a", {0, 0, 0}, 0);
+    auto& b = make("b", {0.4f, 0, 0}, 2);
+    make("c", {5, 5, 0}, 0).transform.localScale = {2, 2, 1};
+    EXPECT_EQ(&OverlapPoint(world, {0.2f, 0})->gameObject(), &b);
+    EXPECT_EQ(&OverlapPoint(world, {-0.3f, 0})->gameObject(), &a);
+    EXPECT_EQ(OverlapPoint(world, {5.9f, 5.9f})->gameObject().name, "c");  // scaled with its object
+    EXPECT_EQ(OverlapPoint(world, {3, 3}), nullptr);
+    b.SetActive(false);
+    EXPECT_EQ(&OverlapPoint(world, {0.2f, 0})->gameObject(), &a);
+}
+
+class AnimatorTest : public EngineTestBase {
+protected:
+    AnimatorTest() {
+        auto& o = world.CreateObject("piece");
+        animator = &o.AddComponent<Animator>();
+        animator->AddState({"Idle", 0, "", [this](GameObject&, float) { applied.push_back("Idle"); }});
+        animator->AddState({"Pressed", 0.1f, "Idle", [this](GameObject& g, float t) {
+                                g.transform.localScale = {1 - t, 1 - t, 1};
+                                applied.push_back("Pressed");
+                            }});
+        animator->AddTransition("Pressed", "Pressed");
+        animator->Play("Idle");
+        applied.clear();
+    }
+    Animator* animator;
+    std::vector<std::string> applied;
+};
+
+TEST_F(AnimatorTest, TriggerIsConsumedOnUpdateAndTimedStateMovesOn) {
+    animator->SetTrigger("Pressed");
+    EXPECT_TRUE(animator->IsInState("Idle"));  // only on the animator's update
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(animator->IsInState("Pressed"));
+    world.AdvanceFrames(5);
+    EXPECT_TRUE(animator->IsInState("Pressed"));
+    world.AdvanceFrames(1);  // 6 frames of 1/60 s: 0.1 s
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_NEAR(animator->gameObject().transform.localScale.x, 0.9f, 1e-4);  // final pose applied
+    animator->SetTrigger("NoSuchTrigger");
+    world.AdvanceFrames(2);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_EQ(animator->TriggerLog(), (std::vector<std::string>{"Pressed", "NoSuchTrigger"}));
+}
+
+TEST_F(AnimatorTest, ReactivationResetsToDefaultButKeepsPendingTriggers) {
+    animator->Play("Pressed");
+    animator->gameObject().SetActive(false);
+    animator->SetTrigger("Pressed");
+    animator->gameObject().SetActive(true);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(animator->IsInState("Pressed"));
+}
+
+TEST_F(EngineTestBase, ParticlesBurstAndDieInGameTime) {
+    auto& o = world.CreateObject("fx");
+    o.transform.localPosition = {1, 2, 0};
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.burstCount = 12;
+    ps.lifetime = 0.5f;
+    world.random().Range(0, 1 << 30);
+    ps.Play();
+    ASSERT_EQ(ps.particles().size(), 12u);
+    EXPECT_EQ(ps.particles()[0].position, (Vec3{1, 2, 0}));
+    world.time().timeScale = 0;
+    world.Advance(1);
+    EXPECT_TRUE(ps.isPlaying());
+    world.time().timeScale = 1;
+    world.Advance(0.25f);
+    EXPECT_NE(ps.particles()[0].position, (Vec3{1, 2, 0}));
+    EXPECT_NEAR(ps.particles()[0].size, (ps.sizeStart + ps.sizeEnd) / 2, 1e-3);
+    world.Advance(0.3f);
+    EXPECT_FALSE(ps.isPlaying());
+    // Effects never draw from the shared source, so a seeded game deals the same pieces.
+    World replay(Options());
+    replay.random().Range(0, 1 << 30);
+    EXPECT_EQ(replay.random().Range(0, 1 << 30), world.random().Range(0, 1 << 30));
+}
+
+class AudioTest : public EngineTestBase {
+protected:
+    AudioTest() {
+        AudioClip clip{"match", 100, std::vector<float>(50)};  // half a second
+        world.audioClips().Register(clip);
+        source = &world.CreateObject("player").AddComponent<AudioSource>();
+        source->clip = "match";
+    }
+    RecordingAudioDevice& recorder() { return static_cast<HeadlessBackend*>(world.backend())->recorder(); }
+    AudioSource* source;
+};
+
+TEST_F(AudioTest, NonLoopingPlayEndsAfterItsLengthOfGameTime) {
+    EXPECT_FLOAT_EQ(source->ClipLength(), 0.5f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(recorder().played(), (std::vector<std::string>{"match"}));
+    world.AdvanceFrames(29);
+    EXPECT_TRUE(source->isPlaying());
+    world.AdvanceFrames(1);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, LoopPlaysUntilStoppedOrDisabled) {
+    source->loop = true;
+    source->Play();
+    world.Advance(3);
+    EXPECT_TRUE(source->isPlaying());
+    source->gameObject().SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, UnknownClipLogsAndPlaysNothing) {
+    for (const char* name : {"nope", ""}) {
+        source->clip = name;
+        source->Play();
+        EXPECT_FALSE(source->isPlaying());
+    }
+    EXPECT_TRUE(recorder().played().empty());
+    EXPECT_TRUE(log.ErrorContains("nope"));
+}
+
+TEST(RandomTest, RangeExcludesTheUpperEndAndRepeatsForASeed) {
+    Random a(42), b(42);
+    std::vector<int> seen(5);
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.Range(0, 5);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 5);
+        ++seen[std::size_t(v)];
+        ASSERT_EQ(v, b.Range(0, 5));
+    }
+    for (int count : seen) EXPECT_GT(count, 300);
+    EXPECT_EQ(a.Range(3, 3), 3);  // empty ranges give their lower end
+    EXPECT_EQ(a.Range(3, 1), 3);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = a.Value();
+        ASSERT_GE(f, 0.f);
+        ASSERT_LT(f, 1.f);
+    }
+    a.Seed(9);
+    b.Seed(9);
+    EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+TEST(LogTest, SubscribersHearEveryLineInOrderUntilTheyLeave) {
+    SetLogToStderr(false);
+    std::vector<std::string> first, second;
+    const int a = SubscribeLog([&](LogLevel level, const std::string& line) {
+        first.push_back((level == LogLevel::Error ? "E:" : level == LogLevel::Warning ? "W:" : "I:") + line);
+    });
+    const int b = SubscribeLog([&](LogLevel, const std::string& line) { second.push_back(line); });
+    Log("one");
+    LogWarning("two");
+    UnsubscribeLog(b);
+    LogError("three");
+    UnsubscribeLog(a);
+    Log("four");
+    SetLogToStderr(true);
+    EXPECT_EQ(first, (std::vector<std::string>{"I:one", "W:two", "E:three"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
