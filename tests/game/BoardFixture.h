@@ -53,7 +53,7 @@ inline const std::vector<std::string>& BoardSoundNames() {
     static const std::vector<std::string> names = {
         "CandyMatch", "CandyFalling", "Error", "LineVerticalHorizontal", "CandyWrap", "ColorBomb",
         "Honey", "Ice", "Syrup", "Marshmallow", "Chocolate", "ChocolateExpand", "Collectable",
-        "BoosterAward", "ReachedGoal", "StarProgressBar", "ComplimentText", "Button"};
+        "BoosterAward", "ReachedGoal", "StarProgressBar", "ComplimentText", "Button", "Music"};
     return names;
 }
 
@@ -86,7 +86,7 @@ public:
         cameraObject.tag = "MainCamera";
         camera = &cameraObject.AddComponent<Engine::Camera>();
 
-        Korvane::Core::CreateSoundObjects(*world, BoardSoundNames(), "");
+        Korvane::Core::CreateSoundObjects(*world, BoardSoundNames(), "Music");
 
         const auto pools = CreateBoardPools(*world);
         tilePool = pools.tilePool;
