@@ -1,0 +1,113 @@
+// The music: eight bars of a bouncy tune in C major (C G Am F C G F G7) with bass, chord
+// stabs, a soft pad and light drums. Every note is written modulo the loop length, so
+// tails that run past the end continue at the start and the loop has no seam.
+#include <cmath>
+#include <vector>
+
+#include "art/Synth.h"
+
+namespace Korvane::Art {
+
+std::vector<float> MusicLoop() {
+    using namespace Synth;
+    constexpr double kBpm = 112;
+    constexpr double kEighth = 30.0 / kBpm;
+    constexpr int kBars = 8;
+    const size_t total = size_t(std::lround(kBars * 8 * kEighth * kRate));
+    std::vector<float> mix(total, 0.f);
+    auto at = [&](int bar, double eighth) { return (bar * 8 + eighth) * kEighth; };
+
+    // One chord a bar: the bass root and a close triad (MIDI notes).
+    struct Chord {
+        int root;
+        int triad[3];
+    };
+    const Chord chords[kBars] = {{48, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {60, 64, 69}},
+                                 {41, {60, 65, 69}}, {48, {60, 64, 67}}, {43, {59, 62, 67}},
+                                 {41, {60, 65, 69}}, {43, {59, 62, 65}}};
+
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = chords[bar];
+        // Bass: root, root, fifth, octave, in a skipping rhythm.
+        const struct {
+            double pos;
+            int offset;
+        } bass[] = {{0, 0}, {3, 0}, {4, 7}, {6, 12}};
+        for (const auto& b : bass)
+            Add(mix, Tone{.wave = Wave::Triangle, .freq = Note(c.root + b.offset),
+                          .start = at(bar, b.pos), .length = kEighth * 1.6, .attack = 0.005,
+                          .decay = 0.25, .release = 0.05, .amp = 0.42, .lowpass = 900},
+                true);
+        // Offbeat chord stabs.
+        for (int e = 1; e < 8; e += 2)
+            for (int n : c.triad)
+                Add(mix, Tone{.wave = Wave::Saw, .freq = Note(n), .start = at(bar, e),
+                              .length = kEighth * 0.9, .attack = 0.004, .decay = 0.07,
+                              .release = 0.03, .amp = 0.06, .lowpass = 1800},
+                    true);
+        // A quiet pad holds the harmony together.
+        for (int n : c.triad)
+            Add(mix, Tone{.wave = Wave::Triangle, .freq = Note(n - 12), .start = at(bar, 0),
+                          .length = 8 * kEighth + 0.15, .attack = 0.12, .release = 0.3,
+                          .amp = 0.05, .vibrato = 0.003, .vibratoHz = 5},
+                true);
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
+        for (int beat = 0; beat < 4; ++beat) {
+            const double t = at(bar, beat * 2);
+            if (beat % 2 == 0)
+                Add(mix, Tone{.wave = Wave::Sine, .freq = 130, .freqEnd = 45, .start = t,
+                              .length = 0.22, .attack = 0.001, .decay = 0.07, .amp = 0.55},
+                    true);
+            else {
+                Add(mix, Noise{.start = t, .length = 0.16, .attack = 0.001, .decay = 0.045,
+                               .amp = 0.3, .filter = Filter::Band, .cutoff = 2000,
+                               .resonance = 0.8, .seed = std::uint32_t(100 + bar * 4 + beat)},
+                    true);
+                Add(mix, Tone{.wave = Wave::Sine, .freq = 220, .freqEnd = 160, .start = t,
+                              .length = 0.08, .attack = 0.001, .decay = 0.025, .amp = 0.18},
+                    true);
+            }
+        }
+        for (int e = 0; e < 8; ++e)
+            Add(mix, Noise{.start = at(bar, e), .length = 0.05, .attack = 0.0005,
+                           .decay = 0.012, .amp = e % 2 ? 0.08 : 0.05, .filter = Filter::High,
+                           .cutoff = 7000, .seed = std::uint32_t(500 + bar * 8 + e)},
+                true);
+    }
+
+    // The tune: (bar, start eighth, length in eighths, note).
+    const struct {
+        int bar;
+        double pos, len;
+        int note;
+    } tune[] = {
+        {0, 0, 2, 76}, {0, 2, 1, 79}, {0, 3, 1, 84}, {0, 4, 2, 83}, {0, 6, 2, 79},
+        {1, 0, 2, 79}, {1, 2, 1, 74}, {1, 3, 1, 79}, {1, 4, 3, 83}, {1, 7, 1, 81},
+        {2, 0, 2, 84}, {2, 2, 2, 81}, {2, 4, 1, 76}, {2, 5, 1, 79}, {2, 6, 2, 81},
+        {3, 0, 3, 77}, {3, 3, 1, 76}, {3, 4, 2, 72}, {3, 6, 2, 74},
+        {4, 0, 2, 76}, {4, 2, 1, 79}, {4, 3, 1, 84}, {4, 4, 2, 88}, {4, 6, 2, 86},
+        {5, 0, 2, 83}, {5, 2, 2, 79}, {5, 4, 1, 81}, {5, 5, 1, 83}, {5, 6, 2, 86},
+        {6, 0, 2, 84}, {6, 2, 1, 81}, {6, 3, 1, 77}, {6, 4, 2, 81}, {6, 6, 2, 79},
+        {7, 0, 3, 79}, {7, 3, 1, 77}, {7, 4, 2, 74}, {7, 6, 2, 71},
+    };
+    for (const auto& n : tune) {
+        const double t = at(n.bar, n.pos), len = n.len * kEighth;
+        Add(mix, Tone{.wave = Wave::Square, .freq = Note(n.note), .start = t, .length = len + 0.08,
+                      .attack = 0.006, .decay = 0.35, .release = 0.07, .amp = 0.13,
+                      .vibrato = 0.004, .vibratoHz = 5.5, .lowpass = 2600},
+            true);
+        Bell(mix, t, Note(n.note), len + 0.25, 0.16, true, 2);
+    }
+
+    // Gentle saturation keeps peaks round; it is continuous, so the seam stays smooth.
+    float peak = 0;
+    for (float& v : mix) {
+        v = std::tanh(v * 1.3f);
+        peak = std::max(peak, std::abs(v));
+    }
+    const float gain = peak > 0 ? 0.8f / peak : 0.f;
+    for (float& v : mix) v *= gain;
+    return mix;
+}
+
+}  // namespace Korvane::Art

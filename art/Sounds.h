@@ -1,0 +1,26 @@
+// Every sound of the game, synthesized at start-up (mono, 44100 Hz) and registered by
+// name in the AudioRegistry. No sound files are read.
+#pragma once
+#include <array>
+
+#include "engine/Audio.h"
+
+namespace Korvane::Art {
+
+// The names the game's code plays, exactly as it plays them.
+inline constexpr std::array<const char*, 21> kGameSoundNames{
+    "Button",      "CoinsPopButton", "BuyPopButton",   "CandyMatch",      "CandyFalling",
+    "Error",       "LineVerticalHorizontal",           "CandyWrap",       "ColorBomb",
+    "Honey",       "Ice",            "Syrup",          "Marshmallow",     "Chocolate",
+    "ChocolateExpand",               "Collectable",    "BoosterAward",    "ReachedGoal",
+    "StarProgressBar",               "ComplimentText", "Rain"};
+
+// Extra clips for templates and scenes to wire: the end-of-level stings and the music.
+inline constexpr const char* kWinFanfare = "WinFanfare";
+inline constexpr const char* kLoseSting = "LoseSting";
+// A cheerful loop of about 17 s that wraps seamlessly; play it looped.
+inline constexpr const char* kMusicLoop = "music_loop";
+
+void RegisterSounds(Engine::AudioRegistry& registry);
+
+}  // namespace Korvane::Art
