@@ -1,0 +1,316 @@
+// Possible moves, the idle hint and its removal, the colour-bomb fallback,
+// regeneration behind its popup, and the first lessons of the level-1 tutorial.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "game/BoardFixture.h"
+#include "game/popups/RegenLevelPopup.h"
+
+namespace {
+
+using namespace MMTest;
+
+int TriggerCount(const Tile* tile, const std::string& trigger) {
+    const auto* animator = tile->gameObject().GetComponent<Engine::Animator>();
+    if (!animator) return 0;
+    const auto& log = animator->TriggerLog();
+    return static_cast<int>(std::count(log.begin(), log.end(), trigger));
+}
+
+bool Dimmed(const Tile* tile) { return tile->gameObject().children().front()->activeSelf(); }
+
+bool Lists(const std::vector<GameBoard::Swap>& swaps, const Tile* a, const Tile* b) {
+    return std::any_of(swaps.begin(), swaps.end(), [&](const auto& s) {
+        return (s.tileA == a && s.tileB == b) || (s.tileA == b && s.tileB == a);
+    });
+}
+
+const std::vector<std::string> kOneMove = {
+    "R G R R",
+    "B O Y P",
+    "G B O Y",
+};
+
+struct NoCandidateCase {
+    const char* name;
+    std::vector<std::string> pieces, layers;
+    int ax, ay, bx, by;  // the one listed swap
+};
+
+class NoCandidate : public ::testing::TestWithParam<NoCandidateCase> {};
+
+// Swaps that move a blocker or an iced piece are possible moves, but never hints.
+TEST_P(NoCandidate, ListedButNotHintedSoTheBoardRegenerates) {
+    const auto& c = GetParam();
+    BoardFixture f(c.pieces, c.layers);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
+    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
+    EXPECT_TRUE(Lists(f.board->possibleSwaps, f.At(c.ax, c.ay), f.At(c.bx, c.by)));
+
+    f.board->HighlightRandomMatch();
+    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    EXPECT_EQ(f.scene->openedPopups, std::vector<std::string>{"Popups/RegenLevelPopup"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoCandidate,
+    ::testing::Values(NoCandidateCase{"Blocker", {"R R M R", "G B G B"}, {}, 2, 0, 3, 0},
+                      NoCandidateCase{"Ice", {"R R G R", "G B Y B"}, {". . i .", ". . . ."}, 2, 0, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BombCase {
+    const char* name;
+    std::vector<std::string> layers;
+    bool highlighted;
+};
+
+class ColorBombFallback : public ::testing::TestWithParam<BombCase> {};
+
+TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
+    const auto& c = GetParam();
+    BoardFixture f({"* R G B",
+                    "O Y P R",
+                    "G B O Y"},
+                   c.layers);
+    ASSERT_TRUE(f.loaded) << f.error;
+    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
+    ASSERT_TRUE(f.board->possibleSwaps.empty());
+
+    f.board->HighlightRandomMatch();
+    if (c.highlighted) {
+        ASSERT_EQ(f.board->suggestedMatch.size(), 2u);
+        EXPECT_EQ(f.board->suggestedMatch[0], f.At(0, 0));
+        EXPECT_EQ(f.board->suggestedMatch[1], f.At(1, 0));  // left is off the board, right comes next
+        EXPECT_EQ(TriggerCount(f.At(0, 0), "SuggestedMatch"), 1);
+        EXPECT_TRUE(f.scene->openedPopups.empty());
+    } else {
+        EXPECT_TRUE(f.board->suggestedMatch.empty());
+        EXPECT_EQ(f.scene->openedPopups.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColorBombFallback,
+                         ::testing::Values(BombCase{"NoElement", {}, true},
+                                           BombCase{"OnHoney", {"h . . .", ". . . .", ". . . ."}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DelayCase {
+    int currentLevel;
+    float delay;
+};
+
+class HintDelay : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(HintDelay, ShownOnceAfterTheIdleTime) {
+    const auto c = GetParam();
+    BoardOptions options;
+    options.currentLevel = c.currentLevel;
+    BoardFixture f(kOneMove, {}, options);
+    ASSERT_TRUE(f.loaded) << f.error;
+
+    f.board->StartHintRoutine();
+    f.Advance(c.delay - 0.05f);
+    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    f.Advance(0.1f);
+    ASSERT_EQ(f.board->suggestedMatch.size(), 3u);
+    const Tile* moved = f.board->suggestedMatch[0];
+    EXPECT_EQ(moved, f.At(0, 0));  // the red moves right onto the green
+    EXPECT_FALSE(f.board->suggestedMatchRoutine.Running());
+
+    f.Advance(12.0f);
+    EXPECT_EQ(TriggerCount(moved, "SuggestedMatch"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HintDelay, ::testing::Values(DelayCase{0, 5.0f}, DelayCase{1, 0.3f}));
+
+TEST(Hint, MoveRemovesItWithReset) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    f.board->HighlightRandomMatch();
+    const auto shown = f.board->suggestedMatch;
+    ASSERT_FALSE(shown.empty());
+
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    while (f.world->input().HasQueued()) f.Frames(1);
+    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    for (const Tile* tile : shown) EXPECT_EQ(TriggerCount(tile, "Reset"), 1);
+}
+
+TEST(Hint, GravityStopsAPendingHint) {
+    BoardFixture f(kOneMove);
+    ASSERT_TRUE(f.loaded) << f.error;
+    f.board->StartHintRoutine();
+    f.Advance(1.0f);
+    f.board->ApplyGravity();
+    EXPECT_FALSE(f.board->suggestedMatchRoutine.Running());
+    f.Advance(1.2f);  // the board settles and starts a fresh idle period
+    EXPECT_TRUE(f.board->suggestedMatchRoutine.Running());
+    f.Advance(4.0f);
+    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    f.Advance(1.0f);
+    EXPECT_FALSE(f.board->suggestedMatch.empty());
+}
+
+TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
+    BoardFixture f({"B R G",
+                    "O R Y",
+                    "R G P",
+                    "Y R B",
+                    "G R O"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* mover = f.At(0, 2);
+    Tile* green = f.At(1, 2);
+    f.board->SetTile(mover, 1, 2);
+    f.board->SetTile(green, 0, 2);
+    const auto tiles = f.board->GetTilesToHighlight(mover, 1, 2);
+    const std::vector<Tile*> expected{mover, f.At(1, 1), f.At(1, 0), f.At(1, 3), f.At(1, 4)};
+    EXPECT_EQ(tiles, expected);
+}
+
+TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
+    BoardFixture f({"Rh Gv B O",
+                    "Y P Bw G",
+                    "M R O Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    ASSERT_TRUE(f.board->possibleSwaps.empty());  // the two stripes side by side are no candidate
+    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
+
+    std::vector<Tile*> before;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) before.push_back(f.At(x, y));
+
+    f.board->StartHintRoutine();
+    f.Advance(5.05f);
+    ASSERT_EQ(f.scene->openedPopups.size(), 1u);
+    f.Frames(3);  // the template loads on a later frame
+    ASSERT_EQ(f.scene->currentPopups.size(), 1u);
+    ASSERT_EQ(f.scene->currentPanels.size(), 1u);
+    auto* popupObject = f.scene->currentPopups.back().Get();
+    ASSERT_NE(popupObject, nullptr);
+    auto* popup = popupObject->GetComponent<Korvane::Game::Popups::RegenLevelPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->text->text, "Regenerating level.");
+    f.Advance(0.45f);
+    EXPECT_EQ(popup->text->text, "Regenerating level..");
+    const auto* panel = f.scene->currentPanels.back()->GetComponent<Engine::Image>();
+    EXPECT_GT(panel->color.a, 0.7f);
+    EXPECT_LT(panel->color.a, Korvane::Core::BaseScene::kPanelOpacity);
+
+    f.Advance(1.4f);  // just before 2 s: nothing replaced yet
+    EXPECT_EQ(f.At(2, 0), before[2]);
+    f.Advance(0.2f);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            Tile* now = f.At(x, y);
+            Tile* old = before[static_cast<std::size_t>(x + y * 4)];
+            ASSERT_NE(now, nullptr);
+            if (GameBoard::IsNormalCandy(old))
+                EXPECT_NE(now, old) << x << "," << y;
+            else
+                EXPECT_EQ(now, old) << x << "," << y;
+            EXPECT_EQ(now->x, x);
+            EXPECT_EQ(now->y, y);
+        }
+    }
+    EXPECT_TRUE(f.board->suggestedMatchRoutine.Running());
+
+    f.Advance(1.1f);  // 3 s after it opened, the popup closes itself
+    EXPECT_TRUE(f.scene->currentPopups.empty());
+    EXPECT_TRUE(f.scene->currentPanels.empty());
+    Engine::Handle<Engine::GameObject> handle(popupObject);
+    EXPECT_TRUE(handle);  // its closing animation still plays
+    f.Advance(0.6f);
+    EXPECT_FALSE(handle);
+}
+
+// Six lesson swaps, one per row, and the vaccine on the last row.
+const std::vector<std::string> kTutorial = {
+    "R R G R",
+    "B B O B",
+    "Y Y P Y",
+    "G G R G",
+    "O O B O",
+    "P P Y P",
+    "* G O Y",
+};
+
+TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
+    BoardOptions options;
+    options.currentLevel = 1;
+    BoardFixture f(kTutorial, {}, options);
+    ASSERT_TRUE(f.loaded) << f.error;
+    auto& board = *f.board;
+    ASSERT_EQ(board.possibleSwaps.size(), 6u);
+    EXPECT_TRUE(board.isDeductSwap);
+    const auto lessons = board.possibleSwaps;
+
+    auto& pointer = f.world->CreateObject("Pointer");
+    pointer.SetActive(false);
+    auto& textObject = f.world->CreateObject("TutorialText");
+    auto& text = textObject.AddComponent<Engine::Text>();
+    textObject.SetActive(false);
+    board.pointer = &pointer;
+    board.turorailText = &textObject;
+
+    for (const int expected : {0, 1, 2, 4, 5}) {
+        board.HighlightRandomMatch();
+        ASSERT_EQ(board.suggestedMatch.size(), 3u) << "lesson " << expected;
+        const auto& swap = lessons[static_cast<std::size_t>(expected)];
+        // Row r's lesson: the right-hand piece moves left onto the odd one out.
+        EXPECT_EQ(board.suggestedMatch[0], swap.tileB) << "lesson " << expected;
+        EXPECT_EQ(text.text, "Swap Left");
+        EXPECT_TRUE(pointer.activeSelf());
+        EXPECT_TRUE(textObject.activeSelf());
+        EXPECT_FALSE(Dimmed(swap.tileA));
+        EXPECT_FALSE(Dimmed(swap.tileB));
+        EXPECT_TRUE(Dimmed(f.At(0, 6)));  // the vaccine is not part of the lesson
+    }
+    EXPECT_TRUE(board.isMatchCountComplete);
+    EXPECT_TRUE(board.isSwaptutorailComplete);
+    EXPECT_EQ(board.matchCount, 0);
+
+    // The next request finds the vaccine instead of a swap.
+    board.HighlightRandomMatch();
+    EXPECT_TRUE(board.isColorbombExist);
+    EXPECT_EQ(board.matchCount, -1);
+    EXPECT_EQ(board.vaccine, f.At(0, 6));
+    EXPECT_EQ(text.text, "Use vaccine to Kill all adjacent Monster");
+    EXPECT_EQ(TriggerCount(f.At(0, 6), "SuggestedMatch"), 1);
+    EXPECT_TRUE(Dimmed(f.At(1, 6)));
+
+    f.Advance(3.05f);  // the outline goes 3 s later
+    EXPECT_TRUE(board.isAllTutorialComplete);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) EXPECT_FALSE(Dimmed(f.At(x, y)));
+
+    board.HighlightRandomMatch();  // nothing more for this attempt
+    EXPECT_EQ(board.matchCount, -1);
+    EXPECT_EQ(TriggerCount(f.At(0, 6), "SuggestedMatch"), 1);
+
+    board.TutorialGravityTail();
+    EXPECT_FALSE(board.isDeductSwap);
+    EXPECT_EQ(text.text, "Great , Now Complete Level");
+}
+
+TEST(Tutorial, FrozenListRefusesSwapsOutsideIt) {
+    BoardOptions options;
+    options.currentLevel = 1;
+    BoardFixture f(kOneMove, {}, options);
+    ASSERT_TRUE(f.loaded) << f.error;
+    ASSERT_TRUE(f.board->isDeductSwap);
+    f.board->possibleSwaps.clear();  // as if the lesson list had been used up
+    f.board->RefreshPossibleSwaps();
+    EXPECT_TRUE(f.board->possibleSwaps.empty());
+
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    while (f.world->input().HasQueued()) f.Frames(1);
+    EXPECT_EQ(f.board->currentLimit, 30);  // refused: not in the frozen list
+}
+
+}  // namespace

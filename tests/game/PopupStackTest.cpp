@@ -1,0 +1,128 @@
+// The popup stack of a scene: panels under popups, the order loads finish in,
+// closing in reverse, fades and the destruction delay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/core/BaseScene.h"
+#include "game/core/Popup.h"
+
+namespace {
+
+using Korvane::Core::BaseScene;
+using Korvane::Core::Popup;
+
+class PopupStack : public ::testing::Test {
+protected:
+    PopupStack() {
+        Engine::WorldOptions options;
+        options.seed = 1;
+        world = std::make_unique<Engine::World>(options);
+        auto& canvasObject = world->CreateObject("Canvas");
+        auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+        scene = &world->CreateObject("Scene").AddComponent<BaseScene>();
+        scene->canvas = &canvas;
+        for (const char* name : {"Popups/First", "Popups/Second"}) {
+            const std::string path = name;
+            world->RegisterTemplate(path, [path](Engine::World& w) {
+                auto& object = w.CreateObject(path.substr(7));
+                auto& animator = object.AddComponent<Engine::Animator>();
+                animator.AddState({"Idle", 0, "", [](Engine::GameObject&, float) {}});
+                animator.AddState({"Close", 0.3f, "", [](Engine::GameObject&, float) {}});
+                animator.SetDefaultState("Idle");
+                object.AddComponent<Popup>();
+                return &object;
+            });
+        }
+        world->AdvanceFrames(1);
+    }
+
+    Engine::GameObject* Top() const { return scene->currentPopups.back().Get(); }
+
+    std::unique_ptr<Engine::World> world;
+    BaseScene* scene = nullptr;
+};
+
+TEST_F(PopupStack, TwoOpenedInOneFrameStackInLoadOrderAndCloseInReverse) {
+    std::vector<std::string> opened;
+    scene->OpenPopup<Popup>("Popups/First", [&](Popup* p) {
+        ASSERT_NE(p, nullptr);
+        opened.push_back(p->gameObject().name);
+        p->onOpen.AddListener([&] { opened.push_back("First started"); });
+    });
+    scene->OpenPopup<Popup>("Popups/Second", {}, false);
+    EXPECT_TRUE(scene->currentPopups.empty());  // loads finish on a later frame
+    world->AdvanceFrames(3);
+
+    ASSERT_EQ(scene->currentPopups.size(), 2u);
+    ASSERT_EQ(scene->currentPanels.size(), 2u);
+    EXPECT_EQ(scene->currentPopups[0]->name, "First");
+    EXPECT_EQ(scene->currentPopups[1]->name, "Second");
+    // onOpened runs before the popup's own start.
+    EXPECT_EQ(opened, (std::vector<std::string>{"First", "First started"}));
+    for (const auto& panel : scene->currentPanels) {
+        EXPECT_EQ(panel->name, "Panel");
+        EXPECT_EQ(panel->parent(), &scene->canvas->gameObject());
+    }
+    // Each popup is drawn above its own panel.
+    const auto& children = scene->canvas->gameObject().children();
+    const auto indexOf = [&](const Engine::GameObject* o) {
+        return std::find(children.begin(), children.end(), o) - children.begin();
+    };
+    EXPECT_LT(indexOf(scene->currentPanels[0].Get()), indexOf(scene->currentPopups[0].Get()));
+
+    world->Advance(0.5f);
+    for (const auto& panel : scene->currentPanels) {
+        const float alpha = panel->GetComponent<Engine::Image>()->color.a;
+        EXPECT_GT(alpha, 0.7f);
+        EXPECT_LT(alpha, BaseScene::kPanelOpacity);
+    }
+
+    const Engine::Handle<Engine::GameObject> first = scene->currentPopups[0];
+    const Engine::Handle<Engine::GameObject> second = scene->currentPopups[1];
+    const Engine::Handle<Engine::GameObject> secondPanel = scene->currentPanels[1];
+    scene->CloseCurrentPopup();
+    ASSERT_EQ(scene->currentPopups.size(), 1u);
+    EXPECT_EQ(scene->currentPopups[0], first);
+    EXPECT_EQ(scene->currentPanels.size(), 1u);
+
+    world->Advance(0.3f);  // the panel has faded out and gone; the popup still plays "Close"
+    EXPECT_FALSE(secondPanel);
+    EXPECT_TRUE(second);
+    world->Advance(0.3f);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(first);
+}
+
+TEST_F(PopupStack, ClosingTwiceTakesOnlyItselfOffTheStack) {
+    scene->OpenPopup<Popup>("Popups/First");
+    world->AdvanceFrames(2);
+    scene->OpenPopup<Popup>("Popups/Second");
+    world->AdvanceFrames(2);
+    ASSERT_EQ(scene->currentPopups.size(), 2u);
+    auto* second = Top()->GetComponent<Popup>();
+    second->Close();
+    second->Close();
+    EXPECT_EQ(scene->currentPopups.size(), 1u);
+}
+
+TEST_F(PopupStack, WithoutAnAnimatorThePopupGoesAtOnce) {
+    world->RegisterTemplate("Popups/Plain", [](Engine::World& w) {
+        auto& object = w.CreateObject("Plain");
+        object.AddComponent<Popup>();
+        return &object;
+    });
+    scene->OpenPopup<Popup>("Popups/Plain");
+    world->AdvanceFrames(3);
+    ASSERT_EQ(scene->currentPopups.size(), 1u);
+    const Engine::Handle<Engine::GameObject> plain = scene->currentPopups[0];
+    plain->GetComponent<Popup>()->Close();
+    world->AdvanceFrames(1);
+    EXPECT_FALSE(plain);
+    EXPECT_TRUE(scene->currentPopups.empty());
+}
+
+}  // namespace
