@@ -1,0 +1,122 @@
+// The level designers' commands end to end: validate reports every fault with its file
+// and member and sets the status; board prints the built board in the grammar and
+// reproduces it from a seed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+
+Run Main(std::vector<std::string> args) {
+    std::vector<const char*> argv{"monster-match"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = App::Main(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+class LevelTools : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("mm-level-tools-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+};
+
+const std::string kBoosters = R"("availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true})";
+const std::string kLevel1 = std::string(MM_SOURCE_DIR) + "/assets/Levels/1.json";
+const std::string kConfig = std::string(MM_SOURCE_DIR) + "/assets/game_configuration.json";
+
+TEST_F(LevelTools, ValidateIsQuietAndSucceedsOnTheShippedFiles) {
+    const auto run = Main({"validate", kLevel1, kConfig});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
+    const auto good = Write("good.json", R"({"width": 2, "height": 1, "tiles": [{}, {}], "availableColors": ["Red"], )" +
+                                             kBoosters + "}");
+    const auto bad = Write("bad.json", R"({"width": 2, "height": 1, "availableColors": ["Red"],
+        "tiles": [{"$type": "Korvane.Game.Common.CandyTile", "type": "Blu"}, {}], )" +
+                                           kBoosters + "}");
+    const auto run = Main({"validate", good, bad, (dir / "missing.json").string()});
+    EXPECT_EQ(run.status, 1);
+    std::istringstream lines(run.out);
+    std::vector<std::string> faults;
+    for (std::string line; std::getline(lines, line);) faults.push_back(line);
+    ASSERT_EQ(faults.size(), 2u) << run.out;
+    EXPECT_EQ(faults[0].rfind(bad + ": tiles[0].type: ", 0), 0u) << faults[0];
+    EXPECT_EQ(faults[1].rfind((dir / "missing.json").string() + ": ", 0), 0u) << faults[1];
+
+    EXPECT_EQ(Main({"validate", good}).status, 0);
+    EXPECT_EQ(Main({"validate"}).status, 2);  // no file named
+}
+
+TEST_F(LevelTools, BoardPrintsTheBuiltBoardInTheGrammar) {
+    const auto level = Write("level.json", R"({"width": 3, "height": 2, "availableColors": ["Red", "Blue"], )" +
+                                               kBoosters + R"(, "tiles": [
+        {"$type": "Korvane.Game.Common.CandyTile", "type": "RedCandy", "elementType": "Honey"},
+        {"$type": "Korvane.Game.Common.SpecialCandyTile", "type": "BlueCandyVerticalStriped"},
+        {"$type": "Korvane.Game.Common.HoleTile", "elementType": "Ice"},
+        {"$type": "Korvane.Game.Common.SpecialBlockTile", "type": "Chocolate"},
+        null,
+        {"$type": "Korvane.Game.Common.CollectableTile", "type": "Watermelon", "elementType": "Syrup2"}]})");
+    const auto run = Main({"board", "--level-file", level, "--config", kConfig});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "R Bv x\nC .  wm\n\nh . i\n. . S\n");
+}
+
+TEST_F(LevelTools, BoardIsReproducedFromASeed) {
+    const auto first = Main({"board", "--level-file", kLevel1, "--seed", "11"});
+    const auto second = Main({"--seed", "11", "board", "--level-file", kLevel1});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // Nine rows of nine, a blank line, nine rows of layers.
+    std::istringstream lines(first.out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 19u);
+    EXPECT_EQ(rows[9], "");
+}
+
+TEST_F(LevelTools, BoardRefusesABrokenLevel) {
+    const auto level = Write("broken.json", R"({"width": 2, "height": 2, "tiles": [{}], "availableColors": ["Red"], )" +
+                                                kBoosters + "}");
+    const auto run = Main({"board", "--level-file", level});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(level + ": tiles"), std::string::npos) << run.err;
+    EXPECT_EQ(Main({"board", "--level-file", (dir / "none.json").string()}).status, 1);
+}
+
+TEST_F(LevelTools, TheBuiltProgramSetsTheStatus) {
+    const auto bad = Write("bad.json", "{ not json");
+    const std::string command = std::string("'") + MM_BINARY + "' validate '" + bad + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
