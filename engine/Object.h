@@ -106,6 +106,18 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // Per-frame hooks a component type overrides; the world skips the others.
+    enum Hook : unsigned { kStart = 1, kUpdate = 2, kFixedUpdate = 4, kLateUpdate = 8 };
+    template <class T>
+    static constexpr unsigned HooksOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::Start), Plain> ? 0u : kStart) |
+               (std::is_same_v<decltype(&T::Update), Plain> ? 0u : kUpdate) |
+               (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0u : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0u : kLateUpdate);
+    }
+    unsigned hooks() const { return hooks_; }
+
     // Engine bookkeeping.
     bool awoken_ = false;
     bool started_ = false;
@@ -120,6 +132,7 @@ private:
     bool enableDelivered_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyDelivered_ = false;
     int scheduled_ = 0;             // live routines and delayed calls
+    unsigned hooks_ = ~0u;
 };
 
 // Rotation is about the z axis only, in degrees: a 2D game.
@@ -168,6 +181,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->hooks_ = Component::HooksOf<T>();
         AttachComponent(std::move(c));
         return ref;
     }

@@ -72,7 +72,20 @@ struct World::Impl {
     int busy = 0;  // inside a destroy or a scene load
     World* previous = nullptr;
     std::vector<Component*> scratch;  // reused each pass
+    std::vector<Handle<Component>> unstarted;  // in the order they were added
+    int hookCounts[4] = {};                    // live components overriding each per-frame hook
 };
+
+namespace {
+
+int HookIndex(unsigned hook) { return hook == Component::kStart ? 0 : hook == Component::kUpdate ? 1 : hook == Component::kFixedUpdate ? 2 : 3; }
+
+}  // namespace
+
+void World::CountHooks(const Component& c, int delta) {
+    for (unsigned hook : {Component::kStart, Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate})
+        if (c.hooks_ & hook) impl_->hookCounts[HookIndex(hook)] += delta;
+}
 
 World::World(WorldOptions options, Backend* backend)
     : impl_(std::make_unique<Impl>()),
@@ -205,6 +218,7 @@ void World::Refresh(Component& c) {
     const bool wantEnabled = active && c.enabled_ && c.Alive();
     if (wantEnabled && !c.enableDelivered_) {
         c.enableDelivered_ = true;
+        if (!c.started_) impl_->unstarted.emplace_back(&c);  // Start in the next Start pass
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!wantEnabled && c.enableDelivered_) {
         c.enableDelivered_ = false;
@@ -214,6 +228,7 @@ void World::Refresh(Component& c) {
 }
 
 void World::NotifyAdded(Component& component) {
+    CountHooks(component, +1);
     if (impl_->constructionDepth > 0)
         impl_->deferredHooks.emplace_back(&component);
     else if (component.owner_->activeInHierarchy())
@@ -292,6 +307,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
             scheduler_->StopAll(*c);
+            if (c->Alive()) CountHooks(*c, -1);
             c->Kill();
         }
         o->Kill();
@@ -323,6 +339,7 @@ void World::DestroyNow(Component& component) {
         Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
     scheduler_->StopAll(component);
+    CountHooks(component, -1);
     component.Kill();
     auto& list = component.owner_->components_;
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -441,12 +458,12 @@ std::shared_ptr<TemplateRequest> World::LoadTemplateAsync(const std::string& pat
 
 namespace {
 
-// Components of active objects, depth first, in order.
-void CollectActive(GameObject& object, std::vector<Component*>& out) {
+// Components of active objects overriding `hook`, depth first, in order.
+void CollectActive(GameObject& object, unsigned hook, std::vector<Component*>& out) {
     if (!object.activeSelf() || object.destroyPending()) return;
     for (auto& c : object.components())
-        if (c->enabled() && !c->destroyPending_) out.push_back(c.get());
-    for (GameObject* child : object.children()) CollectActive(*child, out);
+        if ((c->hooks() & hook) && c->enabled() && !c->destroyPending_) out.push_back(c.get());
+    for (GameObject* child : object.children()) CollectActive(*child, hook, out);
 }
 
 bool StillRunnable(const Component& c) {
@@ -456,25 +473,28 @@ bool StillRunnable(const Component& c) {
 }  // namespace
 
 template <class Hook>
-void World::RunPass(Hook hook, const char* name) {
+void World::RunPass(Hook hook, unsigned bit, const char* name) {
+    if (impl_->hookCounts[HookIndex(bit)] == 0) return;
     std::vector<Component*>& list = impl_->scratch;
     list.clear();
-    for (GameObject* root : impl_->roots) CollectActive(*root, list);
-    const std::vector<Component*> snapshot = list;  // hooks may run nested passes' helpers
+    for (GameObject* root : impl_->roots) CollectActive(*root, bit, list);
+    const std::vector<Component*> snapshot = list;  // hooks may change the tree
     for (Component* c : snapshot)
         if (StillRunnable(*c) && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
 }
 
+// Start runs for components enabled before this frame, in the order they were enabled.
+// One deactivated before its Start joins the list again when it is next enabled;
+// components enabled by a Start wait for the next frame.
 void World::RunStarts() {
-    std::vector<Component*>& list = impl_->scratch;
-    list.clear();
-    for (GameObject* root : impl_->roots) CollectActive(*root, list);
-    const std::vector<Component*> snapshot = list;
-    for (Component* c : snapshot)
-        if (StillRunnable(*c) && !c->started_) {
-            c->started_ = true;
-            Guarded(*c, "Start", [&] { c->Start(); });
-        }
+    auto pending = std::move(impl_->unstarted);
+    impl_->unstarted.clear();
+    for (auto& handle : pending) {
+        Component* c = handle.Get();
+        if (!c || c->started_ || !StillRunnable(*c)) continue;
+        c->started_ = true;
+        if (c->hooks_ & Component::kStart) Guarded(*c, "Start", [&] { c->Start(); });
+    }
 }
 
 void World::Step(float dt) {
@@ -499,14 +519,14 @@ void World::Step(float dt) {
                     time_.fixedDeltaTime > 0;
          ++i) {
         impl_->fixedAccumulator -= time_.fixedDeltaTime;
-        RunPass(&Component::FixedUpdate, "FixedUpdate");
+        RunPass(&Component::FixedUpdate, Component::kFixedUpdate, "FixedUpdate");
     }
     if (impl_->fixedAccumulator > time_.fixedDeltaTime) impl_->fixedAccumulator = 0;  // too slow: drop, don't spiral
 
-    RunPass(&Component::Update, "Update");
+    RunPass(&Component::Update, Component::kUpdate, "Update");
     tweens_->Advance(time_.deltaTime);
     scheduler_->RunFrame(time_.deltaTime);
-    RunPass(&Component::LateUpdate, "LateUpdate");
+    RunPass(&Component::LateUpdate, Component::kLateUpdate, "LateUpdate");
     backend_->Render(*this);
     scheduler_->RunEndOfFrame();
     ProcessDestroys();
@@ -560,7 +580,7 @@ void World::SetApplicationPaused(bool paused) {
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn, const char* name) {
     std::vector<Component*> list;
-    for (GameObject* root : impl_->roots) CollectActive(*root, list);
+    for (GameObject* root : impl_->roots) CollectActive(*root, ~0u, list);
     for (Component* c : list)
         if (StillRunnable(*c)) Guarded(*c, name, [&] { fn(*c); });
 }

@@ -138,7 +138,8 @@ private:
     void FreeDead();
     void RunStarts();
     template <class Hook>
-    void RunPass(Hook hook, const char* name);
+    void RunPass(Hook hook, unsigned bit, const char* name);
+    void CountHooks(const Component& component, int delta);
     void ForEachComponent(const std::function<void(Component&)>& fn, const char* name);
     float FrameSeconds() const;
 

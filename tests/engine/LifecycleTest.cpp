@@ -176,6 +176,25 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(events, (V{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, StartWaitsWhileDeactivatedBeforeIt) {
+    auto& o = world.CreateObject("pooled");
+    auto& p = AddProbe(o, "p");
+    o.SetActive(false);  // a pool hides it before its first frame
+    world.AdvanceFrames(3);
+    EXPECT_FALSE(p.started_);
+    o.SetActive(true);
+    world.AdvanceFrames(1);
+    EXPECT_EQ(events, (V{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update",
+                         "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DerivedComponentKeepsTheHooksOfItsBase) {
+    struct Derived : Probe {};  // overrides nothing itself
+    auto& d = world.CreateObject("d").AddComponent<Derived>();
+    world.AdvanceFrames(2);
+    EXPECT_EQ(d.updates, 2);
+}
+
 TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeAwake) {
     struct Configured : Component {
         int value = 0;
