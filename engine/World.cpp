@@ -418,7 +418,12 @@ void World::LoadSceneNow(const std::string& name) {
 }
 
 void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
-    impl_->templates[path] = std::move(builder);
+    // However the builder is called (Instantiate, or a loaded request's builder), the
+    // hooks of what it makes run once it has returned.
+    impl_->templates[path] = [builder = std::move(builder)](World& world) {
+        ConstructionScope scope(world);
+        return builder(world);
+    };
 }
 
 bool World::HasTemplate(const std::string& path) const { return impl_->templates.count(path) > 0; }

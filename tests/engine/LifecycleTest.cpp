@@ -209,6 +209,9 @@ TEST_F(LifecycleTest, BuilderFieldsAreSetBeforeAwake) {
     GameObject* thing = world.Instantiate("Popups/Thing");
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->GetComponent<Configured>()->seenInAwake, 42);
+    auto request = world.LoadTemplateAsync("Popups/Thing");
+    world.AdvanceFrames(1);
+    EXPECT_EQ(request->builder(world)->GetComponent<Configured>()->seenInAwake, 42);
     EXPECT_EQ(world.Instantiate("Popups/Missing"), nullptr);
     EXPECT_TRUE(log.ErrorContains("Popups/Missing"));
 }

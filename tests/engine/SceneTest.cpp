@@ -76,6 +76,7 @@ TEST_F(SceneTest, AsyncTemplateIsReadyOnALaterFrameOnly) {
     EXPECT_TRUE(r.request->isDone);
     ASSERT_TRUE(r.request->builder);
     EXPECT_NE(world.Instantiate(r.request->path), nullptr);
+    EXPECT_NE(r.request->builder(world), nullptr);  // builders may also be called directly
 
     auto missing = world.LoadTemplateAsync("Popups/Nope");
     world.AdvanceFrames(1);
