@@ -8,11 +8,13 @@ namespace App {
 // Each factory lives in its own app/<Name>Command.cpp; declare it here and list it below.
 std::unique_ptr<Command> MakeValidateCommand();
 std::unique_ptr<Command> MakeBoardCommand();
+std::unique_ptr<Command> MakeSimCommand();
 
 std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(MakeValidateCommand());
     commands.push_back(MakeBoardCommand());
+    commands.push_back(MakeSimCommand());
     return commands;
 }
 

@@ -1,0 +1,167 @@
+// `monster-match sim` run as a designer would run it: the built program, a level
+// file, swaps, and the JSON it prints.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Top row "R G R R": dragging the green onto the red at its left lines up three reds.
+// The orange at the bottom stands on honey.
+json Level() {
+    auto candy = [](const char* type, const char* element = "None") {
+        return json{{"$type", "Korvane.Game.Common.CandyTile"}, {"type", type}, {"elementType", element}};
+    };
+    return {{"id", 7},
+            {"width", 4},
+            {"height", 3},
+            {"limitType", "Moves"},
+            {"limit", 10},
+            {"goals", json::array({{{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 100}}})},
+            {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
+            {"score1", 100},
+            {"score2", 200},
+            {"score3", 300},
+            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"tiles",
+             {candy("RedCandy"), candy("GreenCandy"), candy("RedCandy"), candy("RedCandy"),
+              candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy"), candy("PurpleCandy"),
+              candy("GreenCandy"), candy("BlueCandy"), candy("OrangeCandy", "Honey"), candy("YellowCandy")}}};
+}
+
+class SimCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mm-sim-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        levelFile_ = (dir_ / "level.json").string();
+        std::ofstream(levelFile_) << Level().dump();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Outcome Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {MM_BINARY, "sim"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome run;
+        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto slurp = [](const std::string& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        run.out = slurp(outFile);
+        run.err = slurp(errFile);
+        return run;
+    }
+
+    fs::path dir_;
+    std::string levelFile_;
+};
+
+TEST_F(SimCommand, ReplaysAValidAndARefusedSwap) {
+    const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+
+    EXPECT_EQ(doc["initial"]["tiles"], json({"R G R R", "B O Y P", "G B O Y"}));
+    EXPECT_EQ(doc["initial"]["elements"], json({". . . .", ". . . .", ". . h ."}));
+    ASSERT_EQ(doc["moves"].size(), 2u);
+
+    const json& valid = doc["moves"][0];
+    EXPECT_EQ(valid["swap"], json({{1, 0}, {0, 0}}));
+    EXPECT_TRUE(valid["accepted"]);
+    ASSERT_GE(valid["passes"].size(), 1u);
+    const json& first = valid["passes"][0];
+    EXPECT_TRUE(first["player"]);
+    ASSERT_EQ(first["matches"].size(), 1u);
+    EXPECT_EQ(first["matches"][0]["type"], "Horizontal");
+    EXPECT_EQ(first["matches"][0]["cells"], json({{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_TRUE(first["created"].is_null());
+    EXPECT_GT(first["score"].get<int>(), 0);
+    for (std::size_t i = 1; i < valid["passes"].size(); ++i) EXPECT_FALSE(valid["passes"][i]["player"]);
+    EXPECT_EQ(valid["score"], valid["passes"].back()["score"]);
+    EXPECT_EQ(valid["limit"], 9);
+    EXPECT_EQ(valid["settled"]["tiles"].size(), 3u);
+    EXPECT_EQ(valid["settled"]["tiles"][1], "B O Y P");  // untouched below the cleared row
+    EXPECT_TRUE(valid["possibleSwaps"].is_number_unsigned());
+    EXPECT_GE(valid["state"]["collectedCandies"]["Red"].get<int>(), 3);
+    for (const char* member : {"collectedElements", "collectedSpecialBlocks", "collectedCollectables"})
+        EXPECT_TRUE(valid["state"][member].is_object()) << member;
+    EXPECT_TRUE(valid["state"]["destroyedAllChocolates"].is_boolean());
+
+    const json& refused = doc["moves"][1];
+    EXPECT_FALSE(refused["accepted"]);
+    EXPECT_TRUE(refused["passes"].empty());
+    EXPECT_EQ(refused["limit"], 9);
+    EXPECT_EQ(refused["score"], valid["score"]);
+    EXPECT_EQ(refused["settled"], valid["settled"]);
+}
+
+TEST_F(SimCommand, SameSeedSameReplay) {
+    const std::vector<std::string> args{"--level-file", levelFile_, "--seed", "5", "--swap", "1,0:0,0"};
+    const Outcome a = Run(args), b = Run(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+TEST_F(SimCommand, BadInputStopsWithStatusTwo) {
+    std::ofstream(dir_ / "broken.json") << R"({"width": 4, "height": )";
+    const std::string broken = (dir_ / "broken.json").string();
+    const std::vector<BadCase> cases = {
+        {{"--level-file", levelFile_, "--swap", "4,0:3,0"}, "outside"},
+        {{"--level-file", levelFile_, "--swap", "0,-1:0,0"}, "outside"},
+        {{"--level-file", levelFile_, "--swap", "1,0-0,0"}, "X1,Y1:X2,Y2"},
+        {{"--level-file", levelFile_}, "--swap"},
+        {{"--level-file", broken, "--swap", "1,0:0,0"}, "broken.json"},
+        {{"--level-file", (dir_ / "missing.json").string(), "--swap", "1,0:0,0"}, "missing.json"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Run(c.args);
+        EXPECT_EQ(run.status, 2) << c.args.back();
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
