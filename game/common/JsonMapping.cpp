@@ -493,15 +493,19 @@ void ReadValue(Reader& r, const Json& j, std::shared_ptr<const ScoreOverride>& o
 // reported twice in other words.
 using MappedFn = bool (*)(const std::vector<LoadFault>&, std::string_view);
 
-bool Clean(const std::vector<LoadFault>& mappingFaults, std::string_view member) {
+// With `wholeOnly`, faults inside the member's elements do not count (a faulty list
+// element is still kept, so the list's length is still the file's).
+bool Clean(const std::vector<LoadFault>& mappingFaults, std::string_view member, bool wholeOnly = false) {
     for (const auto& fault : mappingFaults) {
         const std::string_view m = fault.member;
-        if (m.empty() || (m.starts_with(member) &&
-                          (m.size() == member.size() || m[member.size()] == '.' || m[member.size()] == '[')))
+        if (m.empty() || m == member) return false;
+        if (!wholeOnly && m.starts_with(member) && (m[member.size()] == '.' || m[member.size()] == '['))
             return false;
     }
     return true;
 }
+
+std::string Entries(std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
 
 template <class E, class V>
 std::string MissingKeys(const std::map<E, V>& map) {
@@ -533,10 +537,10 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
         fault("height", "is " + std::to_string(level.height) + "; a board needs at least 1 row");
         sizeOk = false;
     }
-    if (sizeOk && Clean(mapping, "width") && Clean(mapping, "height") && Clean(mapping, "tiles")) {
+    if (sizeOk && Clean(mapping, "width") && Clean(mapping, "height") && Clean(mapping, "tiles", true)) {
         const long long cells = static_cast<long long>(level.width) * level.height;
         if (static_cast<long long>(level.tiles.size()) != cells)
-            fault("tiles", "holds " + std::to_string(level.tiles.size()) + " entries; a " +
+            fault("tiles", "holds " + Entries(level.tiles.size()) + "; a " +
                                std::to_string(level.width) + " x " + std::to_string(level.height) +
                                " board needs exactly " + std::to_string(cells));
     }
@@ -590,11 +594,11 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
             if (!(config.resolutionOverrides[i].zoomLevel > 0))
                 fault("resolutionOverrides[" + std::to_string(i) + "].zoomLevel", "must be above 0");
     if (Clean(mapping, "dailyBonus") && config.dailyBonus.size() < 7)
-        fault("dailyBonus", "holds " + std::to_string(config.dailyBonus.size()) +
-                                " entries; the daily bonus needs one for each of 7 days");
+        fault("dailyBonus", "holds " + Entries(config.dailyBonus.size()) +
+                                "; the daily bonus needs one for each of 7 days");
     if (Clean(mapping, "spinWheelItems") && config.spinWheelItems.size() < 8)
-        fault("spinWheelItems", "holds " + std::to_string(config.spinWheelItems.size()) +
-                                    " entries; the wheel needs one for each of its 8 segments");
+        fault("spinWheelItems", "holds " + Entries(config.spinWheelItems.size()) +
+                                    "; the wheel needs one for each of its 8 segments");
     return faults;
 }
 

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "$type", "does not name Korvane.Game.Common.Level"},
         // Consistency of a mapped level.
         FaultCase{"TooFewTiles", [](Json& j) { j["tiles"].erase(1); }, "tiles",
-                  "holds 1 entries; a 2 x 1 board needs exactly 2"},
+                  "holds 1 entry; a 2 x 1 board needs exactly 2"},
         FaultCase{"TooManyTiles", [](Json& j) { j["tiles"].push_back(nullptr); }, "tiles", "needs exactly 2"},
         FaultCase{"NoWidth", [](Json& j) { j.erase("width"); }, "width", "at least 2 columns"},
         FaultCase{"NoRows", [](Json& j) { j["height"] = 0; }, "height", "at least 1 row"},
@@ -268,12 +268,13 @@ TEST(LevelFaults, ValidationListsEveryFaultInFileOrderWithoutEchoes) {
     auto j = ValidLevel();
     j["limit"] = "many";
     j["tiles"][1] = {{"$type", "Korvane.Game.Common.CandyTile"}, {"type", "Pink"}};
-    j["availableColors"] = {"blue"};  // its fault is not repeated as "no colour"
+    j["tiles"].push_back(Json::object());  // the faulty tile still counts
+    j["availableColors"] = {"blue"};        // its fault is not repeated as "no colour"
     j["availableBoosters"].erase("Bomb");
     const auto all = ReadLevel(j.dump(), kFile, FaultMode::AllFaults);
     std::vector<std::string> members;
     for (const auto& f : all.faults) members.push_back(f.member);
-    EXPECT_EQ(members, (std::vector<std::string>{"tiles[1].type", "availableColors[0]", "limit",
+    EXPECT_EQ(members, (std::vector<std::string>{"tiles[1].type", "availableColors[0]", "limit", "tiles",
                                                  "availableBoosters"}));
     EXPECT_EQ(ReadLevel(j.dump(), kFile, FaultMode::FirstFault).faults.size(), 1u);
 }
