@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PointerEvents.h"
 #include "engine/World.h"
 
 namespace Engine {
@@ -172,7 +173,9 @@ void ScrollView::Update() {
     const Input& input = gameObject().world().input();
     const Vec2 pointer = input.PointerPosition();
     if (input.GetPointerDown() && viewRect->ScreenRect().Contains(pointer)) {
-        dragging_ = true;
+        // Not through a popup above the view: what the finger touches must be ours.
+        const UiHit hit = RaycastUi(gameObject().world(), pointer);
+        dragging_ = !hit.target || hit.target->IsDescendantOf(gameObject());
         lastPointerY_ = pointer.y;
     }
     if (dragging_ && input.GetPointer()) {

@@ -213,6 +213,14 @@ TEST_F(UiTest, ScrollViewDragsItsContentAndADragIsNoClick) {
     EXPECT_EQ(crt.anchoredPosition.y, 0);
     ClickObject(world, "Level1");
     EXPECT_EQ(clicks, (std::vector<std::string>{"Level1"}));
+
+    // A popup over the view takes the finger: no scrolling underneath.
+    auto& top = MakeCanvas("PopupCanvas", 1);
+    auto& shade = world.CreateObject("Shade", &top.gameObject());
+    shade.AddComponent<RectTransform>().SetFullScreen();
+    shade.AddComponent<Image>();
+    Drag(world, {540, 960}, {540, 460});
+    EXPECT_EQ(crt.anchoredPosition.y, 0);
 }
 
 TEST_F(UiTest, RaycastReportsTargetAndReceiver) {

@@ -149,8 +149,9 @@ TEST_F(LifecycleTest, PendingDestroyIsSkippedByLookupsAndUpdates) {
     world.Destroy(p);
     EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
     world.Destroy(p);  // twice is harmless
+    events.clear();
     world.AdvanceFrames(1);
-    EXPECT_EQ(p.updates, 1);
+    EXPECT_EQ(events, (V{"p.OnDisable", "p.OnDestroy"}));  // no Update once destroyed
     EXPECT_TRUE(o.Alive());
     EXPECT_TRUE(o.components().empty());
 }

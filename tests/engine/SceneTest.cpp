@@ -33,17 +33,18 @@ TEST_F(SceneTest, LoadingReplacesEverythingButSurvivors) {
 
 TEST_F(SceneTest, LoadSceneTakesEffectAtTheEndOfTheFrame) {
     world.LoadSceneNow("HomeScene");
+    bool sawHomeAfterRequest = false;
     struct Loader : Component {
-        bool sawHomeAfterRequest = false;
+        bool* saw = nullptr;
         void Update() override {
             gameObject().world().LoadScene("GameScene");
-            sawHomeAfterRequest = gameObject().world().Find("HomeRoot") != nullptr;
+            *saw = gameObject().world().Find("HomeRoot") != nullptr;
         }
     };
-    auto& loader = world.CreateObject("Loader").AddComponent<Loader>();
+    world.CreateObject("Loader").AddComponent<Loader>().saw = &sawHomeAfterRequest;
     EXPECT_EQ(world.Find("GameRoot"), nullptr);
     world.AdvanceFrames(1);
-    EXPECT_TRUE(loader.sawHomeAfterRequest);
+    EXPECT_TRUE(sawHomeAfterRequest);  // the loader itself went with the old scene
     EXPECT_EQ(world.Find("HomeRoot"), nullptr);
     EXPECT_NE(world.Find("GameRoot"), nullptr);
 
