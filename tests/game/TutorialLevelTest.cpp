@@ -1,0 +1,64 @@
+// The shipped first level carries the tutorial: its fixed board must offer exactly the
+// lesson swaps, keep each later lesson intact while the earlier ones are played, and
+// keep the vaccine for the last lesson.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "engine/Resources.h"
+#include "game/core/FileUtils.h"
+
+using namespace MMTest;
+
+namespace {
+
+bool IsColorBomb(const Tile* tile) { return dynamic_cast<const ColorBomb*>(tile) != nullptr; }
+
+int ColorBombsOnBoard(const GameBoard& board) {
+    int bombs = 0;
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) bombs += IsColorBomb(board.GetTile(x, y));
+    return bombs;
+}
+
+}  // namespace
+
+TEST(TutorialLevel, LessonSwapsCanBePlayedInTurnAndTheVaccineStays) {
+    auto level = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/1");
+    ASSERT_TRUE(level.ok()) << level.ErrorText();
+    BoardOptions options;
+    options.currentLevel = 1;
+    options.tweak = [&](Level& l) { l = *level; };
+    BoardFixture f({"R G B"}, {}, options);
+    ASSERT_TRUE(f.loaded) << f.error;
+    auto& board = *f.board;
+    auto& pointer = f.world->CreateObject("Pointer");
+    auto& textObject = f.world->CreateObject("TutorialText");
+    textObject.AddComponent<Engine::Text>();
+    board.pointer = &pointer;
+    board.turorailText = &textObject;
+
+    // Lessons take candidates 0, 1, 2 and 4; with five the swap lessons end there.
+    ASSERT_EQ(board.possibleSwaps.size(), 5u);
+    for (const auto& swap : board.possibleSwaps) EXPECT_FALSE(IsColorBomb(swap.tileA) || IsColorBomb(swap.tileB));
+    const auto lessons = board.possibleSwaps;
+
+    int limit = board.currentLimit;
+    for (const int lesson : {0, 1, 2, 4}) {
+        const auto& swap = lessons[static_cast<std::size_t>(lesson)];
+        ASSERT_NE(board.IndexOf(swap.tileA), -1) << "lesson " << lesson;
+        ASSERT_NE(board.IndexOf(swap.tileB), -1) << "lesson " << lesson;
+        const int ax = swap.tileA->x, ay = swap.tileA->y, bx = swap.tileB->x, by = swap.tileB->y;
+        ASSERT_EQ(std::abs(ax - bx) + std::abs(ay - by), 1) << "lesson " << lesson;
+        const int score = board.gameState.score;
+        f.Press(ax, ay);
+        f.MoveTo(bx, by);
+        f.Release(bx, by);
+        f.Advance(8.0f);
+        EXPECT_EQ(board.currentLimit, --limit) << "lesson " << lesson << " was refused";
+        EXPECT_GT(board.gameState.score, score) << "lesson " << lesson << " matched nothing";
+        EXPECT_TRUE(board.Settled());
+    }
+    // The hints have walked through the swap lessons; the vaccine lesson is next.
+    EXPECT_TRUE(board.isMatchCountComplete);
+    EXPECT_EQ(ColorBombsOnBoard(board), 1);
+}
