@@ -191,12 +191,18 @@ void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, d
 }
 
 void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top,
-                 Rgb bottom, Rgb outline, double outlineWidth) {
+                 Rgb bottom, Rgb outline, double outlineWidth, double maxWidth) {
     cairo_save(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text, &ext);
+    if (maxWidth > 0 && ext.width + outlineWidth * 2 > maxWidth) {
+        // Shrink long words to fit their picture.
+        size *= maxWidth / (ext.width + outlineWidth * 2);
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text, &ext);
+    }
     const double x = cx - ext.width / 2 - ext.x_bearing;
     const double y = cy - ext.height / 2 - ext.y_bearing;
     cairo_new_path(cr);

@@ -53,8 +53,8 @@ void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, d
                      double designH, DrawFn draw, float border = 0);
 
 // Text in DejaVu Sans Bold, centred on (cx, cy), filled with a vertical gradient and a
-// thick outline, as the game's big display words are.
+// thick outline, as the game's big display words are; shrunk to `maxWidth` if given.
 void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top,
-                 Rgb bottom, Rgb outline, double outlineWidth);
+                 Rgb bottom, Rgb outline, double outlineWidth, double maxWidth = 0);
 
 }  // namespace Korvane::Art

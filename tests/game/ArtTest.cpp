@@ -1,0 +1,162 @@
+// The procedural art and sound: every picture draws at the size asked, the six monsters
+// can be told apart without colour, and every sound the game plays exists and is clean.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "art/ArtNames.h"
+#include "art/Sounds.h"
+
+namespace {
+
+namespace Names = Korvane::Art::Names;
+
+const Engine::ImageRegistry& Art() {
+    static const Engine::ImageRegistry registry = [] {
+        Engine::ImageRegistry r;
+        Korvane::Art::RegisterArt(r);
+        return r;
+    }();
+    return registry;
+}
+
+const Engine::AudioRegistry& Sounds() {
+    static const Engine::AudioRegistry registry = [] {
+        Engine::AudioRegistry r;
+        Korvane::Art::RegisterSounds(r);
+        return r;
+    }();
+    return registry;
+}
+
+Engine::Bitmap Draw(const std::string& name, int w, int h) {
+    const Engine::ImageSource* source = Art().Find(name);
+    if (!source || !source->draw) {
+        ADD_FAILURE() << name << " is not registered";
+        return {};
+    }
+    return source->draw(w, h);
+}
+
+TEST(ArtTest, EveryPictureDrawsAtTheSizeAsked) {
+    std::vector<std::string> required = {
+        Names::kColorBomb, Names::kHoney, Names::kIce, Names::kSyrup1, Names::kSyrup2,
+        Names::kMarshmallow, Names::kChocolate, Names::kUnbreakable, Names::kCherry,
+        Names::kWatermelon, Names::kBgLight, Names::kBgDark, Names::kTutorialOutline,
+        Names::kParticle, Names::kStripeBeam, Names::kPanel, Names::kButtonGreen,
+        Names::kStarFilled, Names::kBackgroundGradient, Names::kWheel};
+    for (int c = 0; c < 6; ++c)
+        for (const std::string& n :
+             {Names::Candy(c), Names::StripedH(c), Names::StripedV(c), Names::Wrapped(c)})
+            required.push_back(n);
+    for (const std::string& name : required) EXPECT_TRUE(Art().Has(name)) << name;
+
+    for (const auto& [name, source] : Art().all()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(source.draw);
+        ASSERT_GT(source.aspect, 0.f);
+        // Odd sizes and a stretched request both come back exactly as asked.
+        for (auto [w, h] : {std::pair{37, std::max(1, int(37 / source.aspect))}, {50, 23}}) {
+            const Engine::Bitmap bm = source.draw(w, h);
+            ASSERT_EQ(bm.width, w);
+            ASSERT_EQ(bm.height, h);
+            ASSERT_EQ(bm.rgba.size(), size_t(w) * h * 4);
+            size_t visible = 0;
+            for (size_t i = 3; i < bm.rgba.size(); i += 4) visible += bm.rgba[i] > 16;
+            EXPECT_GT(visible, size_t(w) * h / 50) << "nearly blank at " << w << "x" << h;
+        }
+    }
+    // A degenerate request yields an empty picture rather than a crash.
+    const Engine::Bitmap empty = Draw(Names::Candy(0), 0, -5);
+    EXPECT_TRUE(empty.rgba.empty());
+}
+
+TEST(ArtTest, MonstersDifferInSilhouetteAndLightness) {
+    constexpr int kSize = 64;
+    std::vector<std::vector<bool>> masks;
+    std::vector<double> lightness;
+    for (int c = 0; c < 6; ++c) {
+        const Engine::Bitmap bm = Draw(Names::Candy(c), kSize, kSize);
+        ASSERT_EQ(bm.rgba.size(), size_t(kSize * kSize * 4));
+        std::vector<bool> mask(kSize * kSize);
+        double luma = 0, weight = 0;
+        for (int i = 0; i < kSize * kSize; ++i) {
+            const std::uint8_t* p = &bm.rgba[size_t(i) * 4];
+            mask[size_t(i)] = p[3] > 127;
+            const double a = p[3] / 255.0;
+            luma += a * (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+            weight += a;
+        }
+        masks.push_back(mask);
+        lightness.push_back(luma / weight);
+    }
+    for (int a = 0; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b) {
+            int differ = 0;
+            for (int i = 0; i < kSize * kSize; ++i) differ += masks[a][i] != masks[b][i];
+            EXPECT_GT(differ, kSize * kSize / 20)
+                << Names::kColorNames[a] << " and " << Names::kColorNames[b] << " share a silhouette";
+            EXPECT_GT(std::abs(lightness[a] - lightness[b]), 0.035)
+                << Names::kColorNames[a] << " and " << Names::kColorNames[b]
+                << " look alike in greyscale";
+        }
+}
+
+TEST(ArtTest, ContactSheetIsWritten) {
+    // Also the picture to look at when changing the art: build dir/art_contact_sheet*.png.
+    const auto dir = std::filesystem::current_path();
+    for (bool grey : {false, true}) {
+        const auto path = dir / (grey ? "art_contact_sheet_grey.png" : "art_contact_sheet.png");
+        ASSERT_TRUE(Korvane::Art::WriteContactSheet(Art(), path.string(), 96, grey));
+        EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    }
+    EXPECT_FALSE(Korvane::Art::WriteContactSheet(Art(), "/nonexistent-dir/sheet.png", 32, false));
+}
+
+TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
+    std::vector<std::string> names(Korvane::Art::kGameSoundNames.begin(),
+                                   Korvane::Art::kGameSoundNames.end());
+    names.insert(names.end(), {Korvane::Art::kWinFanfare, Korvane::Art::kLoseSting,
+                               Korvane::Art::kMusicLoop});
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Engine::AudioClip* clip = Sounds().Find(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_EQ(clip->sampleRate, 44100);
+        ASSERT_FALSE(clip->samples.empty());
+        double energy = 0;
+        for (float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            ASSERT_LE(std::abs(s), 1.0f);
+            energy += double(s) * s;
+        }
+        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "too quiet";
+        if (name != Korvane::Art::kMusicLoop) {
+            EXPECT_LE(clip->length(), 3.5f);
+            // Effects start and end in silence, so they never click.
+            EXPECT_LT(std::abs(clip->samples.front()), 0.01f);
+            EXPECT_LT(std::abs(clip->samples.back()), 0.01f);
+        }
+    }
+}
+
+TEST(ArtTest, MusicLoopsWithoutAClick) {
+    const Engine::AudioClip* music = Sounds().Find(Korvane::Art::kMusicLoop);
+    ASSERT_NE(music, nullptr);
+    EXPECT_GE(music->length(), 15.f);
+    EXPECT_LE(music->length(), 30.f);
+    const std::vector<float>& s = music->samples;
+    // The step across the seam is no bigger than the steps inside the music.
+    double largestStep = 0;
+    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, double(std::abs(s[i] - s[i - 1])));
+    const double seam = std::abs(s.front() - s.back());
+    EXPECT_LT(seam, 0.05);
+    EXPECT_LE(seam, largestStep * 0.5);
+}
+
+}  // namespace
