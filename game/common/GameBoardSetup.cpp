@@ -49,10 +49,20 @@ Engine::GameObject* TakeLayer(ObjectPool* pool, Engine::Vec3 position, int sorti
     return layer;
 }
 
-// Every pool below an object, in hierarchy order.
-std::vector<ObjectPool*> PoolsBelow(Engine::Component* owner) {
+// Every pool below an object, in hierarchy order, active or not. A pool's own
+// children are its instances, so the walk does not go below a pool: a level reset
+// stays cheap however many pieces the pools hold.
+void CollectPools(const Engine::GameObject& object, std::vector<ObjectPool*>& pools) {
+    if (auto* pool = object.GetComponent<ObjectPool>()) {
+        pools.push_back(pool);
+        return;
+    }
+    for (const auto* child : object.children()) CollectPools(*child, pools);
+}
+
+std::vector<ObjectPool*> PoolsBelow(const Engine::Component* owner) {
     std::vector<ObjectPool*> pools;
-    if (owner) owner->gameObject().GetComponentsInChildren(pools, true);
+    if (owner) CollectPools(owner->gameObject(), pools);
     return pools;
 }
 

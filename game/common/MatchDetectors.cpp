@@ -6,7 +6,6 @@
 // template reaching past the edge reads nothing.
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "game/common/GameBoard.h"
 #include "game/common/Match.h"
@@ -15,19 +14,31 @@ namespace Korvane::Game::Common {
 
 namespace {
 
-std::optional<CandyColor> ColorAt(const GameBoard& board, int x, int y) {
-    const auto* candy = dynamic_cast<const Candy*>(board.GetTile(x, y));
-    if (!candy) return std::nullopt;
-    return candy->color;
-}
+// The colours of the board's matchable pieces, read once per detector run (-1: nothing
+// that matches). Reads off the board give -1, like GetTile's empty entry.
+class ColorGrid {
+public:
+    explicit ColorGrid(const GameBoard& board) : width_(board.width()), height_(board.height()) {
+        colors_.resize(static_cast<std::size_t>(std::max(0, width_ * height_)), -1);
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (const auto* candy = dynamic_cast<const Candy*>(board.GetTile(x, y)))
+                    colors_[Index(x, y)] = static_cast<int>(candy->color);
+    }
+    int At(int x, int y) const {
+        return x < 0 || y < 0 || x >= width_ || y >= height_ ? -1 : colors_[Index(x, y)];
+    }
+    bool Is(int x, int y, int color) const { return color >= 0 && At(x, y) == color; }
 
-bool IsColor(const GameBoard& board, int x, int y, CandyColor c) {
-    const auto color = ColorAt(board, x, y);
-    return color && *color == c;
-}
+private:
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x + y * width_); }
+    int width_, height_;
+    std::vector<int> colors_;
+};
 
 // Straight runs along one axis. `along` steps within a line, `across` between lines.
 std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
+    const ColorGrid grid(board);
     std::vector<Match> matches;
     const bool horizontal = type == MatchType::Horizontal;
     const int lines = horizontal ? board.height() : board.width();
@@ -38,17 +49,17 @@ std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
     for (int line = 0; line < lines; ++line) {
         for (int i = 0; i < length - 2; ++i) {
             const auto [x0, y0] = cell(line, i);
-            const auto color = ColorAt(board, x0, y0);
-            if (!color) continue;
+            const int color = grid.At(x0, y0);
+            if (color < 0) continue;
             const auto [x1, y1] = cell(line, i + 1);
             const auto [x2, y2] = cell(line, i + 2);
-            if (!IsColor(board, x1, y1, *color) || !IsColor(board, x2, y2, *color)) continue;
+            if (!grid.Is(x1, y1, color) || !grid.Is(x2, y2, color)) continue;
             Match match;
             match.type = type;
             int last = i;
             for (int j = i; j < length; ++j) {
                 const auto [x, y] = cell(line, j);
-                if (!IsColor(board, x, y, *color)) break;
+                if (!grid.Is(x, y, color)) break;
                 match.AddTile(board.GetTile(x, y));
                 last = j;
             }
@@ -94,22 +105,22 @@ const std::array<ShapeTemplate, 4>& LTemplates() {
 
 // Every template that fits at every cell, templates independent of each other.
 std::vector<Match> DetectShapes(const GameBoard& board, MatchType type, const std::array<ShapeTemplate, 4>& shapes) {
+    const ColorGrid grid(board);
     std::vector<Match> matches;
     for (int y = 0; y < board.height(); ++y) {
         for (int x = 0; x < board.width(); ++x) {
-            const auto color = ColorAt(board, x, y);
-            if (!color) continue;
+            const int color = grid.At(x, y);
+            if (color < 0) continue;
             for (const auto& shape : shapes) {
-                const bool fits = std::all_of(shape.base.begin(), shape.base.end(), [&](Offset o) {
-                    return IsColor(board, x + o.dx, y + o.dy, *color);
-                });
+                const bool fits = std::all_of(shape.base.begin(), shape.base.end(),
+                                              [&](Offset o) { return grid.Is(x + o.dx, y + o.dy, color); });
                 if (!fits) continue;
                 Match match;
                 match.type = type;
                 for (const auto& o : shape.base) match.AddTile(board.GetTile(x + o.dx, y + o.dy));
                 for (const auto& arm : shape.arms) {
                     int cx = x + arm.start.dx, cy = y + arm.start.dy;
-                    while (IsColor(board, cx, cy, *color)) {
+                    while (grid.Is(cx, cy, color)) {
                         match.AddTile(board.GetTile(cx, cy));
                         cx += arm.step.dx;
                         cy += arm.step.dy;
