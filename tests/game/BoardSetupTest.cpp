@@ -119,6 +119,22 @@ TEST(BoardSetup, CellAccessorsReadAndWriteNothingOffTheBoard) {
     EXPECT_FALSE(GameBoard::IsSpecialCandy(red));
 }
 
+TEST(BoardSetup, SpawnParticlesStandWhereAskedAndPlay) {
+    BoardFixture f({"R G"});
+    ASSERT_TRUE(f.loaded);
+    f.board->CreateSpawnParticles({0.5f, -2, 0});
+    const auto out = ActivePositions(f.fxPool->spawnParticles);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], (Engine::Vec3{0.5f, -2, 0}));
+    for (auto* child : f.fxPool->spawnParticles->gameObject().children())
+        if (child->activeSelf()) {
+            ASSERT_NE(child->GetComponent<Engine::ParticleSystem>(), nullptr);
+            EXPECT_TRUE(child->GetComponent<Engine::ParticleSystem>()->isPlaying());
+        }
+    f.Advance(1.1f);  // the spawn effect gives itself back after a second
+    EXPECT_TRUE(ActivePositions(f.fxPool->spawnParticles).empty());
+}
+
 TEST(BoardSetup, KindsOfPiecesAndTheirFlags) {
     BoardFixture f({"Rh Bv Gw * M C U ch wm"});
     ASSERT_TRUE(f.loaded) << f.error;
