@@ -411,9 +411,12 @@ void DrawHintHand(cairo_t* cr) {
     cairo_set_line_width(cr, 6);
     cairo_stroke_preserve(cr);
     FillVertical(cr, 6, 88, Hex(0xFFFFFF), Hex(0xDDE3F5));
-    RoundedRect(cr, 38, 82, 42, 12, 4);
+    RoundedRect(cr, 33, 80, 52, 15, 5);
     SetRgb(cr, Hex(0xFF6F8E));
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    SetRgb(cr, Hex(0x2A2450));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 

@@ -900,7 +900,8 @@ void DrawVaccineBooster(cairo_t* cr) {
     // A syringe full of rainbow serum.
     cairo_save(cr);
     cairo_translate(cr, 50, 50);
-    cairo_rotate(cr, -M_PI / 4);
+    cairo_rotate(cr, M_PI / 4);
+    cairo_scale(cr, 0.8, 0.8);
     cairo_translate(cr, -50, -50);
     cairo_move_to(cr, 50, 96);
     cairo_line_to(cr, 50, 80);
@@ -946,7 +947,7 @@ void DrawVaccineBooster(cairo_t* cr) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_fill(cr);
     cairo_restore(cr);
-    for (auto [x, y, r] : {std::tuple{20.0, 22.0, 8.0}, {82.0, 78.0, 7.0}, {84.0, 30.0, 5.0}}) {
+    for (auto [x, y, r] : {std::tuple{20.0, 22.0, 8.0}, {82.0, 78.0, 7.0}, {16.0, 58.0, 5.0}}) {
         Sparkle(cr, x, y, r);
         SetRgb(cr, Hex(0xFFF6B0));
         cairo_fill_preserve(cr);

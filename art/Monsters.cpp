@@ -29,7 +29,7 @@ const Style kStyles[6] = {
     // Green: rounded square.
     {Hex(0x6FD650), 44, 16, 12.5, 66, 13, Mouth::Grin, {30, 24}, 16, 7, -0.3, 58},
     // Orange: triangle.
-    {Hex(0xF6801A), 60, 11, 10, 76, 6, Mouth::Oh, {40, 40}, 10, 5, -1.0, 71},
+    {Hex(0xF6801A), 59, 12, 11, 76, 6, Mouth::Oh, {38, 36}, 11, 5, -1.0, 70},
     // Purple: diamond.
     {Hex(0x6428A8), 46, 14, 11, 64, 8, Mouth::Cat, {38, 28}, 12, 6, -0.8, 58},
     // Red: heart.
@@ -48,7 +48,7 @@ void BodyPath(cairo_t* cr, int color) {
             RoundedRect(cr, 11, 13, 78, 78, 22);
             break;
         case 2:
-            RoundedPolygon(cr, {{50, 6}, {94, 90}, {6, 90}}, 16, 5);
+            RoundedPolygon(cr, {{50, 3}, {97, 91}, {3, 91}}, 17, 8);
             break;
         case 3:
             RoundedPolygon(cr, {{50, 5}, {95, 50}, {50, 95}, {5, 50}}, 13, 4);

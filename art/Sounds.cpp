@@ -62,7 +62,7 @@ Samples CandyMatch() {
     Bell(s, 0.035, Note(93), 0.16, 0.2);
     Add(s, Noise{.length = 0.02, .decay = 0.006, .amp = 0.25, .filter = Filter::Band,
                  .cutoff = 2500, .resonance = 0.4});
-    Finish(s, 0.7f);
+    Finish(s, 0.6f);
     return s;
 }
 
@@ -72,7 +72,7 @@ Samples CandyFalling() {
     Add(s, Tone{.wave = Wave::Sine, .freq = 150, .freqEnd = 60, .length = 0.12, .attack = 0.002,
                 .decay = 0.04, .amp = 0.9});
     Add(s, Noise{.length = 0.05, .decay = 0.015, .amp = 0.5, .filter = Filter::Low, .cutoff = 600});
-    Finish(s, 0.5f);
+    Finish(s, 0.42f);
     return s;
 }
 
