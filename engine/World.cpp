@@ -106,12 +106,15 @@ World::World(WorldOptions options, Backend* backend)
 }
 
 World::~World() {
-    // Hooks of the last objects may still reach the world through Current().
-    for (GameObject* root : std::vector<GameObject*>(impl_->roots)) DestroyNow(*root);
+    // Hooks of the last objects may still reach the world through Current(), and an
+    // OnDestroy may even make new objects: sweep a few times.
+    for (int sweep = 0; sweep < 8 && !impl_->roots.empty(); ++sweep)
+        for (GameObject* root : std::vector<GameObject*>(impl_->roots)) DestroyNow(*root);
+    tweens_->Clear();
+    scheduler_->Clear();  // routine frames may still point at the dead objects: end them first
     impl_->deadObjects.clear();
     impl_->deadComponents.clear();
-    tweens_->Clear();
-    scheduler_->Clear();
+    impl_->owned.clear();
     g_current = impl_->previous;
 }
 

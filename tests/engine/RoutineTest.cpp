@@ -41,6 +41,16 @@ public:
         co_await Child();
         Mark("parent end");
     }
+    Routine Instant() {
+        Mark("instant");
+        co_return;
+    }
+    Routine CallsInstant() {
+        co_await Instant();
+        Mark("after instant");
+        co_await NextFrame();
+        Mark("next");
+    }
     Routine Throws() {
         Mark("before");
         co_await NextFrame();
@@ -145,6 +155,13 @@ TEST_F(RoutineTest, NestedRoutineRunsInsideItsParent) {
                                                  "child begin", "child end", "parent end"}));
     EXPECT_EQ(FrameOf("child end"), 6);
     EXPECT_FALSE(h.Running());
+}
+
+TEST_F(RoutineTest, ChildThatNeverWaitsCostsNoFrame) {
+    s.StartRoutine(s.CallsInstant());
+    EXPECT_EQ(FrameOf("after instant"), 0);
+    world.AdvanceFrames(1);
+    EXPECT_EQ(FrameOf("next"), 1);
 }
 
 TEST_F(RoutineTest, StoppingAParentStopsItsNestedChild) {
