@@ -284,10 +284,11 @@ public:
             const bool accepted = first && second && board.GetTile(swap.from.x, swap.from.y) == second &&
                                   board.GetTile(swap.to.x, swap.to.y) == first;
 
+            // A popup (the regeneration notice) blocks input as much as a cascade does.
+            auto busy = [&] { return !board.Settled() || !sim.scene->currentPopups.empty(); };
             const double start = sim.world.time().time;
-            while (!board.Settled() && sim.world.time().time - start < kSettleLimitSeconds)
-                sim.world.AdvanceFrames(1);
-            if (!board.Settled()) {
+            while (busy() && sim.world.time().time - start < kSettleLimitSeconds) sim.world.AdvanceFrames(1);
+            if (busy()) {
                 err << "monster-match sim: the board did not settle within " << kSettleLimitSeconds
                     << " s of game time after --swap " << swap.text << "\n";
                 return 1;
