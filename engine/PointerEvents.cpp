@@ -93,6 +93,8 @@ UiHit RaycastUi(World& world, Vec2 screen) {
     return hit;
 }
 
+bool IsPointerOverUi(World& world) { return RaycastUi(world, world.input().PointerPosition()).target != nullptr; }
+
 void PointerEvents::Dispatch(World& world) {
     const Input& input = world.input();
     if (input.GetPointerDown()) {

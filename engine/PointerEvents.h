@@ -21,6 +21,10 @@ struct UiHit {
 // with blocksRaycasts off let the pointer through.
 UiHit RaycastUi(World& world, Vec2 screen);
 
+// Whether the pointer is over a UI raycast target, so world input (the board) can
+// leave a press to the button it landed on.
+bool IsPointerOverUi(World& world);
+
 // A click is a press and a release over the same interactable receiver. Inside a
 // scroll view, a press that moved further than a drag threshold is a drag, not a click.
 class PointerEvents {

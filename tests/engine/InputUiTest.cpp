@@ -234,6 +234,10 @@ TEST_F(UiTest, RaycastReportsTargetAndReceiver) {
     EXPECT_EQ(hit.target, &label);
     EXPECT_EQ(hit.receiver, &button);
     EXPECT_TRUE(hit.interactable);
+    EXPECT_EQ(RaycastUi(world, {10, 10}).target, nullptr);
+    world.input().QueueMove({540, 960});
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(IsPointerOverUi(world));
     ClickAt(world, {540, 960});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Button"}));
 }
