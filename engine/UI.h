@@ -31,7 +31,8 @@ public:
     // Rect in canvas units (origin bottom-left of the canvas), including the object's
     // position in transform.localPosition as an extra offset and ignoring scale.
     Rect CanvasRect() const;
-    // Rect in screen pixels (top-left origin), with the object's and its parents' scale.
+    // Rect in screen pixels (top-left origin, y down; x, y is the rect's top-left corner),
+    // with the object's and its parents' scale about their pivots.
     Rect ScreenRect() const;
     Canvas* canvas() const;  // nearest Canvas above (or on) this object
     void SetFullScreen();     // anchors 0,0 to 1,1, no offset
