@@ -786,6 +786,7 @@ void DrawLevelButton(cairo_t* cr, Rgb top, Rgb bottom, Rgb edge, bool glow, bool
         cairo_arc(cr, 50, 50, 50, 0, 2 * M_PI);
         cairo_set_source(cr, g);
         cairo_fill(cr);
+        cairo_pattern_destroy(g);
     }
     cairo_arc(cr, 50, 54, 38, 0, 2 * M_PI);
     SetRgb(cr, Darker(edge, 0.2));
