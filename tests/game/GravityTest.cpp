@@ -173,3 +173,39 @@ TEST(GravityTest, CollectedCollectablesStartAnotherGravityCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+void RunUntilSettled(BoardFixture& f) {
+    for (int frame = 0; frame < 60 * 30 && !f.board->Settled(); ++frame) f.Frames(1);
+}
+
+TEST(GravityTest, SettlingSpreadsChocolateOnlyAfterAMoveThatDestroyedNone) {
+    {  // no chocolate lost: one spreads onto its only free neighbour
+        BoardFixture f({"R R R G O",
+                        "B O P B P",
+                        "O P B U Y",
+                        "P B O U C"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        ASSERT_TRUE(f.board->HandleMatches(false));
+        RunUntilSettled(f);
+        ASSERT_TRUE(f.board->Settled());
+        EXPECT_EQ(CountPieces(f, "C"), 2) << f.Pieces();
+        EXPECT_EQ(BoardGrammar::PieceToken(f.At(4, 2)), "C");
+    }
+    {  // the match takes a chocolate: the other one does not spread this move
+        BoardFixture f({"R R R C O",
+                        "B O P B P",
+                        "O P B U Y",
+                        "P B O U C"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        ASSERT_TRUE(f.board->HandleMatches(false));
+        EXPECT_TRUE(f.board->explodedChocolate);
+        RunUntilSettled(f);
+        ASSERT_TRUE(f.board->Settled());
+        EXPECT_EQ(CountPieces(f, "C"), 1) << f.Pieces();
+        EXPECT_FALSE(f.board->explodedChocolate);  // cleared once the board settled
+    }
+}
+
+}  // namespace
