@@ -136,10 +136,9 @@ T* TakePiece(ObjectPool* pool) {
     auto* object = pool->GetObject();
     return object ? object->GetComponent<T>() : nullptr;
 }
-}  // namespace
 
 // Shared by the Create...Tile operations: own the piece, put it on its cell, show it arrive.
-static Tile* PlaceNewPiece(GameBoard& board, Tile* piece, int x, int y) {
+Tile* PlaceNewPiece(GameBoard& board, Tile* piece, int x, int y) {
     if (!piece || !board.InBoard(x, y)) return piece;
     piece->board = &board;
     piece->x = x;
@@ -150,6 +149,7 @@ static Tile* PlaceNewPiece(GameBoard& board, Tile* piece, int x, int y) {
     board.CreateSpawnParticles(position);
     return piece;
 }
+}  // namespace
 
 Tile* GameBoard::CreateHorizontalStripedTile(int x, int y, CandyColor color) {
     auto* pool = tilePool ? tilePool->GetStripedCandyPool(StripeDirection::Horizontal, color) : nullptr;
