@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Tween.h"
 
 namespace Korvane::Core {
 
@@ -43,6 +44,9 @@ Engine::GameObject* ObjectPool::GetObject() {
 
 void ObjectPool::ReturnObject(Engine::GameObject* obj) {
     if (!obj) return;
+    // A tween still running on a returned object would move it, or call back into the
+    // board, after the pool has handed it out again.
+    Engine::CancelTweens(*obj);
     obj->SetActive(false);
     if (std::find(instances.begin(), instances.end(), obj) == instances.end()) instances.push_back(obj);
 }

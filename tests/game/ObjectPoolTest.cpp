@@ -8,6 +8,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Render.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "game/common/PieceTemplates.h"
 #include "game/common/TilePool.h"
@@ -107,6 +108,21 @@ TEST_F(Pools, PiecesComeBackOpaqueUnscaledUnrotated) {
     EXPECT_EQ(sprite->color, (Engine::Color{0.2f, 0.3f, 0.4f, 1.0f}));
     EXPECT_EQ(obj->transform.localScale, (Engine::Vec3{1, 1, 1}));
     EXPECT_EQ(obj->transform.localRotation, 0);
+}
+
+TEST_F(Pools, AReturnedPieceIsNoLongerMovedOrCalledBackByItsTween) {
+    auto& pool = MakePool(CandyTemplate(CandyColor::Red), 1);
+    Engine::GameObject* obj = pool.GetObject();
+    bool called = false;
+    Engine::TweenMove(*obj, {0, -5, 0}, 0.15f).OnComplete([&] { called = true; });
+    world->Step(0.05f);
+    pool.ReturnObject(obj);  // e.g. exploded or reset while falling
+
+    ASSERT_EQ(pool.GetObject(), obj);  // handed out again at once, as a refill does
+    obj->transform.localPosition = {2, 3, 0};
+    for (int i = 0; i < 10; ++i) world->Step(0.05f);
+    EXPECT_EQ(obj->transform.localPosition, (Engine::Vec3{2, 3, 0}));
+    EXPECT_FALSE(called);
 }
 
 TEST_F(Pools, EffectReturnsAtTheFrameItsTimeIsReachedAndCountsAgainAfterAnEarlyReset) {
