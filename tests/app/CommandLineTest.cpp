@@ -19,6 +19,13 @@ struct Good {
     void (*check)(const Options&);
 };
 
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const auto& a : args) text += (text.empty() ? "" : " ") + ("'" + a + "'");
+    return text;
+}
+void PrintTo(const Good& good, std::ostream* os) { *os << Joined(good.args); }
+
 class GoodArguments : public ::testing::TestWithParam<Good> {};
 
 TEST_P(GoodArguments, SetTheOptions) {
@@ -76,6 +83,8 @@ struct Bad {
     std::vector<std::string> args;
     std::string mentions;  // part of the message on stderr
 };
+
+void PrintTo(const Bad& bad, std::ostream* os) { *os << Joined(bad.args); }
 
 class BadArguments : public ::testing::TestWithParam<Bad> {};
 

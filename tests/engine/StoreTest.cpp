@@ -174,6 +174,8 @@ struct Damage {
     void (*make)(const std::string& file);
 };
 
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+
 void NotADatabase(const std::string& file) {
     std::ofstream(file, std::ios::binary) << "this is a saved game from somewhere else\n"
                                           << std::string(5000, 'x');
