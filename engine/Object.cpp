@@ -74,17 +74,16 @@ Vec3 Transform::position() const {
     return {origin.x + r.x, origin.y + r.y, origin.z + localPosition.z * s.z};
 }
 
-void Transform::SetPosition(Vec3 world) {
+void Transform::SetPosition(Vec3 world) { localPosition = LocalPositionFor(world); }
+
+Vec3 Transform::LocalPositionFor(Vec3 world) const {
     const GameObject* parent = owner_->parent();
-    if (!parent) {
-        localPosition = world;
-        return;
-    }
+    if (!parent) return world;
     const Transform& pt = parent->transform;
     const Vec3 d = world - pt.position();
     const Vec3 s = pt.lossyScale();
     const Vec2 r = Rotate(d.x, d.y, -pt.rotation());
-    localPosition = {SafeDivide(r.x, s.x), SafeDivide(r.y, s.y), SafeDivide(d.z, s.z)};
+    return {SafeDivide(r.x, s.x), SafeDivide(r.y, s.y), SafeDivide(d.z, s.z)};
 }
 
 Vec3 Transform::lossyScale() const {

@@ -144,6 +144,8 @@ public:
 
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
+    // The local position that puts this object at a world position (tweens move local positions).
+    Vec3 LocalPositionFor(Vec3 world) const;
     Vec3 lossyScale() const;
     float rotation() const;  // world rotation in degrees
     GameObject& gameObject() const { return *owner_; }

@@ -19,16 +19,6 @@ namespace {
 constexpr float kFallSeconds = 0.15f;
 constexpr float kLandingWaitSeconds = 1.0f;
 
-// Tweens move local positions; board positions are world positions.
-Engine::Vec3 LocalFor(const Engine::GameObject& object, Engine::Vec3 world) {
-    const auto* parent = object.parent();
-    if (!parent) return world;
-    const Engine::Vec3 origin = parent->transform.position();
-    const Engine::Vec3 scale = parent->transform.lossyScale();
-    auto div = [](float a, float s) { return s != 0 ? a / s : a; };
-    return {div(world.x - origin.x, scale.x), div(world.y - origin.y, scale.y), div(world.z - origin.z, scale.z)};
-}
-
 void SetFallingTrigger(Tile& tile) {
     if (!tile.gameObject().activeInHierarchy()) return;
     if (auto* animator = tile.gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Falling");
@@ -104,7 +94,7 @@ void GameBoard::ApplyGravityInternal() {
             const int drop = landing - y;
             Engine::Handle<Tile> handle(tile);
             auto& object = tile->gameObject();
-            Engine::TweenMove(object, LocalFor(object, cellPosition(x, landing)), kFallSeconds)
+            Engine::TweenMove(object, object.transform.LocalPositionFor(cellPosition(x, landing)), kFallSeconds)
                 .SetEase(Engine::Ease::InQuad)
                 .OnComplete([handle, drop, firstFallSound] {
                     Tile* piece = handle.Get();
@@ -144,7 +134,7 @@ void GameBoard::ApplyGravityInternal() {
             object.transform.SetPosition({top.x, top.y + tileH * static_cast<float>(n), top.z});
             SetTile(piece, x, r);
             Engine::Handle<Tile> handle(piece);
-            Engine::TweenMove(object, LocalFor(object, cellPosition(x, r)), kFallSeconds)
+            Engine::TweenMove(object, object.transform.LocalPositionFor(cellPosition(x, r)), kFallSeconds)
                 .SetEase(Engine::Ease::InQuad)
                 .OnComplete([handle] {
                     if (Tile* p = handle.Get()) SetFallingTrigger(*p);

@@ -2,7 +2,9 @@
 // ahead, any other swap only when it is a known possible move; everything else
 // bounces back. The pointer comes from the engine's input state, so a window and a
 // scripted headless run take the same path.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/Camera.h"
@@ -36,19 +38,46 @@ void SetDrawOrder(const Tile* tile, int order) {
     if (sprite) sprite->sortingOrder = order;
 }
 
-// Tweens move local positions; board positions are world positions.
-Engine::Vec3 LocalFor(const Engine::GameObject& object, Engine::Vec3 world) {
-    const auto* parent = object.parent();
-    if (!parent) return world;
-    const Engine::Vec3 origin = parent->transform.position();
-    const Engine::Vec3 scale = parent->transform.lossyScale();
-    auto div = [](float a, float s) { return s != 0 ? a / s : a; };
-    return {div(world.x - origin.x, scale.x), div(world.y - origin.y, scale.y), div(world.z - origin.z, scale.z)};
-}
-
 Engine::TweenBuilder MoveTo(const Tile& tile, Engine::Vec3 world) {
     auto& object = tile.gameObject();
-    return Engine::TweenMove(object, LocalFor(object, world), kSwapSeconds);
+    return Engine::TweenMove(object, object.transform.LocalPositionFor(world), kSwapSeconds);
+}
+
+// An accepted swap: the selected piece in front, both trade places in 0.15 s, and the grid
+// and the pieces' cells change at once; `arrived` runs when the selected piece is there.
+void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, std::function<void(GameBoard&)> arrived) {
+    SetDrawOrder(&selected, 1);
+    board.currentlySwapping = true;
+    const Engine::Vec3 selectedPosition = selected.gameObject().transform.position();
+    const Engine::Vec3 hoveredPosition = hovered.gameObject().transform.position();
+    Engine::Handle<GameBoard> handle(&board);
+    Engine::Handle<Tile> moved(&selected);
+    MoveTo(selected, hoveredPosition).OnComplete([handle, moved, arrived = std::move(arrived)] {
+        if (!handle) return;
+        handle->currentlySwapping = false;
+        if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
+        arrived(*handle.Get());
+    });
+    MoveTo(hovered, selectedPosition);
+
+    const int sx = selected.x, sy = selected.y, hx = hovered.x, hy = hovered.y;
+    board.SetTile(&hovered, sx, sy);
+    board.SetTile(&selected, hx, hy);
+    selected.x = hx;
+    selected.y = hy;
+    hovered.x = sx;
+    hovered.y = sy;
+}
+
+// Where the two pieces of the last swap went, for the special piece the match may make.
+void RecordSwap(GameBoard& board, Tile& selected, int selectedX, int selectedY, Tile& other, int otherX,
+                int otherY) {
+    board.lastSelectedTile = &selected;
+    board.lastSelectedTileX = selectedX;
+    board.lastSelectedTileY = selectedY;
+    board.lastOtherSelectedTile = &other;
+    board.lastOtherSelectedTileX = otherX;
+    board.lastOtherSelectedTileY = otherY;
 }
 
 }  // namespace
@@ -97,95 +126,40 @@ void GameBoard::HandleInput() {
     const int dy = std::abs(selectedTile->y - hovered->y);
     if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
 
+    Tile* selected = selectedTile;
+    const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
+
     if (auto combo = comboDetector.GetCombo(hovered, selectedTile)) {
-        Tile* selected = selectedTile;
-        SetDrawOrder(selected, 1);
-        currentlySwapping = true;
-        const Engine::Vec3 selectedPosition = selected->gameObject().transform.position();
-        const Engine::Vec3 hoveredPosition = hovered->gameObject().transform.position();
-        Engine::Handle<GameBoard> board(this);
-        Engine::Handle<Tile> moved(selected);
         std::shared_ptr<Combo> shared(std::move(combo));
-        MoveTo(*selected, hoveredPosition).OnComplete([board, moved, shared] {
-            if (!board) return;
-            board->currentlySwapping = false;
-            if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
-            if (board->fxPool) shared->Resolve(*board.Get(), board->tiles, *board->fxPool);
+        TradePlaces(*this, *selected, *hovered, [shared](GameBoard& b) {
+            if (b.fxPool) shared->Resolve(b, b.tiles, *b.fxPool);
             else Engine::LogError("GameBoard: no effect pool for the combo");
         });
-        MoveTo(*hovered, selectedPosition);
-
-        const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
-        SetTile(hovered, sx, sy);
-        SetTile(selected, hx, hy);
-        selected->x = hx;
-        selected->y = hy;
-        hovered->x = sx;
-        hovered->y = sy;
-
-        lastSelectedTile = selected;
-        lastSelectedTileX = hx;
-        lastSelectedTileY = hy;
-        lastOtherSelectedTile = hovered;
-        lastOtherSelectedTileX = sx;
-        lastOtherSelectedTileY = sy;
-
+        RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
         selectedTile = nullptr;
         PerformMove();
         return;
     }
 
-    bool known = false;
-    for (const auto& swap : possibleSwaps) {
-        if ((swap.tileA == hovered && swap.tileB == selectedTile) ||
-            (swap.tileA == selectedTile && swap.tileB == hovered)) {
-            known = true;
-            break;
-        }
-    }
-
-    Tile* selected = selectedTile;
-    Engine::Handle<GameBoard> board(this);
-    Engine::Handle<Tile> moved(selected);
-    Engine::Handle<Tile> other(hovered);
-
+    const bool known = std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
+        return (swap.tileA == hovered && swap.tileB == selected) || (swap.tileA == selected && swap.tileB == hovered);
+    });
     if (known) {
-        SetDrawOrder(selected, 1);
-        currentlySwapping = true;
-        const Engine::Vec3 selectedPosition = selected->gameObject().transform.position();
-        const Engine::Vec3 hoveredPosition = hovered->gameObject().transform.position();
-        MoveTo(*selected, hoveredPosition).OnComplete([board, moved] {
-            if (!board) return;
-            board->currentlySwapping = false;
-            if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
-            board->HandleMatches(true);
-        });
-        MoveTo(*hovered, selectedPosition);
-
-        const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
-        SetTile(hovered, sx, sy);
-        SetTile(selected, hx, hy);
+        // The direction is read before the pieces' cells change.
         swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
-        selected->x = hx;
-        selected->y = hy;
-        hovered->x = sx;
-        hovered->y = sy;
-
-        lastSelectedTile = selected;
-        lastSelectedTileX = hx;
-        lastSelectedTileY = hy;
+        TradePlaces(*this, *selected, *hovered, [](GameBoard& b) { b.HandleMatches(true); });
+        RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
         if (const auto* candy = dynamic_cast<const Candy*>(selected)) lastSelectedCandyColor = candy->color;
-        lastOtherSelectedTile = hovered;
-        lastOtherSelectedTileX = sx;
-        lastOtherSelectedTileY = sy;
         if (const auto* candy = dynamic_cast<const Candy*>(hovered)) lastOtherSelectedCandyColor = candy->color;
-
         selectedTile = nullptr;
         PerformMove();
         return;
     }
 
     // Refused: both pieces travel to each other's cell and back; nothing is charged.
+    Engine::Handle<GameBoard> board(this);
+    Engine::Handle<Tile> moved(selected);
+    Engine::Handle<Tile> other(hovered);
     SetDrawOrder(selected, 1);
     const auto cellCentre = [&](const Tile& t) {
         return tilePositions.at(static_cast<std::size_t>(t.x + t.y * width()));
