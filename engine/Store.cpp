@@ -226,9 +226,10 @@ struct KeyValueStore::Impl {
     void Recover(const std::string& reason) {
         Close();
         std::error_code ec;
-        const bool existed = fs::exists(path, ec);
+        const auto status = fs::symlink_status(path, ec);
         std::string line = "Store: cannot use '" + path + "' (" + reason + ")";
-        if (existed) {
+        // Only a file is ours to move: never a folder or a device someone pointed us at.
+        if (fs::is_regular_file(status) || fs::is_symlink(status)) {
             const std::string aside = MoveAside();
             if (!aside.empty()) {
                 line += "; moved it to '" + aside + "' and started a fresh store";
@@ -241,6 +242,8 @@ struct KeyValueStore::Impl {
             } else {
                 line += "; could not move it aside";
             }
+        } else if (fs::exists(status)) {
+            line += "; it is not a file";
         }
         line += "; keeping this session's progress in memory only";
         LogError(line);

@@ -253,14 +253,21 @@ TEST_F(StoreTest, DamageTwiceKeepsBothCopies) {
     EXPECT_EQ(errors_.size(), 2u);
 }
 
-TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+TEST_F(StoreTest, UnusablePathsFallBackToMemoryAndAreLeftAlone) {
     WriteFile(dir_ / "blocker", "a file where a folder should be");
-    const std::string path = (dir_ / "blocker" / "store.sqlite").string();
-    KeyValueStore store(path);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find(path), std::string::npos) << errors_[0];
-    store.SetInt("num_coins", 10);
-    EXPECT_EQ(store.GetInt("num_coins"), 10);
+    fs::create_directory(dir_ / "folder");
+    WriteFile(dir_ / "folder" / "keep.txt", "someone's file");
+    for (const fs::path& path : {dir_ / "blocker" / "store.sqlite", dir_ / "folder"}) {
+        SCOPED_TRACE(path);
+        errors_.clear();
+        KeyValueStore store(path.string());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(path.string()), std::string::npos) << errors_[0];
+        store.SetInt("num_coins", 10);
+        EXPECT_EQ(store.GetInt("num_coins"), 10);
+    }
+    EXPECT_EQ(ReadFile(dir_ / "folder" / "keep.txt"), "someone's file") << "a folder is never moved aside";
+    EXPECT_TRUE(DamagedCopies().empty());
 }
 
 // A real process writes, reports that the call returned, and is killed at once.
