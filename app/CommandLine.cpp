@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <exception>
 #include <iostream>
@@ -52,18 +51,18 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
                                         Engine::KeyValueStore::DefaultPath() + "; commands: :memory:)")
                          ->type_name("PATH")
                          ->check([](const std::string& s) { return s.empty() ? "must not be empty" : ""; });
-    auto* seedOpt = app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
-                        ->type_name("N")
-                        ->check(CLI::Validator(
-                            [](const std::string& s) {
-                                std::uint64_t value = 0;
-                                const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-                                return ec == std::errc() && end == s.data() + s.size() && value >= 1
-                                           ? std::string()
-                                           : "expected a whole number from 1 to 18446744073709551615, got '" +
-                                                 s + "'";
-                            },
-                            ""));
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
+            ->type_name("N")
+            ->check(CLI::Validator(
+                [](const std::string& s) {
+                    std::uint64_t value = 0;
+                    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+                    return ec == std::errc() && end == s.data() + s.size() && value >= 1
+                               ? std::string()
+                               : "expected a whole number from 1 to 18446744073709551615, got '" + s + "'";
+                },
+                ""));
     app.add_option("--size", size, "Screen size the game sees, in pixels")
         ->type_name("WxH")
         ->capture_default_str()
@@ -79,8 +78,9 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit (60 with --screenshot)")
                           ->type_name("N")
                           ->check(CLI::Range(1, 100'000'000));
-    auto* levelOpt =
-        app.add_option("--level", level, "Level number to open")->type_name("N")->check(CLI::Range(1, 100'000));
+    auto* levelOpt = app.add_option("--level", level, "Level number to open")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, 100'000));
     app.add_option("--assets", o.assetsRoot, "Folder of levels and configuration")
         ->type_name("DIR")
         ->capture_default_str();

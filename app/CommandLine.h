@@ -15,14 +15,15 @@ class Command;
 
 // Options shared by the game and every command.
 struct Options {
-    std::optional<std::string> storePath;  // --store; unset: the player's store for the game, memory for commands
-    std::optional<std::uint64_t> seed;     // --seed; unset: seeded from the clock
-    int width = 540, height = 960;         // --size WxH
-    std::string screenshotPath;            // --screenshot; empty: none
-    std::optional<int> frames;             // --frames; unset: until the window closes
-    bool headless = false;                 // --headless
-    std::optional<int> level;              // --level
-    std::string assetsRoot;                // --assets
+    // --store; unset: the player's store for the game, memory for commands.
+    std::optional<std::string> storePath;
+    std::optional<std::uint64_t> seed;  // --seed; unset: seeded from the clock
+    int width = 540, height = 960;      // --size WxH
+    std::string screenshotPath;         // --screenshot; empty: none
+    std::optional<int> frames;          // --frames; unset: until the window closes
+    bool headless = false;              // --headless
+    std::optional<int> level;           // --level
+    std::string assetsRoot;             // --assets
 };
 
 // "540x960" -> {540, 960}; nullopt unless both sides are whole numbers within limits.

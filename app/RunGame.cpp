@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "engine/Store.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/World.h"
+#include "engine/backends/sdl/SdlBackend.h"
 
 namespace App {
 

@@ -8,16 +8,16 @@
 // its place; when even that fails the store lives in memory so the game goes on.
 #include "engine/Store.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -362,7 +362,8 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 }
 
 void KeyValueStore::DeleteAll() {
-    impl_->Run(&Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key");
+    impl_->Run(
+        &Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key");
 }
 
 std::string KeyValueStore::DefaultPath() {

@@ -2,9 +2,9 @@
 // status 2 and say why, and that commands get the common options.
 #include "app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
 #include <sstream>
 
 #include "app/Commands.h"
@@ -99,23 +99,20 @@ TEST_P(BadArguments, StopWithStatusTwoAndSayWhy) {
     EXPECT_EQ(out.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadArguments,
-                         ::testing::Values(Bad{{"--size", "540"}, "WxH"}, Bad{{"--size", "540x"}, "WxH"},
-                                           Bad{{"--size", "x960"}, "WxH"}, Bad{{"--size", "-540x960"}, "WxH"},
-                                           Bad{{"--size", "540x960x2"}, "WxH"},
-                                           Bad{{"--size", "10x10"}, "WxH"},
-                                           Bad{{"--size", "540x99999999999"}, "WxH"},
-                                           Bad{{"--size", "+540x960"}, "WxH"},
-                                           Bad{{"--seed", "abc"}, "--seed"}, Bad{{"--seed", "0"}, "--seed"},
-                                           Bad{{"--seed", "-3"}, "--seed"}, Bad{{"--frames", "0"}, "--frames"},
-                                           Bad{{"--frames", "2.5"}, "--frames"},
-                                           Bad{{"--frames", "99999999999"}, "--frames"},
-                                           Bad{{"--frames"}, "--frames"}, Bad{{"--level", "0"}, "--level"},
-                                           Bad{{"--store", ""}, "--store"}, Bad{{"--store"}, "--store"},
-                                           Bad{{"--headless", "--screenshot", "a.png"}, "excludes"},
-                                           Bad{{"--no-such-option"}, "--no-such-option"},
-                                           Bad{{"nosuchcommand"}, "nosuchcommand"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    ::testing::Values(Bad{{"--size", "540"}, "WxH"}, Bad{{"--size", "540x"}, "WxH"},
+                      Bad{{"--size", "x960"}, "WxH"}, Bad{{"--size", "-540x960"}, "WxH"},
+                      Bad{{"--size", "540x960x2"}, "WxH"}, Bad{{"--size", "10x10"}, "WxH"},
+                      Bad{{"--size", "540x99999999999"}, "WxH"}, Bad{{"--size", "+540x960"}, "WxH"},
+                      Bad{{"--seed", "abc"}, "--seed"}, Bad{{"--seed", "0"}, "--seed"},
+                      Bad{{"--seed", "-3"}, "--seed"}, Bad{{"--frames", "0"}, "--frames"},
+                      Bad{{"--frames", "2.5"}, "--frames"}, Bad{{"--frames", "99999999999"}, "--frames"},
+                      Bad{{"--frames"}, "--frames"}, Bad{{"--level", "0"}, "--level"},
+                      Bad{{"--store", ""}, "--store"}, Bad{{"--store"}, "--store"},
+                      Bad{{"--headless", "--screenshot", "a.png"}, "excludes"},
+                      Bad{{"--no-such-option"}, "--no-such-option"}, Bad{{"nosuchcommand"}, "nosuchcommand"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, HelpAndVersionGoToStdoutWithStatusZero) {
     CommandLine commandLine;
@@ -127,7 +124,8 @@ TEST(CommandLine, HelpAndVersionGoToStdoutWithStatusZero) {
     out.str("");
     result = commandLine.Parse({"--help"}, out, err);
     EXPECT_EQ(result.exitStatus, 0);
-    for (const char* option : {"--store", "--seed", "--size", "--screenshot", "--frames", "--headless", "--level"})
+    for (const char* option :
+         {"--store", "--seed", "--size", "--screenshot", "--frames", "--headless", "--level"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     EXPECT_EQ(err.str(), "");
 }
@@ -139,7 +137,8 @@ public:
     std::string Summary() const override { return "Prints its word"; }
     void AddOptions(CLI::App& command) override { command.add_option("word", word)->required(); }
     int Run(const App::CommandContext& context) override {
-        context.out << word << " " << context.WorldOptions().storePath << " " << context.options.seed.value_or(0);
+        context.out << word << " " << context.WorldOptions().storePath << " "
+                    << context.options.seed.value_or(0);
         return 0;
     }
     std::string word;
