@@ -22,6 +22,14 @@ namespace {
 
 using namespace Engine;
 
+// The offscreen driver brings up EGL, whose lazily made allocations the leak checker of
+// sanitizer builds reports as ours; there the framebuffer-only dummy driver stands in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kVideoDriver = "dummy";
+#else
+constexpr const char* kVideoDriver = "offscreen";
+#endif
+
 constexpr int kWidth = 200, kHeight = 300;  // camera size 5: 30 pixels per unit
 
 ImageSource Solid() {
@@ -65,7 +73,7 @@ private:
 class SdlSmoke : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
@@ -265,7 +273,7 @@ TEST_F(SdlSmoke, VoicesStopAloneAndNeverStopANewerSoundOnTheSameChannel) {
 }
 
 TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     std::unique_ptr<SdlBackend> backend;
     try {
         backend = std::make_unique<SdlBackend>(64, 64, "smoke");
@@ -295,11 +303,11 @@ TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     EXPECT_EQ(png.height(), 640);
 }
 
-// The caches on a bare offscreen software renderer.
+// The caches on a bare software renderer without a display.
 class SdlCaches : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
         window_ = SDL_CreateWindow("caches", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;

@@ -13,7 +13,22 @@
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlPainter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Engine {
+
+namespace {
+// Video and audio drivers keep some start-up allocations until the process ends; in
+// sanitizer builds the leak checker is told that they are not the game's.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+}  // namespace
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
@@ -71,12 +86,14 @@ struct SdlBackend::Impl {
 };
 
 bool SdlBackend::VideoAvailable() {
+    const DriverAllocations drivers;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::make_unique<Impl>()) {
+    const DriverAllocations drivers;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
