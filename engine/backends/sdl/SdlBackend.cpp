@@ -86,14 +86,14 @@ struct SdlBackend::Impl {
 };
 
 bool SdlBackend::VideoAvailable() {
-    const DriverAllocations drivers;
+    [[maybe_unused]] const DriverAllocations drivers;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
 SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::make_unique<Impl>()) {
-    const DriverAllocations drivers;
+    [[maybe_unused]] const DriverAllocations drivers;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
