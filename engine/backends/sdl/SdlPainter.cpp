@@ -260,17 +260,29 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
         SDL_Texture* texture =
             images_.Get(world.images(), image.sprite, int(std::ceil(tw)), int(std::ceil(th)));
         if (!texture) return;
-        const bool partial = amount < 1;
+        // A filled panel shrinks (a progress bar keeps its rounded end); below one
+        // square's length the square is cut off instead.
+        SDL_FRect shape = FilledPart(box, image.fillMethod, amount);
+        bool cut = false;
+        if (image.fillMethod == Image::FillMethod::Horizontal && shape.w < box.h) {
+            shape.w = std::min(box.w, box.h);
+            cut = true;
+        }
+        if (image.fillMethod == Image::FillMethod::Vertical && shape.h < box.w) {
+            shape.h = std::min(box.h, box.w);
+            shape.y = box.y + box.h - shape.h;
+            cut = true;
+        }
         const bool wasClipped = clipped_;
         const SDL_Rect oldClip = clip_;
-        if (partial) {
+        if (cut) {
             const SDL_Rect part = Enclosing(FilledPart(box, image.fillMethod, amount));
             clip_ = clipped_ ? Intersect(clip_, part) : part;
             clipped_ = true;
             SDL_RenderSetClipRect(renderer_, &clip_);
         }
-        NineSlice(texture, source->border, box, placement, tint);
-        if (partial) {
+        NineSlice(texture, source->border, shape, placement, tint);
+        if (cut) {
             clipped_ = wasClipped;
             clip_ = oldClip;
             SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
