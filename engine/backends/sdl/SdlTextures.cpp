@@ -49,11 +49,36 @@ int ImageCache::Bucket(int pixels) {
     return (n + step - 1) / step * step;
 }
 
+// Transparent pixels next to visible ones take their neighbours' colour, so that linear
+// filtering of straight alpha does not darken the edges of a scaled picture.
+static std::vector<std::uint8_t> BleedEdges(const Bitmap& bitmap) {
+    std::vector<std::uint8_t> out = bitmap.rgba;
+    const int w = bitmap.width, h = bitmap.height;
+    const auto at = [w](int x, int y) { return (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (bitmap.rgba[at(x, y) + 3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, weight = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const std::uint8_t* n = &bitmap.rgba[at(nx, ny)];
+                    r += n[0] * n[3], g += n[1] * n[3], b += n[2] * n[3], weight += n[3];
+                }
+            if (weight == 0) continue;
+            std::uint8_t* p = &out[at(x, y)];
+            p[0] = std::uint8_t(r / weight), p[1] = std::uint8_t(g / weight), p[2] = std::uint8_t(b / weight);
+        }
+    return out;
+}
+
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
+    const std::vector<std::uint8_t> pixels = BleedEdges(bitmap);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
