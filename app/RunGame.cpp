@@ -1,6 +1,7 @@
 // The one place a backend is chosen: a window unless --headless.
 #include "app/RunGame.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,12 @@ namespace {
 // window shows an empty scene.
 void SetUpGame(Engine::World& /*world*/, const Options& /*options*/) {}
 
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& err) {
@@ -26,6 +33,14 @@ int RunGame(const Options& options, std::ostream& err) {
     worldOptions.seed = options.seed.value_or(0);
     worldOptions.screenWidth = options.width;
     worldOptions.screenHeight = options.height;
+
+    const bool screenshot = !options.screenshotPath.empty();
+    // Without a display SDL would fall back to an invisible window that never closes.
+    if (!options.headless && !screenshot && !options.frames && !HasDisplay()) {
+        err << "monster-match: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+               "--headless runs without one\n";
+        return 1;
+    }
 
     // Declared before the world so that it outlives it.
     std::unique_ptr<Engine::Backend> backend;
@@ -40,7 +55,6 @@ int RunGame(const Options& options, std::ostream& err) {
     Engine::World world(worldOptions, backend.get());
     SetUpGame(world, options);
 
-    const bool screenshot = !options.screenshotPath.empty();
     world.Run(options.frames.value_or(screenshot ? 60 : -1));
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
