@@ -6,17 +6,45 @@
 #include <memory>
 #include <ostream>
 
+#include "art/Art.h"
+#include "art/Sounds.h"
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "game/common/PersistentKeys.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/FileUtils.h"
+#include "game/scenes/GameSceneBuilder.h"
 
 namespace App {
 
 namespace {
 
-// Hook for the game: registers the scenes and loads the first one. Until they exist the
-// window shows an empty scene.
-void SetUpGame(Engine::World& /*world*/, const Options& /*options*/) {}
+// Hook for the game: pictures and sounds, the scenes, and the first one loaded. Until
+// the level map exists the game opens the level of --level (1 by default) directly.
+// False, with the reason on `err`, when that level has no file.
+bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
+    const int level = options.level.value_or(1);
+    if (level < 1 ||
+        !Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(level))) {
+        err << "monster-match: there is no level " << level << " (no Levels/" << level << ".json in '"
+            << options.assetsRoot << "')\n";
+        return false;
+    }
+    Korvane::Art::RegisterArt(world.images());
+    Korvane::Art::RegisterSounds(world.audioClips());
+
+    // What the level map's start popup would leave behind: the manager knows the
+    // level to load, and the store the level last started (level 1 is the tutorial).
+    using Korvane::Game::Common::PuzzleMatchManager;
+    if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);
+    if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level;
+    world.store().SetInt(std::string(Korvane::Game::Common::PersistentKeys::CurrentLevel), level);
+
+    Korvane::Game::Scenes::RegisterGameScene(world);
+    world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+    return true;
+}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -53,7 +81,7 @@ int RunGame(const Options& options, std::ostream& err) {
         }
     }
     Engine::World world(worldOptions, backend.get());
-    SetUpGame(world, options);
+    if (!SetUpGame(world, options, err)) return 1;
 
     world.Run(options.frames.value_or(screenshot ? 60 : -1));
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {

@@ -35,6 +35,8 @@ inline constexpr const char* kBgLight = "bg_light";
 inline constexpr const char* kBgDark = "bg_dark";
 inline constexpr const char* kTutorialOutline = "tutorial_outline";
 inline constexpr const char* kHintHand = "hint_hand";  // the tutorial's pointing hand
+// The tray under the board's cells; drawn at the size asked, any shape, corners kept round.
+inline constexpr const char* kBoardFrame = "board_frame";
 
 // Effects, white for tinting: a soft dot, a four-point sparkle, a star, a shock ring, a
 // line-clear beam (8 : 1), a cloud puff, an ice shard, a liquid drop, a chocolate crumb,

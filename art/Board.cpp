@@ -1,5 +1,6 @@
 // Element layers, blockers, collectables, board cells and the tutorial's dimming child.
 // Layers fill the cell edge to edge so that neighbouring layers join into one pool.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -420,6 +421,18 @@ void DrawHintHand(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// In pixels: the corner radius follows the smaller side so that any board shape keeps
+// round corners of about half a cell.
+void DrawBoardFrame(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) * 0.05, rim = std::max(1.5, std::min(w, h) * 0.006);
+    RoundedRect(cr, rim, rim, w - 2 * rim, h - 2 * rim, r);
+    cairo_set_source_rgba(cr, 0.24, 0.16, 0.48, 0.42);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_set_line_width(cr, rim * 2);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 void RegisterBoard(Engine::ImageRegistry& registry) {
@@ -438,6 +451,11 @@ void RegisterBoard(Engine::ImageRegistry& registry) {
                     [](cairo_t* cr) { DrawCell(cr, Hex(0xD3DCF6), Hex(0xC6D1F0)); });
     RegisterPicture(registry, Names::kTutorialOutline, 100, 100, DrawTutorialOutline);
     RegisterPicture(registry, Names::kHintHand, 100, 100, DrawHintHand);
+    Engine::ImageSource frame;
+    frame.draw = [](int w, int h) {
+        return Paint(w, h, w, h, [w, h](cairo_t* cr) { DrawBoardFrame(cr, w, h); });
+    };
+    registry.Register(Names::kBoardFrame, std::move(frame));
 }
 
 }  // namespace Korvane::Art

@@ -6,6 +6,8 @@
 #include "art/ArtNames.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
+#include "game/common/EffectTemplates.h"
+#include "game/common/PieceAnimations.h"
 #include "game/core/ObjectPool.h"
 
 namespace Korvane::Game::Common {
@@ -13,9 +15,6 @@ namespace Korvane::Game::Common {
 using Korvane::Core::AutoKillPooled;
 
 namespace {
-
-// Particle tints, close to the monsters' own colours.
-constexpr std::array<int, 6> kColorRgb = {0x3b8beb, 0x4cc35a, 0xf39a2b, 0x9b59d0, 0xe8434f, 0xf5d442};
 
 // Draw orders: backgrounds under layers under pieces; ice and the outline over them.
 constexpr int kBackgroundOrder = -2;
@@ -47,13 +46,14 @@ Engine::TemplateBuilder PieceTemplate(std::string name, std::string sprite, bool
         object.tag = "Tile";
         AddSprite(object, sprite, kPieceOrder);
         object.AddComponent<Engine::BoxCollider2D>();
-        object.AddComponent<Engine::Animator>();
+        AddPieceAnimations(object.AddComponent<Engine::Animator>());
         auto& tile = object.AddComponent<T>();
         tile.destructable = destructable;
         stamp(tile);
         auto& outline = world.CreateObject("Outline", &object);
         AddSprite(outline, Names::kTutorialOutline, kOutlineOrder);
         outline.SetActive(false);
+        AddPieceGlow(object);  // after the outline, which stays the first child
         return &object;
     };
 }
@@ -242,32 +242,32 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     tilePool.lightBgTilePool = pool(tileObject, "lightBgTilePool", BackgroundTemplate(false), kBackgrounds);
     tilePool.darkBgTilePool = pool(tileObject, "darkBgTilePool", BackgroundTemplate(true), kBackgrounds);
 
-    // Effects last two seconds; a pass over a full board and the cascade after it overlap.
+    // Effects give themselves back within a second; a pass over a full board and the
+    // cascade after it overlap.
     constexpr int kExplosions = 30;
-    const Engine::Color white{1, 1, 1, 1};
-    auto effect = [&](ObjectPool*& field, const std::string& name, const char* sprite, Engine::Color color,
-                      int size, float seconds = 2.0f) {
-        field = pool(fxObject, name, EffectTemplate(name, sprite, color, seconds), size);
+    auto effect = [&](ObjectPool*& field, const std::string& name, Engine::TemplateBuilder builder, int size) {
+        field = pool(fxObject, name, std::move(builder), size);
     };
-    effect(fxPool.spawnParticles, "spawnParticles", Names::kSpark, white, 10, 1.0f);
+    effect(fxPool.spawnParticles, "spawnParticles", SpawnParticlesTemplate(), 10);
     for (int c = 0; c < 6; ++c) {
         const auto color = static_cast<CandyColor>(c);
-        effect(*explosionFields[c], std::string(ColorName(color)) + "CandyExplosion", Names::kParticle,
-               Engine::Color::Rgb(kColorRgb[static_cast<std::size_t>(c)]), kExplosions);
+        effect(*explosionFields[c], std::string(ColorName(color)) + "CandyExplosion", CandyExplosionTemplate(color),
+               kExplosions);
     }
-    effect(fxPool.horizontalStripedCandyExplosion, "horizontalStripedCandyExplosion", Names::kStripeBeam, white,
+    effect(fxPool.horizontalStripedCandyExplosion, "horizontalStripedCandyExplosion",
+           LineExplosionTemplate(StripeDirection::Horizontal), kExplosions);
+    effect(fxPool.verticalStripedCandyExplosion, "verticalStripedCandyExplosion",
+           LineExplosionTemplate(StripeDirection::Vertical), kExplosions);
+    effect(fxPool.wrappedCandyExplosion, "wrappedCandyExplosion", WrappedExplosionTemplate(), 10);
+    effect(fxPool.colorBombExplosion, "colorBombExplosion", ColorBombExplosionTemplate(), 10);
+    effect(fxPool.honeyExplosion, "honeyExplosion", ElementExplosionTemplate(ElementType::Honey), kExplosions);
+    effect(fxPool.iceExplosion, "iceExplosion", ElementExplosionTemplate(ElementType::Ice), kExplosions);
+    effect(fxPool.syrupExplosion, "syrupExplosion", ElementExplosionTemplate(ElementType::Syrup1), kExplosions);
+    effect(fxPool.marshmallowExplosion, "marshmallowExplosion",
+           SpecialBlockExplosionTemplate(SpecialBlockType::Marshmallow), kExplosions);
+    effect(fxPool.chocolateExplosion, "chocolateExplosion", SpecialBlockExplosionTemplate(SpecialBlockType::Chocolate),
            kExplosions);
-    effect(fxPool.verticalStripedCandyExplosion, "verticalStripedCandyExplosion", Names::kStripeBeam, white,
-           kExplosions);
-    effect(fxPool.wrappedCandyExplosion, "wrappedCandyExplosion", Names::kRing, white, 10);
-    effect(fxPool.colorBombExplosion, "colorBombExplosion", Names::kStar, white, 10);
-    effect(fxPool.honeyExplosion, "honeyExplosion", Names::kDrop, Engine::Color::Rgb(0xf2a81d), kExplosions);
-    effect(fxPool.iceExplosion, "iceExplosion", Names::kShard, white, kExplosions);
-    effect(fxPool.syrupExplosion, "syrupExplosion", Names::kDrop, Engine::Color::Rgb(0xf27fb2), kExplosions);
-    effect(fxPool.marshmallowExplosion, "marshmallowExplosion", Names::kPuff, Engine::Color::Rgb(0xfbe3ee),
-           kExplosions);
-    effect(fxPool.chocolateExplosion, "chocolateExplosion", Names::kCrumb, white, kExplosions);
-    effect(fxPool.collectableExplosion, "collectableExplosion", Names::kStar, Engine::Color::Rgb(0xffe066), 10);
+    effect(fxPool.collectableExplosion, "collectableExplosion", CollectableExplosionTemplate(), 10);
     // Placeholder until the in-level display brings its compliment template.
     fxPool.complimentTextPool = pool(
         fxObject, "complimentTextPool",

@@ -3,9 +3,10 @@
 //
 // A piece object carries its Tile subclass (colour, direction, type and destructable
 // stamped here, so nothing changes them later), tag "Tile", a 1 x 1 sprite, a box
-// collider for the pointer query, an Animator (its states are filled by the
-// animation code; the board only sets triggers) and a first child "Outline", the
-// inactive dark outline the first-level tutorial shows to dim the board.
+// collider for the pointer query, an Animator with the piece animations
+// (PieceAnimations.h; the board only sets triggers), a first child "Outline", the
+// inactive dark outline the first-level tutorial shows to dim the board, and a
+// "Glow" child the hint lights. Effects are built in EffectTemplates.h.
 #pragma once
 #include <string>
 

@@ -1,0 +1,376 @@
+#include "game/scenes/GameSceneBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "art/ArtNames.h"
+#include "art/Sounds.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "game/common/GameBoard.h"
+#include "game/common/PieceTemplates.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/common/ScreenSetup.h"
+#include "game/common/TutorialPointer.h"
+#include "game/core/SoundManager.h"
+#include "game/popups/RegenLevelPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/GameUi.h"
+
+namespace Korvane::Game::Scenes {
+
+namespace {
+
+namespace Names = Korvane::Art::Names;
+using Engine::Color;
+using Engine::Vec2;
+
+const Color kInk = Color::Rgb(0x5a2d82);      // titles and numbers on light panels
+const Color kSoftInk = Color::Rgb(0x8a63b8);  // captions
+constexpr int kBackgroundOrder = -100;
+constexpr int kFrameOrder = -3;        // under the background cells (-2)
+constexpr float kFrameMargin = 0.36f;  // cells of tray around the board, both sides together
+constexpr int kPointerOrder = 20;
+
+// Keeps the board in the band between the top bar and the booster bar, whatever the
+// window's shape, and stretches the background over the whole view. The zoom rule of
+// the board gives the camera size; a window too wide for it (a desktop window made
+// landscape) gets just enough more so that the board still fits.
+class SceneFraming : public Engine::Component {
+public:
+    Common::GameBoard* board = nullptr;
+    Engine::SpriteRenderer* background = nullptr;
+    Engine::SpriteRenderer* frame = nullptr;  // the tray under the cells
+
+    void LateUpdate() override {
+        auto* camera = gameObject().GetComponent<Engine::Camera>();
+        const auto& world = gameObject().world();
+        if (!camera || world.screenWidth() <= 0 || world.screenHeight() <= 0) return;
+        const float aspect = static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
+        if (board && board->width() > 0 && board->tileW > 0 && board->tileH > 0) {
+            const float z = board->gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
+            const float span = board->tileW * static_cast<float>(std::max(board->width() - 1, 1));
+            const float band = 1 - kTopRoom - kBottomRoom;
+            const float boardH = board->tileH * static_cast<float>(board->height());
+            const float boardW = board->tileW * static_cast<float>(board->width());
+            float size = z > 0 ? span * z * aspect / 2 : 0;
+            size = std::max({size, boardH * 1.04f / (2 * band), boardW * 1.04f * aspect / 2});
+            camera->orthographicSize = size;
+            // The board's centre sits in the middle of the band.
+            const float centre = board->boardCenter ? board->boardCenter->transform.position().y : 0;
+            const float below = (kTopRoom + band / 2 - 0.5f) * 2 * size;
+            gameObject().transform.localPosition = {0, centre + below, -10};
+            if (frame) {
+                frame->size = {boardW + kFrameMargin * board->tileW, boardH + kFrameMargin * board->tileH};
+                frame->gameObject().transform.localPosition = {0, centre, 0};
+            }
+        }
+        if (background) {
+            const float h = 2 * camera->orthographicSize;
+            background->size = {h / aspect * 1.02f, h * 1.02f};
+            const auto p = gameObject().transform.position();
+            background->gameObject().transform.localPosition = {p.x, p.y, 0};
+        }
+    }
+};
+
+// New pieces start stacked above the board and fall in: above its top edge they are
+// see-through, so they seem to come out of the board rather than out of the sky.
+class EntryFade : public Engine::Component {
+public:
+    Common::GameBoard* board = nullptr;
+
+    void LateUpdate() override {
+        if (!board || board->tilePositions.empty() || board->tileH <= 0) return;
+        const float top = board->tilePositions.front().y + board->tileH / 2;
+        for (Common::Tile* tile : board->tiles) {
+            if (!tile) continue;
+            auto& object = tile->gameObject();
+            auto* sprite = object.GetComponent<Engine::SpriteRenderer>();
+            if (!sprite) continue;
+            const float bottom = object.transform.position().y - board->tileH / 2;
+            const float shown = std::clamp((top - bottom) / board->tileH, 0.0f, 1.0f);
+            if (shown < 1)
+                sprite->color.a = shown * shown;
+            else if (sprite->color.a < 1)
+                sprite->color.a = 1;
+        }
+    }
+};
+
+// A number on the top bar jumps a little when it changes.
+void AddPopAnimation(Engine::Animator& animator) {
+    animator.AddState({"Idle", 0, "", nullptr});
+    animator.AddState({"Pop", 0.25f, "Idle", [](Engine::GameObject& object, float t) {
+                           const float u = std::clamp(t / 0.25f, 0.0f, 1.0f);
+                           const float s = 1 + 0.22f * std::sin(std::numbers::pi_v<float> * u) * (1 - u * 0.3f);
+                           object.transform.localScale = {u >= 1 ? 1 : s, u >= 1 ? 1 : s, 1};
+                       }});
+    animator.SetDefaultState("Idle");
+    animator.AddTransition("Pop", "Pop");
+}
+
+// Pops in with a small overshoot each time it is shown.
+void AddOpenAnimation(Engine::Animator& animator) {
+    animator.AddState({"Open", 0.3f, "Idle", [](Engine::GameObject& object, float t) {
+                           const float u = std::clamp(t / 0.3f, 0.0f, 1.0f);
+                           const float s = 0.6f + 0.4f * u + 0.5f * u * (1 - u) * (1 - u) * 1.6f;
+                           object.transform.localScale = {s, s, 1};
+                       }});
+    animator.AddState({"Idle", 0, "", nullptr});
+    animator.SetDefaultState("Open");
+}
+
+Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
+                          Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto& object = world.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+Engine::Image& AddImage(Engine::GameObject& object, const std::string& sprite, Color color = {},
+                        bool raycastTarget = false) {
+    auto& image = object.AddComponent<Engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = raycastTarget;
+    return image;
+}
+
+Engine::Text& AddText(Engine::GameObject& object, const std::string& text, float size, Color color,
+                      Engine::TextAlign align = Engine::TextAlign::Center, Color outline = {0, 0, 0, 0}) {
+    auto& label = object.AddComponent<Engine::Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = color;
+    label.alignment = align;
+    label.outlineColor = outline;
+    return label;
+}
+
+Engine::Text& FullText(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                       const std::string& text, float size, Color color) {
+    auto& rect = Ui(world, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    return AddText(rect.gameObject(), text, size, color);
+}
+
+// Moves on the left, score with the goal and the star bar on the right.
+UI::GameUi& BuildTopBar(Engine::World& world, Engine::GameObject& canvas) {
+    auto& bar = Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 290}).gameObject();
+    auto& ui = bar.AddComponent<UI::GameUi>();
+
+    auto& moves = Ui(world, "LimitPanel", bar, {0, 0}, {0, 1}, {0, 0.5f}, {}, {260, 0}).gameObject();
+    AddImage(moves, Names::kPanel);
+    auto& limitTitle = Ui(world, "LimitTitle", moves, {0, 1}, {1, 1}, {0.5f, 1}, {0, -26}, {0, 60}).gameObject();
+    ui.limitTitle = &AddText(limitTitle, "Moves", 44, kSoftInk);
+    auto& limit = Ui(world, "LimitText", moves, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -26}, {0, -70}).gameObject();
+    ui.limitText = &AddText(limit, "0", 124, kInk);
+    ui.limitAnimator = &limit.AddComponent<Engine::Animator>();
+    AddPopAnimation(*ui.limitAnimator);
+
+    auto& scorePanel = Ui(world, "ScorePanel", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {142, 0}, {-284, 0}).gameObject();
+    AddImage(scorePanel, Names::kPanel);
+    auto& scoreTitle =
+        Ui(world, "ScoreTitle", scorePanel, {0, 1}, {0.5f, 1}, {0, 1}, {44, -26}, {-44, 60}).gameObject();
+    AddText(scoreTitle, "Score", 44, kSoftInk, Engine::TextAlign::Left);
+    auto& goal = Ui(world, "GoalText", scorePanel, {0.35f, 1}, {1, 1}, {1, 1}, {-44, -28}, {-44, 56}).gameObject();
+    ui.goalText = &AddText(goal, "", 38, kSoftInk, Engine::TextAlign::Right);
+    auto& score = Ui(world, "ScoreText", scorePanel, {0, 0.3f}, {1, 1}, {0.5f, 0.5f}, {0, -24}, {0, -50}).gameObject();
+    ui.scoreText = &AddText(score, "0", 104, kInk);
+    ui.scoreAnimator = &score.AddComponent<Engine::Animator>();
+    AddPopAnimation(*ui.scoreAnimator);
+
+    auto& track = Ui(world, "ProgressBar", scorePanel, {0, 0}, {1, 0}, {0.5f, 0}, {-20, 40}, {-140, 46}).gameObject();
+    AddImage(track, Names::kProgressBarBg);
+    auto& fill = Ui(world, "ProgressFill", track, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
+    ui.progressFill = &AddImage(fill, Names::kProgressBarFill);
+    ui.progressFill->fillMethod = Engine::Image::FillMethod::Horizontal;
+    ui.progressFill->fillAmount = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float at = static_cast<float>(i + 1) / 3;
+        auto& star = Ui(world, "Star" + std::to_string(i + 1), track, {at, 0.5f}, {at, 0.5f}, {0.5f, 0.5f}, {},
+                        {84, 84})
+                         .gameObject();
+        ui.starImages[static_cast<std::size_t>(i)] = &AddImage(star, Names::kStarFilled, {1, 1, 1, 0.35f});
+        ui.starImages[static_cast<std::size_t>(i)]->preserveAspect = true;
+    }
+    return ui;
+}
+
+struct Tutorial {
+    Engine::GameObject* background = nullptr;
+    Engine::GameObject* title = nullptr;
+    Engine::GameObject* text = nullptr;
+    Engine::GameObject* pointer = nullptr;
+};
+
+// The first level's lesson: a panel under the board with its instruction, a title
+// ribbon over the panel, and the pointing hand that glides over the board.
+Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
+    Tutorial t;
+    auto& background =
+        Ui(world, "TutorialBackground", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 44}, {-90, 236}).gameObject();
+    AddImage(background, Names::kPanel, {1, 1, 1, 0.96f});
+    background.SetActive(false);
+    t.background = &background;
+
+    auto& text = Ui(world, "TutorialText", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 52}, {-170, 200}).gameObject();
+    AddText(text, "", 50, kInk);
+    text.SetActive(false);
+    t.text = &text;
+
+    auto& title = Ui(world, "TutorialTitle", canvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 44 + 236}, {440, 92})
+                      .gameObject();
+    AddImage(title, Names::kButtonOrange);
+    auto& label = FullText(world, "Label", title, "Tutorial", 52, {1, 1, 1, 1});
+    label.outlineColor = Color::Rgb(0x9a4a00, 0.8f);
+    title.SetActive(false);
+    t.title = &title;
+
+    // The fingertip of the hand picture is near its top-left; the hand is offset so
+    // that the tip, not the middle of the palm, stands on the cell.
+    auto& pointer = world.CreateObject("TutorialPointer");
+    pointer.AddComponent<Common::TutorialPointer>();
+    auto& hand = world.CreateObject("Hand", &pointer);
+    hand.transform.localPosition = {0.2f, -0.36f, 0};
+    auto& sprite = hand.AddComponent<Engine::SpriteRenderer>();
+    sprite.sprite = Names::kHintHand;
+    sprite.size = {0.95f, 0.95f};
+    sprite.sortingOrder = kPointerOrder;
+    pointer.SetActive(false);
+    t.pointer = &pointer;
+    return t;
+}
+
+// Shown when the level ends; a tap anywhere starts it again.
+void BuildEndBanner(Engine::World& world, Engine::GameObject& canvas, GameScene& scene) {
+    auto& rect = Ui(world, "EndBanner", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    auto& banner = rect.gameObject();
+    AddImage(banner, "", {0.08f, 0.02f, 0.15f, 0.55f}, true);
+    auto& click = banner.AddComponent<Engine::ClickReceiver>();
+    Engine::Handle<GameScene> handle(&scene);
+    click.onClick.AddListener([handle] {
+        if (auto* s = handle.Get()) s->RestartGame();
+    });
+
+    auto& panel = Ui(world, "Panel", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 640}).gameObject();
+    AddImage(panel, Names::kPanel);
+    AddOpenAnimation(panel.AddComponent<Engine::Animator>());
+    auto& title = Ui(world, "Title", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-60, 120}).gameObject();
+    scene.endTitle = &AddText(title, "", 92, kInk);
+    for (int i = 0; i < 3; ++i) {
+        const float x = static_cast<float>(i - 1) * 190;
+        const float y = i == 1 ? 30.0f : 0.0f;  // the middle star stands a little higher
+        auto& star = Ui(world, "Star" + std::to_string(i + 1), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                        {x, y + 20}, {170, 170})
+                         .gameObject();
+        auto& image = AddImage(star, Names::kStarFilled);
+        image.preserveAspect = true;
+        scene.endStars.push_back(&image);
+    }
+    auto& detail = Ui(world, "Detail", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 190}, {-60, 80}).gameObject();
+    scene.endDetail = &AddText(detail, "", 56, kSoftInk);
+    auto& button = Ui(world, "PlayAgain", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {520, 130}).gameObject();
+    AddImage(button, Names::kButtonGreen);
+    auto& label = FullText(world, "Label", button, "Play again", 60, {1, 1, 1, 1});
+    label.outlineColor = Color::Rgb(0x1d6b2a, 0.8f);
+
+    banner.SetActive(false);
+    scene.endBanner = &banner;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PermanentSounds() {
+    static const std::vector<std::string> names = {"Button",           "CoinsPopButton",  "BuyPopButton",
+                                                   "Rain",             Art::kWinFanfare, Art::kLoseSting};
+    return names;
+}
+
+const std::vector<std::string>& BoardSounds() {
+    static const std::vector<std::string> names = {
+        "CandyMatch", "CandyFalling",    "Error",       "LineVerticalHorizontal", "CandyWrap",
+        "ColorBomb",  "Honey",           "Ice",         "Syrup",                  "Marshmallow",
+        "Chocolate",  "ChocolateExpand", "Collectable", "BoosterAward",           "ReachedGoal",
+        "StarProgressBar",               "ComplimentText"};
+    return names;
+}
+
+void BuildGameScene(Engine::World& world) {
+    // The application manager first: the canvas scaler reads its configuration.
+    world.CreateObject("Loader").AddComponent<Common::Loader>();
+    world.CreateObject("SetFps").AddComponent<Common::SetFps>();
+    // They survive scene loads; a second copy would only destroy itself.
+    if (!Core::SoundManager::instance) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
+
+    auto& cameraObject = world.CreateObject("MainCamera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform.localPosition = {0, 0, -10};
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.backgroundColor = Color::Rgb(0xb9a6e8);
+    auto& framing = cameraObject.AddComponent<SceneFraming>();
+
+    auto& backgroundObject = world.CreateObject("Background");
+    auto& background = backgroundObject.AddComponent<Engine::SpriteRenderer>();
+    background.sprite = Names::kBackgroundGradient;
+    background.sortingOrder = kBackgroundOrder;
+    framing.background = &background;
+    auto& frameObject = world.CreateObject("BoardFrame");
+    auto& frame = frameObject.AddComponent<Engine::SpriteRenderer>();
+    frame.sprite = Names::kBoardFrame;
+    frame.sortingOrder = kFrameOrder;
+    framing.frame = &frame;
+
+    const auto pools = Common::CreateBoardPools(world);
+
+    auto& canvasObject = world.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    canvasObject.AddComponent<Common::AdjustCanvasToResolution>();
+    auto& ui = BuildTopBar(world, canvasObject);
+    auto& boosterBar = Ui(world, "BoosterBar", canvasObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190})
+                           .gameObject()
+                           .AddComponent<UI::BoosterBar>();
+    const Tutorial tutorial = BuildTutorial(world, canvasObject);
+
+    auto& sceneObject = world.CreateObject("GameScene");
+    auto& scene = sceneObject.AddComponent<GameScene>();
+    BuildEndBanner(world, canvasObject, scene);
+
+    auto& centerObject = world.CreateObject("BoardCenter");
+    auto& boardObject = world.CreateObject("GameBoard");
+    auto& board = boardObject.AddComponent<Common::GameBoard>();
+    board.gameScene = &scene;
+    board.gameUi = &ui;
+    board.boosterBar = &boosterBar;
+    board.tilePool = pools.tilePool;
+    board.fxPool = pools.fxPool;
+    board.boardCenter = &centerObject;
+    board.gameSounds = BoardSounds();
+    board.pointer = tutorial.pointer;
+    board.tutorailBackground = tutorial.background;
+    board.turorailText = tutorial.text;
+    board.tutorailTitle = tutorial.title;
+    framing.board = &board;
+    boardObject.AddComponent<EntryFade>().board = &board;
+
+    scene.canvas = &canvas;
+    scene.gameBoard = &board;
+    scene.gameUi = &ui;
+    scene.fxPool = pools.fxPool;
+    scene.runsLevelFlow = true;
+}
+
+void RegisterGameScene(Engine::World& world) {
+    Popups::RegisterRegenLevelPopupTemplate(world);
+    world.RegisterScene(GameSceneName, BuildGameScene);
+}
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,31 @@
+// Builds the game scene in code: camera, background, the board with its pools and
+// sounds, the in-level top bar, the first-level tutorial display, the end-of-level
+// banner and the GameScene controller that runs the level.
+//
+// The sounds are wired here: the permanent ones go to the sound manager, the board's
+// own go to its gameSounds list, which it registers when it starts and removes when it
+// is destroyed.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+namespace Korvane::Game::Scenes {
+
+inline constexpr const char* GameSceneName = "GameScene";
+
+// Sounds that live as long as the sound manager, and those the board brings along.
+const std::vector<std::string>& PermanentSounds();
+const std::vector<std::string>& BoardSounds();
+
+// Share of the screen height kept free above the board (the in-level display) and
+// below it (the booster bar).
+inline constexpr float kTopRoom = 0.18f;
+inline constexpr float kBottomRoom = 0.10f;
+
+void BuildGameScene(Engine::World& world);
+// Registers the scene as "GameScene", and the templates it opens.
+void RegisterGameScene(Engine::World& world);
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,276 @@
+// The game scene in a real SDL window, drawn offscreen: the board must show monsters
+// of different colours, and a short scripted session (swaps queued as pointer events
+// at cell centres) leaves screenshots in <build>/screenshots/ to look at: the start,
+// a match popping, the cascade, a hint, the tutorial, and a board with every layer,
+// blocker and special piece, one of them firing. Skipped where SDL has no renderer.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "art/Sounds.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "game/common/BoardGrammar.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+
+namespace {
+
+using namespace Korvane::Game;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+double Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// A PNG read back with cairo.
+class Png {
+public:
+    explicit Png(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Png() { cairo_surface_destroy(surface_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_); }
+    int height() const { return cairo_image_surface_get_height(surface_); }
+    Rgb At(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const auto px = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return {double((px >> 16) & 255), double((px >> 8) & 255), double(px & 255)};
+    }
+    // The mean colour of a square around a point.
+    Rgb Mean(int cx, int cy, int half) const {
+        Rgb sum;
+        int n = 0;
+        for (int y = std::max(0, cy - half); y <= std::min(height() - 1, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x <= std::min(width() - 1, cx + half); ++x) {
+                const Rgb p = At(x, y);
+                sum.r += p.r, sum.g += p.g, sum.b += p.b;
+                ++n;
+            }
+        if (n) sum.r /= n, sum.g /= n, sum.b /= n;
+        return sum;
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+fs::path ScreenshotDir() {
+    const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    void SetUp() override {
+        try {
+            backend_ = std::make_unique<Engine::SdlBackend>(kWidth, kHeight, "game window test");
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+    }
+
+    void TearDown() override {
+        world_.reset();  // before the backend it draws with
+        backend_.reset();
+    }
+
+    // The game scene on level 1 (or on `level` instead of the file), as the game starts it.
+    void Open(int currentLevel, std::optional<Common::Level> level = std::nullopt) {
+        Engine::WorldOptions options;
+        options.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.seed = 7;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        world_ = std::make_unique<Engine::World>(options, backend_.get());
+        world_->random().Seed(7);
+        Korvane::Art::RegisterArt(world_->images());
+        Korvane::Art::RegisterSounds(world_->audioClips());
+        Common::BuildGameManager(*world_);
+        ASSERT_NE(Common::PuzzleMatchManager::instance, nullptr);
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        world_->store().SetInt("CurrentLevel", currentLevel);
+        Scenes::RegisterGameScene(*world_);
+        world_->LoadSceneNow(Scenes::GameSceneName);
+        board_ = world_->FindObjectOfType<Common::GameBoard>();
+        scene_ = world_->FindObjectOfType<Scenes::GameScene>();
+        ASSERT_NE(board_, nullptr);
+        ASSERT_NE(scene_, nullptr);
+        if (level) board_->levelOverride = std::move(*level);
+        // Past the intro, so that the board takes input.
+        Seconds(Scenes::GameScene::kIntroSeconds + 0.1f);
+        ASSERT_TRUE(scene_->gameStarted);
+    }
+
+    void Frames(int n) { world_->AdvanceFrames(n); }
+    void Seconds(float s) { world_->Advance(s); }
+
+    Engine::Vec2 CellScreen(int x, int y) const {
+        const auto p = board_->tilePositions.at(static_cast<std::size_t>(x + y * board_->width()));
+        return Engine::Camera::main()->WorldToScreenPoint(p);
+    }
+
+    // Press on one cell, drag onto its neighbour and let go: three frames, as a finger.
+    void Swap(int ax, int ay, int bx, int by) {
+        auto& input = world_->input();
+        input.QueuePress(CellScreen(ax, ay));
+        input.QueueMove(CellScreen(bx, by));
+        input.QueueRelease(CellScreen(bx, by));
+        Frames(3);
+    }
+
+    // The first move the board knows of.
+    bool SwapAny() {
+        if (board_->possibleSwaps.empty()) return false;
+        const auto swap = board_->possibleSwaps.front();
+        Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y);
+        return true;
+    }
+
+    void WaitUntilSettled() {
+        for (int i = 0; i < 60 * 30 && !board_->Settled(); ++i) Frames(1);
+    }
+
+    std::string Shot(const std::string& name) {
+        const auto path = (ScreenshotDir() / (name + ".png")).string();
+        EXPECT_TRUE(backend_->SaveScreenshot(*world_, path)) << path;
+        return path;
+    }
+
+    std::unique_ptr<Engine::SdlBackend> backend_;
+    std::unique_ptr<Engine::World> world_;
+    Common::GameBoard* board_ = nullptr;
+    Scenes::GameScene* scene_ = nullptr;
+};
+
+// Every layer, blocker, collectable and special piece on one board; the striped red in
+// the top row fires when the blue next to the right end of the reds is swapped in.
+Common::Level ShowcaseLevel() {
+    auto parsed = Common::BoardGrammar::Parse(
+        {"R  Rh B  R  G  Y  O  P  G",  //
+         "G  O  P  Y  B  G  R  Y  O",  //
+         "B  Y  M  M  O  Bv P  ch B",  //
+         "O  P  G  R  Y  O  G  R  P",  //
+         "Y  G  C  C  P  *  B  O  Y",  //
+         "P  B  R  O  G  R  Y  G  R",  //
+         "G  R  Y  Gw B  O  U  P  O",  //
+         "O  P  B  G  R  Y  G  wm B",  //
+         "R  Y  O  P  Y  B  O  R  G"},
+        {". . . . . . . . .",  //
+         ". h h . . . i i .",  //
+         ". h . . . . i . .",  //
+         ". . . . s s . . .",  //
+         ". . . . s S . . .",  //
+         ". . . . . . . . .",  //
+         "i . . . . . . h h",  //
+         "i . . . . . . h .",  //
+         ". . . . . . . . ."});
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.limit = 25;
+    level.score1 = 1000;
+    level.score2 = 3000;
+    level.score3 = 6000;
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = 100000;
+    level.goals.push_back(goal);
+    return level;
+}
+
+TEST_F(GameWindow, TheBoardShowsMonstersOfDifferentColours) {
+    Open(0);
+    Frames(10);
+    const Png png(Shot("board"));
+    ASSERT_TRUE(png.ok());
+    ASSERT_EQ(png.width(), kWidth);
+
+    const int w = board_->width(), h = board_->height();
+    ASSERT_GT(w * h, 0);
+    std::vector<Rgb> cells;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = CellScreen(x, y);
+            cells.push_back(png.Mean(int(c.x), int(c.y) + 8, 6));
+        }
+    // Not blank: the cells differ from each other and from the background far from the board.
+    const Rgb backdrop = png.Mean(kWidth / 2, int(CellScreen(0, 0).y) - 90, 4);
+    int unlikeBackdrop = 0;
+    for (const Rgb& c : cells)
+        if (Distance(c, backdrop) > 60) ++unlikeBackdrop;
+    EXPECT_GT(unlikeBackdrop, w * h / 2);
+    // The pieces' colours differ: at least five clearly different cell colours.
+    std::vector<Rgb> distinct;
+    for (const Rgb& c : cells) {
+        bool seen = false;
+        for (const Rgb& d : distinct) seen = seen || Distance(c, d) < 90;
+        if (!seen) distinct.push_back(c);
+    }
+    EXPECT_GE(distinct.size(), 5u);
+}
+
+TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
+    Open(0);
+    Shot("01_start");
+    ASSERT_TRUE(SwapAny());
+    Frames(11);  // the swap slides, the match goes
+    Shot("02_match_pops");
+    Frames(6);
+    Shot("03_falling");
+    WaitUntilSettled();
+    const int movesLeft = board_->currentLimit;
+    EXPECT_EQ(movesLeft, board_->level.limit - 1);
+    for (int move = 0; move < 2; ++move) {
+        if (!SwapAny()) break;
+        WaitUntilSettled();
+    }
+    Shot("04_after_moves");
+    Seconds(5.6f);  // at rest, the hint starts pulsing
+    Shot("05_hint");
+    EXPECT_FALSE(board_->suggestedMatch.empty());
+}
+
+TEST_F(GameWindow, TheTutorialShowsItsHandAndInstruction) {
+    Open(1);
+    Seconds(1);
+    Shot("06_tutorial");
+    ASSERT_NE(board_->pointer, nullptr);
+    EXPECT_TRUE(board_->pointer->activeSelf());
+    EXPECT_TRUE(board_->turorailText->activeSelf());
+}
+
+TEST_F(GameWindow, EveryLayerBlockerAndSpecialPieceIsDrawn) {
+    Open(0, ShowcaseLevel());
+    Shot("07_showcase");
+    Swap(2, 0, 3, 0);  // blue and red trade: R Rh R in the top row
+    Frames(13);
+    Shot("08_striped_fires");
+    Frames(8);
+    Shot("09_striped_after");
+    WaitUntilSettled();
+    Shot("10_showcase_settled");
+}
+
+}  // namespace
