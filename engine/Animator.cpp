@@ -43,6 +43,11 @@ void Animator::OnEnable() {
     if (!default_.empty()) Play(default_);
 }
 
+// A trigger still waiting when the object goes inactive belonged to its last life (a
+// piece set to "Kill" and given back to its pool): it must not play on the next one.
+// Triggers set while the object is inactive still wait for its next update.
+void Animator::OnDisable() { pendingTriggers_.clear(); }
+
 void Animator::Update() {
     bool entered = false;
     const auto triggers = std::move(pendingTriggers_);

@@ -50,6 +50,7 @@ public:
     const std::vector<std::string>& TriggerLog() const { return triggerLog_; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -98,6 +98,15 @@ TEST_F(AnimatorTest, ReactivationResetsToDefaultButKeepsPendingTriggers) {
     EXPECT_TRUE(animator->IsInState("Pressed"));
 }
 
+TEST_F(AnimatorTest, TriggerPendingWhenDeactivatedDoesNotPlayAfterReactivation) {
+    // A pooled piece set to a trigger and given back in the same frame comes out at rest.
+    animator->SetTrigger("Pressed");
+    animator->gameObject().SetActive(false);
+    animator->gameObject().SetActive(true);
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
 TEST_F(EngineTestBase, ParticlesBurstAndDieInGameTime) {
     auto& o = world.CreateObject("fx");
     o.transform.localPosition = {1, 2, 0};
