@@ -114,9 +114,20 @@ bool GameBoard::ResetLevelData() {
     }
     if (boosterBar) boosterBar->SetData(level);
 
-    // 2. No hint from the last attempt.
+    // 2. No hint from the last attempt, and nothing else of it either: its gravity
+    //    passes, a pending explosion of generated pieces or a regeneration would act on
+    //    the new board (whose pieces are the same pooled objects), and a swap whose
+    //    pieces go back to their pools below never ends its tween.
     StopHintRoutine();
     ClearSuggestedMatch();
+    StopAllRoutines();
+    countdownRoutine.Reset();
+    inputLocked = false;
+    currentlySwapping = false;
+    drag = false;
+    selectedTile = nullptr;
+    lastSelectedTile = nullptr;
+    lastOtherSelectedTile = nullptr;
 
     // 3. Per-cell lists, rebuilt below.
     const auto cells = static_cast<std::size_t>(std::max(0, level.width * level.height));

@@ -335,4 +335,33 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildExceptOnAFrozenTutorial) {
     EXPECT_TRUE(t.board->possibleSwaps.empty());
 }
 
+TEST(BoardSetup, RestartEndsWhateverTheLastAttemptStillHadRunning) {
+    // Dragging (1,0) left makes a red row; the chocolate would spread when a move settles.
+    const std::vector<std::string> rows = {"R G R R C", "B O Y P B", "G B O Y G"};
+    struct Case {
+        const char* name;
+        float after;  // seconds after the drag
+    };
+    for (const Case c : {Case{"during the swap", 0.05f}, Case{"while pieces fall", 0.3f},
+                         Case{"before the next pass", 1.0f}}) {
+        BoardFixture f(rows);
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.Press(1, 0);
+        f.MoveTo(0, 0);
+        f.Release(0, 0);
+        f.Advance(c.after);
+        ASSERT_FALSE(f.board->Settled()) << c.name;
+
+        ASSERT_TRUE(f.board->ResetLevelData());
+        EXPECT_EQ(f.board->RunningGravityRoutines(), 0) << c.name;
+        EXPECT_TRUE(f.board->Settled()) << c.name;
+        const std::string fresh = f.Pieces();
+        EXPECT_EQ(fresh, "R G R R C\nB O Y P B\nG B O Y G") << c.name;
+        f.Advance(3.0f);
+        EXPECT_EQ(f.Pieces(), fresh) << c.name;  // no pass, fall or spreading of the old move
+        EXPECT_EQ(f.board->gameState.score, 0) << c.name;
+        EXPECT_EQ(f.board->currentLimit, 30) << c.name;
+    }
+}
+
 }  // namespace
