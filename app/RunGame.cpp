@@ -11,7 +11,6 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
@@ -34,12 +33,12 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
     Korvane::Art::RegisterArt(world.images());
     Korvane::Art::RegisterSounds(world.audioClips());
 
-    // What the level map's start popup would leave behind: the manager knows the
-    // level to load, and the store the level last started (level 1 is the tutorial).
+    // What the level map's start popup will leave behind: the level to load. The
+    // stored "CurrentLevel" that turns on the first-level tutorial stays the start
+    // popup's to write.
     using Korvane::Game::Common::PuzzleMatchManager;
     if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);
     if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level;
-    world.store().SetInt(std::string(Korvane::Game::Common::PersistentKeys::CurrentLevel), level);
 
     Korvane::Game::Scenes::RegisterGameScene(world);
     world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);

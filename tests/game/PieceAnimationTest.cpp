@@ -1,0 +1,142 @@
+// The piece animations: the board's triggers reach each piece's animator and play a
+// state that changes the piece and ends where it should; pieces given back mid-way come
+// out of the pool at rest; every effect gives itself back after its time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "BoardTestSupport.h"
+#include "engine/Render.h"
+#include "game/common/EffectTemplates.h"
+#include "game/common/PieceAnimations.h"
+
+namespace {
+
+using namespace MMTest;
+namespace A = Korvane::Game::Common::PieceAnimation;
+
+Engine::Animator& AnimatorOf(Tile* tile) { return *tile->gameObject().GetComponent<Engine::Animator>(); }
+float ScaleX(Tile* tile) { return tile->gameObject().transform.localScale.x; }
+float ScaleY(Tile* tile) { return tile->gameObject().transform.localScale.y; }
+float Alpha(Tile* tile) { return tile->gameObject().GetComponent<Engine::SpriteRenderer>()->color.a; }
+float GlowAlpha(Tile* tile) {
+    return tile->gameObject().FindChild("Glow")->GetComponent<Engine::SpriteRenderer>()->color.a;
+}
+
+bool AtRest(Tile* tile) {
+    const auto& t = tile->gameObject().transform;
+    return t.localScale == Engine::Vec3{1, 1, 1} && t.localRotation == 0 && Alpha(tile) == 1 && GlowAlpha(tile) == 0;
+}
+
+TEST(PieceAnimation, EachTriggerPlaysItsStateAndEndsAtRest) {
+    BoardFixture f({"R G B", "O P Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* piece = f.At(1, 0);
+    auto& animator = AnimatorOf(piece);
+    f.Frames(2);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_TRUE(AtRest(piece));
+
+    animator.SetTrigger("Pressed");
+    f.Advance(0.3f);
+    EXPECT_EQ(animator.CurrentState(), "Pressed");  // stays grown while held
+    EXPECT_NEAR(ScaleX(piece), A::kPressedScale, 1e-3);
+    animator.SetTrigger("Unpressed");
+    f.Advance(A::kUnpressSeconds + 0.05f);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_TRUE(AtRest(piece));
+
+    animator.SetTrigger("Falling");
+    f.Frames(2);
+    EXPECT_LT(ScaleY(piece), 0.95f) << "squashed at the landing";
+    EXPECT_GT(ScaleX(piece), 1.02f);
+    f.Advance(A::kLandSeconds);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_TRUE(AtRest(piece));
+
+    animator.SetTrigger("SuggestedMatch");
+    f.Advance(3 * A::kHintPeriodSeconds + A::kHintPeriodSeconds / 2);  // at the top of a pulse
+    EXPECT_EQ(animator.CurrentState(), "SuggestedMatch");  // lasts until reset
+    EXPECT_GT(GlowAlpha(piece), 0.5f);
+    EXPECT_GT(ScaleX(piece), 1.05f);
+    animator.SetTrigger("Reset");
+    f.Advance(A::kResetSeconds + 0.05f);
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+    EXPECT_TRUE(AtRest(piece));
+
+    animator.SetTrigger("Kill");
+    f.Advance(A::kKillSeconds + 0.05f);
+    EXPECT_EQ(animator.CurrentState(), "Kill");
+    EXPECT_LT(ScaleX(piece), 0.05f);
+    EXPECT_LT(Alpha(piece), 0.05f);
+}
+
+TEST(PieceAnimation, ThePressAndTheHintOfTheBoardReachTheAnimator) {
+    BoardFixture f({"R G R R", "B O Y P", "G Y O B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    f.Frames(2);
+    f.Press(0, 0);
+    f.Frames(1);
+    f.Advance(0.2f);
+    EXPECT_EQ(AnimatorOf(f.At(0, 0)).CurrentState(), "Pressed");
+    f.Release(0, 0);
+    f.Advance(0.3f);
+    EXPECT_EQ(AnimatorOf(f.At(0, 0)).CurrentState(), "Idle");
+
+    f.board->HighlightRandomMatch();
+    ASSERT_FALSE(f.board->suggestedMatch.empty());
+    f.Advance(0.5f);
+    for (Tile* tile : f.board->suggestedMatch) EXPECT_EQ(AnimatorOf(tile).CurrentState(), "SuggestedMatch");
+    const auto hinted = f.board->suggestedMatch;
+    f.board->ClearSuggestedMatch();
+    f.Advance(0.3f);
+    for (Tile* tile : hinted) EXPECT_TRUE(AtRest(tile));
+}
+
+TEST(PieceAnimation, APieceGivenBackMidAnimationComesOutOfItsPoolAtRest) {
+    BoardFixture f({"R G B", "O P Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* piece = f.At(0, 0);
+    auto& animator = AnimatorOf(piece);
+    animator.SetTrigger("SuggestedMatch");
+    f.Advance(0.4f);
+    animator.SetTrigger("Kill");
+    f.Frames(3);
+    ASSERT_FALSE(AtRest(piece));
+    auto* pool = f.tilePool->GetCandyPool(CandyColor::Red);
+    f.board->ReturnTile(piece);
+    auto* again = pool->GetObject();
+    ASSERT_EQ(again, &piece->gameObject());  // last in, first out
+    f.Frames(2);
+    EXPECT_TRUE(AtRest(piece));
+    EXPECT_EQ(animator.CurrentState(), "Idle");
+}
+
+TEST(Effects, EveryEffectPlaysWhereItIsPutAndGivesItselfBack) {
+    BoardFixture f({"R G B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    auto* fx = f.fxPool;
+    std::vector<ObjectPool*> pools = {fx->spawnParticles,        fx->horizontalStripedCandyExplosion,
+                                      fx->verticalStripedCandyExplosion, fx->wrappedCandyExplosion,
+                                      fx->colorBombExplosion,    fx->honeyExplosion,
+                                      fx->iceExplosion,          fx->syrupExplosion,
+                                      fx->marshmallowExplosion,  fx->chocolateExplosion,
+                                      fx->collectableExplosion};
+    pools.insert(pools.end(), fx->candyExplosions.begin(), fx->candyExplosions.end());
+    for (auto* pool : pools) {
+        ASSERT_NE(pool, nullptr);
+        SCOPED_TRACE(pool->gameObject().name);
+        auto* effect = SpawnEffect(pool, {1, 2, 0});
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->transform.position(), (Engine::Vec3{1, 2, 0}));
+        std::vector<Engine::ParticleSystem*> systems;
+        effect->GetComponentsInChildren(systems);
+        ASSERT_FALSE(systems.empty());
+        for (auto* system : systems) EXPECT_TRUE(system->isPlaying());
+    }
+    f.Advance(EffectSeconds::kColorBomb + 0.05f);  // the longest
+    for (auto* pool : pools) EXPECT_EQ(ActiveEffects(pool), 0) << pool->gameObject().name;
+}
+
+}  // namespace

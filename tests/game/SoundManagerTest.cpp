@@ -1,0 +1,208 @@
+// The sound manager: effects by name on pooled players, the two switches, names that
+// must be registered, and the board's own sounds coming and going with the game scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Sounds.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameSceneBuilder.h"
+
+#ifndef MM_SOURCE_DIR
+#define MM_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using Korvane::Core::BackgroundMusic;
+using Korvane::Core::SoundManager;
+
+void RegisterSilence(Engine::World& world, const std::string& name, int samples = 4410) {
+    Engine::AudioClip clip;
+    clip.name = name;
+    clip.samples.assign(static_cast<std::size_t>(samples), 0.0f);  // 0.1 s at 44100 Hz
+    world.audioClips().Register(std::move(clip));
+}
+
+// Collects error lines while it lives.
+struct ErrorLog {
+    ErrorLog() {
+        id = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
+            if (level == Engine::LogLevel::Error) lines.push_back(line);
+        });
+    }
+    ~ErrorLog() { Engine::UnsubscribeLog(id); }
+    int id = 0;
+    std::vector<std::string> lines;
+};
+
+class Sounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = std::make_unique<Engine::World>();
+        for (const char* name : {"CandyMatch", "Rain", "Button", "Music"}) RegisterSilence(*world, name);
+        world->store().SetInt("sound_enabled", 1);
+        world->store().SetInt("music_enabled", 1);
+    }
+
+    // The manager and the music player, started.
+    void Create() {
+        Korvane::Core::CreateSoundObjects(*world, {"CandyMatch", "Rain", "Button"}, "Music");
+        world->AdvanceFrames(1);
+        manager = SoundManager::instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->soundPool, nullptr);
+    }
+
+    int PlayersOut() const {
+        int n = 0;
+        for (auto* child : manager->soundPool->gameObject().children())
+            if (child->activeSelf()) ++n;
+        return n;
+    }
+    // How often a clip was started.
+    long Played(const std::string& name) {
+        auto* recorder = dynamic_cast<Engine::RecordingAudioDevice*>(&world->audio());
+        if (!recorder) return 0;
+        return std::count(recorder->played().begin(), recorder->played().end(), name);
+    }
+    bool MusicMuted() const { return BackgroundMusic::instance->audioSource->mute; }
+
+    std::unique_ptr<Engine::World> world;
+    SoundManager* manager = nullptr;
+};
+
+TEST_F(Sounds, SwitchedOffAnEffectTakesNoPlayerAndSwitchedOnEachEffectHasItsOwn) {
+    Create();
+    world->store().SetInt("sound_enabled", 0);
+    EXPECT_TRUE(manager->PlaySound("CandyMatch"));
+    EXPECT_EQ(PlayersOut(), 0);
+    EXPECT_EQ(Played("CandyMatch"), 0);
+
+    manager->SetSoundEnabled(true);
+    manager->PlaySound("CandyMatch");
+    manager->PlaySound("CandyMatch");
+    EXPECT_EQ(PlayersOut(), 2);
+    EXPECT_EQ(Played("CandyMatch"), 2);
+
+    // Back in the pool 0.1 s after the clip ends (0.1 s long here), a looped play too.
+    manager->PlaySound("Rain", true);
+    world->Advance(0.15f);
+    EXPECT_EQ(PlayersOut(), 3);
+    world->Advance(0.1f);
+    EXPECT_EQ(PlayersOut(), 0);
+}
+
+TEST_F(Sounds, StopSoundTakesBackOnlyPlayersOfThatClip) {
+    Create();
+    manager->StopSound("Rain");  // nothing plays: nothing happens
+    EXPECT_EQ(PlayersOut(), 0);
+    manager->PlaySound("Rain", true);
+    manager->PlaySound("Button");
+    manager->StopSound("Rain");
+    EXPECT_EQ(PlayersOut(), 1);
+}
+
+TEST_F(Sounds, SwitchesRoundTrip) {
+    struct Case {
+        int stored;          // "music_enabled" before the game starts
+        bool mutedAtStart;
+        int afterToggle;
+        bool mutedAfter;
+    };
+    for (const Case c : {Case{1, false, 0, true}, Case{0, true, 1, false}, Case{2, false, -1, false}}) {
+        SCOPED_TRACE(c.stored);
+        world.reset();  // one world at a time
+        SetUp();
+        world->store().SetInt("music_enabled", c.stored);
+        Create();
+        EXPECT_EQ(MusicMuted(), c.mutedAtStart);
+        manager->ToggleMusic();
+        EXPECT_EQ(world->store().GetInt("music_enabled"), c.afterToggle);
+        EXPECT_EQ(MusicMuted(), c.mutedAfter);
+    }
+    manager->SetMusicEnabled(true);
+    EXPECT_FALSE(MusicMuted());
+    manager->ToggleMusic();
+    manager->ToggleMusic();
+    EXPECT_EQ(world->store().GetInt("music_enabled"), 1);
+    EXPECT_FALSE(MusicMuted());
+
+    manager->ToggleSound();
+    EXPECT_EQ(world->store().GetInt("sound_enabled"), 0);
+    manager->ToggleSound();
+    EXPECT_EQ(world->store().GetInt("sound_enabled"), 1);
+}
+
+TEST_F(Sounds, NamesMustBeRegisteredAndUnique) {
+    Create();
+    ErrorLog errors;
+    EXPECT_FALSE(manager->PlaySound("Nope"));
+    EXPECT_EQ(PlayersOut(), 0);
+    ASSERT_EQ(errors.lines.size(), 1u);
+
+    RegisterSilence(*world, "Honey");
+    // "Rain" is taken: the call fails there, and "Honey" after it is not added.
+    EXPECT_FALSE(manager->AddSounds({"Rain", "Honey"}));
+    EXPECT_FALSE(manager->nameToSound.contains("Honey"));
+    manager->RemoveSounds({"Honey", "Rain"});  // an unknown name is ignored
+    EXPECT_FALSE(manager->nameToSound.contains("Rain"));
+    EXPECT_TRUE(manager->AddSounds({"Rain", "Honey"}));
+}
+
+TEST_F(Sounds, ASecondManagerOrMusicPlayerRemovesItself) {
+    Create();
+    Korvane::Core::CreateSoundObjects(*world, {"Button"}, "Music");
+    world->AdvanceFrames(1);
+    EXPECT_EQ(SoundManager::instance, manager);
+    int managers = 0, players = 0;
+    for (auto* root : world->RootObjects()) {
+        managers += root->GetComponent<SoundManager>() ? 1 : 0;
+        players += root->GetComponent<BackgroundMusic>() ? 1 : 0;
+    }
+    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(players, 1);
+}
+
+// The game scene built as the game builds it: the board registers its sounds when it
+// starts and removes them when the scene goes, so entering again works.
+TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
+    Engine::WorldOptions options;
+    options.assetsRoot = MM_SOURCE_DIR "/assets";
+    Engine::World world(options);
+    for (const auto& name : Korvane::Game::Scenes::PermanentSounds()) RegisterSilence(world, name, 64);
+    for (const auto& name : Korvane::Game::Scenes::BoardSounds()) RegisterSilence(world, name, 64);
+    RegisterSilence(world, Korvane::Art::kMusicLoop, 64);
+    Korvane::Game::Common::BuildGameManager(world)->GetComponent<Korvane::Game::Common::PuzzleMatchManager>()
+        ->lastSelectedLevel = 1;
+    Korvane::Game::Scenes::RegisterGameScene(world);
+
+    ErrorLog errors;
+    world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+    world.AdvanceFrames(2);
+    auto* manager = SoundManager::instance;
+    ASSERT_NE(manager, nullptr);
+    const auto registered = [manager](const std::vector<std::string>& names) {
+        return std::all_of(names.begin(), names.end(), [manager](const auto& n) { return manager->nameToSound.contains(n); });
+    };
+    EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
+    EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
+
+    world.LoadScene(Korvane::Game::Scenes::GameSceneName);
+    world.AdvanceFrames(1);  // the old board is gone, the new one not yet started
+    EXPECT_FALSE(manager->nameToSound.contains("CandyMatch"));
+    EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
+    world.AdvanceFrames(1);
+    EXPECT_EQ(SoundManager::instance, manager);
+    EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
+}  // namespace
