@@ -86,9 +86,22 @@ void GameBoard::RefreshPossibleSwaps() {
         possibleSwaps = DetectPossibleSwaps();
         return;
     }
-    // The tutorial keeps its lesson list until the lessons are over.
-    if (isDeductSwap) return;
-    possibleSwaps = DetectPossibleSwaps();
+    // The tutorial keeps its lesson list until the lessons are over, but only while one
+    // of its swaps can still be made: once every lesson's pieces are gone or apart (the
+    // player went their own way, or the level was restarted), the frozen list would
+    // refuse every move for the rest of the attempt, and nothing would ever settle again
+    // to move the lessons on.
+    std::vector<Swap> fresh = DetectPossibleSwaps();
+    if (isDeductSwap) {
+        const auto stillPossible = [&fresh](const Swap& kept) {
+            return std::any_of(fresh.begin(), fresh.end(), [&kept](const Swap& s) {
+                return (s.tileA == kept.tileA && s.tileB == kept.tileB) ||
+                       (s.tileA == kept.tileB && s.tileB == kept.tileA);
+            });
+        };
+        if (std::any_of(possibleSwaps.begin(), possibleSwaps.end(), stillPossible)) return;
+    }
+    possibleSwaps = std::move(fresh);
     if (matchCount != -1) isDeductSwap = true;
 }
 

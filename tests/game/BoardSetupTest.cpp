@@ -320,7 +320,7 @@ TEST(BoardZoom, VisibleWidthIsZoomTimesTheOuterColumnDistance) {
     EXPECT_FLOAT_EQ(visibleWidth, z * (f.CellWorld(4, 0).x - f.CellWorld(0, 0).x));
 }
 
-TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildExceptOnAFrozenTutorial) {
+TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildAlsoWhenATutorialRestarts) {
     const std::vector<std::string> rows = {"R G R", "B R B", "G B G"};  // moving (1,1) up makes a red row
     BoardFixture f(rows);
     ASSERT_TRUE(f.loaded);
@@ -330,9 +330,12 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildExceptOnAFrozenTutorial) {
     tutorial.currentLevel = 1;
     BoardFixture t(rows, {}, tutorial);
     ASSERT_TRUE(t.loaded);
+    // The lesson list of the last attempt is cleared by the restart; kept frozen and
+    // empty, it would refuse every move of the new one.
     t.board->isDeductSwap = true;
     ASSERT_TRUE(t.board->ResetLevelData());
-    EXPECT_TRUE(t.board->possibleSwaps.empty());
+    EXPECT_FALSE(t.board->possibleSwaps.empty());
+    EXPECT_TRUE(t.board->isDeductSwap);
 }
 
 TEST(BoardSetup, RestartEndsWhateverTheLastAttemptStillHadRunning) {

@@ -297,20 +297,34 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     EXPECT_EQ(text.text, "Great , Now Complete Level");
 }
 
-TEST(Tutorial, FrozenListRefusesSwapsOutsideIt) {
+TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
+    // Two moves: (1,0) left makes a red row, (2,3) right an orange one.
     BoardOptions options;
     options.currentLevel = 1;
-    BoardFixture f(kOneMove, {}, options);
+    BoardFixture f({"R G R R", "B O Y P", "G B O Y", "O O B O"}, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->isDeductSwap);
-    f.board->possibleSwaps.clear();  // as if the lesson list had been used up
+    const GameBoard::Swap orangeRow{f.At(2, 3), f.At(3, 3)};
+    f.board->possibleSwaps = {orangeRow};  // the lesson list holds only the orange row
     f.board->RefreshPossibleSwaps();
-    EXPECT_TRUE(f.board->possibleSwaps.empty());
+    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
 
     f.Press(1, 0);
     f.MoveTo(0, 0);
     while (f.world->input().HasQueued()) f.Frames(1);
     EXPECT_EQ(f.board->currentLimit, 30);  // refused: not in the frozen list
+    f.Advance(0.5f);
+
+    // A list with no swap left that can be made would refuse every move for good: the
+    // next refresh takes the board's own moves instead, and freezes those.
+    f.board->possibleSwaps.clear();
+    f.board->RefreshPossibleSwaps();
+    EXPECT_GE(f.board->possibleSwaps.size(), 2u);
+    EXPECT_TRUE(f.board->isDeductSwap);
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    while (f.world->input().HasQueued()) f.Frames(1);
+    EXPECT_EQ(f.board->currentLimit, 29);
 }
 
 }  // namespace

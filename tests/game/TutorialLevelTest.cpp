@@ -42,6 +42,10 @@ TEST(TutorialLevel, LessonSwapsCanBePlayedInTurnAndTheVaccineStays) {
     for (const auto& swap : board.possibleSwaps) EXPECT_FALSE(IsColorBomb(swap.tileA) || IsColorBomb(swap.tileB));
     const auto lessons = board.possibleSwaps;
 
+    // As when play starts: the first lesson shows 0.3 s later, each next one once the
+    // board has settled after the last.
+    board.StartHintRoutine();
+    f.Advance(0.5f);
     int limit = board.currentLimit;
     for (const int lesson : {0, 1, 2, 4}) {
         const auto& swap = lessons[static_cast<std::size_t>(lesson)];
