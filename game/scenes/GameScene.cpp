@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 
+#include "art/ArtNames.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/GameplayConstants.h"
@@ -18,7 +19,7 @@ void GameScene::Start() {
     gameBoard->InitializeObjectPools();
     if (!gameBoard->LoadLevel()) {
         // The loader has logged the file and its fault; nothing to play.
-        ShowBanner("No level", "This level could not be loaded.", -1);
+        ShowBanner("No level", "This level could not be loaded.", 0);
         return;
     }
     level = gameBoard->level;
@@ -51,7 +52,7 @@ void GameScene::RestartGame() {
     gameFinished = false;
     if (endBanner) endBanner->SetActive(false);
     if (!gameBoard->ResetLevelData()) {
-        ShowBanner("No level", "This level could not be loaded.", -1);
+        ShowBanner("No level", "This level could not be loaded.", 0);
         return;
     }
     level = gameBoard->level;
@@ -91,18 +92,16 @@ Engine::Routine GameScene::ShowEndAsync(bool won) {
         ShowBanner("Level complete!", "Score " + std::to_string(score), stars);
     else
         ShowBanner(level.limitType == Common::LimitType::Time ? "Out of time" : "Out of moves",
-                   "Score " + std::to_string(score), -1);
+                   "Score " + std::to_string(score), 0);
 }
 
 void GameScene::ShowBanner(const std::string& title, const std::string& detail, int stars) {
     if (!endBanner) return;
     if (endTitle) endTitle->text = title;
     if (endDetail) endDetail->text = detail;
-    for (std::size_t i = 0; i < endStars.size(); ++i) {
-        if (!endStars[i]) continue;
-        endStars[i]->gameObject().SetActive(stars >= 0);
-        endStars[i]->color.a = static_cast<int>(i) < stars ? 1.0f : 0.3f;
-    }
+    for (std::size_t i = 0; i < endStars.size(); ++i)
+        if (endStars[i])
+            endStars[i]->sprite = static_cast<int>(i) < stars ? Art::Names::kStarFilled : Art::Names::kStarEmpty;
     endBanner->SetActive(true);
 }
 

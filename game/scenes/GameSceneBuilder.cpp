@@ -199,7 +199,7 @@ UI::GameUi& BuildTopBar(Engine::World& world, Engine::GameObject& canvas) {
         auto& star = Ui(world, "Star" + std::to_string(i + 1), track, {at, 0.5f}, {at, 0.5f}, {0.5f, 0.5f}, {},
                         {84, 84})
                          .gameObject();
-        ui.starImages[static_cast<std::size_t>(i)] = &AddImage(star, Names::kStarFilled, {1, 1, 1, 0.35f});
+        ui.starImages[static_cast<std::size_t>(i)] = &AddImage(star, Names::kStarEmpty);
         ui.starImages[static_cast<std::size_t>(i)]->preserveAspect = true;
     }
     return ui;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ArtNames.h"
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -64,7 +65,8 @@ public:
         if (progressFill)
             progressFill->fillAmount = top > 0 ? std::clamp(static_cast<float>(total) / top, 0.0f, 1.0f) : 0.0f;
         for (std::size_t i = 0; i < starImages.size() && i < stars.size(); ++i)
-            if (starImages[i]) starImages[i]->color.a = total >= stars[i] && stars[i] > 0 ? 1.0f : 0.35f;
+            if (starImages[i])
+                starImages[i]->sprite = total >= stars[i] && stars[i] > 0 ? Art::Names::kStarFilled : Art::Names::kStarEmpty;
     }
     virtual void UpdateGoals(const Common::GameState& /*state*/) { ++goalUpdates; }
 

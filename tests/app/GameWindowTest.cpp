@@ -195,7 +195,7 @@ Common::Level ShowcaseLevel() {
     level.score2 = 3000;
     level.score3 = 6000;
     auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = 100000;
+    goal->score = 9000;
     level.goals.push_back(goal);
     return level;
 }
@@ -250,6 +250,13 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     Seconds(5.6f);  // at rest, the hint starts pulsing
     Shot("05_hint");
     EXPECT_FALSE(board_->suggestedMatch.empty());
+
+    board_->currentLimit = 1;  // the last move
+    ASSERT_TRUE(SwapAny());
+    WaitUntilSettled();
+    Seconds(1.2f);
+    EXPECT_TRUE(scene_->endBanner->activeSelf());
+    Shot("11_level_end");
 }
 
 TEST_F(GameWindow, TheTutorialShowsItsHandAndInstruction) {
