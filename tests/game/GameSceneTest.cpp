@@ -85,7 +85,7 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         int movesMade;  // when the banner shows
         std::string title;
     };
-    for (const Case c : {Case{100000, 2, "Out of moves"}, Case{1, 1, "Level complete!"}}) {
+    for (const Case& c : {Case{100000, 2, "Out of moves"}, Case{1, 1, "Level complete!"}}) {
         SCOPED_TRACE(c.title);
         Scene s(TwoMoveLevel(c.goalScore));
         ASSERT_TRUE(s.scene->gameStarted);

@@ -117,7 +117,7 @@ TEST_F(Sounds, SwitchesRoundTrip) {
         int afterToggle;
         bool mutedAfter;
     };
-    for (const Case c : {Case{1, false, 0, true}, Case{0, true, 1, false}, Case{2, false, -1, false}}) {
+    for (const Case& c : {Case{1, false, 0, true}, Case{0, true, 1, false}, Case{2, false, -1, false}}) {
         SCOPED_TRACE(c.stored);
         world.reset();  // one world at a time
         SetUp();
