@@ -44,16 +44,32 @@ public:
     Common::GameBoard* board = nullptr;
     Engine::SpriteRenderer* background = nullptr;
     Engine::SpriteRenderer* frame = nullptr;  // the tray under the cells
+    Engine::RectTransform* topBar = nullptr;  // the board stays below it
+    Engine::Canvas* canvas = nullptr;
+
+    // The canvas's match as the configuration set it for this screen.
+    void Start() override {
+        if (canvas) configuredMatch_ = canvas->matchWidthOrHeight;
+    }
 
     void LateUpdate() override {
         auto* camera = gameObject().GetComponent<Engine::Camera>();
         const auto& world = gameObject().world();
         if (!camera || world.screenWidth() <= 0 || world.screenHeight() <= 0) return;
+        // A window made landscape scales the canvas by its height, or the top bar
+        // would grow over the board.
+        if (canvas) canvas->matchWidthOrHeight = world.screenWidth() > world.screenHeight() ? 1.0f : configuredMatch_;
         const float aspect = static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
         if (board && board->width() > 0 && board->tileW > 0 && board->tileH > 0) {
             const float z = board->gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
             const float span = board->tileW * static_cast<float>(std::max(board->width() - 1, 1));
-            const float band = 1 - kTopRoom - kBottomRoom;
+            // On screens wider than a phone the canvas scales the top bar up: keep clear of it.
+            float topRoom = kTopRoom;
+            if (topBar) {
+                const auto bar = topBar->ScreenRect();
+                topRoom = std::max(topRoom, (bar.y + bar.h) / static_cast<float>(world.screenHeight()) + 0.015f);
+            }
+            const float band = std::max(0.3f, 1 - topRoom - kBottomRoom);
             const float boardH = board->tileH * static_cast<float>(board->height());
             const float boardW = board->tileW * static_cast<float>(board->width());
             float size = z > 0 ? span * z * aspect / 2 : 0;
@@ -61,7 +77,7 @@ public:
             camera->orthographicSize = size;
             // The board's centre sits in the middle of the band.
             const float centre = board->boardCenter ? board->boardCenter->transform.position().y : 0;
-            const float below = (kTopRoom + band / 2 - 0.5f) * 2 * size;
+            const float below = (1 - kBottomRoom - band / 2 - 0.5f) * 2 * size;
             gameObject().transform.localPosition = {0, centre + below, -10};
             if (frame) {
                 frame->size = {boardW + kFrameMargin * board->tileW, boardH + kFrameMargin * board->tileH};
@@ -75,6 +91,9 @@ public:
             background->gameObject().transform.localPosition = {p.x, p.y, 0};
         }
     }
+
+private:
+    float configuredMatch_ = 0.5f;
 };
 
 // New pieces start stacked above the board and fall in: above its top edge they are
@@ -335,6 +354,8 @@ void BuildGameScene(Engine::World& world) {
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvasObject.AddComponent<Common::AdjustCanvasToResolution>();
     auto& ui = BuildTopBar(world, canvasObject);
+    framing.topBar = ui.gameObject().GetComponent<Engine::RectTransform>();
+    framing.canvas = &canvas;
     auto& boosterBar = Ui(world, "BoosterBar", canvasObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190})
                            .gameObject()
                            .AddComponent<UI::BoosterBar>();
