@@ -441,7 +441,9 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
             const auto faults = Soak(f, 20, seed, stats);
             EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
                                         << ", " << faults;
-            if (c.limit == LimitType::Time) EXPECT_EQ(f.board->currentLimit, 30);
+            if (c.limit == LimitType::Time) {
+                EXPECT_EQ(f.board->currentLimit, 30);
+            }
         }
     }
     Report("generated boards", stats);
