@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/GameplayConstants.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/FileUtils.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
@@ -59,6 +61,16 @@ void GameScene::RestartGame() {
     StartRoutine(IntroAsync());
 }
 
+bool GameScene::NextLevelExists(int level) {
+    return Core::FileUtils::FileExists("Levels/" + std::to_string(level + 1));
+}
+
+void GameScene::ContinueAfterEnd() {
+    auto* manager = Common::PuzzleMatchManager::instance;
+    if (lastGameWon && manager && NextLevelExists(manager->lastSelectedLevel)) ++manager->lastSelectedLevel;
+    RestartGame();
+}
+
 bool GameScene::GoalsMet() const {
     for (const auto& goal : level.goals)
         if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
@@ -84,6 +96,10 @@ Engine::Routine GameScene::ShowEndAsync(bool won) {
         waited += gameObject().world().time().deltaTime;
     }
     if (!gameBoard) co_return;
+    lastGameWon = won;
+    const auto* manager = Common::PuzzleMatchManager::instance;
+    const bool next = won && manager && NextLevelExists(manager->lastSelectedLevel);
+    if (endButtonLabel) endButtonLabel->text = next ? "Next level" : "Play again";
     const int score = gameBoard->gameState.score;
     int stars = 0;
     for (const int threshold : {level.score1, level.score2, level.score3})

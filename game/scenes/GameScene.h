@@ -3,7 +3,8 @@
 // routes touch input to the board and ends the level when its goals are met or its
 // limit is spent. The full level flow (goals popup, continues, the end popups with
 // their records, boosters) builds on this; until then the end of a level shows a
-// small banner that starts the level again when tapped.
+// small banner that, when tapped, opens the next level after a win or starts the
+// level again after a loss.
 #pragma once
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     Engine::Text* endTitle = nullptr;
     Engine::Text* endDetail = nullptr;
     std::vector<Engine::Image*> endStars;
+    Engine::Text* endButtonLabel = nullptr;
+    bool lastGameWon = false;
 
     void Start() override;
     // Every frame, touch input goes to the board while play is on and no popup is open.
@@ -49,6 +52,9 @@ public:
     void StartGame();
     void EndGame();
     void RestartGame();
+    // The banner's answer: the next level after a win (when its file exists), else this one again.
+    void ContinueAfterEnd();
+    static bool NextLevelExists(int level);
 
     // Asked by the board after each resolution pass and when it settles.
     virtual void CheckEndGame();

@@ -269,7 +269,7 @@ Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
     return t;
 }
 
-// Shown when the level ends; a tap anywhere starts it again.
+// Shown when the level ends; a tap anywhere goes on to the next level or plays again.
 void BuildEndBanner(Engine::World& world, Engine::GameObject& canvas, GameScene& scene) {
     auto& rect = Ui(world, "EndBanner", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     auto& banner = rect.gameObject();
@@ -277,7 +277,7 @@ void BuildEndBanner(Engine::World& world, Engine::GameObject& canvas, GameScene&
     auto& click = banner.AddComponent<Engine::ClickReceiver>();
     Engine::Handle<GameScene> handle(&scene);
     click.onClick.AddListener([handle] {
-        if (auto* s = handle.Get()) s->RestartGame();
+        if (auto* s = handle.Get()) s->ContinueAfterEnd();
     });
 
     auto& panel = Ui(world, "Panel", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 640}).gameObject();
@@ -301,6 +301,7 @@ void BuildEndBanner(Engine::World& world, Engine::GameObject& canvas, GameScene&
     AddImage(button, Names::kButtonGreen);
     auto& label = FullText(world, "Label", button, "Play again", 60, {1, 1, 1, 1});
     label.outlineColor = Color::Rgb(0x1d6b2a, 0.8f);
+    scene.endButtonLabel = &label;
 
     banner.SetActive(false);
     scene.endBanner = &banner;

@@ -33,15 +33,10 @@ public:
     virtual void SetLimit(const std::string& text) {
         if (limitText) limitText->text = text;
     }
-    virtual void SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& goals, bool /*reset*/) {
+    virtual void SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& newGoals, bool /*reset*/) {
+        goals = newGoals;
         goalCount = static_cast<int>(goals.size());
-        if (!goalText) return;
-        goalText->text.clear();
-        for (const auto& goal : goals) {
-            if (!goal) continue;
-            if (!goalText->text.empty()) goalText->text += "  ";
-            goalText->text += goal->ToString();
-        }
+        ShowGoals(nullptr);
     }
     virtual void InitializeProgressBar(int s1, int s2, int s3) {
         stars = {s1, s2, s3};
@@ -68,11 +63,13 @@ public:
             if (starImages[i])
                 starImages[i]->sprite = total >= stars[i] && stars[i] > 0 ? Art::Names::kStarFilled : Art::Names::kStarEmpty;
     }
-    virtual void UpdateGoals(const Common::GameState& /*state*/) { ++goalUpdates; }
+    // Marks the chocolate goal once no chocolate is left, and shows each goal's progress.
+    virtual void UpdateGoals(const Common::GameState& state);
 
     Common::LimitType limitType = Common::LimitType::Moves;
     int limit = 0, score = 0, progress = 0, goalCount = 0, goalUpdates = 0;
     std::vector<int> stars;
+    std::vector<std::shared_ptr<Common::Goal>> goals;  // the level's own goal objects
 
     // Scene wiring; any of them may be absent.
     Engine::Text* limitTitle = nullptr;
@@ -83,6 +80,9 @@ public:
     std::array<Engine::Image*, 3> starImages{};
     Engine::Animator* scoreAnimator = nullptr;  // "Pop" when the score rises
     Engine::Animator* limitAnimator = nullptr;  // "Pop" when the limit changes
+
+private:
+    void ShowGoals(const Common::GameState* state);
 };
 
 }  // namespace Korvane::Game::UI

@@ -1,6 +1,7 @@
 // The game scene as the game builds it, headless: the level starts after its intro,
 // ends when its goals are met or its moves are spent, shows the end banner, takes no
-// more moves, and starts again when the banner is tapped.
+// more moves, and goes on when the banner is tapped: to the next level after a win,
+// to the same level again after a loss.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,8 +85,11 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         int goalScore;
         int movesMade;  // when the banner shows
         std::string title;
+        std::string button;
+        int levelAfterTap;
     };
-    for (const Case& c : {Case{100000, 2, "Out of moves"}, Case{1, 1, "Level complete!"}}) {
+    for (const Case& c : {Case{100000, 2, "Out of moves", "Play again", 1},
+                          Case{1, 1, "Level complete!", "Next level", 2}}) {
         SCOPED_TRACE(c.title);
         Scene s(TwoMoveLevel(c.goalScore));
         ASSERT_TRUE(s.scene->gameStarted);
@@ -99,6 +103,7 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         EXPECT_TRUE(s.scene->gameFinished);
         EXPECT_TRUE(s.scene->endBanner->activeSelf());
         EXPECT_EQ(BannerTitle(s), c.title);
+        EXPECT_EQ(s.scene->endButtonLabel->text, c.button);
 
         // No more moves reach the board (with the banner out of the way: a tap on it
         // would start the level again).
@@ -112,6 +117,7 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         s.scene->endBanner->SetActive(true);
 
         ASSERT_TRUE(Engine::ClickObject(*s.world, "EndBanner"));
+        EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, c.levelAfterTap);
         s.world->Advance(Scenes::GameScene::kIntroSeconds + 0.1f);
         EXPECT_FALSE(s.scene->endBanner->activeSelf());
         EXPECT_TRUE(s.scene->gameStarted);
