@@ -94,7 +94,7 @@ Engine::TemplateBuilder Build(EffectSpec spec) {
         const EffectSpec& s = *shared;
         auto& root = world.CreateObject(s.name);
 
-        // Flash sprites first, so that they are the first children in spec order.
+        // Flash sprites first, so that they are the first children, in the order listed.
         auto sprites = std::make_shared<std::vector<Engine::SpriteRenderer*>>();
         for (const Flash& flash : s.flashes) {
             auto& child = world.CreateObject(flash.sprite, &root);

@@ -2,12 +2,14 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/common/PersistentKeys.h"
 
 namespace Korvane::Core {
 
 namespace {
-constexpr const char* kSoundEnabled = "sound_enabled";
-constexpr const char* kMusicEnabled = "music_enabled";
+namespace Keys = Korvane::Game::Common::PersistentKeys;
+const std::string kSoundEnabled(Keys::SoundEnabled);
+const std::string kMusicEnabled(Keys::MusicEnabled);
 constexpr const char* kDisableSoundFx = "DisableSoundFx";
 
 Engine::KeyValueStore& Store() { return Engine::World::Current().store(); }
