@@ -24,15 +24,6 @@ namespace {
 
 using namespace Korvane::Game::Common;
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 class BoardCommand : public Command {
 public:
     std::string Name() const override { return "board"; }
@@ -44,7 +35,7 @@ public:
     }
 
     int Run(const CommandContext& context) override {
-        const auto levelText = ReadFile(levelFile_);
+        const auto levelText = ReadTextFile(levelFile_);
         if (!levelText) {
             context.err << levelFile_ << ": cannot open the file\n";
             return 1;
@@ -59,7 +50,7 @@ public:
 
         GameConfiguration config;
         if (!configFile_.empty()) {
-            const auto configText = ReadFile(configFile_);
+            const auto configText = ReadTextFile(configFile_);
             if (!configText) {
                 context.err << configFile_ << ": cannot open the file\n";
                 return 1;

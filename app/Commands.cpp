@@ -1,6 +1,9 @@
 // The one place commands are listed.
 #include "app/Commands.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/Store.h"
 
 namespace App {
@@ -16,6 +19,15 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeBoardCommand());
     commands.push_back(MakeSimCommand());
     return commands;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
 }
 
 Engine::WorldOptions CommandContext::WorldOptions() const {

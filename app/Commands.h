@@ -8,6 +8,7 @@
 #pragma once
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // Returns the process status: 0 success, 1 a fault found or met, 2 bad arguments.
     virtual int Run(const CommandContext& context) = 0;
 };
+
+// The whole of a file named on the command line; nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path);
 
 // Every command, in the order --help lists them.
 std::vector<std::unique_ptr<Command>> MakeCommands();

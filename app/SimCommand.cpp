@@ -74,15 +74,6 @@ std::optional<SwapRequest> ParseSwap(const std::string& text) {
     return SwapRequest{*from, *to, text};
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 const char* MatchTypeName(MatchType type) {
     switch (type) {
         case MatchType::Horizontal: return "Horizontal";
@@ -204,7 +195,7 @@ public:
             requests.push_back(*swap);
         }
 
-        const auto levelText = ReadFile(levelFile_);
+        const auto levelText = ReadTextFile(levelFile_);
         if (!levelText) {
             err << "monster-match sim: cannot read level file " << levelFile_ << "\n";
             return kUsageError;
@@ -230,7 +221,7 @@ public:
         GameBoard& board = *sim.board;
 
         if (!configFile_.empty()) {
-            const auto configText = ReadFile(configFile_);
+            const auto configText = ReadTextFile(configFile_);
             if (!configText) {
                 err << "monster-match sim: cannot read configuration file " << configFile_ << "\n";
                 return kUsageError;
