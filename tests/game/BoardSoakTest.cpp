@@ -155,6 +155,80 @@ std::string CheckBoard(const BoardFixture& f) {
     return faults.str();
 }
 
+// What stands on the board of each obstacle kind, and the collectables still to come.
+struct Tally {
+    std::map<ElementType, int> layers;
+    std::map<SpecialBlockType, int> blocks;
+    std::size_t eligible = 0;
+
+    static Tally Of(const GameBoard& b) {
+        Tally t;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) ++t.layers[b.ElementAt(x, y)];
+        for (const auto* tile : b.tiles)
+            if (const auto* block = dynamic_cast<const SpecialBlock*>(tile)) ++t.blocks[block->type];
+        t.eligible = b.eligibleCollectables.size();
+        return t;
+    }
+};
+
+int Count(const auto& map, auto key) {
+    const auto it = map.find(key);
+    return it == map.end() ? 0 : it->second;
+}
+
+// Every layer and blocker that left the board was counted once, and only those; the
+// supply of collectables only shrinks; a board at rest has no line to clear, no
+// collectable left at the bottom and knows its moves.
+std::string Accounted(BoardFixture& f, const Tally& start, const Tally& before, bool mayHoldLines, bool settledByGravity) {
+    std::ostringstream faults;
+    const GameBoard& b = *f.board;
+    const Tally now = Tally::Of(b);
+    const auto& elements = b.gameState.collectedElements;
+    const auto& blocks = b.gameState.collectedSpecialBlocks;
+    for (const auto type : {ElementType::Honey, ElementType::Ice, ElementType::Syrup2}) {
+        const int removed = Count(start.layers, type) - Count(now.layers, type);
+        if (Count(elements, type) != removed)
+            faults << Count(elements, type) << " layers of kind " << int(type) << " counted, " << removed << " gone\n";
+    }
+    const int single = Count(start.layers, ElementType::Syrup1) + Count(elements, ElementType::Syrup2) -
+                       Count(now.layers, ElementType::Syrup1);
+    if (Count(elements, ElementType::Syrup1) != single)
+        faults << Count(elements, ElementType::Syrup1) << " single syrups counted, " << single << " gone\n";
+    const int marshmallows =
+        Count(start.blocks, SpecialBlockType::Marshmallow) - Count(now.blocks, SpecialBlockType::Marshmallow);
+    if (Count(blocks, SpecialBlockType::Marshmallow) != marshmallows)
+        faults << Count(blocks, SpecialBlockType::Marshmallow) << " marshmallows counted, " << marshmallows
+               << " gone\n";
+    if (Count(now.blocks, SpecialBlockType::Unbreakable) != Count(start.blocks, SpecialBlockType::Unbreakable))
+        faults << "an unbreakable block went\n";
+    if (Count(blocks, SpecialBlockType::Unbreakable) != 0) faults << "an unbreakable block was counted\n";
+    if (now.eligible > before.eligible) faults << "the supply of collectables grew\n";
+
+    const int w = b.width(), h = b.height();
+    // Collected when a gravity pass settles (one the level placed at the bottom waits for it).
+    for (int x = 0; x < w && settledByGravity; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            const Tile* t = b.GetTile(x, y);
+            if (!t || dynamic_cast<const Unbreakable*>(t)) continue;
+            if (dynamic_cast<const Collectable*>(t)) faults << "a collectable rests at the bottom of column " << x << "\n";
+            break;
+        }
+    }
+    if (!mayHoldLines)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (b.GetTile(x, y) && b.HasMatch(x, y)) faults << "a line at rest through (" << x << "," << y << ")\n";
+    if (!GameBoard::IsTutorialLevel()) {
+        const auto fresh = f.board->DetectPossibleSwaps();
+        bool same = fresh.size() == b.possibleSwaps.size();
+        for (std::size_t i = 0; same && i < fresh.size(); ++i)
+            same = fresh[i].tileA == b.possibleSwaps[i].tileA && fresh[i].tileB == b.possibleSwaps[i].tileB;
+        if (!same) faults << "the possible moves are stale\n";
+    }
+    return faults.str();
+}
+
 std::string Grown(const Counters& before, const Counters& after) {
     std::ostringstream faults;
     if (after.score < before.score) faults << "score fell from " << before.score << " to " << after.score << "\n";
@@ -215,10 +289,15 @@ std::string Soak(BoardFixture& f, int moves, unsigned seed, SoakStats& stats, fl
     if (!SettleBoard(f)) return "the fresh board never settled\n";
     if (auto faults = CheckBoard(f); !faults.empty()) return "after the build:\n" + faults + f.Dump();
     Counters counters = Counters::Of(f.board->gameState);
+    const Tally start = Tally::Of(*f.board);
+    Tally tally = start;
+    // A built or regenerated board may hold lines until the next resolution pass.
+    bool mayHoldLines = true;
     for (int move = 0; move < moves; ++move) {
         if (think > 0) f.Advance(think);
         if (!SettleBoard(f)) return "never settled while the player thought\n";
         const std::string before = f.Dump();
+        const int passes = stats.passes;
         const auto [a, c] = PickMove(*f.board, rng);
         const int limit = f.board->currentLimit;
         const Tile* moved = f.board->GetTile(a.x, a.y);
@@ -229,16 +308,33 @@ std::string Soak(BoardFixture& f, int moves, unsigned seed, SoakStats& stats, fl
         if (f.board->currentLimit != limit - charged) return "move " + std::to_string(move) + " charged wrongly\n";
         std::ostringstream what;
         what << "move " << move << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
+        // An impatient player drags again while the move still runs: refused by the lock
+        // during cascades, taken when input has opened (after a bounce, or a swap that
+        // matched nothing).
+        if (rng() % 3 == 0) {
+            const int frames = int(rng() % 80);
+            for (int i = 0; i < frames && Busy(f); ++i) f.Frames(1);
+            const auto [a2, c2] = PickMove(*f.board, rng);
+            Drag(f, a2.x, a2.y, c2.x, c2.y);
+            what << " then (" << a2.x << "," << a2.y << ")->(" << c2.x << "," << c2.y << ") after " << frames
+                 << " frames";
+        }
         if (!SettleBoard(f)) return what.str() + ": never settled\n" + before;
         // Idle now and then, so hints, regeneration and its popup take their turn.
+        bool regenerated = false;
         if (f.board->possibleSwaps.empty() || rng() % 8 == 0) {
             const auto popups = f.scene->openedPopups.size();
             f.Advance(5.5f);
+            regenerated = f.scene->openedPopups.size() > popups;
             stats.regenerations += int(f.scene->openedPopups.size() - popups);
             if (!SettleBoard(f)) return what.str() + ": never settled after idling\n" + before;
         }
+        if (stats.passes > passes) mayHoldLines = false;
+        if (regenerated) mayHoldLines = true;
         const Counters now = Counters::Of(f.board->gameState);
-        std::string faults = CheckBoard(f) + Grown(counters, now);
+        std::string faults =
+            CheckBoard(f) + Grown(counters, now) + Accounted(f, start, tally, mayHoldLines, stats.passes > passes);
+        tally = Tally::Of(*f.board);
         if (!faults.empty()) return what.str() + ":\n" + faults + "before:\n" + before + "after:\n" + f.Dump();
         counters = now;
     }
@@ -380,11 +476,11 @@ TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
         options.currentLevel = 7;
         options.tweak = [](Level& l) {
             l = ShippedLevel(1);
-            l.limit = 25;  // runs out before the soak ends: the charge stops at 0
+            l.limit = 20;  // runs out before the soak ends: the charge stops at 0
         };
         BoardFixture f({"R"}, {}, options);
         ASSERT_TRUE(f.loaded) << f.error;
-        const auto faults = Soak(f, 35, seed, stats);
+        const auto faults = Soak(f, 40, seed, stats);
         EXPECT_TRUE(faults.empty()) << "seed " << seed << ", " << faults;
         EXPECT_EQ(f.board->currentLimit, 0);
     }
