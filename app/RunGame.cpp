@@ -1,7 +1,9 @@
 // The one place a backend is chosen: a window unless --headless.
 #include "app/RunGame.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -11,6 +13,7 @@
 #include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
@@ -20,10 +23,14 @@ namespace App {
 namespace {
 
 // Hook for the game: pictures and sounds, the scenes, and the first one loaded. Until
-// the level map exists the game opens the level of --level (1 by default) directly.
+// the level map exists the game opens a level directly: --level, else the lowest level
+// not yet won.
 // False, with the reason on `err`, when that level has no file.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
-    const int level = options.level.value_or(1);
+    // Without --level the game goes on where the player left off.
+    const int next = std::max(1, world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel)));
+    const bool resumable = Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(next));
+    const int level = options.level.value_or(resumable ? next : 1);
     if (level < 1 ||
         !Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(level))) {
         err << "monster-match: there is no level " << level << " (no Levels/" << level << ".json in '"

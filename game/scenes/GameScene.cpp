@@ -1,9 +1,12 @@
 #include "game/scenes/GameScene.h"
 
+#include <algorithm>
+
 #include "art/ArtNames.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/GameplayConstants.h"
+#include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/FileUtils.h"
 #include "game/ui/GameUi.h"
@@ -11,6 +14,8 @@
 namespace Korvane::Game::Scenes {
 
 namespace {
+namespace Keys = Common::PersistentKeys;
+
 // However long a cascade runs, the banner waits no longer than this for a still board.
 constexpr float kMaxSettleWaitSeconds = 10.0f;
 }  // namespace
@@ -61,6 +66,26 @@ void GameScene::RestartGame() {
     StartRoutine(IntroAsync());
 }
 
+void GameScene::UnlockNextLevel() {
+    auto& store = gameObject().world().store();
+    const std::string key(Keys::NextLevel);
+    const int next = std::max(1, store.GetInt(key));
+    const bool unlocked = level.id == next;
+    if (unlocked) store.SetInt(key, next + 1);
+    if (auto* manager = Common::PuzzleMatchManager::instance) manager->unlockedNextLevel = unlocked;
+}
+
+void GameScene::StoreRecords(int score) {
+    auto& store = gameObject().world().store();
+    const std::string starsKey = Keys::LevelStarsKey(level.id);
+    const int old = store.GetInt(starsKey);
+    if (score >= level.score3) store.SetInt(starsKey, 3);
+    else if (score >= level.score2 && old <= 2) store.SetInt(starsKey, 2);
+    else if (score >= level.score1 && old <= 1) store.SetInt(starsKey, 1);
+    const std::string scoreKey = Keys::LevelScoreKey(level.id);
+    if (store.GetInt(scoreKey) < score) store.SetInt(scoreKey, score);
+}
+
 bool GameScene::NextLevelExists(int level) {
     return Core::FileUtils::FileExists("Levels/" + std::to_string(level + 1));
 }
@@ -83,6 +108,7 @@ void GameScene::CheckEndGame() {
     const bool goalsMet = GoalsMet();
     if (gameBoard->currentLimit == 0 || goalsMet) {
         EndGame();
+        if (goalsMet) UnlockNextLevel();
         StartRoutine(ShowEndAsync(goalsMet));
     }
 }
@@ -104,6 +130,7 @@ Engine::Routine GameScene::ShowEndAsync(bool won) {
     int stars = 0;
     for (const int threshold : {level.score1, level.score2, level.score3})
         if (score >= threshold) ++stars;
+    if (won) StoreRecords(score);
     if (won)
         ShowBanner("Level complete!", "Score " + std::to_string(score), stars);
     else

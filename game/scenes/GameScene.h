@@ -76,6 +76,10 @@ public:
 private:
     Engine::Routine IntroAsync();
     Engine::Routine ShowEndAsync(bool won);
+    // A win of the lowest level not yet won opens the one after it.
+    void UnlockNextLevel();
+    // Best stars and best score of this level, which only ever rise.
+    void StoreRecords(int score);
     bool GoalsMet() const;
     void ShowBanner(const std::string& title, const std::string& detail, int stars);
 };

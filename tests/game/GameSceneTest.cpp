@@ -69,6 +69,7 @@ Common::Level TwoMoveLevel(int goalScore) {
     auto level = Common::BoardGrammar::Parse({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y"});
     EXPECT_TRUE(level) << level.ErrorText();
     Common::Level l = std::move(*level);
+    l.id = 1;
     l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
     l.limit = 2;
     l.score1 = 60, l.score2 = 120, l.score3 = 180;
@@ -105,6 +106,16 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         EXPECT_EQ(BannerTitle(s), c.title);
         EXPECT_EQ(s.scene->endButtonLabel->text, c.button);
 
+        // A win opens the next level and keeps its records; a loss stores nothing.
+        auto& store = s.world->store();
+        const bool won = c.levelAfterTap == 2;
+        EXPECT_EQ(store.GetInt("next_level"), won ? 2 : 0);
+        EXPECT_EQ(Common::PuzzleMatchManager::instance->unlockedNextLevel, won);
+        const int score = s.board->gameState.score;
+        const int stars = score >= 180 ? 3 : score >= 120 ? 2 : score >= 60 ? 1 : 0;
+        EXPECT_EQ(store.GetInt("level_score_1"), won ? score : 0);
+        EXPECT_EQ(store.GetInt("level_stars_1"), won ? stars : 0);
+
         // No more moves reach the board (with the banner out of the way: a tap on it
         // would start the level again).
         s.scene->endBanner->SetActive(false);
@@ -125,6 +136,21 @@ TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
         EXPECT_EQ(s.board->currentLimit, 2);
         EXPECT_EQ(s.board->gameState.score, 0);
     }
+}
+
+TEST(GameScene, RecordsOnlyEverRiseAndAReplayedLevelUnlocksNothing) {
+    Scene s(TwoMoveLevel(1));
+    auto& store = s.world->store();
+    store.SetInt("next_level", 5);
+    store.SetInt("level_stars_1", 3);
+    store.SetInt("level_score_1", 100000);
+    s.Swap(2, 0, 3, 0);
+    ASSERT_TRUE(s.scene->gameFinished);
+    s.world->Advance(2);
+    EXPECT_EQ(store.GetInt("next_level"), 5);
+    EXPECT_FALSE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
+    EXPECT_EQ(store.GetInt("level_stars_1"), 3);
+    EXPECT_EQ(store.GetInt("level_score_1"), 100000);
 }
 
 }  // namespace
