@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PngImage.h"
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Camera.h"
@@ -32,44 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-struct Rgb {
-    double r = 0, g = 0, b = 0;
-};
+using TestPng::Png;
+using TestPng::Rgb;
 
 double Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-// A PNG read back with cairo.
-class Png {
-public:
-    explicit Png(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-    ~Png() { cairo_surface_destroy(surface_); }
-    Png(const Png&) = delete;
-    Png& operator=(const Png&) = delete;
-    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface_); }
-    int height() const { return cairo_image_surface_get_height(surface_); }
-    Rgb At(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-        const auto px = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return {double((px >> 16) & 255), double((px >> 8) & 255), double(px & 255)};
-    }
-    // The mean colour of a square around a point.
-    Rgb Mean(int cx, int cy, int half) const {
-        Rgb sum;
-        int n = 0;
-        for (int y = std::max(0, cy - half); y <= std::min(height() - 1, cy + half); ++y)
-            for (int x = std::max(0, cx - half); x <= std::min(width() - 1, cx + half); ++x) {
-                const Rgb p = At(x, y);
-                sum.r += p.r, sum.g += p.g, sum.b += p.b;
-                ++n;
-            }
-        if (n) sum.r /= n, sum.g /= n, sum.b /= n;
-        return sum;
-    }
-
-private:
-    cairo_surface_t* surface_;
-};
 
 fs::path ScreenshotDir() {
     const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots";

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/PngImage.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -40,27 +41,8 @@ ImageSource Solid() {
     return source;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-// A PNG read back with cairo.
-class Png {
-public:
-    explicit Png(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-    ~Png() { cairo_surface_destroy(surface_); }
-    bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface_); }
-    int height() const { return cairo_image_surface_get_height(surface_); }
-    Rgb At(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-        const auto px = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return {int((px >> 16) & 255), int((px >> 8) & 255), int(px & 255)};
-    }
-
-private:
-    cairo_surface_t* surface_;
-};
+using TestPng::Png;
+using TestPng::Rgb;
 
 ::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 12) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
