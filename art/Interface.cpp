@@ -385,48 +385,43 @@ void DrawSettings(cairo_t* cr) {
     Glyph(cr, 6);
 }
 
-void DrawClose(cairo_t* cr) {
+// A round glossy button whose white glyph (a path of strokes) is outlined in `ink`.
+void RoundGlyphButton(cairo_t* cr, Rgb shadow, Rgb top, Rgb bottom, Rgb ink, double glyphWidth,
+                      void (*glyph)(cairo_t*)) {
     cairo_arc(cr, 50, 52, 44, 0, 2 * M_PI);
-    SetRgb(cr, Hex(0xA82030));
+    SetRgb(cr, shadow);
     cairo_fill(cr);
     cairo_arc(cr, 50, 48, 43, 0, 2 * M_PI);
-    FillVertical(cr, 5, 91, Hex(0xFF7A7A), Hex(0xE0303E), 1, true);
-    SetRgb(cr, Hex(0x7A1020));
+    FillVertical(cr, 5, 91, top, bottom, 1, true);
+    SetRgb(cr, ink);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    cairo_move_to(cr, 33, 31);
-    cairo_line_to(cr, 67, 65);
-    cairo_move_to(cr, 67, 31);
-    cairo_line_to(cr, 33, 65);
-    SetRgb(cr, Hex(0x7A1020));
-    cairo_set_line_width(cr, 15);
+    glyph(cr);
+    SetRgb(cr, ink);
+    cairo_set_line_width(cr, glyphWidth + 6);
     cairo_stroke_preserve(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, 9);
+    cairo_set_line_width(cr, glyphWidth);
     cairo_stroke(cr);
     Gloss(cr, 50, 22, 26, 10, 0, 0.45);
 }
 
+void DrawClose(cairo_t* cr) {
+    RoundGlyphButton(cr, Hex(0xA82030), Hex(0xFF7A7A), Hex(0xE0303E), Hex(0x7A1020), 9, [](cairo_t* c) {
+        cairo_move_to(c, 33, 31);
+        cairo_line_to(c, 67, 65);
+        cairo_move_to(c, 67, 31);
+        cairo_line_to(c, 33, 65);
+    });
+}
+
 void DrawPlus(cairo_t* cr) {
-    cairo_arc(cr, 50, 52, 44, 0, 2 * M_PI);
-    SetRgb(cr, Hex(0x2E8420));
-    cairo_fill(cr);
-    cairo_arc(cr, 50, 48, 43, 0, 2 * M_PI);
-    FillVertical(cr, 5, 91, Hex(0x8EE86A), Hex(0x3FAE2C), 1, true);
-    SetRgb(cr, Hex(0x1E6414));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 50, 26);
-    cairo_line_to(cr, 50, 70);
-    cairo_move_to(cr, 28, 48);
-    cairo_line_to(cr, 72, 48);
-    SetRgb(cr, Hex(0x1E6414));
-    cairo_set_line_width(cr, 16);
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    Gloss(cr, 50, 22, 26, 10, 0, 0.45);
+    RoundGlyphButton(cr, Hex(0x2E8420), Hex(0x8EE86A), Hex(0x3FAE2C), Hex(0x1E6414), 10, [](cairo_t* c) {
+        cairo_move_to(c, 50, 26);
+        cairo_line_to(c, 50, 70);
+        cairo_move_to(c, 28, 48);
+        cairo_line_to(c, 72, 48);
+    });
 }
 
 void DrawLock(cairo_t* cr) {
