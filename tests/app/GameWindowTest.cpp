@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/PngImage.h"
+#include "app/TestVideo.h"
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Camera.h"
@@ -47,7 +48,7 @@ fs::path ScreenshotDir() {
 class GameWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/PngImage.h"
+#include "app/TestVideo.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -23,13 +24,7 @@ namespace {
 
 using namespace Engine;
 
-// The offscreen driver brings up EGL, whose lazily made allocations the leak checker of
-// sanitizer builds reports as ours; there the framebuffer-only dummy driver stands in.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kVideoDriver = "dummy";
-#else
-constexpr const char* kVideoDriver = "offscreen";
-#endif
+constexpr const char* kVideoDriver = kTestVideoDriver;
 
 constexpr int kWidth = 200, kHeight = 300;  // camera size 5: 30 pixels per unit
 
@@ -271,10 +266,12 @@ TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
 // The real program in a real X window, on Xvfb where it is installed.
 TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     std::error_code ec;
-    if (!std::filesystem::exists("/usr/bin/xvfb-run", ec)) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const auto path = std::filesystem::temp_directory_path() / "mm-sdl-xvfb.png";
     std::filesystem::remove(path, ec);
-    const std::string command = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 120 ") +
+    // The real window's GL driver keeps allocations the leak checker cannot name.
+    const std::string leaks = kLeakChecked ? "ASAN_OPTIONS=detect_leaks=0 " : "";
+    const std::string command = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + leaks + "timeout 120 " +
                                 "xvfb-run -a -s '-screen 0 800x1000x24' '" + MM_BINARY +
                                 "' --store :memory: --size 360x640 --frames 5 --screenshot '" + path.string() +
                                 "' > /dev/null 2>&1";
