@@ -72,7 +72,6 @@ public:
     Engine::GameObject* tutorailBackground = nullptr;
     Engine::GameObject* turorailText = nullptr;
     Engine::GameObject* tutorailTitle = nullptr;
-    Engine::GameObject* endPointPositionObject = nullptr;  // unused placeholder for scene wiring
 
     // --- First-level tutorial ---
     int swapX = 0, SwapY = 0, newX = 0, newY = 0;
