@@ -33,7 +33,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
     for (auto* e : explodedTiles) {
         const int i = IndexOf(e);
         if (i >= 0) {
-            e->ShowExplosionFx(*fxPool);
+            if (fxPool) e->ShowExplosionFx(*fxPool);
             e->UpdateGameState(gameState);
             total += gameConfig.GetTileScore(e);
             DestroyElements(e);
@@ -64,7 +64,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
     const int i = IndexOf(tile);
     if (i < 0) return;
 
-    tile->ShowExplosionFx(*fxPool);
+    if (fxPool) tile->ShowExplosionFx(*fxPool);
     tile->UpdateGameState(gameState);
     UpdateScore(gameConfig.GetTileScore(tile));
     DestroyElements(tile);
