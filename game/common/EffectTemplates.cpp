@@ -216,6 +216,17 @@ Burst Dots(Color color, int count, float speedMax, float gravity = -7) {
     return b;
 }
 
+// Liquid drops thrown up and falling back: honey and syrup splashes.
+Burst Drops(Color color, int count, float speedMax, float spread) {
+    Burst b = Dots(color, count, speedMax, -10);
+    b.sprite = Names::kDrop;
+    b.spread = spread;
+    b.jitter = 30;
+    b.sizeStart = 0.3f;
+    b.sizeEnd = 0.12f;
+    return b;
+}
+
 Color Monster(CandyColor color) {
     const int i = std::clamp(static_cast<int>(color), 0, 5);
     return Rgb(kMonsterRgb[static_cast<std::size_t>(i)]);
@@ -333,12 +344,7 @@ Engine::TemplateBuilder ElementExplosionTemplate(ElementType type) {
         case ElementType::Honey: {
             spec.name = "honeyExplosion";
             const Color amber = Rgb(0xf5a623);
-            Burst drops = Dots(amber, 9, 4.2f, -10);
-            drops.sprite = Names::kDrop;
-            drops.spread = 160;
-            drops.jitter = 30;
-            drops.sizeStart = 0.3f;
-            drops.sizeEnd = 0.12f;
+            Burst drops = Drops(amber, 9, 4.2f, 160);
             drops.lifetime = 0.6f;
             spec.flashes = {Ghost(Names::kHoney, 1.3f, 0.25f), Glow(Rgb(0xffc34d), 0.6f, 1.6f, 0.3f, 0.7f)};
             spec.bursts = {drops, Sparks(Rgb(0xfff0b3), 4, 2.5f)};
@@ -365,12 +371,7 @@ Engine::TemplateBuilder ElementExplosionTemplate(ElementType type) {
         case ElementType::Syrup2: {
             spec.name = "syrupExplosion";
             const Color pink = Rgb(0xf27fb2);
-            Burst drops = Dots(pink, 10, 4.0f, -10);
-            drops.sprite = Names::kDrop;
-            drops.spread = 170;
-            drops.jitter = 30;
-            drops.sizeStart = 0.3f;
-            drops.sizeEnd = 0.12f;
+            Burst drops = Drops(pink, 10, 4.0f, 170);
             spec.flashes = {Ghost(Names::kSyrup1, 1.3f, 0.25f), Ring(pink, 0.5f, 1.7f, 0.35f, 0.8f)};
             spec.bursts = {drops, Sparks(Rgb(0xffe0ef), 4, 2.5f)};
             break;
