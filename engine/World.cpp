@@ -101,6 +101,7 @@ World::World(WorldOptions options, Backend* backend)
         ownedBackend_ = std::make_unique<HeadlessBackend>();
         backend_ = ownedBackend_.get();
     }
+    clock_ = WallClock(backend_->Headless(), options.clockStart);
     impl_->previous = g_current;
     g_current = this;
 }
@@ -512,6 +513,7 @@ void World::Step(float dt) {
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    clock_.Advance(dt);
 
     input_.BeginFrame();
     auto& requests = impl_->requests;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/WallClock.h"
 
 namespace Engine {
 
@@ -46,6 +48,9 @@ struct WorldOptions {
     std::string storePath = ":memory:";
     std::uint64_t seed = 0;  // 0: seeded from the clock
     int screenWidth = 540, screenHeight = 960;
+    // Local wall clock at start, in UTC seconds; unset: the real time. Headless worlds
+    // run it virtually from there, advancing it with each frame's real duration.
+    std::optional<double> clockStart;
 };
 
 class World {
@@ -105,6 +110,8 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    WallClock& clock() { return clock_; }
+    const WallClock& clock() const { return clock_; }
     KeyValueStore& store() { return *store_; }
     Resources& resources() { return resources_; }
     ImageRegistry& images() { return images_; }
@@ -150,6 +157,7 @@ private:
     Time time_;
     Input input_;
     Random random_;
+    WallClock clock_;
     std::unique_ptr<KeyValueStore> store_;
     Resources resources_;
     ImageRegistry images_;
