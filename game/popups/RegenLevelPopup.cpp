@@ -1,9 +1,8 @@
 #include "game/popups/RegenLevelPopup.h"
 
-#include <algorithm>
-
 #include "art/ArtNames.h"
 #include "engine/Render.h"
+#include "game/popups/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -28,29 +27,6 @@ Engine::Routine RegenLevelPopup::AutoKill() {
     Close();
 }
 
-namespace {
-
-// Pops in with a little overshoot; shrinks and fades on close.
-void AddPopupAnimations(Engine::Animator& animator) {
-    animator.AddState({"Open", 0.25f, "Idle", [](Engine::GameObject& object, float elapsed) {
-                           const float t = std::clamp(elapsed / 0.25f, 0.0f, 1.0f);
-                           const float s = 0.7f + 0.3f * t + 0.12f * t * (1 - t) * 4;
-                           object.transform.localScale = {s, s, 1};
-                       }});
-    animator.AddState({"Idle", 0, "", [](Engine::GameObject& object, float) {
-                           object.transform.localScale = {1, 1, 1};
-                       }});
-    animator.AddState({"Close", 0.3f, "", [](Engine::GameObject& object, float elapsed) {
-                           const float t = std::clamp(elapsed / 0.3f, 0.0f, 1.0f);
-                           const float s = 1 - 0.3f * t;
-                           object.transform.localScale = {s, s, 1};
-                           if (auto* group = object.GetComponent<Engine::CanvasGroup>()) group->alpha = 1 - t;
-                       }});
-    animator.SetDefaultState("Open");
-}
-
-}  // namespace
-
 Engine::GameObject* BuildRegenLevelPopup(Engine::World& world) {
     auto& root = world.CreateObject("RegenLevelPopup");
     auto& rect = root.AddComponent<Engine::RectTransform>();
@@ -58,7 +34,7 @@ Engine::GameObject* BuildRegenLevelPopup(Engine::World& world) {
     root.AddComponent<Engine::CanvasGroup>();
     auto& background = root.AddComponent<Engine::Image>();
     background.sprite = Korvane::Art::Names::kPanel;
-    AddPopupAnimations(root.AddComponent<Engine::Animator>());
+    Template::AddPopupAnimations(root.AddComponent<Engine::Animator>());
 
     auto& label = world.CreateObject("Text", &root);
     auto& labelRect = label.AddComponent<Engine::RectTransform>();

@@ -1,0 +1,75 @@
+#include "game/core/SceneTransition.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace Korvane::Core {
+
+Engine::Handle<Engine::GameObject> Transition::canvasObject;
+
+void SceneTransition::PerformTransition() { Transition::LoadLevel(scene, duration, color); }
+
+void Transition::LoadLevel(const std::string& level, float duration, Engine::Color fadeColor) {
+    auto& world = Engine::World::Current();
+    auto& object = world.CreateObject("Transition");
+    auto& transition = object.AddComponent<Transition>();
+    transition.StartFade(level, duration, fadeColor);
+    if (canvasObject) object.SetParent(canvasObject.Get(), false);
+}
+
+void Transition::Awake() {
+    auto& world = gameObject().world();
+    auto& canvas = world.CreateObject("TransitionCanvas");
+    canvas.AddComponent<Engine::Canvas>().sortingOrder = kSortingOrder;
+    canvas.AddComponent<Engine::RectTransform>().SetFullScreen();
+    canvasObject = &canvas;
+    world.DontDestroyOnLoad(canvas);
+}
+
+void Transition::StartFade(const std::string& level, float duration, Engine::Color fadeColor) {
+    StartRoutine(Fade(level, duration, fadeColor));
+}
+
+Engine::Routine Transition::Fade(std::string level, float duration, Engine::Color fadeColor) {
+    auto& world = gameObject().world();
+    if (!canvasObject) co_return;
+    auto& overlay = world.CreateObject("Overlay", canvasObject.Get());
+    overlay.AddComponent<Engine::RectTransform>().SetFullScreen();
+    auto& image = overlay.AddComponent<Engine::Image>();
+    image.color = fadeColor;
+    image.color.a = 0;
+    image.raycastTarget = true;  // no button reacts while the screen is covered
+    m_overlay = &overlay;
+
+    const float h = duration / 2;
+    float elapsed = 0;
+    while (elapsed < h) {
+        elapsed += world.time().deltaTime;
+        image.color.a = std::clamp(elapsed / h, 0.0f, 1.0f);
+        co_await Engine::EndOfFrame();
+    }
+    image.color.a = 1;
+    co_await Engine::EndOfFrame();
+
+    if (!world.HasScene(level)) {
+        // The screen stays covered: there is nothing to show under it.
+        Engine::LogError("Transition: no scene named \"" + level + "\"");
+        co_return;
+    }
+    world.LoadScene(level);
+
+    elapsed = 0;
+    while (elapsed < h) {
+        elapsed += world.time().deltaTime;
+        image.color.a = 1 - std::clamp(elapsed / h, 0.0f, 1.0f);
+        co_await Engine::EndOfFrame();
+    }
+    image.color.a = 0;
+    co_await Engine::EndOfFrame();
+    if (canvasObject) world.Destroy(*canvasObject.Get());
+}
+
+}  // namespace Korvane::Core

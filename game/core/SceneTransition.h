@@ -1,0 +1,42 @@
+// Moving between scenes: a full-screen colour fades in over half the duration, the
+// target scene loads under it, and it fades out again over the other half. The
+// overlay lives on a canvas of its own that survives the scene change and swallows
+// taps while it is up.
+#pragma once
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Korvane::Core {
+
+class SceneTransition : public Engine::Component {
+public:
+    std::string scene = "<Insert scene name>";
+    float duration = 1.0f;
+    Engine::Color color{0, 0, 0, 1};
+
+    void PerformTransition();
+};
+
+class Transition : public Engine::Component {
+public:
+    // The overlay canvas of the running transition; empty when none runs.
+    static Engine::Handle<Engine::GameObject> canvasObject;
+    Engine::GameObject* m_overlay = nullptr;
+
+    static void LoadLevel(const std::string& level, float duration, Engine::Color fadeColor);
+
+    // Creates the surviving overlay canvas.
+    void Awake() override;
+    void StartFade(const std::string& level, float duration, Engine::Color fadeColor);
+
+    // Drawn above every scene canvas.
+    static constexpr int kSortingOrder = 1000;
+
+private:
+    Engine::Routine Fade(std::string level, float duration, Engine::Color fadeColor);
+};
+
+}  // namespace Korvane::Core
