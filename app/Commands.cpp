@@ -12,12 +12,14 @@ namespace App {
 std::unique_ptr<Command> MakeValidateCommand();
 std::unique_ptr<Command> MakeBoardCommand();
 std::unique_ptr<Command> MakeSimCommand();
+std::unique_ptr<Command> MakeScriptCommand();
 
 std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(MakeValidateCommand());
     commands.push_back(MakeBoardCommand());
     commands.push_back(MakeSimCommand());
+    commands.push_back(MakeScriptCommand());
     return commands;
 }
 

@@ -20,12 +20,6 @@
 
 namespace App {
 
-namespace {
-
-// Hook for the game: pictures and sounds, the scenes, and the first one loaded. Until
-// the level map exists the game opens a level directly: --level, else the lowest level
-// not yet won.
-// False, with the reason on `err`, when that level has no file.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
     // Without --level the game goes on where the player left off.
     const int next = std::max(1, world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel)));
@@ -51,6 +45,8 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
     world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
     return true;
 }
+
+namespace {
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -364,6 +365,28 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 void KeyValueStore::DeleteAll() {
     impl_->Run(
         &Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key");
+}
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries() const {
+    std::vector<std::pair<std::string, Value>> entries;
+    if (!impl_->db) return entries;
+    Statement q;
+    int rc = sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM kv ORDER BY key", -1, &q.stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
+        std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 0)));
+        if (sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(q.stmt, 1);
+            entries.emplace_back(std::move(name), static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 1));
+            entries.emplace_back(std::move(name),
+                                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) LogError("Store: listing the keys failed in '" + path_ + "': " + impl_->Fault(rc));
+    return entries;
 }
 
 std::string KeyValueStore::DefaultPath() {

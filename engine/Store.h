@@ -4,6 +4,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,6 +26,10 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+
+    // Every key with its value, in key order: for dumps and tools, not for play.
+    using Value = std::variant<int, std::string>;
+    std::vector<std::pair<std::string, Value>> Entries() const;
 
     const std::string& path() const { return path_; }
     // The default file: $XDG_DATA_HOME or ~/.local/share, then monster-match/store.sqlite.

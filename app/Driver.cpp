@@ -1,0 +1,456 @@
+#include "app/Driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <ostream>
+#include <sstream>
+#include <tuple>
+
+#include "app/RunGame.h"
+#include "engine/Camera.h"
+#include "engine/PointerEvents.h"
+#include "engine/Testing.h"
+#include "engine/UI.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "game/common/GameBoard.h"
+#include "game/core/BaseScene.h"
+
+namespace App {
+
+namespace {
+
+// However a script is written, one step never runs the game longer than this.
+constexpr double kMaxWaitSeconds = 24 * 3600;
+
+bool OnScreen(const Engine::World& world, const Engine::Rect& r) {
+    return r.w > 0 && r.h > 0 && r.x < float(world.screenWidth()) && r.y < float(world.screenHeight()) &&
+           r.x + r.w > 0 && r.y + r.h > 0;
+}
+
+bool Visible(const Engine::World& world, const Engine::GameObject& object) {
+    if (!object.activeInHierarchy() || object.destroyPending()) return false;
+    if (Engine::EffectiveAlpha(object) <= 0.01f) return false;
+    const auto* rect = object.GetComponent<Engine::RectTransform>();
+    return !rect || OnScreen(world, rect->ScreenRect());
+}
+
+// Index of the open popup `object` belongs to, counted from the top; -1 for none.
+int PopupDepth(const Engine::GameObject& object, const std::vector<Engine::GameObject*>& popupsTopFirst) {
+    for (std::size_t i = 0; i < popupsTopFirst.size(); ++i)
+        if (object.IsDescendantOf(*popupsTopFirst[i])) return int(i);
+    return -1;
+}
+
+std::vector<Engine::GameObject*> OpenPopupsTopFirst(Korvane::Core::BaseScene* scene) {
+    std::vector<Engine::GameObject*> popups;
+    if (!scene) return popups;
+    for (auto it = scene->currentPopups.rbegin(); it != scene->currentPopups.rend(); ++it)
+        if (auto* popup = it->Get()) popups.push_back(popup);
+    return popups;
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions options) : options_(std::move(options)) {}
+
+Driver::~Driver() {
+    world_.reset();  // before the backend it draws and plays with
+    backend_.reset();
+}
+
+bool Driver::Start(std::string& error) {
+    if (options_.window && !backend_) {
+        try {
+            backend_ = std::make_unique<Engine::SdlBackend>(options_.game.width, options_.game.height,
+                                                            "Monster Match (script)");
+        } catch (const std::exception& e) {
+            error = std::string("cannot open a window: ") + e.what() +
+                    " (run under Xvfb or with SDL_VIDEODRIVER=offscreen)";
+            return false;
+        }
+    }
+    return Open(error);
+}
+
+bool Driver::Open(std::string& error) {
+    Engine::WorldOptions world;
+    world.assetsRoot = options_.game.assetsRoot;
+    world.storePath = options_.game.storePath.value_or(":memory:");
+    world.seed = options_.game.seed.value_or(0);
+    world.screenWidth = options_.game.width;
+    world.screenHeight = options_.game.height;
+    world_ = std::make_unique<Engine::World>(world, backend_.get());
+    if (options_.game.seed) world_->random().Seed(*options_.game.seed);
+    for (const auto& [key, value] : carriedStore_) {
+        if (const int* number = std::get_if<int>(&value))
+            world_->store().SetInt(key, *number);
+        else
+            world_->store().SetString(key, std::get<std::string>(value));
+    }
+    carriedStore_.clear();
+
+    std::ostringstream reason;
+    if (!SetUpGame(*world_, options_.game, reason)) {
+        error = reason.str();
+        while (!error.empty() && error.back() == '\n') error.pop_back();
+        return false;
+    }
+    // The first frame: every object of the first scene has started.
+    return Frame(error);
+}
+
+bool Driver::Frame(std::string& error) {
+    if (!options_.window) {
+        world_->AdvanceFrames(1);
+        return true;
+    }
+    const long before = world_->time().frameCount;
+    world_->Run(1);  // events, one paced frame
+    if (world_->time().frameCount == before) {
+        error = "the window was closed";
+        return false;
+    }
+    return true;
+}
+
+Korvane::Core::BaseScene* Driver::Scene() {
+    // The controller of the active scene; a controller that survives loads has none of its own.
+    Korvane::Core::BaseScene* found = nullptr;
+    world_->ForEachActive([&found](Engine::GameObject& object) {
+        if (found || object.surviveSceneLoad()) return;
+        if (auto* scene = object.GetComponent<Korvane::Core::BaseScene>()) found = scene;
+    });
+    return found;
+}
+
+std::vector<std::string> Driver::PopupPaths() {
+    std::vector<std::string> paths;
+    auto* scene = Scene();
+    if (!scene) return paths;
+    // Every popup template is registered as "Popups/" followed by the name of its root.
+    for (const auto& popup : scene->currentPopups)
+        if (const auto* object = popup.Get()) paths.push_back("Popups/" + object->name);
+    return paths;
+}
+
+Engine::GameObject* Driver::FindTappable(const std::string& name) {
+    const auto popups = OpenPopupsTopFirst(Scene());
+    struct Candidate {
+        int layer;  // 0 the topmost popup, ...; popups.size() the scene itself
+        int order;  // drawing order: later is on top
+        Engine::GameObject* object;
+    };
+    std::vector<Candidate> candidates;
+    int order = 0;
+    world_->ForEachActive([&](Engine::GameObject& object) {
+        ++order;
+        if (object.name != name) return;
+        const auto* receiver = object.GetComponent<Engine::ClickReceiver>();
+        if (!receiver || !receiver->enabled() || !object.GetComponent<Engine::RectTransform>()) return;
+        if (!Visible(*world_, object)) return;
+        const int depth = PopupDepth(object, popups);
+        candidates.push_back({depth < 0 ? int(popups.size()) : depth, order, &object});
+    });
+    if (candidates.empty()) return nullptr;
+    const auto best = std::min_element(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.layer, -a.order) < std::tuple(b.layer, -b.order);
+    });
+    return best->object;
+}
+
+bool Driver::Tap(const std::string& name, std::string& error) {
+    Engine::GameObject* target = FindTappable(name);
+    Engine::Vec2 point;
+    if (!target || !Engine::ScreenPointOf(*target, point)) {
+        error = "no visible, clickable object named \"" + name + "\"";
+        return false;
+    }
+    // A finger lands on whatever is on top; say so when that is not the button.
+    const Engine::UiHit hit = Engine::RaycastUi(*world_, point);
+    if (!hit.receiver || &hit.receiver->gameObject() != target)
+        error = "\"" + name + "\" is covered by \"" + (hit.target ? hit.target->name : std::string("nothing")) +
+                "\"; the tap went there";
+    world_->input().QueuePress(point);
+    world_->input().QueueRelease(point);
+    std::string frameError;
+    while (world_->input().HasQueued())
+        if (!Frame(frameError)) {
+            error = frameError;
+            return false;
+        }
+    return true;
+}
+
+bool Driver::Swap(int x1, int y1, int x2, int y2, std::string& error) {
+    auto* board = world_->FindObjectOfType<Korvane::Game::Common::GameBoard>();
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!board || !camera || board->width() <= 0) {
+        error = "there is no board in the scene \"" + world_->ActiveScene() + "\"";
+        return false;
+    }
+    for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
+        if (x < 0 || y < 0 || x >= board->width() || y >= board->height()) {
+            error = "cell " + std::to_string(x) + "," + std::to_string(y) + " is outside the " +
+                    std::to_string(board->width()) + " x " + std::to_string(board->height()) + " board";
+            return false;
+        }
+    auto screen = [&](int x, int y) {
+        return camera->WorldToScreenPoint(board->tilePositions.at(std::size_t(x + y * board->width())));
+    };
+    auto& input = world_->input();
+    input.QueuePress(screen(x1, y1));
+    input.QueueMove(screen(x2, y2));
+    input.QueueRelease(screen(x2, y2));
+    while (input.HasQueued())
+        if (!Frame(error)) return false;
+    return true;
+}
+
+bool Driver::Wait(double seconds, std::string& error) {
+    seconds = std::min(seconds, kMaxWaitSeconds);
+    if (!options_.window) {
+        world_->Advance(float(seconds));
+        return true;
+    }
+    const double until = world_->time().unscaledTime + seconds;
+    while (world_->time().unscaledTime + 1e-4 < until)
+        if (!Frame(error)) return false;
+    return true;
+}
+
+void Driver::Clock(double /*seconds*/) {}
+
+void Driver::Background(double seconds) {
+    world_->SetApplicationPaused(true);
+    Clock(seconds);
+    world_->SetApplicationPaused(false);
+}
+
+bool Driver::Restart(std::string& error) {
+    // Quit hooks run as when the player closes the game (a Run that stops at once).
+    world_->Quit();
+    world_->Run(1);
+    if (world_->store().path() == ":memory:") carriedStore_ = world_->store().Entries();
+    world_.reset();
+    return Open(error);
+}
+
+bool Driver::Screenshot(const std::string& path, std::string& error) {
+    if (!options_.window) {
+        error = "screenshot " + path + ": nothing is drawn headless (run with --window)";
+        return false;
+    }
+    if (!world_->backend()->SaveScreenshot(*world_, path)) {
+        error = "could not write the screenshot " + path;
+        return false;
+    }
+    return true;
+}
+
+std::map<std::string, std::string> Driver::Texts() {
+    std::map<std::string, std::string> texts;
+    world_->ForEachActive([&](Engine::GameObject& object) {
+        const auto* text = object.GetComponent<Engine::Text>();
+        if (!text || !text->enabled() || text->text.empty() || text->color.a <= 0.01f) return;
+        if (!Visible(*world_, object)) return;
+        std::string key = object.name;
+        for (const Engine::GameObject* up = object.parent(); texts.contains(key) && up; up = up->parent())
+            key = up->name + "/" + key;
+        texts.emplace(key, text->text);
+    });
+    return texts;
+}
+
+nlohmann::ordered_json Driver::Dump() {
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : world_->store().Entries()) {
+        if (const int* number = std::get_if<int>(&value))
+            store[key] = *number;
+        else
+            store[key] = std::get<std::string>(value);
+    }
+    nlohmann::ordered_json dump;
+    dump["scene"] = world_->ActiveScene();
+    dump["popups"] = PopupPaths();
+    dump["texts"] = Texts();
+    dump["store"] = std::move(store);
+    return dump;
+}
+
+std::optional<double> ParseLocalDateTime(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 6 ||
+        text.size() != 19)
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1970)
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == std::time_t(-1) || tm.tm_mday != day) return std::nullopt;  // 31 April and the like
+    return double(t);
+}
+
+}  // namespace App
+
+namespace App {
+
+namespace {
+
+struct Step {
+    enum Kind { Tap, Swap, Wait, Clock, Background, Restart, Screenshot, Dump } kind;
+    int line = 0;
+    std::string text;  // the name or the path
+    double seconds = 0;
+    int cells[4] = {};
+};
+
+std::string Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseWhole(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// "X1,Y1:X2,Y2"
+bool ParseCells(const std::string& text, int (&cells)[4]) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string_view halves[2] = {std::string_view(text).substr(0, colon),
+                                        std::string_view(text).substr(colon + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const auto comma = halves[i].find(',');
+        if (comma == std::string_view::npos) return false;
+        const auto x = ParseWhole(halves[i].substr(0, comma)), y = ParseWhole(halves[i].substr(comma + 1));
+        if (!x || !y) return false;
+        cells[2 * i] = *x;
+        cells[2 * i + 1] = *y;
+    }
+    return true;
+}
+
+// One line; nothing (with the reason) when it is not a step.
+std::optional<Step> ParseStep(const std::string& line, int number, std::string& reason) {
+    const auto space = line.find_first_of(" \t");
+    const std::string word = line.substr(0, space);
+    const std::string arg = space == std::string::npos ? std::string() : Trim(std::string_view(line).substr(space));
+    Step step{Step::Dump, number, arg, 0, {}};
+    auto seconds = [&](bool signedValue) {
+        const auto value = ParseSeconds(arg);
+        if (!value || (!signedValue && *value < 0)) {
+            reason = word + " needs " + (signedValue ? "a number of seconds" : "a number of seconds, 0 or more") +
+                     ", got '" + arg + "'";
+            return false;
+        }
+        step.seconds = *value;
+        return true;
+    };
+    auto none = [&] {
+        if (arg.empty()) return true;
+        reason = word + " takes nothing after it, got '" + arg + "'";
+        return false;
+    };
+    if (word == "tap") {
+        step.kind = Step::Tap;
+        if (arg.empty()) reason = "tap needs the name of an object";
+        return arg.empty() ? std::nullopt : std::optional(step);
+    }
+    if (word == "swap") {
+        step.kind = Step::Swap;
+        if (ParseCells(arg, step.cells)) return step;
+        reason = "swap needs X1,Y1:X2,Y2 with whole numbers, got '" + arg + "'";
+        return std::nullopt;
+    }
+    if (word == "wait") return step.kind = Step::Wait, seconds(false) ? std::optional(step) : std::nullopt;
+    if (word == "clock") return step.kind = Step::Clock, seconds(true) ? std::optional(step) : std::nullopt;
+    if (word == "background")
+        return step.kind = Step::Background, seconds(false) ? std::optional(step) : std::nullopt;
+    if (word == "restart") return step.kind = Step::Restart, none() ? std::optional(step) : std::nullopt;
+    if (word == "dump") return step.kind = Step::Dump, none() ? std::optional(step) : std::nullopt;
+    if (word == "screenshot") {
+        step.kind = Step::Screenshot;
+        if (arg.empty()) reason = "screenshot needs a file to write";
+        return arg.empty() ? std::nullopt : std::optional(step);
+    }
+    reason = "unknown step '" + word +
+             "' (steps: tap NAME, swap X1,Y1:X2,Y2, wait S, clock S, background S, restart, screenshot PATH, dump)";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunScript(Driver& driver, const std::string& script, const std::string& fileName, std::ostream& out,
+              std::ostream& err) {
+    // Every line is read before anything runs: a typo never leaves a half-played script.
+    std::vector<Step> steps;
+    std::istringstream lines(script);
+    std::string line;
+    bool bad = false;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+        std::string reason;
+        if (auto step = ParseStep(line, number, reason))
+            steps.push_back(*step);
+        else {
+            err << fileName << ":" << number << ": " << reason << "\n";
+            bad = true;
+        }
+    }
+    if (bad) return kUsageError;
+
+    for (const Step& step : steps) {
+        std::string error;
+        bool ok = true;
+        switch (step.kind) {
+            case Step::Tap: ok = driver.Tap(step.text, error); break;
+            case Step::Swap:
+                ok = driver.Swap(step.cells[0], step.cells[1], step.cells[2], step.cells[3], error);
+                break;
+            case Step::Wait: ok = driver.Wait(step.seconds, error); break;
+            case Step::Clock: driver.Clock(step.seconds); break;
+            case Step::Background: driver.Background(step.seconds); break;
+            case Step::Restart: ok = driver.Restart(error); break;
+            case Step::Screenshot:
+                // Headless the same script runs on with a note; only the picture is missing.
+                ok = driver.Screenshot(step.text, error) || !driver.windowed();
+                break;
+            case Step::Dump: out << driver.Dump().dump() << "\n" << std::flush; break;
+        }
+        if (!ok) {
+            err << fileName << ":" << step.line << ": " << error << "\n";
+            return 1;
+        }
+        if (!error.empty()) err << fileName << ":" << step.line << ": note: " << error << "\n";
+    }
+    return 0;
+}
+
+}  // namespace App

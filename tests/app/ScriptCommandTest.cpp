@@ -1,0 +1,168 @@
+// `monster-match script` run as a tester would run it: the built program, a folder of
+// assets with a level whose first move is known, a script, and what it prints.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Top row "R G R R": dragging the green onto the red at its left lines up three reds.
+json Level() {
+    auto candy = [](const char* type) {
+        return json{{"$type", "Korvane.Game.Common.CandyTile"}, {"type", type}, {"elementType", "None"}};
+    };
+    return {{"id", 1},
+            {"width", 4},
+            {"height", 3},
+            {"limitType", "Moves"},
+            {"limit", 10},
+            {"goals", json::array({{{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 5000}}})},
+            {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
+            {"score1", 1000},
+            {"score2", 2000},
+            {"score3", 5000},
+            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"tiles",
+             {candy("RedCandy"), candy("GreenCandy"), candy("RedCandy"), candy("RedCandy"), candy("BlueCandy"),
+              candy("OrangeCandy"), candy("YellowCandy"), candy("PurpleCandy"), candy("GreenCandy"),
+              candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy")}}};
+}
+
+class ScriptCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mm-script-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ / "assets" / "Levels");
+        fs::copy_file(fs::path(MM_SOURCE_DIR) / "assets" / "game_configuration.json",
+                      dir_ / "assets" / "game_configuration.json");
+        std::ofstream(dir_ / "assets" / "Levels" / "1.json") << Level().dump();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Script(const std::string& text) const {
+        const std::string path = (dir_ / "play.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    Outcome Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {MM_BINARY, "script"});
+        args.insert(args.end(), {"--assets", (dir_ / "assets").string(), "--seed", "3"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome run;
+        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto slurp = [](const std::string& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        run.out = slurp(outFile);
+        run.err = slurp(errFile);
+        return run;
+    }
+
+    static std::vector<json> Dumps(const std::string& out) {
+        std::vector<json> dumps;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) dumps.push_back(json::parse(line));
+        return dumps;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ScriptCommand, PlaysAMoveDumpsAndStopsAtAMissingName) {
+    const std::string store = (dir_ / "store.sqlite").string();
+    const Outcome run = Run({Script("# the level's intro, then one match of three reds\n"
+                                    "wait 2\n"
+                                    "dump\n"
+                                    "swap 1,0:0,0   # green onto the red\n"
+                                    "wait 3\n"
+                                    "dump\n"
+                                    "restart\n"
+                                    "dump\n"
+                                    "tap NoSuchButton\n"
+                                    "dump\n"),
+                             "--store", store});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("play.txt:9:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("NoSuchButton"), std::string::npos) << run.err;
+
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u) << "the step after the fault does not run";
+    const json& before = dumps[0];
+    EXPECT_EQ(before["scene"], "GameScene");
+    EXPECT_EQ(before["popups"], json::array());
+    EXPECT_EQ(before["store"]["num_lives"], 5);
+    EXPECT_TRUE(before["store"]["num_coins"].is_number_integer());
+
+    const json& after = dumps[1];
+    EXPECT_EQ(after["texts"]["LimitText"], "9") << after.dump();
+    EXPECT_GT(std::stoi(after["texts"]["ScoreText"].get<std::string>()), 0) << after.dump();
+    // A fresh start on the same store: the level again from the top.
+    EXPECT_EQ(dumps[2]["texts"]["LimitText"], "10");
+    EXPECT_EQ(dumps[2]["store"], after["store"]);
+}
+
+TEST_F(ScriptCommand, BadStepsRunNothingAndGiveStatusTwo) {
+    const Outcome run = Run({Script("dump\nswap 1,0-0,0\nwait soon\nfly away\ndump\n")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "") << "nothing runs when a line is not a step";
+    for (const char* where : {"play.txt:2:", "play.txt:3:", "play.txt:4:"})
+        EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
+
+    const Outcome missing = Run({(dir_ / "nowhere.txt").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("nowhere.txt"), std::string::npos) << missing.err;
+
+    const Outcome badNow = Run({Script("dump\n"), "--now", "2026-02-30 10:00:00"});
+    EXPECT_EQ(badNow.status, 2);
+    EXPECT_NE(badNow.err.find("--now"), std::string::npos) << badNow.err;
+}
+
+TEST_F(ScriptCommand, ASwapOffTheBoardIsAFault) {
+    const Outcome run = Run({Script("wait 1\nswap 3,0:4,0\n")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("play.txt:2:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("outside"), std::string::npos) << run.err;
+}
+
+}  // namespace
