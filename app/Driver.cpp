@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <exception>
 #include <ostream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "engine/PointerEvents.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
+#include "engine/WallClock.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/common/GameBoard.h"
 #include "game/core/BaseScene.h"
@@ -53,7 +53,7 @@ std::vector<Engine::GameObject*> OpenPopupsTopFirst(Korvane::Core::BaseScene* sc
 
 }  // namespace
 
-Driver::Driver(DriverOptions options) : options_(std::move(options)) {}
+Driver::Driver(DriverOptions options) : options_(std::move(options)), clockStart_(options_.clockStart) {}
 
 Driver::~Driver() {
     world_.reset();  // before the backend it draws and plays with
@@ -81,6 +81,7 @@ bool Driver::Open(std::string& error) {
     world.seed = options_.game.seed.value_or(0);
     world.screenWidth = options_.game.width;
     world.screenHeight = options_.game.height;
+    world.clockStart = clockStart_;
     world_ = std::make_unique<Engine::World>(world, backend_.get());
     if (options_.game.seed) world_->random().Seed(*options_.game.seed);
     for (const auto& [key, value] : carriedStore_) {
@@ -220,7 +221,7 @@ bool Driver::Wait(double seconds, std::string& error) {
     return true;
 }
 
-void Driver::Clock(double /*seconds*/) {}
+void Driver::Clock(double seconds) { world_->clock().Jump(seconds); }
 
 void Driver::Background(double seconds) {
     world_->SetApplicationPaused(true);
@@ -233,6 +234,7 @@ bool Driver::Restart(std::string& error) {
     world_->Quit();
     world_->Run(1);
     if (world_->store().path() == ":memory:") carriedStore_ = world_->store().Entries();
+    clockStart_ = world_->clock().Now();  // the device's clock does not restart with the game
     world_.reset();
     return Open(error);
 }
@@ -280,25 +282,9 @@ nlohmann::ordered_json Driver::Dump() {
 }
 
 std::optional<double> ParseLocalDateTime(const std::string& text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
-                    &tail) != 6 ||
-        text.size() != 19)
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1970)
-        return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == std::time_t(-1) || tm.tm_mday != day) return std::nullopt;  // 31 April and the like
-    return double(t);
+    const auto local = Engine::WallClock::ParseLocal(text);
+    if (!local) return std::nullopt;
+    return Engine::WallClock::FromLocal(*local);
 }
 
 }  // namespace App

@@ -471,7 +471,8 @@ namespace {
 void CollectActive(GameObject& object, unsigned hook, std::vector<Component*>& out) {
     if (!object.activeSelf() || object.destroyPending()) return;
     for (auto& c : object.components())
-        if ((c->hooks() & hook) && c->enabled() && !c->destroyPending_) out.push_back(c.get());
+        // ~0u: every component, also those without per-frame hooks (pause and quit reach them all).
+        if ((hook == ~0u || (c->hooks() & hook)) && c->enabled() && !c->destroyPending_) out.push_back(c.get());
     for (GameObject* child : object.children()) CollectActive(*child, hook, out);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/UI.h"
+#include "engine/WallClock.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 
@@ -78,6 +79,44 @@ TEST(Driver, TextsAndStoreSurviveWhatTheyShould) {
     EXPECT_EQ(dump["store"]["date_last_played"], "03/07/2024 00:00:00") << "a memory store outlives a restart";
     EXPECT_EQ(dump["store"]["num_coins"], 0) << "and the seeding keeps what is there";
     EXPECT_EQ(dump["texts"]["LimitTitle"], "Moves");
+}
+
+}  // namespace
+
+namespace {
+
+class PauseCounter : public Engine::Component {
+public:
+    void OnApplicationPause(bool paused) override { (paused ? pauses : resumes)++; }
+    int pauses = 0, resumes = 0;
+};
+
+TEST(Driver, TheWallClockStartsAtNowAndMovesWithWaitsJumpsAndTheBackground) {
+    App::DriverOptions options = Options();
+    options.clockStart = App::ParseLocalDateTime("2026-03-07 14:05:00");
+    ASSERT_TRUE(options.clockStart);
+    App::Driver driver(options);
+    std::string error;
+    ASSERT_TRUE(driver.Start(error)) << error;
+    auto local = [&] { return Engine::WallClock::FormatLocal(driver.world().clock().Local()); };
+    EXPECT_EQ(local(), "2026-03-07 14:05:00");
+
+    ASSERT_TRUE(driver.Wait(10, error)) << error;
+    EXPECT_EQ(local(), "2026-03-07 14:05:10");
+
+    auto& counter = driver.world().CreateObject("Counter").AddComponent<PauseCounter>();
+    driver.world().AdvanceFrames(1);  // it starts
+    const double gameTime = driver.world().time().time;
+    driver.Clock(-3600);
+    EXPECT_EQ(local().substr(0, 16), "2026-03-07 13:05");
+    driver.Background(86400);
+    EXPECT_EQ(local().substr(0, 16), "2026-03-08 13:05");
+    EXPECT_EQ(counter.pauses, 1);
+    EXPECT_EQ(counter.resumes, 1);
+    EXPECT_EQ(driver.world().time().time, gameTime) << "the clock moves, game time does not";
+
+    ASSERT_TRUE(driver.Restart(error)) << error;
+    EXPECT_EQ(local().substr(0, 16), "2026-03-08 13:05") << "the device clock goes on across a restart";
 }
 
 }  // namespace

@@ -151,3 +151,25 @@ TEST_F(SceneTest, HeadlessRunUsesAVirtualClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lives and the like hear of pause and quit without any per-frame hook of their own.
+TEST_F(SceneTest, PauseAndQuitReachComponentsWithoutFrameHooks) {
+    struct Listener : Component {
+        int pauses = 0, resumes = 0, quits = 0;
+        void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+        void OnApplicationQuit() override { ++quits; }
+    };
+    auto& listener = world.CreateObject("l").AddComponent<Listener>();
+    world.AdvanceFrames(1);
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    world.Quit();
+    world.Run(1);
+    EXPECT_EQ(listener.pauses, 1);
+    EXPECT_EQ(listener.resumes, 1);
+    EXPECT_EQ(listener.quits, 1);
+}
+
+}  // namespace
