@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Adverts.h"
+#include "engine/Analytics.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Images.h"
 #include "engine/Input.h"
+#include "engine/Messaging.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -111,6 +114,12 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
+    // Platform SDK stand-ins.
+    Analytics& analytics() { return analytics_; }
+    Adverts& adverts() { return adverts_; }
+    PushMessaging& push() { return push_; }
+    SocialSdk& social() { return social_; }
+    AdvertMediation& mediation() { return mediation_; }
     const WallClock& clock() const { return clock_; }
     KeyValueStore& store() { return *store_; }
     Resources& resources() { return resources_; }
@@ -158,6 +167,11 @@ private:
     Input input_;
     Random random_;
     WallClock clock_;
+    Analytics analytics_{clock_};
+    Adverts adverts_{*this};
+    PushMessaging push_;
+    SocialSdk social_;
+    AdvertMediation mediation_;
     std::unique_ptr<KeyValueStore> store_;
     Resources resources_;
     ImageRegistry images_;

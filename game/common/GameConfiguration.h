@@ -56,6 +56,16 @@ struct SpinWheelItem {
     int amount = 0;
 };
 
+// The advertising account's settings: unit identifiers of the local stand-in.
+struct AdvertSettings {
+    std::string appId;
+    std::string bannerId;
+    std::string interstitialId;
+    std::string rewardedId;
+    std::string mediationAdUnitId;
+    bool testMode = true;  // swap the identifiers for the SDK's test ones at start-up
+};
+
 class GameConfiguration {
 public:
     int maxLives = 0;
@@ -83,6 +93,7 @@ public:
     int spinWheelCost = 0;
     int spinWheelCostIncrement = 0;
     std::vector<SpinWheelItem> spinWheelItems;
+    AdvertSettings adverts;
 
     // The first override whose size equals the screen's exactly, or null.
     const ResolutionOverride* FindResolutionOverride(int screenWidth, int screenHeight) const;

@@ -437,6 +437,9 @@ MM_RECORD(IapItem, MM_FIELD(IapItem, storeId), MM_FIELD(IapItem, numCoins), MM_F
           MM_FIELD(IapItem, mostPopular), MM_FIELD(IapItem, bestValue), MM_FIELD(IapItem, coinIcon))
 MM_RECORD(DailyBonusItem, MM_FIELD(DailyBonusItem, type), MM_FIELD(DailyBonusItem, amount))
 MM_RECORD(SpinWheelItem, MM_FIELD(SpinWheelItem, type), MM_FIELD(SpinWheelItem, amount))
+MM_RECORD(AdvertSettings, MM_FIELD(AdvertSettings, appId), MM_FIELD(AdvertSettings, bannerId),
+          MM_FIELD(AdvertSettings, interstitialId), MM_FIELD(AdvertSettings, rewardedId),
+          MM_FIELD(AdvertSettings, mediationAdUnitId), MM_FIELD(AdvertSettings, testMode))
 
 MM_RECORD(Level, MM_FIELD(Level, id), MM_FIELD(Level, width), MM_FIELD(Level, height), MM_FIELD(Level, tiles),
           MM_FIELD(Level, limitType), MM_FIELD(Level, limit), MM_FIELD(Level, goals),
@@ -455,7 +458,8 @@ MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives), MM_FIELD(Gam
           MM_FIELD(GameConfiguration, adsGameIdAndroid), MM_FIELD(GameConfiguration, adsTestMode),
           MM_FIELD(GameConfiguration, rewardedAdCoins), MM_FIELD(GameConfiguration, iapItems),
           MM_FIELD(GameConfiguration, dailyBonus), MM_FIELD(GameConfiguration, spinWheelCost),
-          MM_FIELD(GameConfiguration, spinWheelCostIncrement), MM_FIELD(GameConfiguration, spinWheelItems))
+          MM_FIELD(GameConfiguration, spinWheelCostIncrement), MM_FIELD(GameConfiguration, spinWheelItems),
+          MM_FIELD(GameConfiguration, adverts))
 
 #undef MM_RECORD
 #undef MM_FIELD

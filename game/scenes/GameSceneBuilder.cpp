@@ -17,6 +17,7 @@
 #include "game/core/SoundManager.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/StartupServices.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 
@@ -327,6 +328,7 @@ const std::vector<std::string>& BoardSounds() {
 void BuildGameScene(Engine::World& world) {
     // The application manager first: the canvas scaler reads its configuration.
     world.CreateObject("Loader").AddComponent<Common::Loader>();
+    EnsureStartupServices(world);
     world.CreateObject("SetFps").AddComponent<Common::SetFps>();
     // They survive scene loads; a second copy would only destroy itself.
     if (!Core::SoundManager::instance) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);

@@ -1,0 +1,35 @@
+#include "engine/Messaging.h"
+
+#include "engine/Log.h"
+
+namespace Engine {
+
+void PushMessaging::Start(std::string token) {
+    started_ = true;
+    pendingToken_ = std::move(token);
+}
+
+void PushMessaging::Update() {
+    if (pendingToken_.empty()) return;
+    const std::string token = std::move(pendingToken_);
+    pendingToken_.clear();
+    tokenReceived.Invoke(token);
+}
+
+void SocialSdk::Init(std::function<void()> onInitComplete) {
+    initialized_ = true;
+    Log("social: initialised");
+    if (onInitComplete) onInitComplete();
+}
+
+void SocialSdk::ActivateApp() {
+    ++activations_;
+    Log("social: app activated");
+}
+
+void AdvertMediation::Initialize(const std::string& adUnitId) {
+    adUnitId_ = adUnitId;
+    Log("mediation: initialised for " + adUnitId);
+}
+
+}  // namespace Engine

@@ -1,0 +1,129 @@
+#include "game/services/AdsManager.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/PuzzleMatchManager.h"
+
+AdsManager* AdsManager::instance = nullptr;
+
+void AdsManager::Awake() {
+    if (instance && instance != this) {
+        gameObject().world().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    if (!gameObject().parent()) gameObject().world().DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+    if (instance != this) return;
+    // Unset identifiers come from the advertising account's settings.
+    using Korvane::Game::Common::PuzzleMatchManager;
+    if (appID.empty() && PuzzleMatchManager::instance) {
+        const auto& settings = PuzzleMatchManager::instance->gameConfig.adverts;
+        appID = settings.appId;
+        bannerID = settings.bannerId;
+        interstitialID = settings.interstitialId;
+        rewardAdsId = settings.rewardedId;
+        isTestAdsEnabled = settings.testMode;
+    }
+    if (isTestAdsEnabled) testAdsEnabled();
+    gameObject().world().adverts().Initialize(appID);
+    requestInterstitial();
+    requestRewardAds();
+}
+
+void AdsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdsManager::testAdsEnabled() {
+    appID = kTestAppId;
+    bannerID = kTestBannerId;
+    interstitialID = kTestInterstitialId;
+    rewardAdsId = kTestRewardedId;
+}
+
+void AdsManager::AttachLogHandlers(Engine::Advert& advert) {
+    advert.loaded.AddListener([] { Engine::Log("HandleAdLoaded event received"); });
+    advert.failedToLoad.AddListener([](const std::string& message) {
+        Engine::Log("HandleFailedToReceiveAd event received with message: " + message);
+    });
+    advert.opening.AddListener([] { Engine::Log("HandleAdOpened event received"); });
+    advert.closed.AddListener([] { Engine::Log("HandleAdClosed event received"); });
+    advert.leavingApplication.AddListener([] { Engine::Log("HandleAdLeavingApplication event received"); });
+}
+
+void AdsManager::AttachRewardedHandlers(Engine::Advert& advert) {
+    advert.loaded.AddListener([] { Engine::Log("HandleRewardedAdLoaded event received"); });
+    advert.failedToLoad.AddListener([](const std::string& message) {
+        Engine::Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+    });
+    advert.opening.AddListener([] { Engine::Log("HandleRewardedAdOpening event received"); });
+    advert.failedToShow.AddListener([](const std::string& message) {
+        Engine::Log("HandleRewardedAdFailedToShow event received with message: " + message);
+    });
+    // The win schedule's video gives nothing: its reward is only logged.
+    advert.earnedReward.AddListener([](const Engine::AdvertReward& reward) {
+        Engine::Log("HandleRewardedAdRewarded event received for " + std::to_string(reward.amount) + " " +
+                    reward.type);
+    });
+    Engine::Handle<AdsManager> self(this);
+    advert.closed.AddListener([self] {
+        Engine::Log("HandleRewardedAdClosed event received");
+        if (auto* manager = self.Get()) manager->requestRewardAds();
+    });
+}
+
+void AdsManager::requestInterstitial() {
+    interstitial = gameObject().world().adverts().Create(Engine::AdvertFormat::Interstitial, interstitialID);
+    interstitial->Load();
+    AttachLogHandlers(*interstitial);
+}
+
+void AdsManager::requestRewardAds() {
+    rewardedAd = gameObject().world().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
+    AttachRewardedHandlers(*rewardedAd);
+    rewardedAd->Load();
+}
+
+void AdsManager::showInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    requestInterstitial();  // a fresh one after every attempt
+}
+
+void AdsManager::showRewardAds() {
+    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void AdsManager::bannerRequest() {
+    // Size and position only shape the banner a real SDK would draw; the stand-in keeps
+    // the choice for whoever reads it.
+    adsize = isBannerAdSizeEnabled ? customBannerSize : Engine::Vec2{320, 50};
+    bannerView = gameObject().world().adverts().Create(Engine::AdvertFormat::Banner, bannerID);
+    bannerView->Load();
+    AttachLogHandlers(*bannerView);
+}
+
+void AdsManager::showBanner() {
+    bannerRequest();
+    bannerView->Show();
+}
+
+void AdsManager::hideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+
+void AdsManager::destroyBanner() {
+    if (bannerView) bannerView->Destroy();
+    bannerView.reset();
+}
+
+void AdsManager::aftreWinPopUp() {
+    if (++count == 3) {
+        count = 0;
+        showRewardAds();
+    } else {
+        showInterstitial();
+    }
+}

@@ -1,0 +1,22 @@
+#include "game/services/AnalyticsEvents.h"
+
+#include <string>
+
+#include "engine/World.h"
+
+namespace AnalyticsEvents {
+
+int Raise(Engine::World& world, const CounterEvent& counter) {
+    auto& store = world.store();
+    const std::string key(counter.counterKey);
+    store.SetInt(key, store.GetInt(key) + 1);
+    const int value = store.GetInt(key);  // what the store holds is what is reported
+    world.analytics().LogEvent(std::string(counter.event), std::string(counter.parameter), value);
+    return value;
+}
+
+void LogLevelStart(Engine::World& world, int level) {
+    world.analytics().LogEvent(std::string(LevelStart), std::string(LevelStartParameter), level);
+}
+
+}  // namespace AnalyticsEvents

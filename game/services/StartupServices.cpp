@@ -1,0 +1,85 @@
+#include "game/services/StartupServices.h"
+
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/services/AdsManager.h"
+
+void SocialSdkManager::OnApplicationPause(bool paused) {
+    if (!paused) Activate();  // back from the background: the app counts as started again
+}
+
+void SocialSdkManager::Activate() {
+    auto& social = gameObject().world().social();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+        return;
+    }
+    social.Init([&social] { social.ActivateApp(); });
+}
+
+void PushNotificationController::Start() {
+    auto& push = gameObject().world().push();
+    Engine::Handle<PushNotificationController> self(this);
+    push.tokenReceived.AddListener([self](const std::string& token) {
+        if (auto* controller = self.Get()) controller->OnTokenReceived(token);
+    });
+    push.messageReceived.AddListener([self](const Engine::PushMessage& message) {
+        if (auto* controller = self.Get()) controller->OnMessageReceived(message);
+    });
+    if (!push.started()) {
+        // A registration token as a messaging service would hand out: random, never logged.
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::random_device device;
+        std::string token;
+        for (int i = 0; i < 32; ++i) token += kDigits[device() % 16];
+        push.Start(token);
+    }
+}
+
+void PushNotificationController::OnTokenReceived(const std::string& /*token*/) {
+    Engine::Log("Received Registery Token: ");
+}
+
+void PushNotificationController::OnMessageReceived(const Engine::PushMessage& message) {
+    Engine::Log("Received a new message from : " + message.from);
+}
+
+void MediationInit::Start() {
+    using Korvane::Game::Common::PuzzleMatchManager;
+    if (mediationAdUnitId.empty() && PuzzleMatchManager::instance)
+        mediationAdUnitId = PuzzleMatchManager::instance->gameConfig.adverts.mediationAdUnitId;
+    auto& world = gameObject().world();
+    world.adverts().Initialize("", [] {});
+    world.mediation().Initialize(mediationAdUnitId);
+}
+
+SessionManager* SessionManager::instance = nullptr;
+
+void SessionManager::Awake() {
+    if (instance && instance != this) {
+        gameObject().world().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    if (!gameObject().parent()) gameObject().world().DontDestroyOnLoad(gameObject());
+}
+
+void SessionManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Engine::GameObject* EnsureStartupServices(Engine::World& world) {
+    if (SessionManager::instance) return &SessionManager::instance->gameObject();
+    auto& object = world.CreateObject("Services");
+    object.SetActive(false);  // every component in place before any wakes
+    object.AddComponent<SessionManager>();
+    object.AddComponent<SocialSdkManager>();
+    object.AddComponent<PushNotificationController>();
+    object.AddComponent<MediationInit>();
+    object.AddComponent<AdsManager>();
+    object.SetActive(true);
+    return &object;
+}
