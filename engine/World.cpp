@@ -515,6 +515,8 @@ void World::Step(float dt) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     clock_.Advance(dt);
+    push_.Update();
+    adverts_.Update(dt);
 
     input_.BeginFrame();
     auto& requests = impl_->requests;
