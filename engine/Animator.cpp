@@ -1,41 +1,87 @@
 // The animator's state machine. Triggers wait for the animator's own update, so a
 // trigger set anywhere in a frame is seen in one place; states with a duration hand
-// over to their next state, ending on their final pose first.
-#include "engine/Render.h"
-
+// over to their next state, ending on their final pose first. An animator at rest (a
+// state without a per-frame pose, or a finished state with nothing after it, and no
+// trigger waiting) leaves the world's Update list until a trigger or Play wakes it.
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
+#include "engine/Render.h"
 #include "engine/World.h"
 
 namespace Engine {
 
-void Animator::AddState(State state) {
-    const std::string name = state.name;
-    states_[name] = std::move(state);
-    if (default_.empty()) default_ = name;
+namespace {
+constexpr float kEndEpsilon = 1e-4f;
 }
 
-void Animator::AddTransition(const std::string& trigger, const std::string& to) { transitions_[trigger] = to; }
+const std::string Animator::kNoState;
+
+int Animator::FindState(const std::string& name) const {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return int(i);
+    return -1;
+}
+
+void Animator::AddState(State state) {
+    if (default_.empty()) default_ = state.name;
+    const int existing = FindState(state.name);
+    if (existing >= 0)
+        states_[std::size_t(existing)] = std::move(state);
+    else
+        states_.push_back(std::move(state));
+}
+
+void Animator::AddTransition(const std::string& trigger, const std::string& to) {
+    for (auto& t : transitions_)
+        if (t.trigger == trigger) {
+            t.to = to;
+            t.target = -1;
+            return;
+        }
+    transitions_.push_back({trigger, to, -1});
+}
 
 void Animator::SetDefaultState(const std::string& name) { default_ = name; }
 
 void Animator::SetTrigger(const std::string& trigger) {
-    pendingTriggers_.push_back(trigger);
+    if (triggerLog_.size() >= kTriggerLogSize) triggerLog_.erase(triggerLog_.begin());
     triggerLog_.push_back(trigger);
+    for (std::size_t i = 0; i < transitions_.size(); ++i)
+        if (transitions_[i].trigger == trigger) {
+            pendingTriggers_.push_back(int(i));
+            SetUpdateWanted(true);
+            return;
+        }
+    // Unknown triggers are dropped.
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { std::erase(pendingTriggers_, trigger); }
+void Animator::ResetTrigger(const std::string& trigger) {
+    std::erase_if(pendingTriggers_, [&](int i) { return transitions_[std::size_t(i)].trigger == trigger; });
+}
 
 void Animator::Play(const std::string& stateName) {
-    const auto it = states_.find(stateName);
-    if (it == states_.end()) {
+    const int state = FindState(stateName);
+    if (state < 0) {
         LogWarning("Animator on \"" + gameObject().name + "\" has no state \"" + stateName + "\"");
         return;
     }
-    current_ = stateName;
+    Enter(state);
+}
+
+void Animator::Enter(int state) {
+    current_ = state;
     elapsed_ = 0;
-    if (it->second.apply) it->second.apply(gameObject(), 0);
+    const State& s = states_[std::size_t(state)];
+    if (s.apply) s.apply(gameObject(), 0);
+    // Entered states start counting on the next update; a state with no pose to move
+    // and no time to count has nothing to do until the next trigger.
+    SetUpdateWanted(!pendingTriggers_.empty() || s.apply || s.duration > 0);
+}
+
+void Animator::Rest() {
+    if (pendingTriggers_.empty()) SetUpdateWanted(false);
 }
 
 // Pooled objects come back in their default state, as if new.
@@ -48,24 +94,44 @@ void Animator::OnEnable() {
 // Triggers set while the object is inactive still wait for its next update.
 void Animator::OnDisable() { pendingTriggers_.clear(); }
 
+double Animator::SecondsUntilDue() const {
+    if (!pendingTriggers_.empty()) return 0;
+    if (current_ < 0) return std::numeric_limits<double>::infinity();
+    const State& s = states_[std::size_t(current_)];
+    if (s.duration <= 0) return std::numeric_limits<double>::infinity();
+    return double(s.duration) - kEndEpsilon - double(elapsed_);
+}
+
 void Animator::Update() {
     bool entered = false;
-    const auto triggers = std::move(pendingTriggers_);
-    pendingTriggers_.clear();
-    for (const auto& trigger : triggers) {
-        const auto t = transitions_.find(trigger);
-        if (t == transitions_.end()) continue;  // unknown triggers are dropped
-        Play(t->second);
-        entered = true;
+    if (!pendingTriggers_.empty()) {
+        // Entering a state may set more triggers: those wait for the next update.
+        const std::size_t n = pendingTriggers_.size();
+        for (std::size_t i = 0; i < n && i < pendingTriggers_.size(); ++i) {
+            Transition& t = transitions_[std::size_t(pendingTriggers_[i])];
+            pendingTriggers_[i] = -1;
+            if (t.target < 0) t.target = FindState(t.to);
+            if (t.target < 0) continue;  // a transition to a state that does not exist
+            Enter(t.target);
+            entered = true;
+        }
+        std::erase_if(pendingTriggers_, [](int i) { return i < 0; });
     }
-    const auto it = states_.find(current_);
-    if (it == states_.end() || entered) return;  // a new state starts counting next frame
+    if (current_ < 0) {
+        Rest();
+        return;
+    }
+    if (entered) return;  // a new state starts counting next frame
 
-    const State& state = it->second;
+    const State& state = states_[std::size_t(current_)];
     elapsed_ += gameObject().world().time().deltaTime;
-    const bool finished = state.duration > 0 && elapsed_ >= state.duration - 1e-4f;
+    const bool finished = state.duration > 0 && elapsed_ >= state.duration - kEndEpsilon;
     if (state.apply) state.apply(gameObject(), finished ? state.duration : elapsed_);
-    if (finished && !state.next.empty()) Play(state.next);
+    if (finished && !state.next.empty()) {
+        Play(state.next);
+        return;
+    }
+    if (finished || (!state.apply && state.duration <= 0)) Rest();
 }
 
 }  // namespace Engine

@@ -31,18 +31,49 @@ Vec2 Camera::WorldToScreenPoint(Vec3 point) const {
             float(world.screenHeight()) * 0.5f - (point.y - centre.y) * ppu};
 }
 
+namespace {
+
+// The answer of the last full search, good until a camera is enabled or disabled.
+struct MainCameraCache {
+    const World* world = nullptr;
+    unsigned generation = 0;
+    bool none = false;  // the search found no camera
+    Handle<Camera> camera;
+};
+MainCameraCache g_mainCache;
+unsigned g_cameraGeneration = 1;
+
+}  // namespace
+
+void Camera::OnEnable() { ++g_cameraGeneration; }
+void Camera::OnDisable() { ++g_cameraGeneration; }
+
 Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
+    World& world = World::Current();
+    if (g_mainCache.world == &world && g_mainCache.generation == g_cameraGeneration) {
+        if (g_mainCache.none) return nullptr;
+        // Still the one a search would find: alive, shown, and as tagged as it was.
+        Camera* cached = g_mainCache.camera.Get();
+        if (cached && cached->isActiveAndEnabled() && !cached->gameObject().destroyPending() &&
+            cached->gameObject().tag == "MainCamera")
+            return cached;
+    }
     Camera* first = nullptr;
     Camera* tagged = nullptr;
-    World::Current().ForEachActive([&](GameObject& object) {
+    world.ForEachActive([&](GameObject& object) {
         if (tagged) return;
         auto* camera = object.GetComponent<Camera>();
         if (!camera || !camera->enabled()) return;
         if (object.tag == "MainCamera") tagged = camera;
         if (!first) first = camera;
     });
-    return tagged ? tagged : first;
+    Camera* found = tagged ? tagged : first;
+    // Only a tagged camera (or none at all) is remembered: an untagged fallback could
+    // be overtaken by a tag set later.
+    if (tagged || !found) g_mainCache = {&world, g_cameraGeneration, !found, Handle<Camera>(found)};
+    else g_mainCache = {};
+    return found;
 }
 
 bool BoxCollider2D::Contains(Vec2 point) const {

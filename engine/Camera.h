@@ -16,6 +16,9 @@ public:
     float PixelsPerUnit() const;  // screen pixels per world unit
 
     static Camera* main();  // the first active camera tagged "MainCamera", else the first active one
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // An axis-aligned box for point queries; centred on its object, scaled with it.

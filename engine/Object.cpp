@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/Log.h"
@@ -33,6 +34,14 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     owner_->world().NotifyEnabled(*this);
+}
+
+double Component::SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
+
+void Component::SetUpdateWanted(bool wanted) {
+    if (updateWanted_ == wanted) return;
+    updateWanted_ = wanted;
+    if (owner_) owner_->world().NotifyHooksChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
@@ -152,6 +161,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         transform.localScale = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
                                 SafeDivide(worldScale.z, ps.z)};
     }
+    world_->NotifyReparented(*this);
     const bool nowActive = activeInHierarchy();
     if (nowActive != wasActive) world_->NotifyActivation(*this, nowActive);
 }

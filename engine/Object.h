@@ -10,6 +10,7 @@
 // is really gone. Deactivating an object stops the routines and delayed calls of
 // every component below it; disabling one component does not.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -105,6 +106,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Game seconds until this component's Update must run on time: a headless world
+    // jumps over frames in which nothing is due, running every per-frame hook once per
+    // jump with the jump's duration. Override when Update acts once a time it counts
+    // is reached. Infinity (the default): nothing due; 0: every frame.
+    virtual double SecondsUntilDue() const;
 
     // Per-frame hooks a component type overrides; the world skips the others.
     enum Hook : unsigned { kStart = 1, kUpdate = 2, kFixedUpdate = 4, kLateUpdate = 8 };
@@ -118,6 +124,12 @@ public:
     }
     unsigned hooks() const { return hooks_; }
 
+protected:
+    // A component whose Update has nothing to do for now can leave the world's Update
+    // list, and join it again when it has (the animator at rest does).
+    void SetUpdateWanted(bool wanted);
+
+public:
     // Engine bookkeeping.
     bool awoken_ = false;
     bool started_ = false;
@@ -133,6 +145,10 @@ private:
     bool destroyDelivered_ = false;
     int scheduled_ = 0;             // live routines and delayed calls
     unsigned hooks_ = ~0u;
+    unsigned listed_ = 0;           // per-frame hook lists of the world it is in
+    bool updateWanted_ = true;
+    std::uint64_t order_ = 0;       // place in the hook lists: root, then object creation
+    std::uint32_t seq_ = 0;         // creation order among components
 };
 
 // Rotation is about the z axis only, in degrees: a 2D game.
@@ -220,6 +236,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     World* world_;
+    std::uint32_t seq_ = 0;      // creation order
+    std::uint32_t rootSeq_ = 0;  // when it last became a root object
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool surviveSceneLoad_ = false;

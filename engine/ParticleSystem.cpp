@@ -3,6 +3,7 @@
 // change the pieces a seeded game deals.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/Render.h"
@@ -38,27 +39,49 @@ void ParticleSystem::Play() {
         p.color = colorStart;
         particles_.push_back(p);
     }
+    SetUpdateWanted(!particles_.empty());
 }
 
 void ParticleSystem::Stop() { particles_.clear(); }
 
 void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
+    SetUpdateWanted(!particles_.empty());
+}
+
+double ParticleSystem::SecondsUntilDue() const {
+    double first = std::numeric_limits<double>::infinity();
+    for (const Particle& p : particles_) first = std::min(first, double(p.lifetime) - double(p.age));
+    return first;
 }
 
 void ParticleSystem::Update() {
-    const float dt = gameObject().world().time().deltaTime;
-    if (dt <= 0 || particles_.empty()) return;
+    const auto& time = gameObject().world().time();
+    float dt = time.deltaTime;
+    if (dt <= 0 || particles_.empty()) {
+        if (particles_.empty()) SetUpdateWanted(false);
+        return;
+    }
+    // A headless jump over several frames moves the particles frame by frame, so they
+    // fly the same paths however time is stepped.
+    const float frame = time.targetFrameRate > 0 ? 1.0f / float(time.targetFrameRate) : dt;
+    while (dt > 0) {
+        const float step = dt > frame * 1.5f ? frame : dt;
+        dt -= step;
+        for (Particle& p : particles_) {
+            p.age += step;
+            p.velocity.y += gravity * step;
+            p.position = p.position + p.velocity * step;
+            p.rotation += p.spin * step;
+        }
+    }
     for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity.y += gravity * dt;
-        p.position = p.position + p.velocity * dt;
-        p.rotation += p.spin * dt;
         const float t = p.lifetime > 0 ? std::min(1.f, p.age / p.lifetime) : 1.f;
         p.size = sizeStart + (sizeEnd - sizeStart) * t;
         p.color = Mix(colorStart, colorEnd, t);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (particles_.empty()) SetUpdateWanted(false);
 }
 
 }  // namespace Engine

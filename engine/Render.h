@@ -43,23 +43,37 @@ public:
     void SetTrigger(const std::string& trigger);
     void ResetTrigger(const std::string& trigger);
     void Play(const std::string& stateName);  // jump at once
-    const std::string& CurrentState() const { return current_; }
-    bool IsInState(const std::string& name) const { return current_ == name; }
+    const std::string& CurrentState() const { return current_ < 0 ? kNoState : states_[std::size_t(current_)].name; }
+    bool IsInState(const std::string& name) const { return CurrentState() == name; }
     float StateTime() const { return elapsed_; }
-    // Every trigger ever set, for tests.
+    // The triggers set lately (the last kTriggerLogSize), oldest first, for tests.
     const std::vector<std::string>& TriggerLog() const { return triggerLog_; }
+    static constexpr std::size_t kTriggerLogSize = 64;
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double SecondsUntilDue() const override;
 
 private:
-    std::map<std::string, State> states_;
-    std::map<std::string, std::string> transitions_;
-    std::vector<std::string> pendingTriggers_;
+    // States and triggers live in vectors and are looked up by name only when set:
+    // a frame compares no strings.
+    int FindState(const std::string& name) const;
+    void Enter(int state);
+    void Rest();  // leaves the Update list while nothing changes
+
+    std::vector<State> states_;
+    struct Transition {
+        std::string trigger, to;
+        int target = -1;  // index of `to`, found on first use
+    };
+    std::vector<Transition> transitions_;
+    std::vector<int> pendingTriggers_;  // indices into transitions_
     std::vector<std::string> triggerLog_;
-    std::string default_, current_;
+    std::string default_;
+    int current_ = -1;
     float elapsed_ = 0;
+    static const std::string kNoState;
 };
 
 // A burst or a stream of small sprites, simulated by the engine in world space.
@@ -90,6 +104,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    double SecondsUntilDue() const override;
 
 private:
     float Uniform(float lo, float hi);

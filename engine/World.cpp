@@ -71,9 +71,19 @@ struct World::Impl {
     bool inStep = false;
     int busy = 0;  // inside a destroy or a scene load
     World* previous = nullptr;
-    std::vector<Component*> scratch;  // reused each pass
     std::vector<Handle<Component>> unstarted;  // in the order they were added
     int hookCounts[4] = {};                    // live components overriding each per-frame hook
+
+    // Components whose per-frame hook runs: enabled, on an active object, not on their
+    // way out (and, for Update, wanting it). Kept in root order, then creation order,
+    // as components change, so that a frame costs what is active, not what exists.
+    struct HookList {
+        std::vector<Component*> members;
+        std::vector<Component*> snapshot;  // hooks may change the list while it runs
+        bool unsorted = false;
+    };
+    HookList lists[3];  // Update, FixedUpdate, LateUpdate
+    std::uint32_t nextSeq = 1;
 };
 
 namespace {
@@ -85,6 +95,76 @@ int HookIndex(unsigned hook) { return hook == Component::kStart ? 0 : hook == Co
 void World::CountHooks(const Component& c, int delta) {
     for (unsigned hook : {Component::kStart, Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate})
         if (c.hooks_ & hook) impl_->hookCounts[HookIndex(hook)] += delta;
+}
+
+namespace {
+
+constexpr unsigned kListedHooks[3] = {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
+
+}  // namespace
+
+bool World::ListedBefore(const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->seq_ < b->seq_;
+}
+
+std::uint64_t World::OrderOf(const Component& c) {
+    const GameObject* root = &c.gameObject();
+    while (root->parent()) root = root->parent();
+    return std::uint64_t(root->rootSeq_) << 32 | c.gameObject().seq_;
+}
+
+// Brings the component's membership of the per-frame lists in line with its state.
+void World::SyncHookLists(Component& c) {
+    const bool runs = c.enableDelivered_ && c.Alive();
+    for (int i = 0; i < 3; ++i) {
+        const unsigned bit = kListedHooks[i];
+        const bool want = runs && (c.hooks_ & bit) && (bit != Component::kUpdate || c.updateWanted_);
+        if (want == bool(c.listed_ & bit)) continue;
+        auto& list = impl_->lists[i];
+        if (want) {
+            c.order_ = OrderOf(c);
+            c.listed_ |= bit;
+            if (list.unsorted || list.members.empty() || ListedBefore(list.members.back(), &c))
+                list.members.push_back(&c);
+            else
+                list.members.insert(std::upper_bound(list.members.begin(), list.members.end(), &c, ListedBefore),
+                                    &c);
+        } else {
+            c.listed_ &= ~bit;
+            if (list.unsorted) {
+                std::erase(list.members, &c);
+            } else {
+                auto it = std::lower_bound(list.members.begin(), list.members.end(), &c, ListedBefore);
+                while (it != list.members.end() && *it != &c) ++it;
+                if (it != list.members.end()) list.members.erase(it);
+            }
+        }
+    }
+}
+
+void World::Unlist(Component& c) {
+    c.enableDelivered_ = false;
+    SyncHookLists(c);
+}
+
+void World::NotifyHooksChanged(Component& component) { SyncHookLists(component); }
+
+// An object moved under another root: its components move in the lists too.
+void World::NotifyReparented(GameObject& object) {
+    bool moved = false;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (c->listed_) {
+                c->order_ = OrderOf(*c);
+                moved = true;
+            }
+        for (GameObject* child : o->children_) stack.push_back(child);
+    }
+    if (moved)
+        for (auto& list : impl_->lists) list.unsorted = true;
 }
 
 World::World(WorldOptions options, Backend* backend)
@@ -129,17 +209,21 @@ AudioDevice& World::audio() { return backend_->Audio(); }
 GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(*this, name));
     GameObject& ref = *object;
+    ref.seq_ = impl_->nextSeq++;
     impl_->owned.emplace(&ref, std::move(object));
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
     } else {
-        impl_->roots.push_back(&ref);
+        AttachRoot(ref);
     }
     return ref;
 }
 
-void World::AttachRoot(GameObject& object) { impl_->roots.push_back(&object); }
+void World::AttachRoot(GameObject& object) {
+    object.rootSeq_ = impl_->nextSeq++;
+    impl_->roots.push_back(&object);
+}
 void World::DetachRoot(GameObject& object) { std::erase(impl_->roots, &object); }
 
 void World::Destroy(GameObject& object) {
@@ -226,12 +310,15 @@ void World::Refresh(Component& c) {
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!wantEnabled && c.enableDelivered_) {
         c.enableDelivered_ = false;
+        SyncHookLists(c);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
+    SyncHookLists(c);
     if (!object.activeInHierarchy()) scheduler_->StopAll(c);
 }
 
 void World::NotifyAdded(Component& component) {
+    component.seq_ = impl_->nextSeq++;
     CountHooks(component, +1);
     if (impl_->constructionDepth > 0)
         impl_->deferredHooks.emplace_back(&component);
@@ -296,7 +383,7 @@ void World::DestroyNow(GameObject& object) {
         for (std::size_t i = 0; o->Alive() && i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.enableDelivered_) {
-                c.enableDelivered_ = false;
+                Unlist(c);
                 Guarded(c, "OnDisable", [&] { c.OnDisable(); });
             }
         }
@@ -313,6 +400,7 @@ void World::DestroyNow(GameObject& object) {
             scheduler_->StopAll(*c);
             if (c->Alive()) CountHooks(*c, -1);
             c->Kill();
+            Unlist(*c);
         }
         o->Kill();
     }
@@ -335,7 +423,7 @@ void World::DestroyNow(Component& component) {
     ++impl_->busy;
     component.destroyPending_ = true;
     if (component.enableDelivered_) {
-        component.enableDelivered_ = false;
+        Unlist(component);
         Guarded(component, "OnDisable", [&] { component.OnDisable(); });
     }
     if (component.awoken_ && !component.destroyDelivered_) {
@@ -345,6 +433,7 @@ void World::DestroyNow(Component& component) {
     scheduler_->StopAll(component);
     CountHooks(component, -1);
     component.Kill();
+    Unlist(component);
     auto& list = component.owner_->components_;
     const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
@@ -484,13 +573,17 @@ bool StillRunnable(const Component& c) {
 
 template <class Hook>
 void World::RunPass(Hook hook, unsigned bit, const char* name) {
-    if (impl_->hookCounts[HookIndex(bit)] == 0) return;
-    std::vector<Component*>& list = impl_->scratch;
-    list.clear();
-    for (GameObject* root : impl_->roots) CollectActive(*root, bit, list);
-    const std::vector<Component*> snapshot = list;  // hooks may change the tree
-    for (Component* c : snapshot)
-        if (StillRunnable(*c) && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
+    auto& list = impl_->lists[bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2];
+    if (list.members.empty()) return;
+    if (list.unsorted) {
+        std::stable_sort(list.members.begin(), list.members.end(), ListedBefore);
+        list.unsorted = false;
+    }
+    // Components leave the lists before they are freed, and nothing is freed inside
+    // a frame, so the snapshot's pointers stay valid for the pass.
+    list.snapshot.assign(list.members.begin(), list.members.end());
+    for (Component* c : list.snapshot)
+        if ((c->listed_ & bit) && StillRunnable(*c) && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
 }
 
 // Start runs for components enabled before this frame, in the order they were enabled.

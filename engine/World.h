@@ -138,6 +138,8 @@ public:
     void NotifyActivation(GameObject& object, bool active);
     void NotifyEnabled(Component& component);
     void NotifyAdded(Component& component);
+    void NotifyHooksChanged(Component& component);  // its Update is wanted or not
+    void NotifyReparented(GameObject& object);
     // While one is open, Awake and OnEnable of new components wait until the last closes.
     void BeginConstruction();
     void EndConstruction();
@@ -156,6 +158,10 @@ private:
     template <class Hook>
     void RunPass(Hook hook, unsigned bit, const char* name);
     void CountHooks(const Component& component, int delta);
+    void SyncHookLists(Component& component);
+    static bool ListedBefore(const Component* a, const Component* b);
+    static std::uint64_t OrderOf(const Component& component);
+    void Unlist(Component& component);
     void ForEachComponent(const std::function<void(Component&)>& fn, const char* name);
     float FrameSeconds() const;
 

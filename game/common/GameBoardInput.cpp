@@ -3,6 +3,7 @@
 // bounces back. The pointer comes from the engine's input state, so a window and a
 // scripted headless run take the same path.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -82,13 +83,20 @@ void RecordSwap(GameBoard& board, Tile& selected, int selectedX, int selectedY, 
 
 }  // namespace
 
+// The cell under the pointer by arithmetic on the grid (input is only taken while the
+// pieces rest on their cells), then the piece on it.
 Tile* GameBoard::TileUnderPointer() const {
     const auto* camera = Engine::Camera::main();
-    if (!camera) return nullptr;
+    if (!camera || tilePositions.empty() || tileW <= 0 || tileH <= 0) return nullptr;
     auto& world = gameObject().world();
     const Engine::Vec3 point = camera->ScreenToWorldPoint(world.input().PointerPosition());
-    auto* collider = Engine::OverlapPoint(world, {point.x, point.y});
-    return collider ? collider->gameObject().GetComponent<Tile>() : nullptr;
+    const Engine::Vec3 origin = tilePositions.front();  // the centre of cell (0, 0)
+    const float fx = std::floor((point.x - origin.x) / tileW + 0.5f);
+    const float fy = std::floor((origin.y - point.y) / tileH + 0.5f);
+    if (fx < 0 || fy < 0 || fx >= float(width()) || fy >= float(height())) return nullptr;
+    Tile* tile = GetTile(int(fx), int(fy));
+    if (!tile || !tile->gameObject().activeInHierarchy()) return nullptr;
+    return tile;
 }
 
 void GameBoard::HandleInput() {
