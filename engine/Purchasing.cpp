@@ -29,6 +29,14 @@ public:
 
 namespace {
 
+// A product the store does not sell, named by its identifier alone.
+Product Unlisted(const std::string& id) {
+    Product product;
+    product.definition.id = id;
+    product.localizedTitle = id;
+    return product;
+}
+
 constexpr const char* kPendingPrefix = "pending:";
 constexpr const char* kNextTransaction = "next_transaction";
 
@@ -107,7 +115,8 @@ void LocalPurchaseService::Initialize(StoreListener* listener, const Configurati
     }
     for (const auto& definition : catalogue.products()) {
         if (impl_->Find(definition.id)) continue;  // the catalogue may name a product twice
-        Product product{definition, definition.id, "", false, ""};
+        Product product = Unlisted(definition.id);
+        product.definition.type = definition.type;
         for (const auto& listing : listings)
             if (listing.id == definition.id) {
                 product.localizedTitle = listing.title;
@@ -130,8 +139,7 @@ void LocalPurchaseService::Initialize(StoreListener* listener, const Configurati
             impl_->listener->OnInitialized(this, this);
             // Purchases approved before a crash, never completed: delivered again.
             for (const auto& [transaction, productId] : Unfinished()) {
-                Product product = impl_->Find(productId) ? *impl_->Find(productId)
-                                                          : Product{{productId, ProductType::Consumable}, productId};
+                Product product = impl_->Find(productId) ? *impl_->Find(productId) : Unlisted(productId);
                 product.transactionID = transaction;
                 if (impl_->listener &&
                     impl_->listener->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
@@ -162,7 +170,7 @@ void LocalPurchaseService::InitiatePurchase(const std::string& id) {
     };
     const Product* product = impl_->Find(id);
     if (!product) {
-        fail(Product{{id, ProductType::Consumable}, id}, PurchaseFailureReason::ProductUnavailable);
+        fail(Unlisted(id), PurchaseFailureReason::ProductUnavailable);
         return;
     }
     if (!asking_.empty()) {
@@ -182,7 +190,7 @@ void LocalPurchaseService::Answer(LocalPurchaseAnswer answer) {
     if (asking_.empty()) return;
     const std::string id = std::exchange(asking_, {});
     CloseSheet();
-    Product product = impl_->Find(id) ? *impl_->Find(id) : Product{{id, ProductType::Consumable}, id};
+    Product product = impl_->Find(id) ? *impl_->Find(id) : Unlisted(id);
     const long frame = impl_->world.time().frameCount;
     if (answer != LocalPurchaseAnswer::Approve) {
         const auto reason = answer == LocalPurchaseAnswer::Cancel ? PurchaseFailureReason::UserCancelled
@@ -258,7 +266,7 @@ RectTransform& Box(World& world, const std::string& name, GameObject& parent, Ve
 
 Text& Label(World& world, const std::string& name, GameObject& parent, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, Color color, bool bold) {
-    auto& rect = Box(world, name, parent, {0.5f, 1}, {0.5f, 1}, position, size, {});
+    auto& rect = Box(world, name, parent, {0.5f, 1}, {0.5f, 1}, position, size, Color{0, 0, 0, 0});
     auto& label = rect.gameObject().AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -266,6 +274,19 @@ Text& Label(World& world, const std::string& name, GameObject& parent, Vec2 posi
     label.bold = bold;
     return label;
 }
+
+// The sheet slides up from below the screen.
+class SheetSlide : public Component {
+public:
+    float target = 0, age = 0;
+    void Update() override {
+        age += gameObject().world().time().unscaledDeltaTime;
+        const float t = std::min(1.0f, age / 0.25f);
+        const float e = 1 - (1 - t) * (1 - t);
+        if (auto* rect = gameObject().GetComponent<RectTransform>())
+            rect->anchoredPosition.y = target - (1 - e) * rect->sizeDelta.y;
+    }
+};
 
 }  // namespace
 
@@ -287,6 +308,7 @@ void LocalPurchaseService::BuildSheet(const Product& product) {
 
     auto& sheet = Box(world, "Sheet", root, {0, 0}, {1, 0}, {0, 380}, {-40, 760}, Color::Rgb(0xF4F4F7));
     auto& s = sheet.gameObject();
+    s.AddComponent<SheetSlide>().target = sheet.anchoredPosition.y;
     Box(world, "Grabber", s, {0.5f, 1}, {0.5f, 1}, {0, -28}, {120, 10}, Color::Rgb(0xC8C8CE));
     Label(world, "StoreName", s, {0, -80}, {900, 60}, "Local Store", 40, Color::Rgb(0x6E6E76), false);
     Label(world, "ProductTitle", s, {0, -170}, {960, 90}, product.localizedTitle, 64, Color::Rgb(0x1C1C1E), true);
@@ -307,13 +329,9 @@ void LocalPurchaseService::BuildSheet(const Product& product) {
            LocalPurchaseAnswer::Approve);
     button("CancelPurchaseButton", -580, "Cancel", Color::Rgb(0xE5E5EA), Color::Rgb(0x0A84FF),
            LocalPurchaseAnswer::Cancel);
-    button("DeclinePaymentButton", -700, "Simulate a declined payment", Color{0, 0, 0, 0.0f},
+    // Nearly clear: a link rather than a button, that still takes taps.
+    button("DeclinePaymentButton", -700, "Simulate a declined payment", Color{1, 1, 1, 0.01f},
            Color::Rgb(0xFF3B30), LocalPurchaseAnswer::Decline);
-    // A button without a fill still takes taps.
-    if (auto* decline = s.FindChild("DeclinePaymentButton")) {
-        auto& image = decline->AddComponent<Image>();
-        image.color = {1, 1, 1, 0.01f};
-    }
     impl_->sheet = &root;
 }
 

@@ -15,6 +15,7 @@
 #include "game/common/ScreenSetup.h"
 #include "game/common/TutorialPointer.h"
 #include "game/core/SoundManager.h"
+#include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
@@ -394,6 +395,7 @@ void BuildGameScene(Engine::World& world) {
 
 void RegisterGameScene(Engine::World& world) {
     Popups::RegisterRegenLevelPopupTemplate(world);
+    Popups::RegisterShopPopupTemplates(world);
     world.RegisterScene(GameSceneName, BuildGameScene);
 }
 

@@ -6,6 +6,7 @@
 #include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
+#include "game/popups/BuyCoinsPopup.h"
 #include "game/ui/Widgets.h"
 
 namespace Korvane::Game::UI {
@@ -50,6 +51,7 @@ void IapRow::Fill(const Common::IapItem& item) {
 
 void IapRow::OnPurchaseButtonPressed() {
     auto& world = gameObject().world();
+    if (buyCoinsPopup) buyCoinsPopup->lastPressedRow = this;
     if (auto* iap = Iap(); iap && iap->controller) iap->controller->InitiatePurchase(cachedItem.storeId);
     Core::SoundManager::Play("Button");
     const std::string key(Common::PersistentKeys::BuyCoinsCount);
@@ -85,15 +87,15 @@ Engine::GameObject* BuildIapRow(Engine::World& world) {
 
     // Badges over the row's top edge.
     auto badge = [&](const char* name, float x, const char* sprite, const char* text, Color outline) {
-        auto& object = W::Centered(world, name, root, {x, 78}, {250, 64}).gameObject();
+        auto& object = W::Centered(world, name, root, {x, 82}, {250, 64}).gameObject();
         W::AddImage(object, sprite);
         W::Label(world, "Label", object, {0, 3}, {250, 64}, text, 32, W::kWhite, outline);
         return &object;
     };
-    row.mostPopular = badge("MostPopular", -60, Names::kButtonRed, "Most popular", Color::Rgb(0x7a1020, 0.7f));
-    row.bestValue = badge("BestValue", -60, Names::kButtonBlue, "Best value", Color::Rgb(0x123a7a, 0.7f));
+    row.mostPopular = badge("MostPopular", 270, Names::kButtonRed, "Most popular", Color::Rgb(0x7a1020, 0.7f));
+    row.bestValue = badge("BestValue", 270, Names::kButtonBlue, "Best value", Color::Rgb(0x123a7a, 0.7f));
 
-    auto& discount = W::Centered(world, "Discount", root, {-250, 50}, {112, 112}).gameObject();
+    auto& discount = W::Centered(world, "Discount", root, {-385, 52}, {112, 112}).gameObject();
     W::AddImage(discount, Names::kStarFilled);
     discount.transform.localRotation = -12;
     row.discount = &discount;

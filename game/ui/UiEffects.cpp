@@ -11,7 +11,7 @@ namespace Korvane::Game::UI {
 
 namespace {
 
-Engine::GameObject& Piece(Engine::World& world, Engine::GameObject& parent, const std::string& sprite,
+Engine::GameObject& MakePiece(Engine::World& world, Engine::GameObject& parent, const std::string& sprite,
                           Engine::Color color, float size) {
     auto& object = world.CreateObject("Fx", &parent);
     auto& rect = object.AddComponent<Engine::RectTransform>();
@@ -35,7 +35,7 @@ void UiBurst::Play() {
     for (int i = 0; i < count; ++i) {
         const std::string sprite = sprites.empty() ? "" : sprites[static_cast<std::size_t>(i) % sprites.size()];
         const Engine::Color color = colors.empty() ? Engine::Color{} : colors[static_cast<std::size_t>(i) % colors.size()];
-        auto& object = Piece(world, gameObject(), sprite, color, size * (0.6f + 0.6f * Next()));
+        auto& object = MakePiece(world, gameObject(), sprite, color, size * (0.6f + 0.6f * Next()));
         const float angle = std::numbers::pi_v<float> * (0.1f + 0.8f * Next());  // mostly upward
         const float v = speed * (0.45f + 0.55f * Next());
         pieces_.push_back({&object, {0, 0}, {std::cos(angle) * v, std::sin(angle) * v}, 0, (Next() - 0.5f) * 600});
@@ -73,7 +73,7 @@ void CoinFlight::Fly(Engine::Vec2 from, Engine::RectTransform* target, int count
     auto& world = gameObject().world();
     const Engine::Vec2 to = LocalPointOf(*target);
     for (int i = 0; i < count; ++i) {
-        auto& object = Piece(world, gameObject(), sprite, {}, size);
+        auto& object = MakePiece(world, gameObject(), sprite, {}, size);
         object.SetActive(false);
         // Each coin bends a little differently, fanning out before they gather.
         const float side = (i % 2 ? 1.0f : -1.0f) * (80.0f + 30.0f * static_cast<float>(i % 4));
