@@ -7,6 +7,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/BuyCoinsPopup.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/ui/Widgets.h"
 
 namespace Korvane::Game::UI {
@@ -54,11 +55,7 @@ void IapRow::OnPurchaseButtonPressed() {
     if (buyCoinsPopup) buyCoinsPopup->lastPressedRow = this;
     if (auto* iap = Iap(); iap && iap->controller) iap->controller->InitiatePurchase(cachedItem.storeId);
     Core::SoundManager::Play("Button");
-    const std::string key(Common::PersistentKeys::BuyCoinsCount);
-    const int count = world.store().GetInt(key) + 1;
-    world.store().SetInt(key, count);
-    // The analytics sink comes later; the event line goes to the log for now.
-    Engine::Log("Analytics: Buy_Coins How_Many_Time_Buy_Coins=" + std::to_string(count));
+    AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins);
 }
 
 Engine::GameObject* BuildIapRow(Engine::World& world) {

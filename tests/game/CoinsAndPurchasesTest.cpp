@@ -135,8 +135,11 @@ TEST_F(Purchases, ApprovedCancelledAndDeclined) {
     EXPECT_EQ(Alert().second, "There was an error when purchasing 500 Coins: Payment was declined.");
     EXPECT_EQ(StoredCoins(), kInitialCoins + 2500);
     EXPECT_EQ(store().GetInt("Buy COins"), 3);
-    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "Analytics: Buy_Coins How_Many_Time_Buy_Coins=3"),
-              logLines.end());
+    const auto& sent = world->analytics().sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().event, "Buy_Coins");
+    EXPECT_EQ(sent.back().parameter, "How_Many_Time_Buy_Coins");
+    EXPECT_EQ(sent.back().value, 3);
 }
 
 TEST_F(Purchases, APurchaseWithTheShopClosedCreditsWithoutAnAlert) {
