@@ -135,6 +135,13 @@ void GameObject::SetActive(bool active) {
     if (parentActive) world_->NotifyActivation(*this, active);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsDescendantOf(*this)) {

@@ -190,6 +190,8 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     // keepWorldPosition: the object stays where it is on screen.
     void SetParent(GameObject* parent, bool keepWorldPosition = true);
+    // Moves the object to the end of its parent's children: drawn last, on top.
+    void SetAsLastSibling();
     GameObject* FindChild(const std::string& childName) const;  // direct children
     GameObject* FindDescendant(const std::string& name);        // depth first, includes self
     bool IsDescendantOf(const GameObject& ancestor) const;      // includes self

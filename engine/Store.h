@@ -2,7 +2,6 @@
 // Every write is committed before the call returns. A damaged file is reported in the
 // log, moved aside and replaced by a fresh store: the game goes on.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -27,9 +26,6 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Runs `writes` as one commit: after a crash either all of them are in the file or
-    // none is. Groups do not nest; an inner one joins the outer.
-    void WriteTogether(const std::function<void()>& writes);
 
     // Every key with its value, in key order: for dumps and tools, not for play.
     using Value = std::variant<int, std::string>;

@@ -49,14 +49,6 @@ struct PassReport {
     int score = 0;  // running score after the pass
 };
 
-// What one combo or booster did when it went off, for tools and tests: the cells whose
-// piece it removed, in order, and the pieces it made.
-struct EffectReport {
-    std::string type;  // the combo's class name, or the booster's name
-    std::vector<std::pair<int, int>> cleared;
-    std::vector<PassReport::Created> created;
-};
-
 class GameBoard : public Engine::Component {
 public:
     enum class SwapDirection { Horizontal = 0, Vertical = 1 };
@@ -129,12 +121,6 @@ public:
 
     // Told after every resolution pass that found matches (tools, tests).
     Engine::Event<const PassReport&> onResolutionPass;
-    // Told when a combo or a booster has gone off (before anything falls).
-    Engine::Event<const EffectReport&> onEffect;
-    // Between these two, the cells explosions clear and the pieces the Create...
-    // operations make are written down; End tells onEffect.
-    void BeginEffectReport(std::string type);
-    void EndEffectReport();
 
     // --- Setup (GameBoardSetup.cpp) ---
     // When set, ResetLevelData builds from a copy of this level instead of the file
@@ -166,6 +152,20 @@ public:
     bool IsHole(int x, int y) const;
     static bool IsTutorialLevel();              // persistent "CurrentLevel" is 1
     void ReturnTile(Tile* tile);                // back to its pool
+
+    // --- Level flow (GameBoardFlow.cpp) ---
+    // Play begins: the countdown of a timed level and the hint routine.
+    void StartGame();
+    // A timed level's clock: a tick at once, then one every second; at 0 the end check.
+    Engine::Routine StartCountdown();
+    // The level has ended: the clock stops (the hint routine keeps running).
+    void EndGame();
+    // Extra moves or seconds bought: the limit is set to them and a timed level's clock restarts.
+    void Continue();
+    // The limit as moves, or as "mm:ss" on a timed level.
+    void UpdateLimitText();
+    static std::string FormatTimeLimit(int seconds);
+    static constexpr float kCountdownTickSeconds = 1.0f;
 
     // --- Input and moves (GameBoardInput.cpp) ---
     void HandleInput();
@@ -230,11 +230,7 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
-    void NoteCleared(int index);
-    void NoteCreated(const char* kind, const Tile* piece, std::optional<CandyColor> color);
-
     int runningGravity_ = 0;
-    std::optional<EffectReport> effectReport_;
 };
 
 }  // namespace Korvane::Game::Common

@@ -14,6 +14,12 @@ Engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<v
     auto request = world.LoadTemplateAsync(popupName);
     while (!request->isDone) co_await Engine::NextFrame();
 
+    // A path without a template opens nothing: a panel alone would darken the
+    // screen and swallow every tap with no popup to close it.
+    if (!request->builder) {
+        Engine::LogError("BaseScene: no popup template at " + popupName);
+        co_return;
+    }
     Engine::GameObject* parent = CanvasObject();
     auto& panel = world.CreateObject("Panel", parent);
     auto& rect = panel.AddComponent<Engine::RectTransform>();
@@ -24,13 +30,11 @@ Engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<v
     currentPanels.emplace_back(&panel);
     StartRoutine(FadeIn(&image, kPanelFadeSeconds));
 
-    if (!request->builder) {
-        Engine::LogError("BaseScene: no popup template at " + popupName);
-        co_return;
-    }
     Engine::GameObject* popup = request->builder(world);
     if (!popup) {
         Engine::LogError("BaseScene: the popup template at " + popupName + " built nothing");
+        currentPanels.pop_back();
+        world.Destroy(panel);
         co_return;
     }
     if (parent) popup->SetParent(parent, false);
@@ -64,6 +68,7 @@ void BaseScene::ClosePopup() {
     currentPanels.pop_back();
     if (!panel) return;
     auto* image = panel->GetComponent<Engine::Image>();
+    if (image) image->raycastTarget = false;  // a fading panel no longer stands in the way of taps
     auto& world = gameObject().world();
     auto destroyPanel = [panel, &world] {
         if (panel) world.Destroy(*panel.Get());

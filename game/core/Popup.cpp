@@ -1,5 +1,6 @@
 #include "game/core/Popup.h"
 
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
 
@@ -19,6 +20,11 @@ void Popup::Close() {
     if (closing_) return;
     closing_ = true;
     onClose.Invoke();
+    // While it plays its closing animation, taps go to what is under it.
+    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>()) {
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
     if (parentScene) parentScene->ClosePopup();
     if (animator) {
         animator->Play("Close");

@@ -1,5 +1,5 @@
-// A title, a line of text and an OK button; used everywhere the game tells the player
-// something (a purchase made or failed, a level without a file).
+// A message with a title and an OK button, opened from anywhere; the caller sets the
+// title and text once it is open. LoadingPopup: a spinner, opened by nothing yet.
 #pragma once
 #include <string>
 
@@ -14,17 +14,22 @@ public:
     Engine::Text* titleText = nullptr;
     Engine::Text* bodyText = nullptr;
 
-    void SetTitle(const std::string& title) {
-        if (titleText) titleText->text = title;
-    }
-    void SetText(const std::string& text) {
-        if (bodyText) bodyText->text = text;
-    }
+    void SetTitle(const std::string& title);
+    void SetText(const std::string& text);
     void OnButtonPressed() { Close(); }
     void OnCloseButtonPressed() { Close(); }
 };
 
-inline constexpr const char* AlertPopupPath = "Popups/AlertPopup";
+class LoadingPopup : public Korvane::Core::Popup {};
+
+// Turns its object steadily (the loading spinner).
+class Spinner : public Engine::Component {
+public:
+    float degreesPerSecond = -300;
+    void Update() override;
+};
+
 Engine::GameObject* BuildAlertPopup(Engine::World& world);
+Engine::GameObject* BuildLoadingPopup(Engine::World& world);
 
 }  // namespace Korvane::Game::Popups

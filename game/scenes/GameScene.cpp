@@ -2,35 +2,45 @@
 
 #include <algorithm>
 
-#include "art/ArtNames.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/GameplayConstants.h"
+#include "game/common/LivesSystem.h"
 #include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
-#include "game/core/FileUtils.h"
+#include "game/popups/EndGamePopup.h"
+#include "game/popups/InGameSettingsPopup.h"
+#include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/NoMovesOrTimePopup.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
 
 namespace {
 namespace Keys = Common::PersistentKeys;
-
-// However long a cascade runs, the banner waits no longer than this for a still board.
-constexpr float kMaxSettleWaitSeconds = 10.0f;
+constexpr const char* kAfterWinPopup = "aftreWinPopUp";
+constexpr float kAfterWinPopupDelay = 1.0f;
 }  // namespace
+
+const char* LevelStateName(LevelState state) {
+    switch (state) {
+        case LevelState::Intro: return "Intro";
+        case LevelState::Playing: return "Playing";
+        case LevelState::Awarding: return "Awarding";
+        case LevelState::Won: return "Won";
+        case LevelState::OutOfLimit: return "OutOfLimit";
+        case LevelState::Lost: return "Lost";
+    }
+    return "Intro";
+}
 
 void GameScene::Start() {
     if (!runsLevelFlow || !gameBoard) return;
-    if (endBanner) endBanner->SetActive(false);
     gameBoard->InitializeObjectPools();
-    if (!gameBoard->LoadLevel()) {
-        // The loader has logged the file and its fault; nothing to play.
-        ShowBanner("No level", "This level could not be loaded.", 0);
-        return;
-    }
+    // A level that cannot be read has been logged with its file and fault; nothing opens.
+    if (!gameBoard->LoadLevel()) return;
     level = gameBoard->level;
-    StartRoutine(IntroAsync());
+    OpenLevelGoalsPopup();
 }
 
 void GameScene::Update() {
@@ -39,113 +49,175 @@ void GameScene::Update() {
     gameBoard->HandleInput();
 }
 
-Engine::Routine GameScene::IntroAsync() {
-    co_await Engine::WaitForSeconds(kIntroSeconds);
-    StartGame();
+void GameScene::OpenLevelGoalsPopup() {
+    const auto goals = level.goals;
+    OpenPopup<Popups::LevelGoalsPopup>(PopupPaths::LevelGoals, [goals](Popups::LevelGoalsPopup* popup) {
+        if (popup) popup->SetGoals(goals);
+    });
 }
 
 void GameScene::StartGame() {
     gameStarted = true;
-    if (!gameBoard) return;
-    gameBoard->StopHintRoutine();
-    gameBoard->StartHintRoutine();
+    if (gameBoard) gameBoard->StartGame();
 }
 
-void GameScene::EndGame() { gameFinished = true; }
+void GameScene::EndGame() {
+    gameFinished = true;
+    if (gameBoard) gameBoard->EndGame();
+}
+
+void GameScene::Continue() {
+    gameFinished = false;
+    outcome_ = Outcome::None;
+    if (gameBoard) gameBoard->Continue();
+}
 
 void GameScene::RestartGame() {
     if (!gameBoard) return;
     gameStarted = false;
     gameFinished = false;
-    if (endBanner) endBanner->SetActive(false);
-    if (!gameBoard->ResetLevelData()) {
-        ShowBanner("No level", "This level could not be loaded.", 0);
-        return;
-    }
+    outcome_ = Outcome::None;
+    shownStars = -1;
+    CancelInvoke(kAfterWinPopup);
+    if (!gameBoard->ResetLevelData()) return;
     level = gameBoard->level;
-    StartRoutine(IntroAsync());
+    OpenLevelGoalsPopup();
 }
 
-void GameScene::UnlockNextLevel() {
+bool GameScene::GoalsMet() const {
+    if (!gameBoard) return false;
+    for (const auto& goal : level.goals)
+        if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
+    return true;
+}
+
+int GameScene::StarsFor(int score) const {
+    if (score >= level.score3) return 3;
+    if (score >= level.score2) return 2;
+    if (score >= level.score1) return 1;
+    return 0;
+}
+
+LevelState GameScene::State() const {
+    if (!gameFinished) return gameStarted ? LevelState::Playing : LevelState::Intro;
+    if (gameBoard && gameBoard->currentlyAwarding) return LevelState::Awarding;
+    switch (outcome_) {
+        case Outcome::Won: return LevelState::Won;
+        case Outcome::Lost: return LevelState::Lost;
+        default: return LevelState::OutOfLimit;
+    }
+}
+
+void GameScene::CheckEndGame() {
+    ++endChecks;
+    if (!runsLevelFlow || gameFinished || !gameBoard) return;
+    const bool goalsMet = GoalsMet();
+    if (gameBoard->currentLimit == 0) {
+        EndGame();
+        if (goalsMet) {
+            Win();
+        } else {
+            outcome_ = Outcome::OutOfLimit;
+            StartRoutine(OpenNoMovesOrTimePopupAsync());
+        }
+        return;
+    }
+    if (goalsMet) {
+        EndGame();
+        Win();
+    }
+}
+
+void GameScene::Win() {
+    outcome_ = Outcome::Won;
     auto& store = gameObject().world().store();
     const std::string key(Keys::NextLevel);
     const int next = std::max(1, store.GetInt(key));
     const bool unlocked = level.id == next;
     if (unlocked) store.SetInt(key, next + 1);
     if (auto* manager = Common::PuzzleMatchManager::instance) manager->unlockedNextLevel = unlocked;
+    // The award of special pieces for the moves left opens the win popup itself once
+    // it is built; until then every win goes to the popup after its delay.
+    StartRoutine(OpenWinPopupAsync());
 }
 
-void GameScene::StoreRecords(int score) {
+Engine::Routine GameScene::OpenWinPopupAsync() {
+    co_await Engine::WaitForSeconds(Common::GameplayConstants::EndGamePopupDelay);
+    OpenWinPopup();
+}
+
+Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
+    co_await Engine::WaitForSeconds(Common::GameplayConstants::EndGamePopupDelay);
+    OpenNoMovesOrTimePopup();
+}
+
+void GameScene::OnInvoke(const std::string& name) {
+    if (name == kAfterWinPopup) aftreWinPopUp();
+}
+
+void GameScene::OpenWinPopup() {
+    Invoke(kAfterWinPopup, kAfterWinPopupDelay);
+    const Engine::Handle<GameScene> self(this);
+    OpenPopup<Popups::WinPopup>(PopupPaths::Win, [self](Popups::WinPopup* popup) {
+        if (auto* scene = self.Get(); scene && popup) scene->FillWinPopup(*popup);
+    });
+}
+
+void GameScene::FillWinPopup(Popups::WinPopup& popup) {
     auto& store = gameObject().world().store();
+    const int score = gameBoard ? gameBoard->gameState.score : 0;
     const std::string starsKey = Keys::LevelStarsKey(level.id);
     const int old = store.GetInt(starsKey);
-    if (score >= level.score3) store.SetInt(starsKey, 3);
-    else if (score >= level.score2 && old <= 2) store.SetInt(starsKey, 2);
-    else if (score >= level.score1 && old <= 1) store.SetInt(starsKey, 1);
+    const int stars = StarsFor(score);
+    if (stars == 3) {
+        store.SetInt(starsKey, 3);
+    } else {
+        popup.SetStars(stars);
+        if (stars > 0 && old <= stars) store.SetInt(starsKey, stars);
+    }
+    shownStars = stars;
+    popup.SetLevel(level.id);
     const std::string scoreKey = Keys::LevelScoreKey(level.id);
     if (store.GetInt(scoreKey) < score) store.SetInt(scoreKey, score);
+    popup.SetScore(score);
+    popup.SetGoals(GoalResults());
 }
 
-bool GameScene::NextLevelExists(int level) {
-    return Core::FileUtils::FileExists("Levels/" + std::to_string(level + 1));
-}
-
-void GameScene::ContinueAfterEnd() {
-    auto* manager = Common::PuzzleMatchManager::instance;
-    if (lastGameWon && manager && NextLevelExists(manager->lastSelectedLevel)) ++manager->lastSelectedLevel;
-    RestartGame();
-}
-
-bool GameScene::GoalsMet() const {
+std::vector<Popups::GoalResult> GameScene::GoalResults() const {
+    std::vector<Popups::GoalResult> results;
+    if (!gameBoard) return results;
     for (const auto& goal : level.goals)
-        if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
-    return true;
+        if (goal && !dynamic_cast<const Common::ReachScoreGoal*>(goal.get()))
+            results.push_back({goal, goal->IsComplete(gameBoard->gameState)});
+    return results;
 }
 
-void GameScene::CheckEndGame() {
-    ++endChecks;
-    if (!runsLevelFlow || gameFinished || !gameBoard || !gameStarted) return;
-    const bool goalsMet = GoalsMet();
-    if (gameBoard->currentLimit == 0 || goalsMet) {
-        EndGame();
-        if (goalsMet) UnlockNextLevel();
-        StartRoutine(ShowEndAsync(goalsMet));
-    }
+void GameScene::OpenNoMovesOrTimePopup() {
+    const Engine::Handle<GameScene> self(this);
+    OpenPopup<Popups::NoMovesOrTimePopup>(PopupPaths::NoMovesOrTime, [self](Popups::NoMovesOrTimePopup* popup) {
+        if (popup) popup->SetGameScene(self.Get());
+    });
 }
 
-Engine::Routine GameScene::ShowEndAsync(bool won) {
-    co_await Engine::WaitForSeconds(Common::GameplayConstants::EndGamePopupDelay);
-    // Let the last cascade finish before the banner covers the board.
-    float waited = 0;
-    while (gameBoard && !gameBoard->Settled() && waited < kMaxSettleWaitSeconds) {
-        co_await Engine::NextFrame();
-        waited += gameObject().world().time().deltaTime;
-    }
-    if (!gameBoard) co_return;
-    lastGameWon = won;
-    const auto* manager = Common::PuzzleMatchManager::instance;
-    const bool next = won && manager && NextLevelExists(manager->lastSelectedLevel);
-    if (endButtonLabel) endButtonLabel->text = next ? "Next level" : "Play again";
-    const int score = gameBoard->gameState.score;
-    int stars = 0;
-    for (const int threshold : {level.score1, level.score2, level.score3})
-        if (score >= threshold) ++stars;
-    if (won) StoreRecords(score);
-    if (won)
-        ShowBanner("Level complete!", "Score " + std::to_string(score), stars);
+void GameScene::OpenLosePopup() {
+    outcome_ = Outcome::Lost;
+    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->livesSystem)
+        manager->livesSystem->RemoveLife();
+    const Engine::Handle<GameScene> self(this);
+    OpenPopup<Popups::LosePopup>(PopupPaths::Lose, [self](Popups::LosePopup* popup) {
+        auto* scene = self.Get();
+        if (!scene || !popup) return;
+        popup->SetLevel(scene->level.id);
+        popup->SetScore(scene->gameBoard ? scene->gameBoard->gameState.score : 0);
+        popup->SetGoals(scene->GoalResults());
+    });
+}
+
+void GameScene::OnPauseButtonPressed() {
+    if (!currentPopups.empty())
+        CloseCurrentPopup();
     else
-        ShowBanner(level.limitType == Common::LimitType::Time ? "Out of time" : "Out of moves",
-                   "Score " + std::to_string(score), 0);
-}
-
-void GameScene::ShowBanner(const std::string& title, const std::string& detail, int stars) {
-    if (!endBanner) return;
-    if (endTitle) endTitle->text = title;
-    if (endDetail) endDetail->text = detail;
-    for (std::size_t i = 0; i < endStars.size(); ++i)
-        if (endStars[i])
-            endStars[i]->sprite = static_cast<int>(i) < stars ? Art::Names::kStarFilled : Art::Names::kStarEmpty;
-    endBanner->SetActive(true);
+        OpenPopup<Popups::InGameSettingsPopup>(PopupPaths::InGameSettings);
 }
 
 }  // namespace Korvane::Game::Scenes

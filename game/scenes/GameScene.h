@@ -1,10 +1,9 @@
-// The game scene controller. It answers the board's calls and, in the scene the
-// game builds, also runs a level: fills the pools, loads the level, starts play,
-// routes touch input to the board and ends the level when its goals are met or its
-// limit is spent. The full level flow (goals popup, continues, the end popups with
-// their records, boosters) builds on this; until then the end of a level shows a
-// small banner that, when tapped, opens the next level after a win or starts the
-// level again after a loss.
+// The game scene controller, the referee of one level: it loads the level through the
+// board, shows the goals, starts play, routes touch input to the board while play is
+// on and no popup is open, and decides after every resolution pass and when a timed
+// level's clock runs out whether the level is won, out of moves or time, or goes on.
+// It then runs the end: the win popup with stars and records, the offer to continue
+// for coins, the loss that costs a life, the replay, and the pause menu.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,8 +19,30 @@
 namespace Korvane::Game::UI {
 class GameUi;
 }
+namespace Korvane::Game::Popups {
+class WinPopup;
+struct GoalResult;
+}  // namespace Korvane::Game::Popups
 
 namespace Korvane::Game::Scenes {
+
+// Where one attempt at the level stands.
+enum class LevelState { Intro, Playing, Awarding, Won, OutOfLimit, Lost };
+const char* LevelStateName(LevelState state);
+
+// The popups this scene opens.
+namespace PopupPaths {
+inline constexpr const char* LevelGoals = "Popups/LevelGoalsPopup";
+inline constexpr const char* NoMovesOrTime = "Popups/NoMovesOrTimePopup";
+inline constexpr const char* Win = "Popups/WinPopup";
+inline constexpr const char* Lose = "Popups/LosePopup";
+inline constexpr const char* InGameSettings = "Popups/InGameSettingsPopup";
+inline constexpr const char* ExitGame = "Popups/ExitGamePopup";
+inline constexpr const char* Alert = "Popups/AlertPopup";
+inline constexpr const char* Loading = "Popups/LoadingPopup";
+inline constexpr const char* BuyCoins = "Popups/BuyCoinsPopup";
+inline constexpr const char* BuyLives = "Popups/BuyLivesPopup";
+}  // namespace PopupPaths
 
 class GameScene : public Korvane::Core::BaseScene {
 public:
@@ -37,51 +58,57 @@ public:
     // Off (tools and tests that drive the board themselves): the controller only
     // answers the board. On (the game's own scene): it runs the level as well.
     bool runsLevelFlow = false;
-    // The end-of-level banner (scene wiring): shown with a title and a line of detail.
-    Engine::GameObject* endBanner = nullptr;
-    Engine::Text* endTitle = nullptr;
-    Engine::Text* endDetail = nullptr;
-    std::vector<Engine::Image*> endStars;
-    Engine::Text* endButtonLabel = nullptr;
-    bool lastGameWon = false;
 
     void Start() override;
-    // Every frame, touch input goes to the board while play is on and no popup is open.
+    // Touch input goes to the board only while play is on and no popup is open.
     void Update() override;
 
     void StartGame();
     void EndGame();
+    void Continue();
     void RestartGame();
-    // The banner's answer: the next level after a win (when its file exists), else this one again.
-    void ContinueAfterEnd();
-    static bool NextLevelExists(int level);
 
-    // Asked by the board after each resolution pass and when it settles.
+    // Asked by the board after every resolution pass and when it settles, and by the
+    // clock of a timed level when it reaches 0. The first call that finds the end decides it.
     virtual void CheckEndGame();
+    void OpenWinPopup();
+    void OpenLosePopup();
+    void OpenNoMovesOrTimePopup();
+    Engine::Routine OpenWinPopupAsync();
+    Engine::Routine OpenNoMovesOrTimePopupAsync();
+    void OnPauseButtonPressed();
+    // The advert schedule after a win; the adverts hook in here.
+    void aftreWinPopUp() {}
+    void OnInvoke(const std::string& name) override;
+
     virtual void ShowComplimentText(Common::ComplimentType type) { compliments.push_back(type); }
-    // Opens a popup by resource path over a darkened background.
+    // Opens a popup by resource path (the board's regeneration notice).
     virtual void OpenPopup(const std::string& path) {
         openedPopups.push_back(path);
         OpenPopup<Korvane::Core::Popup>(path, {}, true);
     }
+
+    LevelState State() const;
+    bool GoalsMet() const;
+    // The stars the win popup shows for a score (0 to 3).
+    int StarsFor(int score) const;
+    // Stars shown by the last win popup; -1 before any.
+    int shownStars = -1;
 
     // What the board asked for, read by tests and tools.
     int endChecks = 0;
     std::vector<Common::ComplimentType> compliments;
     std::vector<std::string> openedPopups;
 
-    // A short breath between the board appearing and play starting.
-    static constexpr float kIntroSeconds = 0.6f;
-
 private:
-    Engine::Routine IntroAsync();
-    Engine::Routine ShowEndAsync(bool won);
-    // A win of the lowest level not yet won opens the one after it.
-    void UnlockNextLevel();
-    // Best stars and best score of this level, which only ever rise.
-    void StoreRecords(int score);
-    bool GoalsMet() const;
-    void ShowBanner(const std::string& title, const std::string& detail, int stars);
+    enum class Outcome { None, Won, OutOfLimit, Lost };
+    Outcome outcome_ = Outcome::None;
+    void OpenLevelGoalsPopup();
+    void Win();
+    // Stores stars and best score (both only rise) and fills the win popup.
+    void FillWinPopup(Popups::WinPopup& popup);
+    // The goals of the display with whether each was met (score goals have no element there).
+    std::vector<Popups::GoalResult> GoalResults() const;
 };
 
 }  // namespace Korvane::Game::Scenes

@@ -15,8 +15,8 @@
 #include "game/common/ScreenSetup.h"
 #include "game/common/TutorialPointer.h"
 #include "game/core/SoundManager.h"
-#include "game/popups/BuyCoinsPopup.h"
-#include "game/popups/RegenLevelPopup.h"
+#include "game/core/AnimatedButton.h"
+#include "game/popups/InLevelPopups.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
 #include "game/ui/BoosterBar.h"
@@ -132,17 +132,6 @@ void AddPopAnimation(Engine::Animator& animator) {
                        }});
     animator.SetDefaultState("Idle");
     animator.AddTransition("Pop", "Pop");
-}
-
-// Pops in with a small overshoot each time it is shown.
-void AddOpenAnimation(Engine::Animator& animator) {
-    animator.AddState({"Open", 0.3f, "Idle", [](Engine::GameObject& object, float t) {
-                           const float u = std::clamp(t / 0.3f, 0.0f, 1.0f);
-                           const float s = 0.6f + 0.4f * u + 0.5f * u * (1 - u) * (1 - u) * 1.6f;
-                           object.transform.localScale = {s, s, 1};
-                       }});
-    animator.AddState({"Idle", 0, "", nullptr});
-    animator.SetDefaultState("Open");
 }
 
 Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
@@ -271,42 +260,21 @@ Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
     return t;
 }
 
-// Shown when the level ends; a tap anywhere goes on to the next level or plays again.
-void BuildEndBanner(Engine::World& world, Engine::GameObject& canvas, GameScene& scene) {
-    auto& rect = Ui(world, "EndBanner", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    auto& banner = rect.gameObject();
-    AddImage(banner, "", {0.08f, 0.02f, 0.15f, 0.55f}, true);
-    auto& click = banner.AddComponent<Engine::ClickReceiver>();
+// The pause button, in a holder named "SettingsButton" that the pause menu lifts
+// above itself while it is open.
+void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScene& scene) {
+    auto& holder = Ui(world, "SettingsButton", canvas, {1, 0}, {1, 0}, {1, 0}, {-24, 30}, {150, 150}).gameObject();
+    auto& button = Ui(world, "PauseButton", holder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
+    AddImage(button, Names::kButtonRound, {}, true);
+    auto& icon = Ui(world, "Icon", button, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-56, -56}).gameObject();
+    AddImage(icon, Names::kIconPause).preserveAspect = true;
+    button.AddComponent<Engine::ClickReceiver>();
+    Core::AddPressedAnimation(button.AddComponent<Engine::Animator>());
+    auto& animated = button.AddComponent<Core::AnimatedButton>();
     Engine::Handle<GameScene> handle(&scene);
-    click.onClick.AddListener([handle] {
-        if (auto* s = handle.Get()) s->ContinueAfterEnd();
+    animated.onClick().AddListener([handle] {
+        if (auto* s = handle.Get()) s->OnPauseButtonPressed();
     });
-
-    auto& panel = Ui(world, "Panel", banner, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 640}).gameObject();
-    AddImage(panel, Names::kPanel);
-    AddOpenAnimation(panel.AddComponent<Engine::Animator>());
-    auto& title = Ui(world, "Title", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-60, 120}).gameObject();
-    scene.endTitle = &AddText(title, "", 92, kInk);
-    for (int i = 0; i < 3; ++i) {
-        const float x = static_cast<float>(i - 1) * 190;
-        const float y = i == 1 ? 30.0f : 0.0f;  // the middle star stands a little higher
-        auto& star = Ui(world, "Star" + std::to_string(i + 1), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                        {x, y + 20}, {170, 170})
-                         .gameObject();
-        auto& image = AddImage(star, Names::kStarFilled);
-        image.preserveAspect = true;
-        scene.endStars.push_back(&image);
-    }
-    auto& detail = Ui(world, "Detail", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 190}, {-60, 80}).gameObject();
-    scene.endDetail = &AddText(detail, "", 56, kSoftInk);
-    auto& button = Ui(world, "PlayAgain", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {520, 130}).gameObject();
-    AddImage(button, Names::kButtonGreen);
-    auto& label = FullText(world, "Label", button, "Play again", 60, {1, 1, 1, 1});
-    label.outlineColor = Color::Rgb(0x1d6b2a, 0.8f);
-    scene.endButtonLabel = &label;
-
-    banner.SetActive(false);
-    scene.endBanner = &banner;
 }
 
 }  // namespace
@@ -367,7 +335,7 @@ void BuildGameScene(Engine::World& world) {
 
     auto& sceneObject = world.CreateObject("GameScene");
     auto& scene = sceneObject.AddComponent<GameScene>();
-    BuildEndBanner(world, canvasObject, scene);
+    BuildPauseButton(world, canvasObject, scene);
 
     auto& centerObject = world.CreateObject("BoardCenter");
     auto& boardObject = world.CreateObject("GameBoard");
@@ -394,8 +362,7 @@ void BuildGameScene(Engine::World& world) {
 }
 
 void RegisterGameScene(Engine::World& world) {
-    Popups::RegisterRegenLevelPopupTemplate(world);
-    Popups::RegisterShopPopupTemplates(world);
+    Popups::RegisterInLevelPopupTemplates(world);
     world.RegisterScene(GameSceneName, BuildGameScene);
 }
 

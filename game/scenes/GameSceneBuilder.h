@@ -1,6 +1,6 @@
 // Builds the game scene in code: camera, background, the board with its pools and
-// sounds, the in-level top bar, the first-level tutorial display, the end-of-level
-// banner and the GameScene controller that runs the level.
+// sounds, the in-level top bar, the first-level tutorial display, the pause button
+// and the GameScene controller that runs the level.
 //
 // The sounds are wired here: the permanent ones go to the sound manager, the board's
 // own go to its gameSounds list, which it registers when it starts and removes when it

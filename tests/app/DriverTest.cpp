@@ -36,6 +36,8 @@ TEST(Driver, TapPressesTheTopmostPopupsButtonFirst) {
     auto* scene = driver.Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->canvas, nullptr);
+    ASSERT_TRUE(driver.Wait(3, error)) << error;  // past the level's goals popup
+    ASSERT_TRUE(driver.PopupPaths().empty());
 
     int sceneClicks = 0, popupClicks = 0;
     Button(world, "OkButton", &scene->canvas->gameObject(), sceneClicks);

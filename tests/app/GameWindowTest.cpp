@@ -24,6 +24,7 @@
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/popups/LevelGoalsPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
 
@@ -88,7 +89,7 @@ protected:
         ASSERT_NE(scene_, nullptr);
         if (level) board_->levelOverride = std::move(*level);
         // Past the intro, so that the board takes input.
-        Seconds(Scenes::GameScene::kIntroSeconds + 0.1f);
+        Seconds(Korvane::Game::Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f);
         ASSERT_TRUE(scene_->gameStarted);
     }
 
@@ -223,7 +224,7 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     ASSERT_TRUE(SwapAny());
     WaitUntilSettled();
     Seconds(1.2f);
-    EXPECT_TRUE(scene_->endBanner->activeSelf());
+    EXPECT_FALSE(scene_->currentPopups.empty());  // the win or the out-of-moves popup
     Shot("11_level_end");
 }
 
@@ -246,58 +247,6 @@ TEST_F(GameWindow, EveryLayerBlockerAndSpecialPieceIsDrawn) {
     Shot("09_striped_after");
     WaitUntilSettled();
     Shot("10_showcase_settled");
-}
-
-// A board with one of each combo within reach; each fires in turn, with shots of it
-// going off.
-Common::Level ComboLevel() {
-    auto parsed = Common::BoardGrammar::Parse({"B  O  Y  P  G  O  B  Y  P",  //
-                                               "O  P  Y  Rv Gh B  O  P  G",  //
-                                               "Y  G  B  O  P  Y  G  B  O",  //
-                                               "G  B  O  Y  G  Bw Gw O  Y",  //
-                                               "P  Y  G  B  O  P  B  G  P",  //
-                                               "B  O  R  G  Y  B  O  Y  B",  //
-                                               "O  P  *  Rh Y  R  P  G  O",  //
-                                               "Y  R  P  O  B  Y  O  R  Y",  //
-                                               "G  B  O  P  R  G  B  O  G"});
-    EXPECT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.limit = 25;
-    level.score1 = 1000;
-    level.score2 = 3000;
-    level.score3 = 6000;
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = 90000;
-    level.goals.push_back(goal);
-    return level;
-}
-
-TEST_F(GameWindow, EachComboLooksLikeWhatItDoes) {
-    Open(0, ComboLevel());
-    // Each combo on the same fresh board, with shots of it going off.
-    const struct {
-        int ax, ay, bx, by;
-        const char* name;
-        std::vector<int> frames;  // frames before each shot
-    } combos[] = {
-        {3, 1, 4, 1, "two_striped", {12, 10}},
-        {5, 3, 6, 3, "two_wrapped", {12, 10}},
-        {2, 6, 3, 6, "bomb_striped", {12, 60, 26, 8}},
-    };
-    int n = 20;
-    for (const auto& combo : combos) {
-        ASSERT_TRUE(board_->ResetLevelData());
-        Frames(2);
-        Swap(combo.ax, combo.ay, combo.bx, combo.by);
-        int step = 0;
-        for (const int frames : combo.frames) {
-            Frames(frames);
-            Shot(std::to_string(n++) + "_" + combo.name + "_" + std::to_string(++step));
-        }
-        WaitUntilSettled();
-        EXPECT_TRUE(board_->Settled());
-    }
 }
 
 }  // namespace

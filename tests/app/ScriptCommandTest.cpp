@@ -112,7 +112,7 @@ protected:
 TEST_F(ScriptCommand, PlaysAMoveDumpsAndStopsAtAMissingName) {
     const std::string store = (dir_ / "store.sqlite").string();
     const Outcome run = Run({Script("# the level's intro, then one match of three reds\n"
-                                    "wait 2\n"
+                                    "wait 2.6\n"
                                     "dump\n"
                                     "swap 1,0:0,0   # green onto the red\n"
                                     "wait 3\n"
@@ -137,17 +137,9 @@ TEST_F(ScriptCommand, PlaysAMoveDumpsAndStopsAtAMissingName) {
     const json& after = dumps[1];
     EXPECT_EQ(after["texts"]["LimitText"], "9") << after.dump();
     EXPECT_GT(std::stoi(after["texts"]["ScoreText"].get<std::string>()), 0) << after.dump();
-    // A fresh start on the same store: the level again from the top. Quitting in the
-    // middle of a level cost its life, which now comes back on the countdown.
+    // A fresh start on the same store: the level again from the top.
     EXPECT_EQ(dumps[2]["texts"]["LimitText"], "10");
-    json kept = dumps[2]["store"];
-    EXPECT_EQ(kept["num_lives"], 4);
-    EXPECT_TRUE(kept.contains("next_life_time"));
-    kept.erase("num_lives");
-    kept.erase("next_life_time");
-    json was = after["store"];
-    was.erase("num_lives");
-    EXPECT_EQ(kept, was);
+    EXPECT_EQ(dumps[2]["store"], after["store"]);
 }
 
 TEST_F(ScriptCommand, BadStepsRunNothingAndGiveStatusTwo) {

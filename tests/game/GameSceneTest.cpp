@@ -1,7 +1,6 @@
-// The game scene as the game builds it, headless: the level starts after its intro,
-// ends when its goals are met or its moves are spent, shows the end banner, takes no
-// more moves, and goes on when the banner is tapped: to the next level after a win,
-// to the same level again after a loss.
+// One level through the real game scene, headless: the goals popup, play, the end
+// check with each of its outcomes, the end popups with their records, continues,
+// replays and the pause menu. Popup buttons are pressed as a player presses them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,14 +8,20 @@
 
 #include "art/Sounds.h"
 #include "engine/Camera.h"
+#include "engine/PointerEvents.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/popups/EndGamePopup.h"
+#include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/NoMovesOrTimePopup.h"
+#include "game/popups/PopupEffects.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/ui/GameUi.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -25,9 +30,12 @@
 namespace {
 
 using namespace Korvane::Game;
+using Scenes::LevelState;
+
+constexpr float kIntro = Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f;
 
 struct Scene {
-    explicit Scene(Common::Level level) {
+    explicit Scene(Common::Level level, bool pastIntro = true) {
         Engine::WorldOptions options;
         options.assetsRoot = MM_SOURCE_DIR "/assets";
         options.seed = 5;
@@ -42,7 +50,7 @@ struct Scene {
         board = world->FindObjectOfType<Common::GameBoard>();
         scene = world->FindObjectOfType<Scenes::GameScene>();
         board->levelOverride = std::move(level);
-        world->Advance(Scenes::GameScene::kIntroSeconds + 0.1f);
+        if (pastIntro) world->Advance(kIntro);
     }
     void Silence(const std::string& name) {
         Engine::AudioClip clip;
@@ -54,103 +62,326 @@ struct Scene {
         return Engine::Camera::main()->WorldToScreenPoint(
             board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
     }
-    void Swap(int ax, int ay, int bx, int by) {
+    void Swap(int ax, int ay, int bx, int by, float after = 4) {
         Engine::Drag(*world, Cell(ax, ay), Cell(bx, by), 2);
-        world->Advance(4);  // the move and whatever cascades it sets off
+        world->Advance(after);  // the move and whatever cascades it sets off
     }
+    // Presses a button by name and lets its 0.1 s action delay pass.
+    void Tap(const std::string& name) {
+        ASSERT_TRUE(Engine::ClickObject(*world, name)) << name;
+        world->Advance(0.15f);
+    }
+    std::vector<std::string> Popups() const {
+        std::vector<std::string> names;
+        for (const auto& popup : scene->currentPopups)
+            if (popup) names.push_back(popup->name);
+        return names;
+    }
+    template <class T>
+    T* Top() const {
+        return scene->currentPopups.empty() || !scene->currentPopups.back()
+                   ? nullptr
+                   : scene->currentPopups.back()->GetComponent<T>();
+    }
+    Engine::KeyValueStore& store() const { return world->store(); }
 
     std::unique_ptr<Engine::World> world;
     Common::GameBoard* board = nullptr;
     Scenes::GameScene* scene = nullptr;
 };
 
-// Two moves, each a match in the top row; nothing falls into a new match.
-Common::Level TwoMoveLevel(int goalScore) {
+std::shared_ptr<Common::Goal> ScoreGoal(int score) {
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = score;
+    return goal;
+}
+
+// Two moves, each a match of three in the top row (60 points each); nothing falls
+// into a new match.
+Common::Level TwoMoveLevel(int goalScore, int limit = 2) {
     auto level = Common::BoardGrammar::Parse({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y"});
     EXPECT_TRUE(level) << level.ErrorText();
     Common::Level l = std::move(*level);
     l.id = 1;
     l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
-    l.limit = 2;
+    l.limit = limit;
     l.score1 = 60, l.score2 = 120, l.score3 = 180;
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = goalScore;
-    l.goals.push_back(goal);
+    l.goals.push_back(ScoreGoal(goalScore));
     return l;
 }
 
-std::string BannerTitle(const Scene& s) { return s.scene->endTitle ? s.scene->endTitle->text : ""; }
+// The move (1,1)-(1,2) matches R R R in the bottom row; the rows above then fall
+// into B B B and after that into Y Y Y: 60, 120 and 180 points. The end check after
+// the first gravity pass sees 120.
+Common::Level CascadeLevel(int goalScore) {
+    auto level = Common::BoardGrammar::Parse({"G Y Y G", "Y R B O", "R B R B"});
+    EXPECT_TRUE(level) << level.ErrorText();
+    Common::Level l = std::move(*level);
+    l.id = 1;
+    l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
+    l.limit = 1;
+    l.score1 = 10, l.score2 = 20, l.score3 = 30;
+    l.goals.push_back(ScoreGoal(goalScore));
+    return l;
+}
 
-TEST(GameScene, TheLevelEndsShowsItsBannerAndStartsAgainWhenTapped) {
+TEST(LevelFlow, TheGoalsPopupShowsForItsTimeAndOnlyThenTheBoardTakesMoves) {
+    Scene s(TwoMoveLevel(1000), false);
+    s.world->AdvanceFrames(3);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"LevelGoalsPopup"});
+    EXPECT_EQ(s.scene->State(), LevelState::Intro);
+    // A swap during the intro goes nowhere.
+    s.Swap(2, 0, 3, 0, 0.5f);
+    EXPECT_EQ(s.board->currentLimit, 2);
+    s.world->Advance(Popups::LevelGoalsPopup::kAutoCloseSeconds - 1.0f);
+    EXPECT_EQ(s.scene->State(), LevelState::Intro);
+    s.world->Advance(1.0f);
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+    EXPECT_TRUE(s.Popups().empty());
+    s.Swap(2, 0, 3, 0);
+    EXPECT_EQ(s.board->currentLimit, 1);
+}
+
+TEST(LevelFlow, EachWayALevelEnds) {
     struct Case {
-        int goalScore;
-        int movesMade;  // when the banner shows
-        std::string title;
-        std::string button;
-        int levelAfterTap;
+        const char* name;
+        Common::Level level;
+        int swaps;
+        LevelState state;
+        const char* popup;
+        int x1 = 2, y1 = 0, x2 = 3, y2 = 0;  // the first move
     };
-    for (const Case& c : {Case{100000, 2, "Out of moves", "Play again", 1},
-                          Case{1, 1, "Level complete!", "Next level", 2}}) {
-        SCOPED_TRACE(c.title);
-        Scene s(TwoMoveLevel(c.goalScore));
-        ASSERT_TRUE(s.scene->gameStarted);
-        ASSERT_FALSE(s.scene->endBanner->activeSelf());
-
-        s.Swap(2, 0, 3, 0);  // R R R
-        if (c.movesMade == 2) {
-            EXPECT_FALSE(s.scene->gameFinished);
-            s.Swap(6, 0, 7, 0);  // B B B
+    Case cases[] = {
+        // The last allowed move meets the goal: limit 0 with goals met is a win.
+        {"last-move win", TwoMoveLevel(60, 1), 1, LevelState::Won, "WinPopup"},
+        {"early win", TwoMoveLevel(60, 2), 1, LevelState::Won, "WinPopup"},
+        {"out of moves", TwoMoveLevel(1000, 2), 2, LevelState::OutOfLimit, "NoMovesOrTimePopup"},
+        // The first pass of the last move decides; the cascade that would meet the goal comes too late.
+        {"out of moves before the cascade", CascadeLevel(150), 1, LevelState::OutOfLimit, "NoMovesOrTimePopup", 1, 1,
+         1, 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(std::move(c.level));
+        s.Swap(c.x1, c.y1, c.x2, c.y2, 0);
+        if (c.swaps == 2) {
+            s.world->Advance(4);
+            EXPECT_EQ(s.scene->State(), LevelState::Playing);
+            s.Swap(6, 0, 7, 0, 0);
         }
-        EXPECT_TRUE(s.scene->gameFinished);
-        EXPECT_TRUE(s.scene->endBanner->activeSelf());
-        EXPECT_EQ(BannerTitle(s), c.title);
-        EXPECT_EQ(s.scene->endButtonLabel->text, c.button);
-
-        // A win opens the next level and keeps its records; a loss stores nothing.
-        auto& store = s.world->store();
-        const bool won = c.levelAfterTap == 2;
-        EXPECT_EQ(store.GetInt("next_level"), won ? 2 : 0);
-        EXPECT_EQ(Common::PuzzleMatchManager::instance->unlockedNextLevel, won);
-        const int score = s.board->gameState.score;
-        const int stars = score >= 180 ? 3 : score >= 120 ? 2 : score >= 60 ? 1 : 0;
-        EXPECT_EQ(store.GetInt("level_score_1"), won ? score : 0);
-        EXPECT_EQ(store.GetInt("level_stars_1"), won ? stars : 0);
-
-        // No more moves reach the board (with the banner out of the way: a tap on it
-        // would start the level again).
-        s.scene->endBanner->SetActive(false);
-        const int limit = s.board->currentLimit;
+        s.world->Advance(0.7f);
+        EXPECT_TRUE(s.Popups().empty());  // the end popup waits 0.75 s
+        s.world->Advance(4);
+        EXPECT_EQ(s.scene->State(), c.state);
+        EXPECT_EQ(s.Popups(), std::vector<std::string>{c.popup});
+        // No more moves reach the board.
         const auto before = Common::BoardGrammar::BoardPieces(*s.board);
-        Engine::Drag(*s.world, s.Cell(0, 1), s.Cell(1, 1), 2);
-        s.world->Advance(1);
-        EXPECT_EQ(s.board->currentLimit, limit);
+        s.Swap(0, 1, 1, 1);
         EXPECT_EQ(Common::BoardGrammar::BoardPieces(*s.board), before);
-        s.scene->endBanner->SetActive(true);
-
-        ASSERT_TRUE(Engine::ClickObject(*s.world, "EndBanner"));
-        EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, c.levelAfterTap);
-        s.world->Advance(Scenes::GameScene::kIntroSeconds + 0.1f);
-        EXPECT_FALSE(s.scene->endBanner->activeSelf());
-        EXPECT_TRUE(s.scene->gameStarted);
-        EXPECT_FALSE(s.scene->gameFinished);
-        EXPECT_EQ(s.board->currentLimit, 2);
-        EXPECT_EQ(s.board->gameState.score, 0);
     }
 }
 
-TEST(GameScene, RecordsOnlyEverRiseAndAReplayedLevelUnlocksNothing) {
+TEST(LevelFlow, TheCascadeLevelReallyCascades) {
+    // The fixture above is only a test of the end rule if its move does cascade.
+    Scene s(CascadeLevel(1000));
+    s.board->currentLimit = 5;
+    int passes = 0;
+    s.board->onResolutionPass.AddListener([&](const Common::PassReport&) { ++passes; });
+    s.Swap(1, 1, 1, 2);
+    EXPECT_GE(passes, 3);
+    EXPECT_GE(s.board->gameState.score, 180);
+}
+
+TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
+    struct Case {
+        int score1, score2, score3;
+        int stars;
+    };
+    // One move scores 60.
+    for (const Case& c : {Case{61, 100, 200, 0}, Case{10, 60, 200, 2}, Case{60, 61, 62, 1}, Case{20, 40, 60, 3}}) {
+        SCOPED_TRACE(c.stars);
+        auto level = TwoMoveLevel(1);
+        level.score1 = c.score1, level.score2 = c.score2, level.score3 = c.score3;
+        Scene s(std::move(level));
+        s.Swap(2, 0, 3, 0);
+        ASSERT_EQ(s.board->gameState.score, 60);
+        auto* win = s.Top<Popups::WinPopup>();
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->shownStars, c.stars);
+        EXPECT_EQ(s.scene->shownStars, c.stars);
+        EXPECT_EQ(s.store().GetInt("level_stars_1"), c.stars);
+        EXPECT_EQ(s.store().GetInt("level_score_1"), 60);
+        // Even 0 stars opens the next level.
+        EXPECT_EQ(s.store().GetInt("next_level"), 2);
+        EXPECT_TRUE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
+        for (int i = 0; i < 3; ++i) {
+            const bool lit = i < c.stars;
+            EXPECT_EQ(win->stars[static_cast<std::size_t>(i)]->sprite, lit ? "star_filled" : "star_empty") << i;
+            EXPECT_EQ(win->starParticles[static_cast<std::size_t>(i)]->gameObject().activeSelf(), lit) << i;
+        }
+        EXPECT_EQ(win->levelText->text, "Level 1");
+        EXPECT_EQ(win->scoreText->text, "60");
+        EXPECT_TRUE(win->scoreOnlyReachedText->activeSelf());  // the score is the only goal
+    }
+}
+
+TEST(LevelFlow, RecordsOnlyEverRiseAndAReplayedLevelUnlocksNothing) {
     Scene s(TwoMoveLevel(1));
-    auto& store = s.world->store();
+    auto& store = s.store();
     store.SetInt("next_level", 5);
     store.SetInt("level_stars_1", 3);
     store.SetInt("level_score_1", 100000);
     s.Swap(2, 0, 3, 0);
-    ASSERT_TRUE(s.scene->gameFinished);
-    s.world->Advance(2);
+    ASSERT_EQ(s.scene->State(), LevelState::Won);
     EXPECT_EQ(store.GetInt("next_level"), 5);
     EXPECT_FALSE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
     EXPECT_EQ(store.GetInt("level_stars_1"), 3);
     EXPECT_EQ(store.GetInt("level_score_1"), 100000);
+}
+
+TEST(LevelFlow, OutOfMovesContinuesForCoinsOrEndsInALoss) {
+    Scene s(TwoMoveLevel(1000, 1));
+    s.store().SetInt("num_coins", 150);  // exactly the price
+    s.store().SetInt("num_lives", 3);
+    s.Swap(2, 0, 3, 0);
+    auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->title1Text->text, "Out of moves!");
+    EXPECT_EQ(offer->title2Text->text, "Add +5 extra moves to continue.");
+    EXPECT_EQ(offer->costText->text, "150");
+    EXPECT_EQ(offer->numCoinsText->text, "150");
+
+    s.Tap("PlayButton");
+    EXPECT_EQ(s.store().GetInt("num_coins"), 0);
+    EXPECT_EQ(s.board->currentLimit, 5);  // set, not added to
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+    s.world->Advance(0.6f);
+    EXPECT_TRUE(s.Popups().empty());
+
+    // Spend the extra moves; with no coins left the offer sends the player on and back.
+    s.board->currentLimit = 1;
+    s.Swap(6, 0, 7, 0);
+    ASSERT_NE(s.Top<Popups::NoMovesOrTimePopup>(), nullptr);
+    s.Tap("PlayButton");
+    s.world->Advance(0.5f);
+    EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
+    EXPECT_EQ(s.Popups().size(), 1u);
+    EXPECT_NE(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});  // the shop (or word of it)
+    s.scene->CloseCurrentPopup();
+    s.world->Advance(0.5f);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
+
+    // Giving up costs a life and shows which goal was missed.
+    s.Tap("ExitButton");
+    s.world->Advance(0.5f);
+    EXPECT_EQ(s.scene->State(), LevelState::Lost);
+    EXPECT_EQ(s.store().GetInt("num_lives"), 2);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"LosePopup"});
+    EXPECT_EQ(s.store().GetInt("next_level"), 0);
+    EXPECT_EQ(s.store().GetInt("level_score_1"), 0);
+}
+
+TEST(LevelFlow, AReplayNeedsALifeAndStartsTheLevelAfresh) {
+    Scene s(TwoMoveLevel(1000, 1));
+    s.Swap(2, 0, 3, 0);
+    s.Tap("ExitButton");
+    s.world->Advance(0.5f);
+    ASSERT_EQ(s.scene->State(), LevelState::Lost);
+
+    s.store().SetInt("num_lives", 0);
+    s.Tap("ReplayButton");
+    s.world->Advance(0.5f);
+    EXPECT_EQ(s.scene->State(), LevelState::Lost);  // the lose popup stays for a later replay
+    ASSERT_FALSE(s.Popups().empty());
+    EXPECT_EQ(s.Popups().front(), "LosePopup");
+
+    while (s.Popups().size() > 1) {
+        s.scene->CloseCurrentPopup();
+        s.world->Advance(0.5f);
+    }
+    s.store().SetInt("num_lives", 1);
+    s.world->Advance(0.5f);  // past the button's half-second block
+    s.Tap("ReplayButton");
+    EXPECT_EQ(s.scene->State(), LevelState::Intro);
+    EXPECT_EQ(s.store().GetInt("num_lives"), 1);  // a replay costs no life of its own
+    EXPECT_EQ(s.board->gameState.score, 0);
+    EXPECT_EQ(s.board->currentLimit, 1);
+    s.world->Advance(kIntro);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{});
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+}
+
+Common::Level TimedLevel(int seconds) {
+    auto level = TwoMoveLevel(1000);
+    level.limitType = Common::LimitType::Time;
+    level.limit = seconds;
+    return level;
+}
+
+TEST(LevelFlow, ATimedLevelCountsDownInMinutesAndSeconds) {
+    Scene s(TimedLevel(90), false);
+    s.world->AdvanceFrames(2);
+    EXPECT_EQ(s.scene->gameUi->limitText->text, "90");  // the plain number during the intro
+    s.world->Advance(kIntro);
+    EXPECT_EQ(s.scene->gameUi->limitText->text, "01:29");
+    s.world->Advance(1.0f);
+    EXPECT_EQ(s.scene->gameUi->limitText->text, "01:28");
+
+    const std::pair<int, const char*> formats[] = {{3600, "00:00"}, {3599, "59:59"}, {61, "01:01"}, {0, "00:00"}};
+    for (const auto& [seconds, text] : formats) EXPECT_EQ(Common::GameBoard::FormatTimeLimit(seconds), text);
+}
+
+TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
+    Scene s(TimedLevel(3));
+    s.store().SetInt("num_coins", 500);
+    s.Tap("PauseButton");
+    s.world->Advance(0.3f);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"InGameSettingsPopup"});
+    // The pause button is drawn above the menu and closes it again.
+    s.world->Advance(0.4f);
+    s.Tap("PauseButton");
+    s.world->Advance(0.5f);
+    EXPECT_TRUE(s.Popups().empty());
+    s.world->Advance(0.2f);
+    s.Tap("PauseButton");
+    s.world->Advance(3.5f);  // 3 s after play started the clock has run out, popup or not
+    EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
+    s.world->Advance(0.5f);
+    ASSERT_EQ(s.Popups(), (std::vector<std::string>{"InGameSettingsPopup", "NoMovesOrTimePopup"}));
+    auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
+    EXPECT_EQ(offer->title1Text->text, "Out of time!");
+    EXPECT_EQ(offer->title2Text->text, "Add +15 extra seconds to continue.");
+
+    s.Tap("PlayButton");
+    EXPECT_EQ(s.store().GetInt("num_coins"), 350);
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+    // The first tick comes at once.
+    EXPECT_EQ(s.board->currentLimit, 14);
+    EXPECT_EQ(s.scene->gameUi->limitText->text, "00:14");
+}
+
+TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
+    Scene s(TwoMoveLevel(1000));
+    s.store().SetInt("num_lives", 1);
+    s.Tap("PauseButton");
+    s.world->Advance(0.5f);
+    s.Tap("ExitButton");  // of the pause menu
+    s.world->Advance(0.6f);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"ExitGamePopup"});
+    s.Tap("ResumeButton");
+    s.world->Advance(0.6f);
+    EXPECT_TRUE(s.Popups().empty());
+
+    s.Tap("PauseButton");
+    s.world->Advance(0.5f);
+    s.Tap("ExitButton");
+    s.world->Advance(0.6f);
+    s.Tap("ExitButton");  // of the confirmation
+    EXPECT_EQ(s.store().GetInt("num_lives"), 0);
+    s.world->Advance(1.5f);  // the transition reloads the scene
+    auto* scene = s.world->FindObjectOfType<Scenes::GameScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene, s.scene);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "game/popups/InGameSettingsPopup.h"
+
+#include "art/ArtNames.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/PersistentKeys.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/SceneTransition.h"
+#include "game/core/SoundManager.h"
+#include "game/core/SpriteSwapper.h"
+#include "game/popups/PopupTemplate.h"
+#include "game/scenes/GameScene.h"
+
+namespace Korvane::Game::Popups {
+
+namespace Names = Korvane::Art::Names;
+namespace Keys = Common::PersistentKeys;
+using namespace Template;
+
+namespace {
+// The in-level pause button and the canvases it moves between.
+constexpr const char* kSettingsButton = "SettingsButton";
+constexpr const char* kCanvas = "Canvas";
+constexpr const char* kGameUiCanvas = "GameUICanvas";
+
+void SetSwapper(Core::AnimatedButton* button, bool enabled) {
+    if (!button) return;
+    if (auto* swapper = button->gameObject().GetComponent<Core::SpriteSwapper>()) swapper->SetEnabled(enabled);
+}
+}  // namespace
+
+void InGameSettingsPopup::Start() {
+    Popup::Start();
+    UpdateButtons();
+    auto& world = gameObject().world();
+    auto* button = world.Find(kSettingsButton);
+    auto* canvas = world.Find(kCanvas);
+    if (button && canvas) {
+        button->SetParent(canvas, false);
+        button->SetAsLastSibling();  // drawn above the popup
+    }
+}
+
+void InGameSettingsPopup::OnSoundButtonPressed() {
+    if (Core::SoundManager::instance) Core::SoundManager::instance->ToggleSound();
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::OnMusicButtonPressed() {
+    if (Core::SoundManager::instance) Core::SoundManager::instance->ToggleMusic();
+    UpdateButtons();
+}
+
+void InGameSettingsPopup::UpdateButtons() {
+    auto& store = gameObject().world().store();
+    SetSwapper(soundButton, store.GetInt(std::string(Keys::SoundEnabled)) == 1);
+    SetSwapper(musicButton, store.GetInt(std::string(Keys::MusicEnabled)) == 1);
+}
+
+void InGameSettingsPopup::OnExitButtonPressed() {
+    auto& world = gameObject().world();
+    auto* button = world.Find(kSettingsButton);
+    if (auto* gameUiCanvas = world.Find(kGameUiCanvas); button && gameUiCanvas) {
+        button->SetParent(gameUiCanvas, true);
+        button->SetAsLastSibling();
+    }
+    auto* scene = parentScene.Get();
+    if (!scene) return;
+    scene->CloseCurrentPopup();
+    scene->OpenPopup<ExitGamePopup>(Scenes::PopupPaths::ExitGame);
+}
+
+void ExitGamePopup::OnExitButtonPressed() {
+    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->livesSystem)
+        manager->livesSystem->RemoveLife();
+    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) transition->PerformTransition();
+}
+
+std::string ExitTargetScene(const Engine::World& world) {
+    for (const char* scene : {"LevelScene", "HomeScene"})
+        if (world.HasScene(scene)) return scene;
+    return "GameScene";
+}
+
+Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
+    auto& root = PopupRoot(world, "InGameSettingsPopup", {860, 900});
+    auto& popup = root.AddComponent<InGameSettingsPopup>();
+    TitleRibbon(world, root, "Paused");
+
+    struct Toggle {
+        const char* name;
+        const char* caption;
+        const char* on;
+        const char* off;
+        void (InGameSettingsPopup::*handler)();
+        Core::AnimatedButton** field;
+        float x;
+    };
+    const Toggle toggles[] = {
+        {"SoundButton", "Sound", Names::kIconSound, Names::kIconSoundOff, &InGameSettingsPopup::OnSoundButtonPressed,
+         &popup.soundButton, -180},
+        {"MusicButton", "Music", Names::kIconMusic, Names::kIconMusicOff, &InGameSettingsPopup::OnMusicButtonPressed,
+         &popup.musicButton, 180},
+    };
+    for (const auto& toggle : toggles) {
+        auto& button = Button(world, toggle.name, root, toggle.on, "", {toggle.x, 120}, {230, 230},
+                              Bind(popup, toggle.handler));
+        auto& swapper = button.gameObject().AddComponent<Core::SpriteSwapper>();
+        swapper.enabledSprite = toggle.on;
+        swapper.disabledSprite = toggle.off;
+        *toggle.field = &button;
+        Label(world, std::string(toggle.caption) + "Caption", root, toggle.caption, 52, kSoftInk, {toggle.x, -40},
+              {300, 70});
+    }
+    Button(world, "ExitButton", root, Names::kButtonRed, "Quit level", {0, -260}, {540, 160},
+           Bind(popup, &InGameSettingsPopup::OnExitButtonPressed), 68);
+    return &root;
+}
+
+Engine::GameObject* BuildExitGamePopup(Engine::World& world) {
+    auto& root = PopupRoot(world, "ExitGamePopup", {880, 860});
+    auto& popup = root.AddComponent<ExitGamePopup>();
+    auto& transition = root.AddComponent<Core::SceneTransition>();
+    transition.scene = ExitTargetScene(world);
+    TitleRibbon(world, root, "Quit level?");
+
+    auto& heart = Centered(world, "Heart", root, {0, 170}, {220, 220});
+    AddImage(heart.gameObject(), Names::kIconHeartEmpty).preserveAspect = true;
+    Label(world, "MinusOne", heart.gameObject(), "-1", 84, kWhite, {0, -6}, {200, 120}).outlineColor =
+        Engine::Color::Rgb(0x8a1a1a, 0.9f);
+    Label(world, "BodyText", root, "You will lose a life!", 56, kInk, {0, -20}, {780, 90});
+
+    Button(world, "ResumeButton", root, Names::kButtonGreen, "Keep playing", {0, -170}, {560, 150},
+           Bind(popup, &ExitGamePopup::OnResumeButtonPressed), 62);
+    Button(world, "ExitButton", root, Names::kButtonRed, "Quit", {0, -330}, {400, 130},
+           Bind(popup, &ExitGamePopup::OnExitButtonPressed), 60);
+    CloseButton(world, root, Bind(popup, &ExitGamePopup::OnCloseButtonPressed));
+    return &root;
+}
+
+}  // namespace Korvane::Game::Popups

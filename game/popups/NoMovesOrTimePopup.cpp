@@ -1,0 +1,172 @@
+#include "game/popups/NoMovesOrTimePopup.h"
+
+#include "art/ArtNames.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/PersistentKeys.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/StringUtils.h"
+#include "game/popups/AlertPopup.h"
+#include "game/popups/PopupEffects.h"
+#include "game/popups/PopupTemplate.h"
+#include "game/scenes/GameScene.h"
+
+namespace Korvane::Game::Popups {
+
+namespace Names = Korvane::Art::Names;
+namespace Keys = Common::PersistentKeys;
+using namespace Template;
+
+void NoMovesOrTimePopup::Start() {
+    Popup::Start();
+    auto& store = gameObject().world().store();
+    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(store.GetInt(std::string(Keys::NumCoins)));
+    const bool boyChosen = store.GetInt(std::string(Keys::AvatarSelected)) != 0;
+    if (boyChosen && girl) girl->SetActive(false);
+    if (!boyChosen && boy) boy->SetActive(false);
+}
+
+namespace {
+// "Add +{0} extra {1} to continue."
+std::string Offer(int amount, const char* what) {
+    std::string text = "Add +";
+    text += std::to_string(amount);
+    text += " extra ";
+    text += what;
+    text += " to continue.";
+    return text;
+}
+
+std::string Plus(int amount) {
+    std::string text = "+";
+    text += std::to_string(amount);
+    return text;
+}
+}  // namespace
+
+void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene) {
+    gameScene = scene;
+    if (!scene || !scene->gameBoard) return;
+    const auto& config = scene->gameBoard->gameConfig;
+    if (scene->level.limitType == Common::LimitType::Time) {
+        if (movesGroup) movesGroup->SetActive(false);
+        if (title1Text) title1Text->text = "Out of time!";
+        if (title2Text) title2Text->text = Offer(config.numExtraTime, "seconds");
+        if (costText) costText->text = std::to_string(config.extraTimeCost);
+        if (numExtraTimeText) numExtraTimeText->text = Plus(config.numExtraTime);
+    } else {
+        if (timeGroup) timeGroup->SetActive(false);
+        if (title1Text) title1Text->text = "Out of moves!";
+        if (title2Text) title2Text->text = Offer(config.numExtraMoves, "moves");
+        if (costText) costText->text = std::to_string(config.extraMovesCost);
+        if (numExtraMovesText) numExtraMovesText->text = Plus(config.numExtraMoves);
+    }
+}
+
+void NoMovesOrTimePopup::OnPlayButtonPressed() {
+    auto* scene = gameScene.Get();
+    if (!scene || !scene->gameBoard) return;
+    const auto& config = scene->gameBoard->gameConfig;
+    int price = 0;
+    switch (scene->level.limitType) {
+        case Common::LimitType::Moves: price = config.extraMovesCost; break;
+        case Common::LimitType::Time: price = config.extraTimeCost; break;
+        default: return;
+    }
+    auto& store = gameObject().world().store();
+    if (store.GetInt(std::string(Keys::NumCoins)) < price) {
+        Core::SoundManager::Play("Button");
+        OpenCoinsPopup();
+        return;
+    }
+    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->coinsSystem)
+        manager->coinsSystem->SpendCoins(price);
+    if (coinParticles) coinParticles->Play();
+    Core::SoundManager::Play("CoinsPopButton");
+    Close();
+    scene->Continue();
+}
+
+void NoMovesOrTimePopup::OnExitButtonPressed() {
+    auto* scene = gameScene.Get();
+    Close();
+    if (scene) scene->OpenLosePopup();
+}
+
+void NoMovesOrTimePopup::OpenCoinsPopup() {
+    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
+    if (!scene) return;
+    scene->CloseCurrentPopup();
+    const Engine::Handle<Scenes::GameScene> handle(scene);
+    auto reopen = [handle] {
+        if (auto* s = handle.Get())
+            s->OpenPopup<NoMovesOrTimePopup>(Scenes::PopupPaths::NoMovesOrTime, [handle](NoMovesOrTimePopup* popup) {
+                if (popup) popup->SetGameScene(handle.Get());
+            });
+    };
+    auto& world = gameObject().world();
+    if (world.HasTemplate(Scenes::PopupPaths::BuyCoins)) {
+        scene->OpenPopup<Core::Popup>(Scenes::PopupPaths::BuyCoins, [reopen](Core::Popup* shop) {
+            if (shop) shop->onClose.AddListener(reopen);
+        });
+        return;
+    }
+    // A build without the coin shop still tells the player why nothing happened.
+    scene->OpenPopup<AlertPopup>(Scenes::PopupPaths::Alert, [reopen](AlertPopup* alert) {
+        if (!alert) return;
+        alert->SetTitle("Not enough coins");
+        alert->SetText("You need more coins to continue.");
+        alert->onClose.AddListener(reopen);
+    });
+}
+
+Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
+    auto& root = PopupRoot(world, "NoMovesOrTimePopup", {900, 1120});
+    auto& popup = root.AddComponent<NoMovesOrTimePopup>();
+    popup.title1Text = &TitleRibbon(world, root, "Out of moves!");
+
+    // The balance, in a pill under the ribbon.
+    auto& coins = Centered(world, "Coins", root, {0, 380}, {360, 100}).gameObject();
+    AddImage(coins, Names::kPanelInset);
+    auto& coinIcon = Ui(world, "CoinIcon", coins, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {50, 0}, {90, 90});
+    AddImage(coinIcon.gameObject(), Names::kIconCoin).preserveAspect = true;
+    auto& coinText = Ui(world, "NumCoinsText", coins, {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0});
+    popup.numCoinsText = &AddText(coinText.gameObject(), "0", 60, kInk);
+
+    // What is offered: moves or seconds, large.
+    for (const bool timed : {false, true}) {
+        auto& group = Centered(world, timed ? "TimeGroup" : "MovesGroup", root, {0, 110}, {560, 300}).gameObject();
+        auto& icon = Centered(world, "Icon", group, {-120, 0}, {250, 250});
+        AddImage(icon.gameObject(), timed ? Names::kIconClock : Names::kIconMoves).preserveAspect = true;
+        auto& amount = Centered(world, timed ? "NumExtraTimeText" : "NumExtraMovesText", group, {130, 0}, {300, 200});
+        auto& text = AddText(amount.gameObject(), "+5", 150, kInk, Engine::TextAlign::Center,
+                             Engine::Color::Rgb(0xffffff, 0.9f));
+        (timed ? popup.numExtraTimeText : popup.numExtraMovesText) = &text;
+        (timed ? popup.timeGroup : popup.movesGroup) = &group;
+    }
+
+    popup.title2Text = &Label(world, "Title2Text", root, "", 50, kSoftInk, {0, -110}, {800, 90});
+
+    auto& play = Button(world, "PlayButton", root, Names::kButtonGreen, "", {0, -290}, {560, 170},
+                        Bind(popup, &NoMovesOrTimePopup::OnPlayButtonPressed));
+    auto& playObject = play.gameObject();
+    auto& playIcon = Ui(world, "CoinIcon", playObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 4}, {110, 110});
+    AddImage(playIcon.gameObject(), Names::kIconCoin).preserveAspect = true;
+    auto& cost = Ui(world, "CostText", playObject, {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-50, 4}, {0, 0});
+    popup.costText = &AddText(cost.gameObject(), "0", 84, kWhite, Engine::TextAlign::Center,
+                              OutlineFor(Names::kButtonGreen));
+    popup.coinParticles =
+        &BuildSparkBurst(world, playObject, "CoinParticles", Names::kIconCoin, {1, 1, 1, 1}, 14, 7);
+
+    Label(world, "GiveUpHint", root, "or tap X to give up", 40, kSoftInk, {0, -440}, {700, 60});
+    CloseButton(world, root, Bind(popup, &NoMovesOrTimePopup::OnExitButtonPressed), "ExitButton");
+
+    for (const bool isBoy : {false, true}) {
+        auto& avatar = Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 120}, {220, 220});
+        AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
+        (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
+    }
+    return &root;
+}
+
+}  // namespace Korvane::Game::Popups
