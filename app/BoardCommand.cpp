@@ -4,13 +4,12 @@
 // colours from the seeded random source, so a seed reproduces a board.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "app/Commands.h"
 #include "engine/Camera.h"
+#include "engine/TextFile.h"
 #include "engine/World.h"
 #include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
@@ -35,30 +34,31 @@ public:
     }
 
     int Run(const CommandContext& context) override {
-        const auto levelText = ReadTextFile(levelFile_);
-        if (!levelText) {
-            context.err << levelFile_ << ": cannot open the file\n";
-            return 1;
+        // A file that cannot be read or is not a valid level is bad input, as in `sim`.
+        const auto levelText = Engine::ReadTextFile(levelFile_);
+        if (!levelText.text) {
+            context.err << LoadFault{levelFile_, "", levelText.fault}.ToString() << '\n';
+            return kUsageError;
         }
-        auto level = ReadLevel(*levelText, levelFile_, FaultMode::AllFaults);
+        auto level = ReadLevel(*levelText.text, levelFile_, FaultMode::AllFaults);
         if (!level) {
             context.err << level.ErrorText() << '\n';
-            return 1;
+            return kUsageError;
         }
 
         Engine::World world(context.WorldOptions());
 
         GameConfiguration config;
         if (!configFile_.empty()) {
-            const auto configText = ReadTextFile(configFile_);
-            if (!configText) {
-                context.err << configFile_ << ": cannot open the file\n";
-                return 1;
+            const auto configText = Engine::ReadTextFile(configFile_);
+            if (!configText.text) {
+                context.err << LoadFault{configFile_, "", configText.fault}.ToString() << '\n';
+                return kUsageError;
             }
-            auto loaded = ReadGameConfiguration(*configText, configFile_, FaultMode::AllFaults);
+            auto loaded = ReadGameConfiguration(*configText.text, configFile_, FaultMode::AllFaults);
             if (!loaded) {
                 context.err << loaded.ErrorText() << '\n';
-                return 1;
+                return kUsageError;
             }
             config = std::move(*loaded);
         } else if (Korvane::Core::FileUtils::FileExists(world.resources(), "game_configuration")) {

@@ -28,6 +28,34 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::pair{*w, *h};
 }
 
+std::optional<std::uint64_t> ParseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// Whole numbers in decimal only: CLI11 on its own reads 010 as octal 8 and takes
+// 0x10, 0b11 and +3, none of which a player means.
+CLI::Validator DecimalCheck(std::uint64_t min, std::uint64_t max) {
+    return CLI::Validator(
+        [min, max](const std::string& s) {
+            const auto value = ParseDecimal(s);
+            return value && *value >= min && *value <= max
+                       ? std::string()
+                       : "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                             " in decimal digits, got '" + s + "'";
+        },
+        "");
+}
+
+}  // namespace
+
 CommandLine::CommandLine() : CommandLine(MakeCommands()) {}
 CommandLine::CommandLine(std::vector<std::unique_ptr<Command>> commands) : commands_(std::move(commands)) {}
 CommandLine::~CommandLine() = default;
@@ -44,25 +72,15 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     app.require_subcommand(0, 1);
 
     std::string store, size = std::to_string(o.width) + "x" + std::to_string(o.height);
-    std::uint64_t seed = 0;
-    int frames = 0, level = 0;
+    std::string seed, frames, level;
     auto* storeOpt = app.add_option("--store", store,
                                     "Store file for progress, or :memory: to keep nothing (default: " +
                                         Engine::KeyValueStore::DefaultPath() + "; commands: :memory:)")
                          ->type_name("PATH")
                          ->check([](const std::string& s) { return s.empty() ? "must not be empty" : ""; });
-    auto* seedOpt =
-        app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
-            ->type_name("N")
-            ->check(CLI::Validator(
-                [](const std::string& s) {
-                    std::uint64_t value = 0;
-                    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-                    return ec == std::errc() && end == s.data() + s.size() && value >= 1
-                               ? std::string()
-                               : "expected a whole number from 1 to 18446744073709551615, got '" + s + "'";
-                },
-                ""));
+    auto* seedOpt = app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
+                        ->type_name("N")
+                        ->check(DecimalCheck(1, UINT64_MAX));
     app.add_option("--size", size, "Screen size the game sees, in pixels")
         ->type_name("WxH")
         ->capture_default_str()
@@ -77,10 +95,9 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
         ->excludes(headlessOpt);
     auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit (60 with --screenshot)")
                           ->type_name("N")
-                          ->check(CLI::Range(1, 100'000'000));
-    auto* levelOpt = app.add_option("--level", level, "Level number to open")
-                         ->type_name("N")
-                         ->check(CLI::Range(1, 100'000));
+                          ->check(DecimalCheck(1, kMaxFrames));
+    auto* levelOpt =
+        app.add_option("--level", level, "Level number to open")->type_name("N")->check(DecimalCheck(1, kMaxLevel));
     app.add_option("--assets", o.assetsRoot, "Folder of levels and configuration")
         ->type_name("DIR")
         ->capture_default_str();
@@ -108,9 +125,9 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     }
 
     if (storeOpt->count()) o.storePath = store;
-    if (seedOpt->count()) o.seed = seed;
-    if (framesOpt->count()) o.frames = frames;
-    if (levelOpt->count()) o.level = level;
+    if (seedOpt->count()) o.seed = *ParseDecimal(seed);
+    if (framesOpt->count()) o.frames = static_cast<int>(*ParseDecimal(frames));
+    if (levelOpt->count()) o.level = static_cast<int>(*ParseDecimal(level));
     std::tie(o.width, o.height) = *ParseSize(size);
     for (const auto& [sub, command] : subcommands)
         if (sub->parsed()) result.command = command;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace App {
@@ -29,6 +30,10 @@ struct Options {
 // "540x960" -> {540, 960}; nullopt unless both sides are whole numbers within limits.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 inline constexpr int kMinSide = 64, kMaxSide = 8192;
+
+// "42" -> 42: decimal digits only (no sign, no 0x, no spaces); nullopt otherwise or past 2^64 - 1.
+std::optional<std::uint64_t> ParseDecimal(std::string_view text);
+inline constexpr std::uint64_t kMaxFrames = 100'000'000, kMaxLevel = 100'000;
 
 // Bad arguments end the program with this status (after a message on stderr).
 inline constexpr int kUsageError = 2;

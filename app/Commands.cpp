@@ -1,10 +1,8 @@
 // The one place commands are listed.
 #include "app/Commands.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/Store.h"
+#include "engine/TextFile.h"
 
 namespace App {
 
@@ -23,14 +21,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     return commands;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
+std::optional<std::string> ReadTextFile(const std::string& path) { return Engine::ReadTextFile(path).text; }
 
 Engine::WorldOptions CommandContext::WorldOptions() const {
     Engine::WorldOptions world;

@@ -42,7 +42,8 @@ public:
     virtual int Run(const CommandContext& context) = 0;
 };
 
-// The whole of a file named on the command line; nothing when it cannot be read.
+// The whole of a file named on the command line; nothing when it cannot be read or
+// is not a plain file of sane size (Engine::ReadTextFile gives the reason).
 std::optional<std::string> ReadTextFile(const std::string& path);
 
 // Every command, in the order --help lists them.

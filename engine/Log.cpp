@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/TextFile.h"
+
 namespace Engine {
 
 namespace {
@@ -39,7 +41,8 @@ const char* Prefix(LogLevel level) {
 void LogAt(LogLevel level, std::string_view line) {
     LogState& state = State();
     const std::string text(line);
-    if (state.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+    // Lines carry file names and file contents; the terminal gets them escaped.
+    if (state.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
     // A listener may subscribe or unsubscribe others while we call it.
     const auto subscribers = state.subscribers;
     for (const auto& s : subscribers) s.listener(level, text);

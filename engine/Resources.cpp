@@ -3,10 +3,9 @@
 #include "engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "engine/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +36,15 @@ bool Resources::Exists(const std::string& path) const {
     return fs::is_regular_file(FileFor(path), ec);
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) const {
+std::optional<std::string> Resources::LoadText(const std::string& path, std::string* fault) const {
     if (!SafeResourcePath(path)) {
         LogError("Refused resource path outside the assets folder: \"" + path + "\"");
+        if (fault) *fault = "the path leaves the assets folder";
         return std::nullopt;
     }
-    std::ifstream in(FileFor(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    auto file = ReadTextFile(FileFor(path));
+    if (fault) *fault = std::move(file.fault);
+    return std::move(file.text);
 }
 
 }  // namespace Engine

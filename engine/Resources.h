@@ -13,7 +13,9 @@ public:
     // The file for a resource path: root/path.json (or root/path itself when it has an extension).
     std::string FileFor(const std::string& path) const;
     bool Exists(const std::string& path) const;
-    std::optional<std::string> LoadText(const std::string& path) const;
+    // Nothing when the file is missing, is not a plain file or is too large
+    // (Engine::ReadTextFile); `fault`, when given, receives the reason.
+    std::optional<std::string> LoadText(const std::string& path, std::string* fault = nullptr) const;
 
 private:
     std::string root_;

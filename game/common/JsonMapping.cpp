@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <span>
 #include <type_traits>
 
@@ -536,11 +537,23 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
         fault("width", "is " + std::to_string(level.width) +
                            "; a board needs at least 2 columns (the camera frames the outer columns)");
         sizeOk = false;
+    } else if (Clean(mapping, "width") && level.width > kMaxBoardWidth) {
+        fault("width", "is " + std::to_string(level.width) + "; a board has at most " +
+                           std::to_string(kMaxBoardWidth) + " columns, or its pieces get too small to drag");
+        sizeOk = false;
     }
     if (Clean(mapping, "height") && level.height < 1) {
         fault("height", "is " + std::to_string(level.height) + "; a board needs at least 1 row");
         sizeOk = false;
+    } else if (Clean(mapping, "height") && level.height > kMaxBoardHeight) {
+        fault("height", "is " + std::to_string(level.height) + "; a board has at most " +
+                            std::to_string(kMaxBoardHeight) + " rows, or it runs under the goals and boosters");
+        sizeOk = false;
     }
+    // Zero moves or seconds would end the level before it starts.
+    if (Clean(mapping, "limit") && level.limit < 1)
+        fault("limit", "is " + std::to_string(level.limit) + "; a level needs at least 1 " +
+                           (level.limitType == LimitType::Time ? "second" : "move"));
     if (sizeOk && Clean(mapping, "width") && Clean(mapping, "height") && Clean(mapping, "tiles", true)) {
         const long long cells = static_cast<long long>(level.width) * level.height;
         if (static_cast<long long>(level.tiles.size()) != cells)
@@ -548,8 +561,15 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
                                std::to_string(level.width) + " x " + std::to_string(level.height) +
                                " board needs exactly " + std::to_string(cells));
     }
-    if (Clean(mapping, "availableColors") && level.availableColors.empty())
-        fault("availableColors", "is empty or missing; new pieces need at least one colour");
+    if (Clean(mapping, "availableColors")) {
+        // With fewer than three colours every refill makes a line and the board never settles.
+        const std::set<CandyColor> colours(level.availableColors.begin(), level.availableColors.end());
+        if (colours.empty())
+            fault("availableColors", "is empty or missing; new pieces need at least 3 colours");
+        else if (colours.size() < 3)
+            fault("availableColors", "holds " + std::to_string(colours.size()) + (colours.size() == 1 ? " colour" : " different colours") +
+                                         "; new pieces need at least 3, or the board never stops matching");
+    }
     if (Clean(mapping, "availableBoosters")) {
         if (const auto missing = MissingKeys(level.availableBoosters); !missing.empty())
             fault("availableBoosters", "misses " + missing + "; the booster bar reads all four boosters");
@@ -606,6 +626,116 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
     return faults;
 }
 
+// ---- The shape of the text, before any value is built ----
+
+// Deeper than any level or configuration (they nest three deep); the bound keeps a
+// hostile file from exhausting the stack or the heap.
+constexpr std::size_t kMaxDepth = 64;
+
+// A SAX pass over the text that refuses what the document reader would take
+// silently or fail on badly: nesting past kMaxDepth, a member given twice in one
+// object (which one would win is a guess), and numbers beyond a double's range.
+// Each fault names the member path, as the mapping's faults do.
+class ShapeCheck {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    ShapeCheck(const std::string& file, FaultMode mode) : file_(file), mode_(mode) {}
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(number_integer_t) { return Value(); }
+    bool number_unsigned(number_unsigned_t) { return Value(); }
+    bool number_float(number_float_t, const string_t&) { return Value(); }
+    bool string(string_t&) { return Value(); }
+    bool binary(binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(string_t& name) {
+        Frame& frame = frames_.back();
+        frame.key = name;
+        if (!frame.keys.insert(name).second) {
+            Fault(Path(), "is given more than once in the same object; only one may be");
+            return mode_ == FaultMode::AllFaults;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token, const Json::exception& e) {
+        // A number past a double's range (1e309): the reader would throw instead of report.
+        if (e.id == 406) {
+            Fault(Path(true), "the number " + token + " is out of the number range");
+        } else {
+            std::string message = e.what();
+            // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+            if (const auto tag = message.find("] "); message.starts_with("[json.") && tag != std::string::npos)
+                message.erase(0, tag + 2);
+            Fault("", "invalid JSON: " + message);
+        }
+        return false;
+    }
+
+    std::vector<LoadFault>& faults() { return faults_; }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t next = 0;     // arrays: the index of the next element
+        std::size_t current = 0;  // arrays: the index of the element being read
+        std::string key;          // objects: the member being read
+        std::set<std::string, std::less<>> keys;
+    };
+
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) frames_.back().current = frames_.back().next++;
+        return true;
+    }
+    bool Open(bool array) {
+        Value();
+        if (frames_.size() >= kMaxDepth) {
+            Fault(Path(), "nests arrays and objects more than " + std::to_string(kMaxDepth) +
+                              " deep; no level or configuration needs that");
+            return false;
+        }
+        frames_.push_back({.array = array});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+    void Fault(std::string member, std::string message) {
+        faults_.push_back({file_, std::move(member), std::move(message)});
+    }
+    // "tiles[3].type". With `pending`, the innermost array names the element about to
+    // be read, which is where a parse error stops.
+    std::string Path(bool pending = false) const {
+        std::string path;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
+            const bool innermost = i + 1 == frames_.size();
+            if (frame.array) {
+                path += '[' + std::to_string(innermost && pending ? frame.next : frame.current) + ']';
+            } else if (!frame.key.empty() || !innermost) {
+                if (!path.empty()) path += '.';
+                // A hostile key may be megabytes long.
+                path += frame.key.size() > 64 ? frame.key.substr(0, 60) + "..." : frame.key;
+            }
+        }
+        return path;
+    }
+
+    const std::string& file_;
+    FaultMode mode_;
+    std::vector<Frame> frames_;
+    std::vector<LoadFault> faults_;
+};
+
 // ---- Reading a whole file ----
 
 template <class T>
@@ -614,16 +744,19 @@ using CheckFn = std::vector<LoadFault> (*)(const T&, const std::string&, const s
 template <class T>
 LoadResult<T> ReadFile(std::string_view text, const std::string& file, FaultMode mode, CheckFn<T> check) {
     LoadResult<T> result;
+    // Comments are allowed: designers annotate their levels.
+    ShapeCheck shape(file, mode);
+    Json::sax_parse(text.begin(), text.end(), &shape, nlohmann::json::input_format_t::json, true, true);
+    if (!shape.faults().empty()) {
+        result.faults = std::move(shape.faults());
+        if (mode == FaultMode::FirstFault) result.faults.resize(1);
+        return result;
+    }
     Json root;
     try {
-        // Comments are allowed: designers annotate their levels.
         root = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string message = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-        if (const auto tag = message.find("] "); message.starts_with("[json.") && tag != std::string::npos)
-            message.erase(0, tag + 2);
-        result.faults.push_back({file, "", "invalid JSON: " + message});
+    } catch (const std::exception& e) {  // the shape check lets nothing through that fails here
+        result.faults.push_back({file, "", std::string("cannot read the file: ") + e.what()});
         return result;
     }
     Reader reader(file, mode);

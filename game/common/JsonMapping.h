@@ -22,6 +22,14 @@
 
 namespace Korvane::Game::Common {
 
+// The largest board. The camera fits the board's width to the screen, so at the
+// shipped zoom (1.25) 12 columns leave a cell about 40 pixels wide on a 540-pixel
+// portrait screen: a fingertip, the least a piece can be and still be dragged. A
+// portrait screen is then about 24 such cells tall; 14 rows leave room above for the
+// goals and below for the boosters. The shipped levels are 9 x 9. The bound also keeps
+// a hostile level from taking seconds and gigabytes to build, and each move as long.
+inline constexpr int kMaxBoardWidth = 12, kMaxBoardHeight = 14;
+
 enum class FaultMode {
     FirstFault,  // stop at the first fault: loading for play
     AllFaults    // report every fault: checking files for designers

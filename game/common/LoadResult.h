@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/TextFile.h"
+
 namespace Korvane::Game::Common {
 
 struct LoadFault {
@@ -13,11 +15,12 @@ struct LoadFault {
     std::string member;   // path of the member at fault, e.g. "tiles[12].type"; empty: the whole file
     std::string message;  // what is wrong
 
-    // "assets/Levels/7.json: tiles[12].type: unknown CandyType name "Blu""
+    // "assets/Levels/7.json: tiles[12].type: unknown CandyType name "Blu"", escaped
+    // for a terminal: names and messages may quote bytes of the file.
     std::string ToString() const {
         std::string line = file;
         if (!member.empty()) line += ": " + member;
-        return line + ": " + message;
+        return Engine::Printable(line + ": " + message);
     }
 };
 

@@ -1,12 +1,11 @@
 #include "game/core/FileUtils.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>  // engine/Routine.h uses std::exchange
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/TextFile.h"
 #include "engine/World.h"
 #include "game/common/JsonMapping.h"
 
@@ -37,9 +36,10 @@ void LogFailure(const std::string& path, const LoadResult<T>& result) {
 template <class T>
 LoadResult<T> FileUtils::LoadJsonFile(const Engine::Resources& resources, const std::string& path) {
     const auto file = resources.FileFor(path);
-    const auto text = resources.LoadText(path);
+    std::string fault;
+    const auto text = resources.LoadText(path, &fault);
     auto result = text ? Game::Common::ReadRecord<T>(*text, file, FaultMode::FirstFault)
-                       : Failed<T>({file, "", "no such resource, or it cannot be read"});
+                       : Failed<T>({file, "", fault.empty() ? "no such resource, or it cannot be read" : fault});
     if (!result) LogFailure(path, result);
     return result;
 }
@@ -69,14 +69,11 @@ bool FileUtils::FileExists(const std::string& path) {
 }
 
 std::vector<LoadFault> FileUtils::ValidateFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return {{filePath, "", "cannot open the file"}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {{filePath, "", "cannot read the file"}};
+    const auto file = Engine::ReadTextFile(filePath);
+    if (!file.text) return {{filePath, "", file.fault}};
     if (std::filesystem::path(filePath).stem() == "game_configuration")
-        return Game::Common::ReadGameConfiguration(text.str(), filePath, FaultMode::AllFaults).faults;
-    return Game::Common::ReadLevel(text.str(), filePath, FaultMode::AllFaults).faults;
+        return Game::Common::ReadGameConfiguration(*file.text, filePath, FaultMode::AllFaults).faults;
+    return Game::Common::ReadLevel(*file.text, filePath, FaultMode::AllFaults).faults;
 }
 
 }  // namespace Korvane::Core

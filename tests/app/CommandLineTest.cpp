@@ -76,7 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(o.screenshotPath, "shot.png");
                  EXPECT_EQ(o.frames, 5);
              }},
-        Good{{"--assets", "/elsewhere"}, [](const Options& o) { EXPECT_EQ(o.assetsRoot, "/elsewhere"); }}),
+        Good{{"--assets", "/elsewhere"}, [](const Options& o) { EXPECT_EQ(o.assetsRoot, "/elsewhere"); }},
+        // Numbers are decimal: a leading zero is not octal.
+        Good{{"--level", "010", "--frames", "08", "--seed", "010"},
+             [](const Options& o) {
+                 EXPECT_EQ(o.level, 10);
+                 EXPECT_EQ(o.frames, 8);
+                 EXPECT_EQ(o.seed, 10u);
+             }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct Bad {
@@ -111,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{{"--frames"}, "--frames"}, Bad{{"--level", "0"}, "--level"},
                       Bad{{"--store", ""}, "--store"}, Bad{{"--store"}, "--store"},
                       Bad{{"--headless", "--screenshot", "a.png"}, "excludes"},
-                      Bad{{"--no-such-option"}, "--no-such-option"}, Bad{{"nosuchcommand"}, "nosuchcommand"}),
+                      Bad{{"--no-such-option"}, "--no-such-option"}, Bad{{"nosuchcommand"}, "nosuchcommand"},
+                      Bad{{"--level", "0x8"}, "decimal"}, Bad{{"--level", "+3"}, "decimal"},
+                      Bad{{"--level", " 3"}, "decimal"}, Bad{{"--level", "1e3"}, "decimal"},
+                      Bad{{"--level", "100001"}, "--level"}, Bad{{"--frames", "0x10"}, "decimal"},
+                      Bad{{"--seed", "0x10"}, "decimal"}, Bad{{"--seed", "0b11"}, "decimal"},
+                      Bad{{"--seed", "18446744073709551616"}, "--seed"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, HelpAndVersionGoToStdoutWithStatusZero) {

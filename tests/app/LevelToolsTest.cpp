@@ -56,9 +56,9 @@ TEST_F(LevelTools, ValidateIsQuietAndSucceedsOnTheShippedFiles) {
 }
 
 TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
-    const auto good = Write("good.json", R"({"width": 2, "height": 1, "tiles": [{}, {}], "availableColors": ["Red"], )" +
+    const auto good = Write("good.json", R"({"width": 2, "height": 1, "tiles": [{}, {}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
                                              kBoosters + "}");
-    const auto bad = Write("bad.json", R"({"width": 2, "height": 1, "availableColors": ["Red"],
+    const auto bad = Write("bad.json", R"({"width": 2, "height": 1, "limit": 5, "availableColors": ["Red", "Blue", "Green"],
         "tiles": [{"$type": "Korvane.Game.Common.CandyTile", "type": "Blu"}, {}], )" +
                                            kBoosters + "}");
     const auto run = Main({"validate", good, bad, (dir / "missing.json").string()});
@@ -75,7 +75,7 @@ TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
 }
 
 TEST_F(LevelTools, BoardPrintsTheBuiltBoardInTheGrammar) {
-    const auto level = Write("level.json", R"({"width": 3, "height": 2, "availableColors": ["Red", "Blue"], )" +
+    const auto level = Write("level.json", R"({"width": 3, "height": 2, "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
                                                kBoosters + R"(, "tiles": [
         {"$type": "Korvane.Game.Common.CandyTile", "type": "RedCandy", "elementType": "Honey"},
         {"$type": "Korvane.Game.Common.SpecialCandyTile", "type": "BlueCandyVerticalStriped"},
@@ -102,13 +102,13 @@ TEST_F(LevelTools, BoardIsReproducedFromASeed) {
 }
 
 TEST_F(LevelTools, BoardRefusesABrokenLevel) {
-    const auto level = Write("broken.json", R"({"width": 2, "height": 2, "tiles": [{}], "availableColors": ["Red"], )" +
+    const auto level = Write("broken.json", R"({"width": 2, "height": 2, "tiles": [{}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
                                                 kBoosters + "}");
     const auto run = Main({"board", "--level-file", level});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(level + ": tiles"), std::string::npos) << run.err;
-    EXPECT_EQ(Main({"board", "--level-file", (dir / "none.json").string()}).status, 1);
+    EXPECT_EQ(Main({"board", "--level-file", (dir / "none.json").string()}).status, 2);
 }
 
 TEST_F(LevelTools, TheBuiltProgramSetsTheStatus) {

@@ -18,8 +18,9 @@ Json ValidLevel() {
     return Json::parse(R"({
         "id": 3, "width": 2, "height": 1,
         "tiles": [{}, {}],
-        "availableColors": ["Blue", "Red"],
-        "availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": false, "ColorBomb": true}
+        "availableColors": ["Blue", "Red", "Green"],
+        "availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": false, "ColorBomb": true},
+        "limit": 20
     })");
 }
 
@@ -50,13 +51,12 @@ const T* As(const LevelTile* tile) {
 TEST(LevelMapping, MembersMatchByExactNameInAnyOrderAndMissingOnesKeepStartValues) {
     auto result = ReadLevel(R"({"availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true},
         "tiles": [{}, {}, {}], "Width": 7, "colour": "mauve", "height": 1, "width": 3,
-        "availableColors": ["Green"], "$id": "1", "$version": 2})",
+        "availableColors": ["Green", "Red", "Blue"], "limit": 5, "$id": "1", "$version": 2})",
                             kFile);
     ASSERT_TRUE(result.ok()) << result.ErrorText();
     EXPECT_EQ(result->width, 3);  // "Width" names no field
     EXPECT_EQ(result->height, 1);
     EXPECT_EQ(result->id, 0);
-    EXPECT_EQ(result->limit, 0);
     EXPECT_EQ(result->limitType, LimitType::Moves);
     EXPECT_FALSE(result->awardSpecialCandies);
     EXPECT_TRUE(result->goals.empty());
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoWidth", [](Json& j) { j.erase("width"); }, "width", "at least 2 columns"},
         FaultCase{"NoRows", [](Json& j) { j["height"] = 0; }, "height", "at least 1 row"},
         FaultCase{"NoColours", [](Json& j) { j["availableColors"] = Json::array(); }, "availableColors",
-                  "at least one colour"},
+                  "at least 3 colours"},
         FaultCase{"MissingBoosters", [](Json& j) { j.erase("availableBoosters"); }, "availableBoosters",
                   "misses Lollipop, Bomb, Switch, ColorBomb"},
         FaultCase{"OneBoosterMissing", [](Json& j) { j["availableBoosters"].erase("Switch"); },

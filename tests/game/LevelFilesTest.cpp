@@ -97,8 +97,8 @@ TEST(FileLoading, AFailedLoadIsLoggedWithFileAndMember) {
         << log.lines[1];
 
     // Validation reports every fault of the same file.
-    // The name, the missing colours, the missing boosters.
-    EXPECT_EQ(FileUtils::ValidateFile((dir / "Levels" / "5.json").string()).size(), 3u);
+    // The name, the missing limit, the missing colours, the missing boosters.
+    EXPECT_EQ(FileUtils::ValidateFile((dir / "Levels" / "5.json").string()).size(), 4u);
     EXPECT_EQ(FileUtils::ValidateFile((dir / "nothing.json").string()).size(), 1u);
     std::filesystem::remove_all(dir);
 }
