@@ -83,6 +83,12 @@ int RunGame(const Options& options, std::ostream& err) {
         }
     }
     Engine::World world(worldOptions, backend.get());
+    // Playing on would keep progress the player then loses; the file stays untouched.
+    if (world.store().InUse()) {
+        err << "monster-match: the progress store '" << worldOptions.storePath
+            << "' is in use by another program; is the game already running?\n";
+        return 1;
+    }
     if (!SetUpGame(world, options, err)) return 1;
 
     world.Run(options.frames.value_or(screenshot ? 60 : -1));

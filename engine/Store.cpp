@@ -5,7 +5,9 @@
 //
 // A file that cannot be used (not a database, corrupt, another program's schema) is
 // renamed to <file>.damaged-<time> together with its journal, and a fresh file takes
-// its place; when even that fails the store lives in memory so the game goes on.
+// its place; when even that fails the store lives in memory so the game goes on. A file
+// that is merely busy (held by another connection past the wait) or that cannot be
+// opened (permissions, a folder) is never moved: the store keeps to memory and says so.
 #include "engine/Store.h"
 
 #include <pwd.h>
@@ -38,6 +40,12 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// Another connection holds the file: a second copy of the game, a backup tool.
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -62,6 +70,9 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
+    int busyTimeoutMs = 0;
+    int openFailure = SQLITE_OK;  // why the last TryOpen failed
+    bool inUse = false;
 
     ~Impl() { Close(); }
 
@@ -82,20 +93,26 @@ struct KeyValueStore::Impl {
     }
 
     // Opens path (or memory) and checks that it is our store; on failure returns the reason.
+    // openFailure then holds the result code that stopped it; an integrity or schema
+    // mismatch counts as damage.
     bool TryOpen(const std::string& file, std::string& reason) {
         Close();
+        openFailure = SQLITE_OK;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             reason = Fault(rc);
+            openFailure = rc;
             Close();
             return false;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        // A connection that holds the file is waited for this long, then given up on.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         if (!Exec("PRAGMA synchronous=FULL", reason) || !Exec("PRAGMA trusted_schema=OFF", reason) ||
             !CheckIntegrity(reason) || !CheckSchema(reason) || !Exec(kCreateTable, reason) ||
             !Prepare(reason)) {
+            if (openFailure == SQLITE_OK) openFailure = sqlite3_extended_errcode(db);
             Close();
             return false;
         }
@@ -121,6 +138,7 @@ struct KeyValueStore::Impl {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
         if (!text || std::string(text) != "ok") {
             reason = std::string("integrity check failed: ") + (text ? text : "?");
+            openFailure = SQLITE_CORRUPT;
             return false;
         }
         return true;
@@ -142,6 +160,7 @@ struct KeyValueStore::Impl {
                 haveKv = true;
             } else {
                 reason = std::string("unexpected table '") + (name ? name : "") + "'";
+                openFailure = SQLITE_NOTADB;  // another program's database
                 return false;
             }
         }
@@ -169,6 +188,7 @@ struct KeyValueStore::Impl {
         }
         if (names != "key,value,") {
             reason = "table kv has columns " + names.substr(0, names.empty() ? 0 : names.size() - 1);
+            openFailure = SQLITE_NOTADB;
             return false;
         }
         return true;
@@ -220,7 +240,17 @@ struct KeyValueStore::Impl {
 
         std::string reason;
         if (TryOpen(path, reason)) return;
-        Recover(reason);
+        if (IsDamage(openFailure)) return Recover(reason);
+        // Busy, no permission, a folder, a full disk: not the file's fault, so it is
+        // left exactly as it is.
+        std::string line = "Store: cannot use '" + path + "' (" + reason + ")";
+        if (IsBusy(openFailure)) {
+            inUse = true;
+            line = "Store: '" + path + "' is in use by another program (" + reason + ")";
+        }
+        LogError(line + "; left it as it is and keeping this session's progress in memory only");
+        std::string ignored;
+        TryOpen(kMemory, ignored);
     }
 
     // The file is unusable: report it, move it aside and start afresh; memory as a last resort.
@@ -299,12 +329,16 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore::KeyValueStore(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
+KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs)
+    : impl_(std::make_unique<Impl>()), path_(path) {
     impl_->path = path;
+    impl_->busyTimeoutMs = busyTimeoutMs;
     impl_->Open();
 }
 
 KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::InUse() const { return impl_->inUse; }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
     return impl_->Query(&Impl::has, key, [](sqlite3_stmt*) { return true; });

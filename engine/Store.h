@@ -1,6 +1,7 @@
 // The persistent key/value store of integers and texts, on SQLite.
 // Every write is committed before the call returns. A damaged file is reported in the
-// log, moved aside and replaced by a fresh store: the game goes on.
+// log, moved aside and replaced by a fresh store: the game goes on. A busy one is not
+// damaged: it is left alone and InUse() tells.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,8 +14,11 @@ namespace Engine {
 
 class KeyValueStore {
 public:
+    // How long a file held by another connection is waited for before giving up on it.
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+
     // path ":memory:" keeps the store in memory.
-    explicit KeyValueStore(const std::string& path);
+    explicit KeyValueStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -30,6 +34,11 @@ public:
     // Every key with its value, in key order: for dumps and tools, not for play.
     using Value = std::variant<int, std::string>;
     std::vector<std::pair<std::string, Value>> Entries() const;
+
+    // The file was held by another program past the wait (a second copy of the game, a
+    // backup tool): it is left untouched and this store keeps to memory. The game
+    // should tell the player and stop rather than play on progress it cannot keep.
+    bool InUse() const;
 
     const std::string& path() const { return path_; }
     // The default file: $XDG_DATA_HOME or ~/.local/share, then monster-match/store.sqlite.

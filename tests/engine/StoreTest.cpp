@@ -302,4 +302,60 @@ TEST_F(StoreTest, AWriteSurvivesSigkillRightAfterItReturns) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// Another process holds the file locked (a second copy of the game, a backup tool in
+// the middle of a copy): the store waits a moment, then leaves the file exactly as it
+// is and keeps to memory; once the lock goes, the player's progress is all there.
+TEST_F(StoreTest, AFileLockedByAnotherProcessIsInUseNotDamaged) {
+    {
+        KeyValueStore store(file_);
+        store.SetInt("next_level", 7);
+    }
+    const std::string before = ReadFile(file_);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file_.c_str(), &db) != SQLITE_OK) _exit(3);
+        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
+        char byte = 'l';
+        if (write(ready[1], &byte, 1) != 1) _exit(5);
+        if (read(release[0], &byte, 1) != 1) _exit(6);  // held until the parent says so
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    {
+        KeyValueStore store(file_, 50);
+        EXPECT_TRUE(store.InUse());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("in use by another program"), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("left it as it is"), std::string::npos) << errors_[0];
+        store.SetInt("next_level", 1);  // kept in memory only
+    }
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_EQ(ReadFile(file_), before) << "the file is untouched";
+
+    ASSERT_EQ(write(release[1], "r", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(ready[0]);
+    close(release[1]);
+
+    errors_.clear();
+    KeyValueStore store(file_);
+    EXPECT_FALSE(store.InUse());
+    EXPECT_EQ(store.GetInt("next_level"), 7);
+    EXPECT_TRUE(errors_.empty());
+}
+
 }  // namespace
