@@ -277,9 +277,7 @@ public:
 
             // A popup (the regeneration notice) blocks input as much as a cascade does.
             auto busy = [&] { return !board.Settled() || !sim.scene->currentPopups.empty(); };
-            const double start = sim.world.time().time;
-            while (busy() && sim.world.time().time - start < kSettleLimitSeconds) sim.world.AdvanceFrames(1);
-            if (busy()) {
+            if (!sim.world.AdvanceUntil([&] { return !busy(); }, kSettleLimitSeconds)) {
                 err << "monster-match sim: the board did not settle within " << kSettleLimitSeconds
                     << " s of game time after --swap " << swap.text << "\n";
                 return 1;

@@ -1,6 +1,7 @@
 #include "engine/Adverts.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -140,12 +141,40 @@ std::shared_ptr<Advert> Adverts::Create(AdvertFormat format, const std::string& 
 }
 
 void Adverts::Update(float unscaledSeconds) {
-    // A handler may create adverts while we walk: walk a snapshot.
-    std::vector<std::shared_ptr<Advert>> live;
-    live.reserve(adverts_.size());
+    if (adverts_.empty()) return;
+    // A handler may create adverts while we walk: walk a snapshot (kept, so a frame
+    // allocates nothing).
+    auto live = std::move(live_);
+    live.clear();
     for (auto& a : adverts_)
         if (auto p = a.lock()) live.push_back(std::move(p));
     for (auto& a : live) a->Tick(unscaledSeconds);
+    live.clear();
+    live_ = std::move(live);
+}
+
+double Adverts::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& a : adverts_)
+        if (auto p = a.lock()) due = std::min(due, p->SecondsUntilDue());
+    return due;
+}
+
+double Advert::SecondsUntilDue() const {
+    if (state_ == State::Loading) {
+        // Counted down in float frame by frame: find that frame the same way.
+        const auto& time = world_.time();
+        const float dt = time.targetFrameRate > 0 ? 1.0f / float(time.targetFrameRate) : 1.0f / 60;
+        float left = loadLeft_;
+        for (int n = 1; n <= 64; ++n) {
+            left -= dt;
+            if (left <= 0) return (double(n) - 0.5) * double(dt);
+        }
+        return 64.0 * double(dt);
+    }
+    if (state_ != State::Showing || watchLeft_ <= 0) return std::numeric_limits<double>::infinity();
+    // The countdown shows whole seconds: due when it next drops to a lower one.
+    return double(watchLeft_) - (std::ceil(double(watchLeft_)) - 1);
 }
 
 bool Adverts::AnyShowing() const {

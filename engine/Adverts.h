@@ -52,6 +52,7 @@ public:
 
 private:
     friend class Adverts;
+    double SecondsUntilDue() const;
     enum class State { New, Loading, Loaded, Showing, Done };
     void Tick(float seconds);
     void OpenCard();
@@ -83,12 +84,15 @@ public:
     float watchSeconds = 5.0f;   // how long an advert runs before it is watched to the end
 
     void Update(float unscaledSeconds);  // by the world, once a frame
+    // Real seconds until a load finishes or a showing advert's countdown changes.
+    double SecondsUntilDue() const;
     bool AnyShowing() const;
 
 private:
     World& world_;
     bool initialized_ = false;
     std::vector<std::weak_ptr<Advert>> adverts_;
+    std::vector<std::shared_ptr<Advert>> live_;  // reused by Update
 };
 
 inline constexpr const char* kNoAdvertAvailable = "no advert available";

@@ -27,6 +27,8 @@ public:
     void Deliver(const PushMessage& message) { messageReceived.Invoke(message); }
     bool started() const { return started_; }
 
+    bool HasPending() const { return !pendingToken_.empty(); }  // delivered on the next frame
+
 private:
     bool started_ = false;
     std::string pendingToken_;

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "engine/Due.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
@@ -39,6 +40,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
 }
 
 void Scheduler::Resume(RoutineState& state) {
+    ++activity_;
     Routine::Handle leaf = Leaf(state.root);
     leaf.promise().waitKind = WaitKind::None;
     leaf.promise().waitUntil = nullptr;
@@ -137,6 +139,7 @@ void Scheduler::RunFrame(float deltaTime) {
         inv.waited += deltaTime;
         if (inv.waited < double(inv.delay) - kWaitEpsilon) continue;
         inv.live = false;
+        ++activity_;
         Component* owner = inv.owner;
         --owner->scheduled_;
         const std::string name = inv.name;  // OnInvoke may add calls and move the list
@@ -162,6 +165,23 @@ void Scheduler::Compact() {
     if (executingDepth_ > 0) return;  // a running routine may still hold an index
     std::erase_if(routines_, [](const auto& s) { return !s->running && !s->root; });
     std::erase_if(invocations_, [](const Invocation& inv) { return !inv.live; });
+}
+
+int Scheduler::FramesUntilDue(double dt, int cap) const {
+    int frames = cap;
+    for (const auto& state : routines_) {
+        if (!state->running || !state->root) continue;
+        const auto& promise = Leaf(state->root).promise();
+        if (promise.waitKind != WaitKind::Seconds) return 1;  // next frame, end of frame, a condition
+        frames = FramesToReach(state->waited, double(promise.waitSeconds) - kWaitEpsilon, dt, frames);
+        if (frames == 1) return 1;
+    }
+    for (const auto& inv : invocations_) {
+        if (!inv.live) continue;
+        frames = FramesToReach(inv.waited, double(inv.delay) - kWaitEpsilon, dt, frames);
+        if (frames == 1) return 1;
+    }
+    return frames;
 }
 
 std::size_t Scheduler::RunningRoutines() const {

@@ -47,6 +47,10 @@ public:
     void RunEndOfFrame();
 
     std::size_t RunningRoutines() const;
+    // Frames of game time dt until a routine or a delayed call is next due (1..cap).
+    int FramesUntilDue(double dt, int cap) const;
+    // Grows whenever a routine resumes or a delayed call fires.
+    unsigned long Activity() const { return activity_; }
     bool Executing() const { return executingDepth_ > 0; }
     void Clear();
 
@@ -69,6 +73,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Invocation> invocations_;
     int executingDepth_ = 0;
+    unsigned long activity_ = 0;
 };
 
 }  // namespace Engine

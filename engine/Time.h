@@ -12,6 +12,7 @@ struct Time {
     float fixedDeltaTime = 0.02f;
     long frameCount = 0;
     int targetFrameRate = 60;
+    float maximumDeltaTime = 1.0f / 3;  // the longest headless jump over idle frames
 };
 
 }  // namespace Engine

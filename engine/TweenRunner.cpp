@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Due.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -59,6 +60,29 @@ void TweenRunner::Cancel(TweenId id) {
 void TweenRunner::CancelAll(const GameObject& object) {
     for (auto& t : tweens_)
         if (t->live && (t->target.Get() == &object || (t->linked && t->link.Get() == &object))) Kill(*t);
+}
+
+int TweenRunner::FramesUntilDue(double dt, int cap) const {
+    int frames = cap;
+    for (const auto& p : tweens_) {
+        const TweenData& t = *p;
+        if (!t.live) continue;
+        if (t.linked && Gone(t.link)) return 1;
+        if (t.kind == TweenData::Kind::Sequence) {
+            if (t.stepIndex >= t.steps.size()) return 1;
+            const Sequence::Step& step = t.steps[t.stepIndex];
+            if (step.kind == Sequence::Step::Call) return 1;
+            if (step.kind != Sequence::Step::Wait && Gone(step.object)) return 1;
+            frames = FramesToReach(double(t.stepElapsed), double(step.seconds) - kTimeEpsilon, dt, frames);
+        } else {
+            const bool movesObject = t.kind == TweenData::Kind::Move || t.kind == TweenData::Kind::Scale;
+            if (movesObject && Gone(t.target)) return 1;
+            frames = FramesToReach(double(t.elapsed), double(t.delay) + double(t.duration) - kTimeEpsilon, dt,
+                                   frames);
+        }
+        if (frames == 1) return 1;
+    }
+    return frames;
 }
 
 std::size_t TweenRunner::LiveCount() const {
@@ -128,6 +152,7 @@ void TweenRunner::AdvanceSequence(TweenData& t, float dt) {
         Sequence::Step& step = t.steps[t.stepIndex];
         if (step.kind == Sequence::Step::Call) {
             ++t.stepIndex;
+            ++activity_;
             const auto call = step.call;  // the call may cancel the sequence
             if (call && !Call(call)) Kill(t);
             continue;
@@ -166,6 +191,7 @@ void TweenRunner::AdvanceSequence(TweenData& t, float dt) {
 }
 
 void TweenRunner::Complete(TweenData& t) {
+    ++activity_;
     Kill(t);
     if (t.onComplete) Call(t.onComplete);  // exactly once: the tween is already dead
 }

@@ -44,6 +44,10 @@ public:
     void CancelAll(const GameObject& object);  // tweens moving or linked to it
     void Advance(float deltaTime);
     std::size_t LiveCount() const;
+    // Frames of game time dt until a tween ends or a sequence reaches its next step (1..cap).
+    int FramesUntilDue(double dt, int cap) const;
+    // Grows whenever a tween completes, a sequence calls, or a tween stops with its object.
+    unsigned long Activity() const { return activity_; }
     void Clear();
 
 private:
@@ -56,6 +60,7 @@ private:
     std::vector<std::unique_ptr<TweenData>> tweens_;  // ascending ids; stable addresses
     TweenId nextId_ = 1;
     int advancing_ = 0;
+    unsigned long activity_ = 0;
 };
 
 float Evaluate(Ease ease, float t);

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <exception>
 #include <optional>
 #include <unordered_map>
 
+#include "engine/Due.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scheduler.h"
@@ -84,6 +87,10 @@ struct World::Impl {
     };
     HookList lists[3];  // Update, FixedUpdate, LateUpdate
     std::uint32_t nextSeq = 1;
+    // Counts what changes the scene outside routines and tweens (starts, activations,
+    // destroys, scene loads), for the quiet check of headless jumps.
+    unsigned long activity = 0;
+    unsigned long activitySeen = 0;
 };
 
 namespace {
@@ -182,6 +189,7 @@ World::World(WorldOptions options, Backend* backend)
         backend_ = ownedBackend_.get();
     }
     clock_ = WallClock(backend_->Headless(), options.clockStart);
+    timeJumps_ = options.timeJumps;
     impl_->previous = g_current;
     g_current = this;
 }
@@ -318,6 +326,7 @@ void World::Refresh(Component& c) {
 }
 
 void World::NotifyAdded(Component& component) {
+    ++impl_->activity;
     component.seq_ = impl_->nextSeq++;
     CountHooks(component, +1);
     if (impl_->constructionDepth > 0)
@@ -327,6 +336,7 @@ void World::NotifyAdded(Component& component) {
 }
 
 void World::NotifyEnabled(Component& component) {
+    ++impl_->activity;
     if (impl_->constructionDepth > 0)
         impl_->deferredHooks.emplace_back(&component);
     else
@@ -334,6 +344,7 @@ void World::NotifyEnabled(Component& component) {
 }
 
 void World::NotifyActivation(GameObject& object, bool active) {
+    ++impl_->activity;
     // Children that are inactive themselves do not change; hooks may reshape the tree.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -444,6 +455,7 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::ProcessDestroys() {
+    if (!impl_->componentDestroyQueue.empty() || !impl_->destroyQueue.empty()) ++impl_->activity;
     // OnDestroy may destroy more: keep going until the queues are empty.
     while (!impl_->componentDestroyQueue.empty() || !impl_->destroyQueue.empty()) {
         auto components = std::move(impl_->componentDestroyQueue);
@@ -493,6 +505,7 @@ void World::LoadSceneNow(const std::string& name) {
         return;
     }
     if (impl_->pendingScene == name) impl_->pendingScene.reset();
+    ++impl_->activity;
     ++impl_->busy;
     for (GameObject* root : std::vector<GameObject*>(impl_->roots))
         if (!root->surviveSceneLoad_ && root->Alive()) DestroyNow(*root);
@@ -590,6 +603,7 @@ void World::RunPass(Hook hook, unsigned bit, const char* name) {
 // One deactivated before its Start joins the list again when it is next enabled;
 // components enabled by a Start wait for the next frame.
 void World::RunStarts() {
+    if (!impl_->unstarted.empty()) ++impl_->activity;
     auto pending = std::move(impl_->unstarted);
     impl_->unstarted.clear();
     for (auto& handle : pending) {
@@ -600,13 +614,16 @@ void World::RunStarts() {
     }
 }
 
-void World::Step(float dt) {
+void World::Step(float dt) { Frame(dt, 1); }
+
+// One frame, or `frames` frames run as one (a headless jump: nothing is due before its end).
+void World::Frame(float dt, int frames) {
     impl_->inStep = true;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
-    ++time_.frameCount;
+    time_.frameCount += frames;
     clock_.Advance(dt);
     push_.Update();
     adverts_.Update(dt);
@@ -621,6 +638,9 @@ void World::Step(float dt) {
     impl_->pointer.Dispatch(*this);
 
     impl_->fixedAccumulator += time_.deltaTime;
+    // A jump happens only while nothing has a fixed step: keep the phase frames would.
+    if (frames > 1 && time_.fixedDeltaTime > 0)
+        impl_->fixedAccumulator = std::fmod(impl_->fixedAccumulator, double(time_.fixedDeltaTime));
     for (int i = 0; i < kMaxFixedStepsPerFrame && impl_->fixedAccumulator >= time_.fixedDeltaTime &&
                     time_.fixedDeltaTime > 0;
          ++i) {
@@ -653,10 +673,48 @@ float World::FrameSeconds() const {
 void World::Advance(float seconds) {
     // Counted in game time, or real time while the game is frozen.
     double passed = 0;
-    while (passed + 1e-4 < seconds) {
-        Step(FrameSeconds());
-        passed += time_.timeScale > 0 ? time_.deltaTime : time_.unscaledDeltaTime;
+    while (passed + 1e-4 < seconds) passed += AdvanceToNext(float(seconds - passed));
+}
+
+float World::AdvanceToNext(float maxSeconds) {
+    const float frame = FrameSeconds();
+    // Game time a frame adds to the count (real time while the game is frozen); the
+    // frames this step may cover are those the frame-by-frame loop would still run.
+    const double perFrame = time_.timeScale > 0 ? double(frame) * time_.timeScale : double(frame);
+    int cap = FramesToReach(0, double(maxSeconds) - 1e-4, perFrame, 1 << 20);
+    // The last frame is always a frame of its own, so that deltaTime after an Advance
+    // reads as it would frame by frame.
+    if (cap > 1) --cap;
+    cap = std::min(cap, std::max(1, int(std::floor(time_.maximumDeltaTime / frame + 1e-3))));
+    const int frames = cap > 1 ? FramesUntilDue(cap) : 1;
+    Frame(frame * float(frames), frames);
+    return time_.timeScale > 0 ? time_.deltaTime : time_.unscaledDeltaTime;
+}
+
+int World::FramesUntilDue(int cap) {
+    // Anything that happened in the last step gets one plain frame after it, so that an
+    // Update polling what changed sees it when it would frame by frame.
+    const unsigned long activity = impl_->activity + scheduler_->Activity() + tweens_->Activity();
+    const bool quiet = activity == impl_->activitySeen;
+    impl_->activitySeen = activity;
+    if (!quiet || !timeJumps_ || !backend_->Headless()) return 1;
+    if (input_.HasQueued() || input_.GetPointer() || input_.GetPointerDown() || input_.GetPointerUp()) return 1;
+    if (!impl_->unstarted.empty() || !impl_->requests.empty() || impl_->pendingScene) return 1;
+    if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || push_.HasPending()) return 1;
+    const double dt = double(FrameSeconds()) * time_.timeScale;
+    int frames = scheduler_->FramesUntilDue(dt, cap);
+    if (frames > 1) frames = tweens_->FramesUntilDue(dt, frames);
+    for (int list : {0, 2})
+        for (const Component* c : impl_->lists[list].members) {
+            if (frames == 1) return 1;
+            const double due = c->SecondsUntilDue();
+            if (due < std::numeric_limits<double>::infinity()) frames = FramesToReach(0, due, dt, frames);
+        }
+    if (frames > 1) {
+        const double due = adverts_.SecondsUntilDue();  // real time
+        if (due < std::numeric_limits<double>::infinity()) frames = FramesToReach(0, due, FrameSeconds(), frames);
     }
+    return frames;
 }
 
 void World::AdvanceFrames(int frames) {

@@ -54,6 +54,9 @@ struct WorldOptions {
     // Local wall clock at start, in UTC seconds; unset: the real time. Headless worlds
     // run it virtually from there, advancing it with each frame's real duration.
     std::optional<double> clockStart;
+    // Headless only: when no input waits, game time jumps straight to the frame in
+    // which anything is next due (see AdvanceToNext); what the game sees is the same.
+    bool timeJumps = true;
 };
 
 class World {
@@ -100,9 +103,32 @@ public:
     // The frame loop. Step advances one frame of dt real seconds.
     void Step(float dt);
     // Runs frames of 1/targetFrameRate until `seconds` of game time have passed
-    // (or as many frames as that many real seconds at time scale 0).
+    // (or as many frames as that many real seconds at time scale 0). Headless, frames in
+    // which nothing is due are jumped over (AdvanceToNext); the frame count, the time
+    // and everything routines, tweens and delayed calls do come out as frame by frame.
     void Advance(float seconds);
-    void AdvanceFrames(int frames);
+    void AdvanceFrames(int frames);  // always frame by frame
+    // One step of at most `maxSeconds` of game time (at least one frame): a frame, or,
+    // in a headless world with time jumps on and no input waiting, a jump over the
+    // frames before the next one in which anything is due (a routine's wait, a tween's
+    // end, a delayed call, an animation or particle end, a component's
+    // SecondsUntilDue). A jump lasts at most time().maximumDeltaTime, and is followed by
+    // a single frame whenever anything happened in it, so that code polling in Update
+    // reacts in the same frame as it would frame by frame. Returns the game time passed.
+    float AdvanceToNext(float maxSeconds);
+    // Steps (jumping when it may) until done() holds after a step or `maxSeconds` of game
+    // time have passed; returns done().
+    template <class Done>
+    bool AdvanceUntil(Done&& done, float maxSeconds) {
+        double passed = 0;
+        while (!done()) {
+            if (passed + 1e-4 >= maxSeconds) return false;
+            passed += AdvanceToNext(float(maxSeconds - passed));
+        }
+        return true;
+    }
+    void SetTimeJumps(bool on) { timeJumps_ = on; }
+    bool TimeJumps() const { return timeJumps_; }
     // Runs until the backend reports a closed window or Quit() is called; paces frames.
     void Run(int maxFrames = -1);
     void Quit() { quitRequested_ = true; }
@@ -164,6 +190,8 @@ private:
     void Unlist(Component& component);
     void ForEachComponent(const std::function<void(Component&)>& fn, const char* name);
     float FrameSeconds() const;
+    void Frame(float dt, int frames);
+    int FramesUntilDue(int cap);
 
     struct Impl;  // see World.cpp
     std::unique_ptr<Impl> impl_;
@@ -187,6 +215,7 @@ private:
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;
+    bool timeJumps_ = true;
 };
 
 // Builds several objects whose hooks should see the finished tree (pools, builders).

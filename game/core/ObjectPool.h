@@ -40,6 +40,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    // Headless jumps stop at the frame the effect goes back.
+    double SecondsUntilDue() const override { return double(time) - double(accTime); }
 };
 
 // Returns an object to the pool that made it (through its PooledObject).
