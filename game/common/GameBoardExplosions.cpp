@@ -42,10 +42,11 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             // step's hit on itself; that hit still plays its sound and marks chocolate.
             tiles[static_cast<std::size_t>(i)] = nullptr;
             DestroySpecialBlocks(e, didAnySpecialCandyExplode);
-            if (didAnySpecialCandyExplode && dynamic_cast<SpecialBlock*>(e)) {
-                // Adjacency damage is off, but a chocolate taken by the chain is still a
-                // chocolate destroyed this move, and may have been the last one.
-                DestroySpecialBlocksInternal(e);
+            if (didAnySpecialCandyExplode && dynamic_cast<Chocolate*>(e)) {
+                // The blocker step is off for this pass (no blocker sound, no marshmallow
+                // touches the chocolate flags), but a chocolate taken by the chain is still
+                // a chocolate destroyed this move, and may have been the last one.
+                explodedChocolate = true;
                 if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
             }
             ReturnTile(e);

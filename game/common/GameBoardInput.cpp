@@ -53,15 +53,26 @@ void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, std::function<
     const Engine::Vec3 hoveredPosition = hovered.gameObject().transform.position();
     Engine::Handle<GameBoard> handle(&board);
     Engine::Handle<Tile> moved(&selected);
-    MoveTo(selected, hoveredPosition).OnComplete([handle, moved, arrived = std::move(arrived)] {
-        if (!handle) return;
-        handle->currentlySwapping = false;
-        if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
-        arrived(*handle.Get());
-    });
+    Engine::Handle<Tile> other(&hovered);
+    const int sx = selected.x, sy = selected.y, hx = hovered.x, hy = hovered.y;
+    MoveTo(selected, hoveredPosition);
+    // The swap's end is the board's, not the pieces': a pass that takes a swapped piece
+    // meanwhile (its pool stops the piece's tween) must not leave the board swapping.
+    // What the swap would resolve is then gone with the piece.
+    Engine::TweenValue(0, 1, kSwapSeconds, nullptr)
+        .SetLink(board.gameObject())
+        .OnComplete([handle, moved, other, sx, sy, hx, hy, arrived = std::move(arrived)] {
+            GameBoard* b = handle.Get();
+            if (!b) return;
+            b->currentlySwapping = false;
+            Tile* s = moved.Get();
+            Tile* h = other.Get();
+            if (s) SetDrawOrder(s, 0);
+            if (!s || !h || b->GetTile(hx, hy) != s || b->GetTile(sx, sy) != h) return;
+            arrived(*b);
+        });
     MoveTo(hovered, selectedPosition);
 
-    const int sx = selected.x, sy = selected.y, hx = hovered.x, hy = hovered.y;
     board.SetTile(&hovered, sx, sy);
     board.SetTile(&selected, hx, hy);
     selected.x = hx;
@@ -176,20 +187,19 @@ void GameBoard::HandleInput() {
     const Engine::Vec3 q = cellCentre(*hovered);
     currentlySwapping = true;
     MoveTo(*selected, q);
-    MoveTo(*hovered, p).OnComplete([board, moved, other, p, q] {
-        Tile* s = moved.Get();
-        Tile* h = other.Get();
-        if (h) MoveTo(*h, q);
-        auto back = [board, moved, other] {
-            if (board) board->currentlySwapping = false;
-            if (Tile* t = moved.Get()) {
-                SetDrawOrder(t, 0);
-                t->gameObject().transform.localRotation = 0;
-            }
-            if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
-        };
-        if (s) MoveTo(*s, p).OnComplete(back);
-        else back();
+    MoveTo(*hovered, p).OnComplete([moved, other, p, q] {
+        if (Tile* h = other.Get()) MoveTo(*h, q);
+        if (Tile* s = moved.Get()) MoveTo(*s, p);
+    });
+    // There and back: the board takes input again when the bounce is over, whatever
+    // became of the pieces' own tweens.
+    Engine::TweenValue(0, 1, 2 * kSwapSeconds, nullptr).SetLink(gameObject()).OnComplete([board, moved, other] {
+        if (board) board->currentlySwapping = false;
+        if (Tile* t = moved.Get()) {
+            SetDrawOrder(t, 0);
+            t->gameObject().transform.localRotation = 0;
+        }
+        if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
     });
     selectedTile = nullptr;
     Korvane::Core::SoundManager::Play("Error");

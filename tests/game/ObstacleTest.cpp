@@ -113,6 +113,25 @@ TEST(ObstacleTest, ChocolateTakenByALineStillCountsAsDestroyedChocolate) {
     EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
 }
 
+// With a special piece in the pass the blocker step is off: a blocker the chain takes
+// plays no sound of its own, and only a chocolate touches the chocolate flags.
+TEST(ObstacleTest, BlockersTakenByAStripedChainPlayOnlyTheMatchSound) {
+    for (const char* token : {"M", "C"}) {
+        BoardFixture f({std::string("Bh B B ") + token,
+                        "O P Y G",
+                        "P Y O B"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        TakeSounds(f);
+        ASSERT_TRUE(f.board->HandleMatches(false));
+        const auto sounds = TakeSounds(f);
+        EXPECT_EQ(CountOf(sounds, "Marshmallow") + CountOf(sounds, "Chocolate"), 0) << token;
+        EXPECT_GT(CountOf(sounds, "CandyMatch"), 0) << token;
+        const bool chocolate = std::string(token) == "C";
+        EXPECT_EQ(f.board->explodedChocolate, chocolate) << token;
+        EXPECT_EQ(f.board->gameState.destroyedAllChocolates, chocolate) << token;
+    }
+}
+
 TEST(ObstacleTest, DestroyingTheLastChocolateSetsTheFlag) {
     {  // adjacency damage, one chocolate left elsewhere, then none
         BoardFixture f({"R C B C", "B R G O"});

@@ -252,3 +252,25 @@ TEST(SwapInput, LockedBoardIgnoresThePointer) {
 }
 
 }  // namespace
+
+// A pass that takes a piece in the middle of its swap gives it back to its pool, which
+// stops its tween; the board must still end the swap and take moves again.
+TEST(SwapInput, APieceTakenMidSwapLeavesTheBoardAcceptingInput) {
+    for (const bool refused : {false, true}) {
+        BoardFixture f(kOneMove);
+        ASSERT_TRUE(f.loaded) << f.error;
+        // (1,0)->(2,0) is the known move; (0,1)->(1,1) bounces.
+        const int ax = refused ? 0 : 1, ay = refused ? 1 : 0, bx = refused ? 1 : 2, by = refused ? 1 : 0;
+        Tile* taken = f.At(ax, ay);
+        f.Press(ax, ay);
+        f.MoveTo(bx, by);
+        Flush(f);
+        ASSERT_TRUE(f.board->currentlySwapping) << refused;
+        f.Advance(refused ? 0.2f : 0.1f);  // the bounce is on its way back; the swap is halfway
+        f.board->ExplodeTileNonRecursive(taken);
+        ASSERT_EQ(f.board->IndexOf(taken), -1) << refused;
+        f.Advance(0.5f);
+        EXPECT_FALSE(f.board->currentlySwapping) << refused;
+        EXPECT_EQ(f.board->gameState.score, f.board->gameConfig.GetTileScore(taken)) << "no match resolved";
+    }
+}
