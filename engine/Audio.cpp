@@ -2,6 +2,9 @@
 // headless run and a windowed run agree on when a sound is over.
 #include "engine/Audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -31,7 +34,7 @@ void AudioSource::Play() {
         return;
     }
     Stop();
-    voice_ = world.audio().Start(*found, loop, mute ? 0.f : volume);
+    voice_ = world.audio().Start(*found, {loop, mute ? 0.f : volume, panStereo, pitch}, world.time().frameCount);
     startedAt_ = world.time().time;
     playedVolume_ = mute ? 0.f : volume;
 }
@@ -47,7 +50,8 @@ bool AudioSource::isPlaying() const {
     World& world = gameObject().world();
     if (!world.audio().Playing(voice_)) return false;
     if (loop) return true;
-    return world.time().time - startedAt_ < double(ClipLength()) - kEndEpsilon;
+    const double speed = pitch > 0 ? double(pitch) : 1.0;
+    return world.time().time - startedAt_ < double(ClipLength()) / speed - kEndEpsilon;
 }
 
 float AudioSource::ClipLength() const {
@@ -75,17 +79,136 @@ void AudioSource::Update() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
-int RecordingAudioDevice::Start(const AudioClip& clip, bool, float) {
-    played_.push_back(clip.name);
+// --- AudioDevice: the shared voice rules ---
+
+float AudioDevice::JoinedGain(int starts) {
+    // +2 dB for two, +6 dB at most: a burst of pops sounds fuller, never twenty times louder.
+    return std::min(2.f, 1.f + 0.25f * std::log2(float(std::max(1, starts))));
+}
+
+int AudioDevice::Handle(std::size_t slot) const {
+    return int((voices_[slot].generation << kSlotBits) | unsigned(slot)) + 1;
+}
+
+AudioDevice::Voice* AudioDevice::Find(int handle) {
+    return const_cast<Voice*>(static_cast<const AudioDevice*>(this)->Find(handle));
+}
+
+const AudioDevice::Voice* AudioDevice::Find(int handle) const {
+    if (handle <= 0) return nullptr;
+    const unsigned h = unsigned(handle - 1);
+    const std::size_t slot = h & ((1u << kSlotBits) - 1);
+    if (slot >= voices_.size()) return nullptr;
+    const Voice& v = voices_[slot];
+    return v.clip && v.generation == (h >> kSlotBits) ? &v : nullptr;
+}
+
+void AudioDevice::Free(Voice& voice) {
+    if (voice.backend >= 0) StopVoice(voice.backend);
+    voice.clip = nullptr;
+    voice.backend = -1;
+    voice.generation = (voice.generation + 1) & ((1u << (31 - kSlotBits)) - 1);
+}
+
+std::size_t AudioDevice::FreeSlot() {
+    for (std::size_t i = 0; i < voices_.size(); ++i)
+        if (!voices_[i].clip) return i;
+    for (std::size_t i = 0; i < voices_.size(); ++i)
+        if (!VoicePlaying(voices_[i].backend)) {
+            Free(voices_[i]);
+            return i;
+        }
+    if (voices_.size() < (std::size_t(1) << kSlotBits)) {
+        voices_.emplace_back();
+        return voices_.size() - 1;
+    }
+    // Every slot sounds: the oldest voice gives way.
+    const auto oldest = std::min_element(voices_.begin(), voices_.end(),
+                                         [](const Voice& a, const Voice& b) { return a.order < b.order; });
+    Free(*oldest);
+    return std::size_t(oldest - voices_.begin());
+}
+
+int AudioDevice::Start(const AudioClip& clip, const VoiceSettings& settings, long frame) {
+    Requested(clip);
+    Voice* oldest = nullptr;
+    int sounding = 0;
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        if (v.clip != &clip) continue;
+        if (frame >= 0 && v.frame == frame && v.settings.loop == settings.loop &&
+            v.settings.pitch == settings.pitch && v.holders > 0) {
+            ++v.starts;
+            ++v.holders;
+            v.panSum += settings.pan;
+            v.settings.volume = std::max(v.settings.volume, settings.volume);
+            v.settings.pan = v.panSum / float(v.starts);
+            ShapeVoice(v.backend, v.settings.volume * JoinedGain(v.starts), v.settings.pan);
+            return Handle(i);
+        }
+        if (!VoicePlaying(v.backend)) {
+            Free(v);
+            continue;
+        }
+        ++sounding;
+        if (!oldest || v.order < oldest->order) oldest = &v;
+    }
+    if (oldest && sounding >= kMaxVoicesPerClip) Free(*oldest);
+
+    const std::size_t slot = FreeSlot();
+    Voice& v = voices_[slot];
+    v.clip = &clip;
+    v.frame = frame;
+    v.settings = settings;
+    v.starts = v.holders = 1;
+    v.panSum = settings.pan;
+    v.order = ++started_;
+    v.backend = StartVoice(clip, settings);
+    return Handle(slot);
+}
+
+void AudioDevice::Stop(int handle) {
+    Voice* v = Find(handle);
+    if (!v) return;
+    if (--v->holders <= 0) Free(*v);
+}
+
+void AudioDevice::SetVolume(int handle, float volume) {
+    Voice* v = Find(handle);
+    if (!v) return;
+    v->settings.volume = volume;
+    ShapeVoice(v->backend, volume * JoinedGain(v->starts), v->settings.pan);
+}
+
+bool AudioDevice::Playing(int handle) const {
+    const Voice* v = Find(handle);
+    return v && VoicePlaying(v->backend);
+}
+
+int AudioDevice::Voices(const AudioClip& clip) const {
+    return int(std::count_if(voices_.begin(), voices_.end(),
+                             [&](const Voice& v) { return v.clip == &clip && VoicePlaying(v.backend); }));
+}
+
+// --- RecordingAudioDevice ---
+
+int RecordingAudioDevice::StartVoice(const AudioClip&, const VoiceSettings& settings) {
     const int voice = next_++;
     voices_[voice] = true;
+    ++voicesStarted_;
+    last_ = settings;
+    lastVoice_ = voice;
     return voice;
 }
 
-void RecordingAudioDevice::Stop(int voice) { voices_.erase(voice); }
+void RecordingAudioDevice::StopVoice(int voice) { voices_.erase(voice); }
 
-void RecordingAudioDevice::SetVolume(int, float) {}
+void RecordingAudioDevice::ShapeVoice(int voice, float volume, float pan) {
+    if (voice != lastVoice_) return;
+    last_.volume = volume;
+    last_.pan = pan;
+}
 
-bool RecordingAudioDevice::Playing(int voice) const { return voices_.count(voice) > 0; }
+bool RecordingAudioDevice::VoicePlaying(int voice) const { return voices_.count(voice) > 0; }
 
 }  // namespace Engine

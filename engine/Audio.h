@@ -1,6 +1,9 @@
 // Audio clips by name and the players that play them. A backend mixes; the headless
-// backend only records what was played.
+// backend only records what was played. The voice rules every backend shares live in
+// AudioDevice: identical starts in one frame join one voice, a little louder, and a clip
+// sounds on a few voices at most, the oldest giving way.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +15,10 @@ namespace Engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // mono, -1..1
-    float length() const { return sampleRate ? float(samples.size()) / float(sampleRate) : 0.f; }
+    std::vector<float> samples;  // -1..1, interleaved when stereo
+    int channels = 1;            // 1 or 2
+    std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
+    float length() const { return sampleRate ? float(frames()) / float(sampleRate) : 0.f; }
 };
 
 class AudioRegistry {
@@ -32,6 +37,8 @@ public:
     bool loop = false;
     bool mute = false;
     float volume = 1;
+    float pitch = 1;      // playback speed: 2 is an octave up
+    float panStereo = 0;  // -1 left .. 1 right
     bool playOnAwake = false;
 
     void Play();
@@ -52,31 +59,88 @@ private:
     float playedVolume_ = 0;
 };
 
-// What a backend offers for sound. Voices are small integers handed out by Start.
+struct VoiceSettings {
+    bool loop = false;
+    float volume = 1;
+    float pan = 0;    // -1 left .. 1 right
+    float pitch = 1;  // playback speed
+};
+
+// What a backend offers for sound. Start hands out voices as small integers; behind
+// them the device applies the shared voice rules and asks the backend for real voices.
 class AudioDevice {
 public:
+    static constexpr int kMaxVoicesPerClip = 4;
+
     virtual ~AudioDevice() = default;
-    virtual int Start(const AudioClip& clip, bool loop, float volume) = 0;
-    virtual void Stop(int voice) = 0;
-    virtual void SetVolume(int voice, float volume) = 0;
-    virtual bool Playing(int voice) const = 0;
+    // `frame` is the world's frame count: starts of the same clip (same loop and pitch)
+    // in one frame join one voice. A negative frame never joins.
+    int Start(const AudioClip& clip, const VoiceSettings& settings, long frame = -1);
+    int Start(const AudioClip& clip, bool loop, float volume) { return Start(clip, {loop, volume, 0, 1}); }
+    // A voice joined by several starts stops when the last of them stops.
+    void Stop(int voice);
+    void SetVolume(int voice, float volume);
+    bool Playing(int voice) const;
+    // Backend voices of the clip that are still sounding.
+    int Voices(const AudioClip& clip) const;
+    // The loudness a voice joined by `starts` identical starts plays at, relative to one.
+    static float JoinedGain(int starts);
+
+protected:
+    virtual int StartVoice(const AudioClip& clip, const VoiceSettings& settings) = 0;
+    virtual void StopVoice(int voice) = 0;
+    virtual void ShapeVoice(int voice, float volume, float pan) = 0;
+    virtual bool VoicePlaying(int voice) const = 0;
+    // Every start as asked, before any joining.
+    virtual void Requested(const AudioClip&) {}
+
+private:
+    struct Voice {
+        const AudioClip* clip = nullptr;  // null: a free slot
+        int backend = -1;
+        long frame = -1;
+        VoiceSettings settings;
+        int starts = 0;  // starts joined into it
+        int holders = 0;  // of those, not yet stopped
+        float panSum = 0;
+        unsigned generation = 0;
+        unsigned long order = 0;  // start order, to find the oldest
+    };
+    static constexpr int kSlotBits = 12;
+    Voice* Find(int handle);
+    const Voice* Find(int handle) const;
+    int Handle(std::size_t slot) const;
+    void Free(Voice& voice);
+    std::size_t FreeSlot();
+
+    std::vector<Voice> voices_;
+    unsigned long started_ = 0;
 };
 
 // Records every start; a voice plays until stopped (AudioSource ends non-looping ones
 // after their clip length of game time).
 class RecordingAudioDevice : public AudioDevice {
 public:
-    int Start(const AudioClip& clip, bool loop, float volume) override;
-    void Stop(int voice) override;
-    void SetVolume(int voice, float volume) override;
-    bool Playing(int voice) const override;
-    const std::vector<std::string>& played() const { return played_; }
+    const std::vector<std::string>& played() const { return played_; }  // every start asked for
     void ClearPlayed() { played_.clear(); }
+    int voicesStarted() const { return voicesStarted_; }  // after joining
+    // The settings of the last voice started, with its joined volume and pan.
+    const VoiceSettings& lastVoice() const { return last_; }
+
+protected:
+    int StartVoice(const AudioClip& clip, const VoiceSettings& settings) override;
+    void StopVoice(int voice) override;
+    void ShapeVoice(int voice, float volume, float pan) override;
+    bool VoicePlaying(int voice) const override;
+    void Requested(const AudioClip& clip) override { played_.push_back(clip.name); }
 
 private:
     std::vector<std::string> played_;
     std::map<int, bool> voices_;
+    VoiceSettings last_;
+    int lastVoice_ = -1;
     int next_ = 0;
+    int voicesStarted_ = 0;
 };
 
 }  // namespace Engine

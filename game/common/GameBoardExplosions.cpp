@@ -51,7 +51,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             }
             ReturnTile(e);
         }
-        SoundManager::Play("CandyMatch");
+        SoundManager::PlayAt("CandyMatch", e->gameObject().transform.position());
     }
 
     if (IsTutorialLevel() && pointer) pointer->SetActive(false);
@@ -74,7 +74,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
 
     if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
     if (gameUi) gameUi->UpdateGoals(gameState);
-    SoundManager::Play("CandyMatch");
+    SoundManager::PlayAt("CandyMatch", tile->gameObject().transform.position());
 }
 
 void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles) {

@@ -106,7 +106,7 @@ void GameBoard::ApplyGravityInternal() {
                     SetFallingTrigger(*piece);
                     if (*firstFallSound) {
                         *firstFallSound = false;
-                        SoundManager::Play("CandyFalling");
+                        SoundManager::PlayAt("CandyFalling", piece->gameObject().transform.position());
                     }
                 });
         }

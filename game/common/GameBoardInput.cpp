@@ -202,7 +202,7 @@ void GameBoard::HandleInput() {
         if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
     });
     selectedTile = nullptr;
-    Korvane::Core::SoundManager::Play("Error");
+    Korvane::Core::SoundManager::PlayAt("Error", p);
 }
 
 void GameBoard::PerformMove() {

@@ -40,7 +40,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         gameState.AddElement(type);
         UpdateScore(gameConfig.GetElementScore(type));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(type) : nullptr, position);
-        SoundManager::Play(sound);
+        SoundManager::PlayAt(sound, position);
     };
 
     switch (levelTile->elementType) {
@@ -57,7 +57,7 @@ void GameBoard::DestroyElements(Tile* tile) {
             gameState.AddElement(ElementType::Syrup2);
             UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
             SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
-            SoundManager::Play("Syrup");
+            SoundManager::PlayAt("Syrup", position);
             break;
         }
         case ElementType::Ice: removeLayer(ices, ElementType::Ice, "Ice"); break;
@@ -85,9 +85,9 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
     }
     if (dynamic_cast<Chocolate*>(block)) {
         explodedChocolate = true;
-        SoundManager::Play("Chocolate");
+        SoundManager::PlayAt("Chocolate", block->gameObject().transform.position());
     } else if (dynamic_cast<Marshmallow*>(block)) {
-        SoundManager::Play("Marshmallow");
+        SoundManager::PlayAt("Marshmallow", block->gameObject().transform.position());
     }
 }
 
@@ -113,7 +113,7 @@ void GameBoard::ExpandChocolate() {
             CreateChocolate(nx, ny);
             // Eaten, not exploded: no count, no score, the cell's layer stays.
             ReturnTile(neighbour);
-            SoundManager::Play("ChocolateExpand");
+            SoundManager::PlayAt("ChocolateExpand", chocolate->gameObject().transform.position());
             RefreshPossibleSwaps();
             return;  // at most one chocolate spreads per settled board
         }
@@ -154,7 +154,7 @@ bool GameBoard::CheckCollectables() {
         gameState.AddCollectable(collectable->type);
         UpdateScore(gameConfig.GetTileScore(collectable));
         SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr, collectable->gameObject().transform.position());
-        SoundManager::Play("Collectable");
+        SoundManager::PlayAt("Collectable", collectable->gameObject().transform.position());
         collectable->Explode();
         ReturnTile(collectable);
     }

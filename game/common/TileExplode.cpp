@@ -49,7 +49,7 @@ void StripedCandy::ShowExplosionFx(FxPool& pool) {
     auto* lineFx = pool.GetStripedCandyExplosionPool(direction);
     for (auto* tile : cachedTiles)
         if (tile) SpawnEffect(lineFx, PositionOf(*tile));
-    SoundManager::Play("LineVerticalHorizontal");
+    SoundManager::PlayAt("LineVerticalHorizontal", PositionOf(*this));
 }
 
 // ---- WrappedCandy: the 3 x 3 block around it, row by row ----
@@ -66,7 +66,7 @@ std::vector<Tile*> WrappedCandy::Explode() {
 void WrappedCandy::ShowExplosionFx(FxPool& pool) {
     Candy::ShowExplosionFx(pool);
     SpawnEffect(pool.wrappedCandyExplosion, PositionOf(*this));
-    SoundManager::Play("CandyWrap");
+    SoundManager::PlayAt("CandyWrap", PositionOf(*this));
 }
 
 // ---- ColorBomb: reached by a chain it only disappears; colours go through combos ----
@@ -75,7 +75,7 @@ std::vector<Tile*> ColorBomb::Explode() { return {this}; }
 
 void ColorBomb::ShowExplosionFx(FxPool& pool) {
     SpawnEffect(pool.colorBombExplosion, PositionOf(*this));
-    SoundManager::Play("ColorBomb");
+    SoundManager::PlayAt("ColorBomb", PositionOf(*this));
 }
 
 void ColorBomb::UpdateGameState(GameState& /*state*/) {}

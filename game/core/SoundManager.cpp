@@ -1,5 +1,9 @@
 #include "game/core/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/PersistentKeys.h"
@@ -19,10 +23,12 @@ Engine::KeyValueStore& Store() { return Engine::World::Current().store(); }
 
 void SoundFx::Awake() { audioSource = gameObject().GetComponent<Engine::AudioSource>(); }
 
-void SoundFx::Play(const Engine::AudioClip* clip, bool loop) {
+void SoundFx::Play(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
     if (!clip || !audioSource) return;
     audioSource->clip = clip->name;
     audioSource->loop = loop;
+    audioSource->panStereo = pan;
+    audioSource->pitch = pitch;
     audioSource->Play();
     Invoke(kDisableSoundFx, clip->length() + 0.1f);
 }
@@ -58,20 +64,49 @@ void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool SoundManager::PlaySound(const std::string& soundName, bool loop) {
+bool SoundManager::PlaySound(const std::string& soundName, bool loop, float pan) {
     const auto it = nameToSound.find(soundName);
     if (it == nameToSound.end()) {
         Engine::LogError("SoundManager: no sound registered as \"" + soundName + "\"");
         return false;
     }
-    PlaySound(it->second, loop);
+    if (Store().GetInt(kSoundEnabled) != 1) return true;
+    const bool rising = std::find(risingSounds.begin(), risingSounds.end(), soundName) != risingSounds.end();
+    PlaySound(it->second, loop, pan, rising ? ChainPitch(it->second) : 1.f);
     return true;
 }
 
-void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop) {
+void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
     if (Store().GetInt(kSoundEnabled) != 1 || !clip || !soundPool) return;
     if (auto* player = soundPool->GetObject())
-        if (auto* fx = player->GetComponent<SoundFx>()) fx->Play(clip, loop);
+        if (auto* fx = player->GetComponent<SoundFx>()) fx->Play(clip, loop, pan, pitch);
+}
+
+float SoundManager::ChainPitch(const Engine::AudioClip* clip) {
+    static constexpr int kScale[] = {0, 2, 4, 5, 7, 9, 11, 12};
+    const auto& time = gameObject().world().time();
+    auto it = std::find_if(chains_.begin(), chains_.end(), [clip](const Chain& c) { return c.clip == clip; });
+    if (it == chains_.end()) it = chains_.insert(chains_.end(), Chain{clip});
+    if (time.frameCount != it->lastFrame) {  // one frame's pops share their step
+        const bool continues = time.time - it->lastTime <= kChainGap;
+        it->step = continues ? std::min(it->step + 1, int(std::size(kScale)) - 1) : 0;
+        it->lastFrame = time.frameCount;
+    }
+    it->lastTime = time.time;
+    return std::pow(2.f, float(kScale[it->step]) / 12.f);
+}
+
+float SoundManager::PanAt(Engine::Vec3 worldPosition) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera || !Engine::World::HasCurrent()) return 0;
+    const int width = Engine::World::Current().screenWidth();
+    if (width <= 0) return 0;
+    const float x = camera->WorldToScreenPoint(worldPosition).x / float(width);
+    return std::clamp(x * 2 - 1, -1.f, 1.f) * kBoardPanWidth;
+}
+
+void SoundManager::PlayAt(const std::string& name, Engine::Vec3 worldPosition) {
+    if (instance) instance->PlaySound(name, false, PanAt(worldPosition));
 }
 
 void SoundManager::StopSound(const std::string& soundName) {

@@ -1,8 +1,11 @@
 // Sound effects by name and the background music.
 //
-// Every effect takes its own player from a pool, so effects overlap freely; a player
-// goes back 0.1 s after its clip ends. The sound and music switches are persistent
-// keys and change only through the manager.
+// Every effect takes its own player from a pool; a player goes back 0.1 s after its
+// clip ends. How the players sound together is the engine's: identical starts in one
+// frame join one voice and a clip sounds on a few voices at most. Board events are
+// panned by where on the screen they happen, and the pops of a cascade climb in pitch
+// pass after pass. The sound and music switches are persistent keys and change only
+// through the manager.
 #pragma once
 #include <map>
 #include <string>
@@ -22,7 +25,7 @@ public:
     Engine::AudioSource* audioSource = nullptr;
 
     void Awake() override;
-    void Play(const Engine::AudioClip* clip, bool loop);
+    void Play(const Engine::AudioClip* clip, bool loop, float pan = 0, float pitch = 1);
     void DisableSoundFx();
     void OnInvoke(const std::string& name) override;
 };
@@ -39,9 +42,15 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Sounds whose quick repeats climb a step of the major scale each time: the pops of
+    // a cascade's passes. Back to the first step after kChainGap seconds of quiet.
+    std::vector<std::string> risingSounds = {"CandyMatch"};
+    static constexpr double kChainGap = 1.5;
+    static constexpr float kBoardPanWidth = 0.4f;  // the pan at the screen's edges
+
     // False (with a log line) when the name is not registered.
-    bool PlaySound(const std::string& soundName, bool loop = false);
-    void PlaySound(const Engine::AudioClip* clip, bool loop);
+    bool PlaySound(const std::string& soundName, bool loop = false, float pan = 0);
+    void PlaySound(const Engine::AudioClip* clip, bool loop, float pan = 0, float pitch = 1);
     void StopSound(const std::string& soundName);
     // False at the first name already registered; the rest of the list is not added.
     bool AddSounds(const std::vector<std::string>& soundsToAdd);
@@ -55,6 +64,19 @@ public:
     static void Play(const std::string& name) {
         if (instance) instance->PlaySound(name, false);
     }
+    // The same, panned by where the world position shows on the screen.
+    static void PlayAt(const std::string& name, Engine::Vec3 worldPosition);
+    static float PanAt(Engine::Vec3 worldPosition);
+
+private:
+    struct Chain {
+        const Engine::AudioClip* clip = nullptr;
+        double lastTime = -1e9;
+        long lastFrame = -1;
+        int step = 0;
+    };
+    float ChainPitch(const Engine::AudioClip* clip);
+    std::vector<Chain> chains_;
 };
 
 class BackgroundMusic : public Engine::Component {

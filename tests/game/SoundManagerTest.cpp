@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "art/Sounds.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/PuzzleMatchManager.h"
@@ -74,6 +79,7 @@ protected:
         return std::count(recorder->played().begin(), recorder->played().end(), name);
     }
     bool MusicMuted() const { return BackgroundMusic::instance->audioSource->mute; }
+    Engine::RecordingAudioDevice& Recorder() { return dynamic_cast<Engine::RecordingAudioDevice&>(world->audio()); }
 
     std::unique_ptr<Engine::World> world;
     SoundManager* manager = nullptr;
@@ -203,6 +209,79 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     EXPECT_EQ(SoundManager::instance, manager);
     EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
     EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
+// A cascade's pops climb the scale pass after pass and start again after a pause; the
+// pops of one pass share their step (and so join one voice).
+TEST_F(Sounds, ChainsClimbAndStartAgainAfterAPause) {
+    Create();
+    const int before = Recorder().voicesStarted();  // the music
+    std::vector<float> pitches;
+    for (int pass = 0; pass < 3; ++pass) {
+        manager->PlaySound("CandyMatch");
+        manager->PlaySound("CandyMatch");
+        pitches.push_back(Recorder().lastVoice().pitch);
+        world->Advance(1.2f);
+    }
+    EXPECT_EQ(Recorder().voicesStarted() - before, 3);
+    EXPECT_FLOAT_EQ(pitches[0], 1.f);
+    EXPECT_GT(pitches[1], pitches[0]);
+    EXPECT_GT(pitches[2], pitches[1]);
+    world->Advance(2.f);
+    manager->PlaySound("CandyMatch");
+    EXPECT_FLOAT_EQ(Recorder().lastVoice().pitch, 1.f);
+    manager->PlaySound("Button");  // other sounds keep their pitch
+    EXPECT_FLOAT_EQ(Recorder().lastVoice().pitch, 1.f);
+}
+
+TEST_F(Sounds, BoardEventsArePannedByWhereTheyHappen) {
+    auto& cameraObject = world->CreateObject("MainCamera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.AddComponent<Engine::Camera>().orthographicSize = 8;
+    Create();
+    const float halfWidth = 8.f * float(world->screenWidth()) / float(world->screenHeight());
+    struct Case {
+        float x;
+        float pan;
+    };
+    for (const Case& c : {Case{-halfWidth, -SoundManager::kBoardPanWidth}, Case{0, 0},
+                          Case{halfWidth / 2, SoundManager::kBoardPanWidth / 2}}) {
+        SCOPED_TRACE(c.x);
+        world->AdvanceFrames(1);
+        SoundManager::PlayAt("Button", {c.x, 0, 0});
+        EXPECT_NEAR(Recorder().lastVoice().pan, c.pan, 1e-3);
+    }
+}
+
+// Every name the game's code plays (a quoted name passed to a sound call) and every
+// name of the sound table is registered by the scenes and has a clip.
+TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
+    namespace fs = std::filesystem;
+    std::set<std::string> registered(Korvane::Game::Scenes::PermanentSounds().begin(),
+                                     Korvane::Game::Scenes::PermanentSounds().end());
+    registered.insert(Korvane::Game::Scenes::BoardSounds().begin(), Korvane::Game::Scenes::BoardSounds().end());
+    EXPECT_EQ(registered.size(),
+              Korvane::Game::Scenes::PermanentSounds().size() + Korvane::Game::Scenes::BoardSounds().size())
+        << "a name in both lists cannot be registered twice";
+
+    std::set<std::string> played(Korvane::Art::kGameSoundNames.begin(), Korvane::Art::kGameSoundNames.end());
+    const std::regex call(R"re(\b(?:Play|PlayAt|PlaySound|PlayLooped|Stop|StopSound)\(\s*"([^"]+)")re");
+    for (const auto& entry : fs::recursive_directory_iterator(MM_SOURCE_DIR "/game")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("nimator") != std::string::npos) continue;  // animation states, not sounds
+            for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
+                played.insert((*m)[1].str());
+        }
+    }
+    Engine::World world;
+    Korvane::Art::RegisterSounds(world.audioClips());
+    for (const auto& name : played) {
+        EXPECT_TRUE(registered.contains(name)) << "\"" << name << "\" is played but never registered";
+        EXPECT_NE(world.audioClips().Find(name), nullptr) << "\"" << name << "\" has no clip";
+    }
+    for (const auto& name : registered) EXPECT_NE(world.audioClips().Find(name), nullptr) << name;
 }
 
 }  // namespace

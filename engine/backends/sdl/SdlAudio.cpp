@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlAudio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -9,8 +10,18 @@ namespace Engine {
 namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 128;
+// Voices mix at half level and the bus makes it up after the sum, so that a voice
+// joined by several starts can play louder than its clip without SDL_mixer's volume
+// ceiling, and the sum keeps its overs for the limiter to tame.
+constexpr float kVoiceScale = 0.5f;
+constexpr float kBusGain = 1.f / kVoiceScale;
 
-int MixerVolume(float volume) { return int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+int MixerVolume(float volume) { return int(std::clamp(volume * kVoiceScale, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+
+int Semitones(float pitch) {
+    if (!(pitch > 0)) return 0;
+    return std::clamp(int(std::lround(12 * std::log2(pitch))), -24, 24);
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
@@ -18,7 +29,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Floating point: SDL_mixer then sums without clipping and the limiter sees the overs.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -27,70 +39,106 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(kFirstChannels);
-    return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(frequency, format, channels));
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(frequency, format, channels));
+    if (format == AUDIO_F32SYS) {
+        device->limiter_ = std::make_unique<AudioLimiter>(frequency, channels);
+        Mix_SetPostMix(&SdlAudioDevice::PostMix, device.get());
+    }
+    return device;
 }
 
 SdlAudioDevice::SdlAudioDevice(int frequency, Uint16 format, int channels)
     : frequency_(frequency), format_(format), outputChannels_(channels), voiceOnChannel_(kFirstChannels, 0) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
-    for (auto& [name, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlAudioDevice::Describe() const {
-    return std::to_string(frequency_) + " Hz, " + std::to_string(outputChannels_) + " channels";
+void SdlAudioDevice::PostMix(void* self, Uint8* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    auto* samples = reinterpret_cast<float*>(stream);
+    const std::size_t count = std::size_t(bytes) / sizeof(float);
+    for (std::size_t i = 0; i < count; ++i) samples[i] *= kBusGain;
+    device->limiter_->Process(samples, count / std::size_t(std::max(1, device->outputChannels_)));
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
-    auto it = chunks_.find(clip.name);
+std::string SdlAudioDevice::Describe() const {
+    return std::to_string(frequency_) + " Hz, " + std::to_string(outputChannels_) + " channels" +
+           (limiter_ ? ", limited" : "");
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
+    const auto key = std::make_pair(clip.name, semitones);
+    auto it = chunks_.find(key);
     if (it != chunks_.end()) {
         if (it->second.source == clip.samples.data() && it->second.count == clip.samples.size())
             return it->second.chunk;
         Mix_FreeChunk(it->second.chunk);  // halts the channels still playing it
         chunks_.erase(it);
     }
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    const int inChannels = clip.channels == 2 ? 2 : 1;
+    const std::size_t inFrames = clip.samples.size() / std::size_t(inChannels);
+    if (inFrames == 0 || clip.sampleRate <= 0 || format_ != AUDIO_F32SYS || outputChannels_ < 1) return nullptr;
 
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.sampleRate, format_, Uint8(outputChannels_), frequency_) < 0)
-        return nullptr;
-    const std::size_t inBytes = clip.samples.size() * sizeof(float);
+    // Resampled by linear interpolation; a higher pitch plays the clip faster.
+    const double step = double(clip.sampleRate) / double(frequency_) * std::pow(2.0, semitones / 12.0);
+    const std::size_t outFrames = std::max<std::size_t>(1, std::size_t(double(inFrames - 1) / step) + 1);
+    const std::size_t outChannels = std::size_t(outputChannels_);
     Converted converted;
     converted.source = clip.samples.data();
     converted.count = clip.samples.size();
-    converted.pcm.resize(inBytes * std::size_t(std::max(cvt.len_mult, 1)));
-    float* in = reinterpret_cast<float*>(converted.pcm.data());
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) in[i] = std::clamp(clip.samples[i], -1.f, 1.f);
-    cvt.buf = converted.pcm.data();
-    cvt.len = int(inBytes);
-    std::size_t outBytes = inBytes;
-    if (cvt.needed) {
-        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-        outBytes = std::size_t(cvt.len_cvt);
+    converted.pcm.assign(outFrames * outChannels, 0.f);
+    auto at = [&](std::size_t frame, int channel) {
+        return std::clamp(clip.samples[frame * std::size_t(inChannels) + std::size_t(std::min(channel, inChannels - 1))],
+                          -1.f, 1.f);
+    };
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const double pos = double(f) * step;
+        const std::size_t i = std::min(std::size_t(pos), inFrames - 1);
+        const std::size_t j = std::min(i + 1, inFrames - 1);
+        const float t = float(pos - double(i));
+        for (std::size_t c = 0; c < outChannels; ++c) {
+            float v;
+            if (outChannels == 1 && inChannels == 2)
+                v = 0.5f * ((at(i, 0) + at(i, 1)) * (1 - t) + (at(j, 0) + at(j, 1)) * t);
+            else
+                v = at(i, int(c)) * (1 - t) + at(j, int(c)) * t;
+            converted.pcm[f * outChannels + c] = v;
+        }
     }
-    converted.pcm.resize(outBytes);
-    converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), Uint32(outBytes));
+    converted.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.pcm.data()),
+                                        Uint32(converted.pcm.size() * sizeof(float)));
     if (!converted.chunk) return nullptr;
-    return chunks_.emplace(clip.name, std::move(converted)).first->second.chunk;
+    return chunks_.emplace(key, std::move(converted)).first->second.chunk;
 }
 
-int SdlAudioDevice::Start(const AudioClip& clip, bool loop, float volume) {
+void SdlAudioDevice::Shape(int channel, float volume, float pan) {
+    Mix_Volume(channel, MixerVolume(volume));
+    // Balance: the far side is turned down, the near one kept, so a pan never gets louder.
+    const float p = std::clamp(pan, -1.f, 1.f);
+    const auto left = Uint8(std::lround(255 * std::min(1.f, 1 - p)));
+    const auto right = Uint8(std::lround(255 * std::min(1.f, 1 + p)));
+    Mix_SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
+}
+
+int SdlAudioDevice::StartVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const int voice = nextVoice_++;
-    Mix_Chunk* chunk = ChunkFor(clip);
+    Mix_Chunk* chunk = ChunkFor(clip, Semitones(settings.pitch));
     if (!chunk) return voice;  // a voice that is simply never playing
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
     if (channel < 0 && int(voiceOnChannel_.size()) < kMaxChannels) {
         const int more = int(voiceOnChannel_.size()) + 16;
         Mix_AllocateChannels(more);
         voiceOnChannel_.resize(std::size_t(more), 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
     }
     if (channel < 0 || channel >= int(voiceOnChannel_.size())) return voice;
-    Mix_Volume(channel, MixerVolume(volume));
+    Shape(channel, settings.volume, settings.pan);
     voiceOnChannel_[std::size_t(channel)] = voice;
     return voice;
 }
@@ -101,19 +149,19 @@ int SdlAudioDevice::ChannelOf(int voice) const {
     return it == voiceOnChannel_.end() ? -1 : int(it - voiceOnChannel_.begin());
 }
 
-void SdlAudioDevice::Stop(int voice) {
+void SdlAudioDevice::StopVoice(int voice) {
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     voiceOnChannel_[std::size_t(channel)] = 0;
 }
 
-void SdlAudioDevice::SetVolume(int voice, float volume) {
+void SdlAudioDevice::ShapeVoice(int voice, float volume, float pan) {
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    if (channel >= 0) Shape(channel, volume, pan);
 }
 
-bool SdlAudioDevice::Playing(int voice) const {
+bool SdlAudioDevice::VoicePlaying(int voice) const {
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
@@ -122,19 +170,20 @@ double SilentAudioDevice::Seconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-int SilentAudioDevice::Start(const AudioClip& clip, bool loop, float /*volume*/) {
+int SilentAudioDevice::StartVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const double now = Seconds();
     std::erase_if(endsAt_, [now](const auto& entry) { return entry.second <= now; });
     const int voice = nextVoice_++;
-    endsAt_[voice] = loop && clip.length() > 0 ? std::numeric_limits<double>::infinity() : now + clip.length();
+    const double length = clip.length() / (settings.pitch > 0 ? settings.pitch : 1.f);
+    endsAt_[voice] = settings.loop && length > 0 ? std::numeric_limits<double>::infinity() : now + length;
     return voice;
 }
 
-void SilentAudioDevice::Stop(int voice) { endsAt_.erase(voice); }
+void SilentAudioDevice::StopVoice(int voice) { endsAt_.erase(voice); }
 
-void SilentAudioDevice::SetVolume(int /*voice*/, float /*volume*/) {}
+void SilentAudioDevice::ShapeVoice(int /*voice*/, float /*volume*/, float /*pan*/) {}
 
-bool SilentAudioDevice::Playing(int voice) const {
+bool SilentAudioDevice::VoicePlaying(int voice) const {
     const auto it = endsAt_.find(voice);
     return it != endsAt_.end() && Seconds() < it->second;
 }

@@ -1,5 +1,7 @@
-// Sound for the SDL backend: SDL_mixer channels as voices, and a silent stand-in
-// for machines without an output device so that the game never fails for lack of sound.
+// Sound for the SDL backend: SDL_mixer channels as voices, mixed in floating point with
+// headroom and passed through the limiter before they reach the device; and a silent
+// stand-in for machines without an output device so that the game never fails for lack
+// of sound.
 #pragma once
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/AudioLimiter.h"
 
 namespace Engine {
 
@@ -21,30 +24,35 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    int Start(const AudioClip& clip, bool loop, float volume) override;
-    void Stop(int voice) override;
-    void SetVolume(int voice, float volume) override;
-    bool Playing(int voice) const override;
-
     std::string Describe() const;
+
+protected:
+    int StartVoice(const AudioClip& clip, const VoiceSettings& settings) override;
+    void StopVoice(int voice) override;
+    void ShapeVoice(int voice, float volume, float pan) override;
+    bool VoicePlaying(int voice) const override;
 
 private:
     SdlAudioDevice(int frequency, Uint16 format, int channels);
+    static void PostMix(void* self, Uint8* stream, int bytes);
 
-    // A clip converted to the device format. The PCM buffer belongs to us, not to the chunk.
+    // A clip converted to the device format at one pitch. The PCM buffer belongs to us,
+    // not to the chunk.
     struct Converted {
         const float* source = nullptr;  // to notice a clip re-registered under the same name
         std::size_t count = 0;
-        std::vector<Uint8> pcm;
+        std::vector<float> pcm;
         Mix_Chunk* chunk = nullptr;
     };
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Mix_Chunk* ChunkFor(const AudioClip& clip, int semitones);
     int ChannelOf(int voice) const;  // -1 when the voice no longer owns a channel
+    void Shape(int channel, float volume, float pan);
 
     int frequency_;
     Uint16 format_;
     int outputChannels_;
-    std::map<std::string, Converted> chunks_;
+    std::unique_ptr<AudioLimiter> limiter_;  // touched only by the mixing thread once open
+    std::map<std::pair<std::string, int>, Converted> chunks_;
     std::vector<int> voiceOnChannel_;  // which voice last started on each mixer channel
     int nextVoice_ = 1;
 };
@@ -52,11 +60,11 @@ private:
 // Accepts everything and plays nothing; a voice counts as playing for its clip's
 // length of real time (forever when looping), as a real device would report it.
 class SilentAudioDevice : public AudioDevice {
-public:
-    int Start(const AudioClip& clip, bool loop, float volume) override;
-    void Stop(int voice) override;
-    void SetVolume(int voice, float volume) override;
-    bool Playing(int voice) const override;
+protected:
+    int StartVoice(const AudioClip& clip, const VoiceSettings& settings) override;
+    void StopVoice(int voice) override;
+    void ShapeVoice(int voice, float volume, float pan) override;
+    bool VoicePlaying(int voice) const override;
 
 private:
     static double Seconds();
