@@ -101,6 +101,14 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     app.add_option("--assets", o.assetsRoot, "Folder of levels and configuration")
         ->type_name("DIR")
         ->capture_default_str();
+    std::string analytics;
+    auto* analyticsOpt =
+        app.add_option("--analytics", analytics,
+                       "Append analytics events to this file as JSON lines (default for the game: "
+                       "analytics.jsonl beside the store; commands: none)")
+            ->type_name("PATH")
+            ->check([](const std::string& s) { return s.empty() ? "must not be empty" : ""; });
+    app.add_flag("--console", o.console, "Open the developer console (swipe up at the bottom edge, or press `)");
 
     std::vector<std::pair<CLI::App*, Command*>> subcommands;
     for (const auto& command : commands_) {
@@ -125,6 +133,7 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     }
 
     if (storeOpt->count()) o.storePath = store;
+    if (analyticsOpt->count()) o.analyticsPath = analytics;
     if (seedOpt->count()) o.seed = *ParseDecimal(seed);
     if (framesOpt->count()) o.frames = static_cast<int>(*ParseDecimal(frames));
     if (levelOpt->count()) o.level = static_cast<int>(*ParseDecimal(level));

@@ -25,6 +25,9 @@ struct Options {
     bool headless = false;              // --headless
     std::optional<int> level;           // --level
     std::string assetsRoot;             // --assets
+    // --analytics; unset: the data folder's analytics.jsonl for the game, none for commands.
+    std::optional<std::string> analyticsPath;
+    bool console = false;  // --console: the developer console over every scene
 };
 
 // "540x960" -> {540, 960}; nullopt unless both sides are whole numbers within limits.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -17,6 +18,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/services/DebugConsole.h"
 
 namespace App {
 
@@ -47,6 +49,12 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
 }
 
 namespace {
+
+// Analytics live beside the progress they describe; a store kept in memory keeps them there too.
+std::string DefaultAnalyticsFile(const std::string& storePath) {
+    if (storePath == ":memory:") return {};
+    return (std::filesystem::path(storePath).parent_path() / "analytics.jsonl").string();
+}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -89,7 +97,14 @@ int RunGame(const Options& options, std::ostream& err) {
             << "' is in use by another program; is the game already running?\n";
         return 1;
     }
+    world.analytics().SetFile(options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
     if (!SetUpGame(world, options, err)) return 1;
+    if (options.console) {
+        // Asked for by name: open on its log, bar shown; a swipe or ` puts it away.
+        AddDebugConsole(world);
+        Log::menuFlag = true;
+        Log::menu = Log::Menu::Console;
+    }
 
     world.Run(options.frames.value_or(screenshot ? 60 : -1));
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {

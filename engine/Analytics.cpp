@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "engine/Store.h"
 #include "engine/WallClock.h"
 
 namespace Engine {
@@ -29,10 +28,6 @@ void Analytics::LogEvent(const std::string& event, const std::string& parameter,
     // Once per run of failures, so a full disk does not flood the log.
     if (!reportedFailure_) LogError("analytics: could not append to '" + file_ + "'; events are kept in memory only");
     reportedFailure_ = true;
-}
-
-std::string Analytics::DefaultPath() {
-    return (std::filesystem::path(KeyValueStore::DefaultPath()).parent_path() / "analytics.jsonl").string();
 }
 
 }  // namespace Engine

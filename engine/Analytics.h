@@ -27,9 +27,6 @@ public:
     void LogEvent(const std::string& event, const std::string& parameter, long long value);
     const std::vector<AnalyticsEvent>& sent() const { return sent_; }
 
-    // The default file beside the default store: <data folder>/monster-match/analytics.jsonl.
-    static std::string DefaultPath();
-
 private:
     const WallClock& clock_;
     std::string file_;

@@ -653,6 +653,7 @@ void World::Frame(float dt, int frames) {
     tweens_->Advance(time_.deltaTime);
     scheduler_->RunFrame(time_.deltaTime);
     RunPass(&Component::LateUpdate, Component::kLateUpdate, "LateUpdate");
+    immediateUi_.EndFrame();
     backend_->Render(*this);
     scheduler_->RunEndOfFrame();
     ProcessDestroys();

@@ -20,6 +20,7 @@
 #include "engine/Analytics.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Images.h"
 #include "engine/Input.h"
 #include "engine/Messaging.h"
@@ -146,6 +147,7 @@ public:
     PushMessaging& push() { return push_; }
     SocialSdk& social() { return social_; }
     AdvertMediation& mediation() { return mediation_; }
+    ImmediateUi& immediateUi() { return immediateUi_; }
     const WallClock& clock() const { return clock_; }
     KeyValueStore& store() { return *store_; }
     Resources& resources() { return resources_; }
@@ -206,6 +208,7 @@ private:
     PushMessaging push_;
     SocialSdk social_;
     AdvertMediation mediation_;
+    ImmediateUi immediateUi_;
     std::unique_ptr<KeyValueStore> store_;
     Resources resources_;
     ImageRegistry images_;

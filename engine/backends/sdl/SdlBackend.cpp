@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
+#include <string_view>
+
 #include <SDL.h>
 #include <cairo.h>
 
@@ -153,6 +155,29 @@ void SdlBackend::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
 }
 
+namespace {
+
+// Editing keys for the developer overlay; the backquote opens and closes it.
+void HandleKey(World& world, const SDL_KeyboardEvent& key, bool down) {
+    using Key = ImmediateUi::Key;
+    auto& ui = world.immediateUi();
+    switch (key.keysym.sym) {
+        case SDLK_BACKQUOTE:
+            if (down && !key.repeat) ui.QueueToggle();
+            break;
+        case SDLK_BACKSPACE: ui.QueueKey(Key::Backspace, down); break;
+        case SDLK_DELETE: ui.QueueKey(Key::Delete, down); break;
+        case SDLK_RETURN: ui.QueueKey(Key::Enter, down); break;
+        case SDLK_LEFT: ui.QueueKey(Key::Left, down); break;
+        case SDLK_RIGHT: ui.QueueKey(Key::Right, down); break;
+        case SDLK_TAB: ui.QueueKey(Key::Tab, down); break;
+        case SDLK_ESCAPE: ui.QueueKey(Key::Escape, down); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 bool SdlBackend::PollEvents(World& world) {
     Impl& s = *impl_;
     bool open = true;
@@ -191,6 +216,13 @@ bool SdlBackend::PollEvents(World& world) {
                     default:
                         break;
                 }
+                break;
+            case SDL_TEXTINPUT:
+                if (std::string_view(e.text.text) != "`") world.immediateUi().QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                HandleKey(world, e.key, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown) break;

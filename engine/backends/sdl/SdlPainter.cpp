@@ -88,7 +88,8 @@ SdlPainter::Placement SdlPainter::Placement::Then(const Placement& inner) const 
 
 // ---- frame --------------------------------------------------------------------------
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), images_(renderer), texts_(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer)
+    : renderer_(renderer), images_(renderer), texts_(renderer), overlay_(renderer) {}
 
 void SdlPainter::Draw(World& world) {
     screenWidth_ = world.screenWidth();
@@ -126,6 +127,7 @@ void SdlPainter::Draw(World& world) {
     for (Canvas* canvas : canvases_) DrawCanvas(world, *canvas);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
+    overlay_.Draw(world.immediateUi());  // developer overlays above everything
     images_.EndFrame();
     texts_.EndFrame();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/backends/sdl/SdlImmediateUi.h"
 #include "engine/backends/sdl/SdlTextures.h"
 
 namespace Engine {
@@ -63,6 +64,7 @@ private:
     SDL_Renderer* renderer_;
     ImageCache images_;
     TextCache texts_;
+    SdlImmediateUi overlay_;
     std::vector<WorldItem> worldItems_;
     std::vector<Canvas*> canvases_;
     std::vector<SDL_Vertex> vertices_;

@@ -1,0 +1,117 @@
+#include "engine/ImmediateUi.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "engine/World.h"
+
+namespace Engine {
+
+namespace {
+
+const char* FontPath() {
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+        if (std::filesystem::exists(path)) return path;
+    return nullptr;
+}
+
+ImGuiKey_ ToImGui(ImmediateUi::Key key) {
+    switch (key) {
+        case ImmediateUi::Key::Backspace: return ImGuiKey_Backspace;
+        case ImmediateUi::Key::Delete: return ImGuiKey_Delete;
+        case ImmediateUi::Key::Enter: return ImGuiKey_Enter;
+        case ImmediateUi::Key::Left: return ImGuiKey_LeftArrow;
+        case ImmediateUi::Key::Right: return ImGuiKey_RightArrow;
+        case ImmediateUi::Key::Tab: return ImGuiKey_Tab;
+        case ImmediateUi::Key::Escape: return ImGuiKey_Escape;
+    }
+    return ImGuiKey_Escape;
+}
+
+}  // namespace
+
+ImmediateUi::ImmediateUi() = default;
+
+ImmediateUi::~ImmediateUi() {
+    if (context_) ImGui::DestroyContext(context_);
+}
+
+void ImmediateUi::BeginFrame(World& world, float fontPixels) {
+    if (inFrame_) return;
+    if (!context_) {
+        context_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // nothing written beside the game
+        io.LogFilename = nullptr;
+        // Keys map onto their own enumeration values.
+        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+        fontPixels_ = fontPixels;
+        if (const char* path = FontPath()) io.Fonts->AddFontFromFileTTF(path, fontPixels_);
+        if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::StyleColorsDark();
+    }
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(world.screenWidth()), float(world.screenHeight()));
+    io.DeltaTime = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0f / 60.0f;
+    const auto& pointer = world.input().pointer();
+    io.MousePos = ImVec2(pointer.position.x, pointer.position.y);
+    io.MouseDown[0] = pointer.held || pointer.pressedThisFrame;
+    if (!text_.empty()) io.AddInputCharactersUTF8(text_.c_str());
+    text_.clear();
+    for (auto [key, down] : keys_) io.KeysDown[ToImGui(key)] = down;
+    keys_.clear();
+
+    ImGui::NewFrame();
+    inFrame_ = true;
+    buttonsDrawing_.clear();
+}
+
+void ImmediateUi::EndFrame() {
+    if (!inFrame_) {
+        drawn_ = false;
+        return;
+    }
+    ImGui::SetCurrentContext(context_);
+    ImGui::Render();
+    inFrame_ = false;
+    drawn_ = true;
+    buttonsDrawn_.swap(buttonsDrawing_);
+    scriptedPresses_.clear();  // a press is for the frame that follows it only
+}
+
+ImDrawData* ImmediateUi::DrawData() const {
+    if (!drawn_ || !context_) return nullptr;
+    ImGui::SetCurrentContext(context_);
+    return ImGui::GetDrawData();
+}
+
+bool ImmediateUi::Button(const char* label, const ImVec2& size) {
+    buttonsDrawing_.emplace_back(label);
+    const bool clicked = ImGui::Button(label, size);
+    return clicked || scriptedPresses_.count(label) > 0;
+}
+
+void ImmediateUi::QueueKey(Key key, bool down) { keys_.emplace_back(key, down); }
+
+const unsigned char* ImmediateUi::FontPixels(int& width, int& height) const {
+    if (!context_) return nullptr;
+    ImGui::SetCurrentContext(context_);
+    unsigned char* pixels = nullptr;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return pixels;
+}
+
+void ImmediateUi::SetFontTexture(void* texture) {
+    if (!context_) return;
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().Fonts->SetTexID(texture);
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+// The immediate-mode layer (Dear ImGui) for developer overlays such as the debug
+// console. A frame is opened only by a component that draws this frame, so a closed
+// overlay costs nothing; the world closes the frame after LateUpdate and the window
+// backend draws it over the scene. The pointer comes from the engine's Input; text and
+// editing keys come from the window. Headless runs build the same frames without drawing,
+// and tests can press a button by its label.
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+struct ImDrawData;
+struct ImGuiContext;
+struct ImVec2;
+
+namespace Engine {
+
+class World;
+
+class ImmediateUi {
+public:
+    ImmediateUi();
+    ~ImmediateUi();
+    ImmediateUi(const ImmediateUi&) = delete;
+    ImmediateUi& operator=(const ImmediateUi&) = delete;
+
+    // Opens this world frame's immediate-mode frame (once; later calls return at once).
+    // `fontPixels` sets the text size of the first frame.
+    void BeginFrame(World& world, float fontPixels = 16);
+    bool InFrame() const { return inFrame_; }
+    // By the world after LateUpdate: closes the frame; its draw data stays until the next.
+    void EndFrame();
+    // The last closed frame's drawing, or null when the last world frame drew none.
+    ImDrawData* DrawData() const;
+
+    // A button that also answers a scripted press: tests and the driver press by label.
+    bool Button(const char* label, const ImVec2& size);
+    void PressButton(const std::string& label) { scriptedPresses_.insert(label); }
+    // Labels of the buttons drawn in the last frame, for tests and tools.
+    const std::vector<std::string>& ButtonsDrawn() const { return buttonsDrawn_; }
+
+    // From the window: text typed and editing keys since the last frame.
+    enum class Key { Backspace, Delete, Enter, Left, Right, Tab, Escape };
+    void QueueText(const std::string& utf8) { text_ += utf8; }
+    void QueueKey(Key key, bool down);
+    // The desktop's console key (backquote) was pressed; taken once by whoever listens.
+    void QueueToggle() { ++toggles_; }
+    bool TakeToggle() { return toggles_ > 0 && toggles_-- > 0; }
+
+    // The font atlas as RGBA pixels, for the window's texture (null before the first frame).
+    const unsigned char* FontPixels(int& width, int& height) const;
+    void SetFontTexture(void* texture);
+
+private:
+    ImGuiContext* context_ = nullptr;
+    bool inFrame_ = false;
+    bool drawn_ = false;
+    float fontPixels_ = 0;
+    std::set<std::string> scriptedPresses_;
+    std::vector<std::string> buttonsDrawn_, buttonsDrawing_;
+    std::string text_;
+    std::vector<std::pair<Key, bool>> keys_;
+    int toggles_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,133 @@
+// The developer console on a headless world: log capture, the swipe that opens its bar,
+// and the bar's buttons pressed through the immediate-mode layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../engine/EngineFixture.h"
+#include "engine/ImmediateUi.h"
+#include "engine/UI.h"
+#include "game/services/DebugConsole.h"
+
+namespace {
+
+class DebugConsoleTest : public EngineTest::EngineTestBase {
+protected:
+    void SetUp() override {
+        Log::menu = Log::Menu::None;
+        Log::menuFlag = false;
+        Log::consoleUI.clear();
+        Log::logNo = 0;
+        for (const char* name : {"HomeScene", "LevelScene", "GameScene"})
+            world.RegisterScene(name, [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
+        world.LoadSceneNow("HomeScene");
+        console = AddDebugConsole(world);
+        world.AdvanceFrames(2);
+    }
+    void SwipeAtBottom(float fromY, float toY) {
+        world.input().QueuePress({270, fromY});
+        world.input().QueueMove({270, (fromY + toY) / 2});
+        world.input().QueueMove({270, toY});
+        world.input().QueueRelease({270, toY});
+        world.Advance(1.0f);
+    }
+    void Press(const std::string& label) {
+        world.immediateUi().PressButton(label);
+        world.AdvanceFrames(1);
+    }
+    bool Drawn(const std::string& label) const {
+        const auto& drawn = const_cast<Engine::World&>(world).immediateUi().ButtonsDrawn();
+        return std::find(drawn.begin(), drawn.end(), label) != drawn.end();
+    }
+    Log* console = nullptr;
+};
+
+TEST_F(DebugConsoleTest, CollectsEveryLogLineNumberedUntilCleared) {
+    Engine::Log("first");
+    Engine::LogError("second");
+    EXPECT_EQ(Log::consoleUI, "(1) first\n\n(2) second\n\n");
+    console->Clear();
+    Engine::Log("third");
+    EXPECT_EQ(Log::consoleUI, "(1) third\n\n");
+}
+
+TEST_F(DebugConsoleTest, ClosedItDrawsNothingAndASwipeUpAtTheBottomOpensTheBar) {
+    EXPECT_EQ(world.immediateUi().DrawData(), nullptr);
+    SwipeAtBottom(400, 200);  // too high on the screen: no slide
+    EXPECT_FALSE(Log::menuFlag);
+
+    SwipeAtBottom(950, 880);
+    EXPECT_TRUE(Log::menuFlag);
+    EXPECT_FLOAT_EQ(console->positionY, console->OpenY());
+    EXPECT_NE(world.immediateUi().DrawData(), nullptr);
+    for (const char* label : {"+Console", "+Debug", "+Scene", "+Stats", "Restart", "Pause", "Next", "Time 1", "Color",
+                              "PPrefs(-)"})
+        EXPECT_TRUE(Drawn(label)) << label;
+
+    SwipeAtBottom(880, 950);
+    EXPECT_FALSE(Log::menuFlag);
+    world.AdvanceFrames(2);
+    EXPECT_EQ(world.immediateUi().DrawData(), nullptr);
+}
+
+TEST_F(DebugConsoleTest, TheBarButtonsActOnTimeScenesAndTheStore) {
+    world.immediateUi().QueueToggle();  // the desktop's backquote
+    world.Advance(1.0f);
+    ASSERT_TRUE(Log::menuFlag);
+
+    Press("Pause");
+    EXPECT_EQ(world.time().timeScale, 0);
+    world.AdvanceFrames(1);  // labels follow the state from the next frame
+    EXPECT_TRUE(Drawn("Play"));
+    Press("Play");
+    EXPECT_EQ(world.time().timeScale, 1);
+
+    Press("Time 1");
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.2f);
+    Press("Time 0.2");
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.5f);
+    Press("Time 0.5");
+    EXPECT_FLOAT_EQ(world.time().timeScale, 1);
+
+    Press("Next");
+    world.AdvanceFrames(1);
+    EXPECT_EQ(world.ActiveScene(), "LevelScene");
+    Press("Next");
+    Press("Next");
+    world.AdvanceFrames(1);
+    EXPECT_EQ(world.ActiveScene(), "HomeScene");  // wraps after the last
+    Press("Restart");
+    world.AdvanceFrames(1);
+    EXPECT_EQ(world.ActiveScene(), "HomeScene");
+    EXPECT_NE(world.Find("HomeSceneRoot"), nullptr);
+    EXPECT_EQ(Log::instance, console);  // the console survived every load
+
+    world.store().SetInt("num_coins", 900);
+    Press("PPrefs(-)");
+    EXPECT_FALSE(world.store().HasKey("num_coins"));
+
+    Press("+Stats");
+    EXPECT_EQ(Log::menu, Log::Menu::Stats);
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(Drawn("-Stats"));
+    EXPECT_NE(console->StatsText().find("\nCPU Cores = "), std::string::npos);
+    Press("Reset");
+    EXPECT_EQ(Log::count, 1);  // reset, then this frame's figures
+    EXPECT_EQ(Log::maxFps, Log::fps);
+    Press("-Stats");
+    EXPECT_EQ(Log::menu, Log::Menu::None);
+}
+
+TEST_F(DebugConsoleTest, OnABusyObjectItMovesToAnObjectOfItsOwnAndASecondOneLeaves) {
+    auto& busy = world.CreateObject("Busy");
+    busy.AddComponent<Engine::RectTransform>();
+    busy.AddComponent<Log>();
+    world.AdvanceFrames(1);
+    EXPECT_EQ(busy.GetComponent<Log>(), nullptr);
+    EXPECT_EQ(Log::instance, console);  // the moved copy found one already and left
+    int consoles = 0;
+    for (auto* root : world.RootObjects()) consoles += root->GetComponent<Log>() != nullptr;
+    EXPECT_EQ(consoles, 1);
+}
+
+}  // namespace
