@@ -83,6 +83,7 @@ bool Driver::Open(std::string& error) {
     world.screenHeight = options_.game.height;
     world.clockStart = clockStart_;
     world_ = std::make_unique<Engine::World>(world, backend_.get());
+    world_->analytics().SetFile(options_.game.analyticsPath.value_or(""));
     if (options_.game.seed) world_->random().Seed(*options_.game.seed);
     for (const auto& [key, value] : carriedStore_) {
         if (const int* number = std::get_if<int>(&value))
@@ -235,8 +236,15 @@ bool Driver::Restart(std::string& error) {
     world_->Run(1);
     if (world_->store().path() == ":memory:") carriedStore_ = world_->store().Entries();
     clockStart_ = world_->clock().Now();  // the device's clock does not restart with the game
+    const auto& sent = world_->analytics().sent();
+    earlierEvents_.insert(earlierEvents_.end(), sent.begin(), sent.end());
     world_.reset();
     return Open(error);
+}
+
+void Driver::Push(const std::string& title, const std::string& body) {
+    world_->push().Deliver({"Monster Match", title, body});
+    world_->AdvanceFrames(1);
 }
 
 bool Driver::Screenshot(const std::string& path, std::string& error) {
@@ -278,6 +286,13 @@ nlohmann::ordered_json Driver::Dump() {
     dump["popups"] = PopupPaths();
     dump["texts"] = Texts();
     dump["store"] = std::move(store);
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    auto add = [&events](const Engine::AnalyticsEvent& e) {
+        events.push_back({{"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
+    };
+    for (const auto& e : earlierEvents_) add(e);
+    for (const auto& e : world_->analytics().sent()) add(e);
+    dump["events"] = std::move(events);
     return dump;
 }
 
@@ -294,7 +309,7 @@ namespace App {
 namespace {
 
 struct Step {
-    enum Kind { Tap, Swap, Wait, Clock, Background, Restart, Screenshot, Dump } kind;
+    enum Kind { Tap, Swap, Wait, Clock, Background, Restart, Screenshot, Dump, Push } kind;
     int line = 0;
     std::string text;  // the name or the path
     double seconds = 0;
@@ -379,13 +394,18 @@ std::optional<Step> ParseStep(const std::string& line, int number, std::string& 
         return step.kind = Step::Background, seconds(false) ? std::optional(step) : std::nullopt;
     if (word == "restart") return step.kind = Step::Restart, none() ? std::optional(step) : std::nullopt;
     if (word == "dump") return step.kind = Step::Dump, none() ? std::optional(step) : std::nullopt;
+    if (word == "push") {
+        step.kind = Step::Push;
+        if (arg.find('|') == std::string::npos) reason = "push needs TITLE | BODY, got '" + arg + "'";
+        return arg.find('|') == std::string::npos ? std::nullopt : std::optional(step);
+    }
     if (word == "screenshot") {
         step.kind = Step::Screenshot;
         if (arg.empty()) reason = "screenshot needs a file to write";
         return arg.empty() ? std::nullopt : std::optional(step);
     }
     reason = "unknown step '" + word +
-             "' (steps: tap NAME, swap X1,Y1:X2,Y2, wait S, clock S, background S, restart, screenshot PATH, dump)";
+             "' (steps: tap NAME, swap X1,Y1:X2,Y2, wait S, clock S, background S, restart, screenshot PATH, dump, push TITLE | BODY)";
     return std::nullopt;
 }
 
@@ -429,6 +449,12 @@ int RunScript(Driver& driver, const std::string& script, const std::string& file
                 ok = driver.Screenshot(step.text, error) || !driver.windowed();
                 break;
             case Step::Dump: out << driver.Dump().dump() << "\n" << std::flush; break;
+            case Step::Push: {
+                const auto bar = step.text.find('|');
+                driver.Push(Trim(std::string_view(step.text).substr(0, bar)),
+                            Trim(std::string_view(step.text).substr(bar + 1)));
+                break;
+            }
         }
         if (!ok) {
             err << fileName << ":" << step.line << ": " << error << "\n";

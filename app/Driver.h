@@ -62,10 +62,13 @@ public:
     void Background(double seconds);
     // Quit hooks, then a fresh start on the same store; the wall clock goes on.
     bool Restart(std::string& error);
+    // A push message arrives from the game's messaging service.
+    void Push(const std::string& title, const std::string& body);
     // Only a window draws; headless runs report false.
     bool Screenshot(const std::string& path, std::string& error);
 
-    // {"scene", "popups", "texts", "store"}.
+    // {"scene", "popups", "texts", "store", "events"}: events are the analytics events
+    // sent since the driver started, across restarts.
     nlohmann::ordered_json Dump();
 
     Engine::World& world() { return *world_; }
@@ -89,6 +92,7 @@ private:
     // A memory store would not outlive a restart; its keys are carried across.
     std::vector<std::pair<std::string, Engine::KeyValueStore::Value>> carriedStore_;
     std::optional<double> clockStart_;  // for the next world
+    std::vector<Engine::AnalyticsEvent> earlierEvents_;  // sent by worlds before a restart
 };
 
 // Runs a script of steps, one a line ('#' starts a comment). Returns the exit status:

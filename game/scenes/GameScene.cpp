@@ -12,6 +12,7 @@
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
@@ -153,6 +154,11 @@ Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
 
 void GameScene::OnInvoke(const std::string& name) {
     if (name == kAfterWinPopup) aftreWinPopUp();
+}
+
+// A second after the win popup: the advert schedule of wins.
+void GameScene::aftreWinPopUp() {
+    if (AdsManager::instance) AdsManager::instance->aftreWinPopUp();
 }
 
 void GameScene::OpenWinPopup() {

@@ -78,7 +78,7 @@ public:
     Engine::Routine OpenNoMovesOrTimePopupAsync();
     void OnPauseButtonPressed();
     // The advert schedule after a win; the adverts hook in here.
-    void aftreWinPopUp() {}
+    void aftreWinPopUp();
     void OnInvoke(const std::string& name) override;
 
     virtual void ShowComplimentText(Common::ComplimentType type) { compliments.push_back(type); }

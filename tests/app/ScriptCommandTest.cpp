@@ -166,3 +166,22 @@ TEST_F(ScriptCommand, ASwapOffTheBoardIsAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
+    const std::string events = (dir_ / "events.jsonl").string();
+    const Outcome run = Run({Script("push Lives are full | Come back and play\ndump\n"), "--analytics", events});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Received a new message from : Monster Match"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Received Registery Token: \n"), std::string::npos);  // never the token itself
+    const json dump = json::parse(run.out);
+    ASSERT_TRUE(dump["events"].is_array());
+    EXPECT_TRUE(dump["events"].empty());  // nothing the player did yet
+
+    const Outcome bad = Run({Script("push no bar here\n")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("push needs TITLE | BODY"), std::string::npos);
+}
+
+}  // namespace

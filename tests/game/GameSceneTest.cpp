@@ -20,6 +20,7 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupEffects.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/AdsManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/ui/GameUi.h"
 
@@ -382,6 +383,22 @@ TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
     auto* scene = s.world->FindObjectOfType<Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(scene, s.scene);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFlow, TheWinAdvertFollowsTheWinPopupASecondLater) {
+    Scene s(TwoMoveLevel(1));
+    s.world->Advance(1.0f);  // the adverts the services asked for have loaded
+    s.Swap(2, 0, 3, 0, 0.5f);
+    EXPECT_EQ(s.world->Find("AdvertCard"), nullptr);
+    s.world->Advance(5.0f);
+    ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
+    ASSERT_NE(AdsManager::instance, nullptr);
+    EXPECT_EQ(AdsManager::instance->count, 1);  // the first win: an interstitial
+    EXPECT_NE(s.world->Find("CloseAdButton"), nullptr);
 }
 
 }  // namespace
