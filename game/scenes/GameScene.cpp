@@ -13,6 +13,9 @@
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/services/AdsManager.h"
+#include "game/common/TilePool.h"
+#include "game/core/ObjectPool.h"
+#include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
@@ -224,6 +227,15 @@ void GameScene::OnPauseButtonPressed() {
         CloseCurrentPopup();
     else
         OpenPopup<Popups::InGameSettingsPopup>(PopupPaths::InGameSettings);
+}
+
+void GameScene::ShowComplimentText(Common::ComplimentType type) {
+    compliments.push_back(type);  // what the board asked for
+    if (gameFinished || !fxPool || !fxPool->complimentTextPool) return;
+    Engine::GameObject* object = fxPool->complimentTextPool->GetObject();
+    if (!object) return;
+    if (canvas) object->SetParent(&canvas->gameObject(), false);
+    if (auto* compliment = object->GetComponent<UI::ComplimentText>()) compliment->SetComplimentType(type);
 }
 
 }  // namespace Korvane::Game::Scenes

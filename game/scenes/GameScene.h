@@ -81,7 +81,8 @@ public:
     void aftreWinPopUp();
     void OnInvoke(const std::string& name) override;
 
-    virtual void ShowComplimentText(Common::ComplimentType type) { compliments.push_back(type); }
+    // Pops a compliment over the board, unless the level has ended.
+    virtual void ShowComplimentText(Common::ComplimentType type);
     // Opens a popup by resource path (the board's regeneration notice).
     virtual void OpenPopup(const std::string& path) {
         openedPopups.push_back(path);

@@ -21,6 +21,7 @@
 #include "game/services/StartupServices.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/GameUiBuilder.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -122,18 +123,6 @@ public:
     }
 };
 
-// A number on the top bar jumps a little when it changes.
-void AddPopAnimation(Engine::Animator& animator) {
-    animator.AddState({"Idle", 0, "", nullptr});
-    animator.AddState({"Pop", 0.25f, "Idle", [](Engine::GameObject& object, float t) {
-                           const float u = std::clamp(t / 0.25f, 0.0f, 1.0f);
-                           const float s = 1 + 0.22f * std::sin(std::numbers::pi_v<float> * u) * (1 - u * 0.3f);
-                           object.transform.localScale = {u >= 1 ? 1 : s, u >= 1 ? 1 : s, 1};
-                       }});
-    animator.SetDefaultState("Idle");
-    animator.AddTransition("Pop", "Pop");
-}
-
 Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
                           Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     auto& object = world.CreateObject(name, &parent);
@@ -170,49 +159,6 @@ Engine::Text& FullText(Engine::World& world, const std::string& name, Engine::Ga
                        const std::string& text, float size, Color color) {
     auto& rect = Ui(world, name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     return AddText(rect.gameObject(), text, size, color);
-}
-
-// Moves on the left, score with the goal and the star bar on the right.
-UI::GameUi& BuildTopBar(Engine::World& world, Engine::GameObject& canvas) {
-    auto& bar = Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 290}).gameObject();
-    auto& ui = bar.AddComponent<UI::GameUi>();
-
-    auto& moves = Ui(world, "LimitPanel", bar, {0, 0}, {0, 1}, {0, 0.5f}, {}, {260, 0}).gameObject();
-    AddImage(moves, Names::kPanel);
-    auto& limitTitle = Ui(world, "LimitTitle", moves, {0, 1}, {1, 1}, {0.5f, 1}, {0, -26}, {0, 60}).gameObject();
-    ui.limitTitle = &AddText(limitTitle, "Moves", 44, kSoftInk);
-    auto& limit = Ui(world, "LimitText", moves, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -26}, {0, -70}).gameObject();
-    ui.limitText = &AddText(limit, "0", 124, kInk);
-    ui.limitAnimator = &limit.AddComponent<Engine::Animator>();
-    AddPopAnimation(*ui.limitAnimator);
-
-    auto& scorePanel = Ui(world, "ScorePanel", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {142, 0}, {-284, 0}).gameObject();
-    AddImage(scorePanel, Names::kPanel);
-    auto& scoreTitle =
-        Ui(world, "ScoreTitle", scorePanel, {0, 1}, {0.5f, 1}, {0, 1}, {44, -26}, {-44, 60}).gameObject();
-    AddText(scoreTitle, "Score", 44, kSoftInk, Engine::TextAlign::Left);
-    auto& goal = Ui(world, "GoalText", scorePanel, {0.35f, 1}, {1, 1}, {1, 1}, {-44, -28}, {-44, 56}).gameObject();
-    ui.goalText = &AddText(goal, "", 38, kSoftInk, Engine::TextAlign::Right);
-    auto& score = Ui(world, "ScoreText", scorePanel, {0, 0.3f}, {1, 1}, {0.5f, 0.5f}, {0, -24}, {0, -50}).gameObject();
-    ui.scoreText = &AddText(score, "0", 104, kInk);
-    ui.scoreAnimator = &score.AddComponent<Engine::Animator>();
-    AddPopAnimation(*ui.scoreAnimator);
-
-    auto& track = Ui(world, "ProgressBar", scorePanel, {0, 0}, {1, 0}, {0.5f, 0}, {-20, 40}, {-140, 46}).gameObject();
-    AddImage(track, Names::kProgressBarBg);
-    auto& fill = Ui(world, "ProgressFill", track, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
-    ui.progressFill = &AddImage(fill, Names::kProgressBarFill);
-    ui.progressFill->fillMethod = Engine::Image::FillMethod::Horizontal;
-    ui.progressFill->fillAmount = 0;
-    for (int i = 0; i < 3; ++i) {
-        const float at = static_cast<float>(i + 1) / 3;
-        auto& star = Ui(world, "Star" + std::to_string(i + 1), track, {at, 0.5f}, {at, 0.5f}, {0.5f, 0.5f}, {},
-                        {84, 84})
-                         .gameObject();
-        ui.starImages[static_cast<std::size_t>(i)] = &AddImage(star, Names::kStarEmpty);
-        ui.starImages[static_cast<std::size_t>(i)]->preserveAspect = true;
-    }
-    return ui;
 }
 
 struct Tutorial {
@@ -325,7 +271,7 @@ void BuildGameScene(Engine::World& world) {
     auto& canvasObject = world.CreateObject("Canvas");
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvasObject.AddComponent<Common::AdjustCanvasToResolution>();
-    auto& ui = BuildTopBar(world, canvasObject);
+    auto& ui = UI::BuildGameUi(world, canvasObject, pools.fxPool);
     framing.topBar = ui.gameObject().GetComponent<Engine::RectTransform>();
     framing.canvas = &canvas;
     auto& boosterBar = Ui(world, "BoosterBar", canvasObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190})

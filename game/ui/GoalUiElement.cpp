@@ -1,0 +1,140 @@
+#include "game/ui/GoalUiElement.h"
+
+#include <map>
+
+#include "art/ArtNames.h"
+#include "engine/World.h"
+#include "game/core/SoundManager.h"
+
+namespace Korvane::Game::UI {
+
+namespace {
+
+namespace Names = Art::Names;
+
+void Show(Engine::Component* part, bool shown) {
+    if (part) part->gameObject().SetActive(shown);
+}
+
+void Fire(Engine::Component* part, const std::string& trigger) {
+    if (!part) return;
+    if (auto* animator = part->gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+template <class Map, class Key>
+int Count(const Map& map, Key key) {
+    const auto it = map.find(key);
+    return it == map.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::string GoalPictureSprite(const std::string& path) {
+    static const std::map<std::string, std::string> pictures = [] {
+        std::map<std::string, std::string> m;
+        const char* colours[] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
+        for (int c = 0; c < 6; ++c) m[std::string("Game/") + colours[c] + "Candy"] = Names::Candy(c);
+        m["Game/Honey"] = Names::kHoney;
+        m["Game/Ice"] = Names::kIce;
+        m["Game/Syrup1"] = Names::kSyrup1;
+        m["Game/Syrup2"] = Names::kSyrup2;
+        m["Game/Marshmallow"] = Names::kMarshmallow;
+        m["Game/Chocolate"] = Names::kChocolate;
+        m["Game/Unbreakable"] = Names::kUnbreakable;
+        m["Game/Cherry"] = Names::kCherry;
+        m["Game/Watermelon"] = Names::kWatermelon;
+        return m;
+    }();
+    const auto it = pictures.find(path);
+    return it == pictures.end() ? std::string() : it->second;
+}
+
+std::string GoalUiElement::GoalPicturePath(const Common::Goal& goal) {
+    using namespace Common;
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal))
+        return "Game/" + std::string(EnumName(g->candyType)) + "Candy";
+    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal))
+        return "Game/" + std::string(EnumName(g->elementType));
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal))
+        return "Game/" + std::string(EnumName(g->specialBlockType));
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal))
+        return "Game/" + std::string(EnumName(g->collectableType));
+    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) return "Game/Chocolate";
+    return {};
+}
+
+void GoalUiElement::Awake() {
+    Show(tickImage, false);
+    Show(crossImage, false);
+}
+
+void GoalUiElement::Fill(std::shared_ptr<Common::Goal> goal) {
+    using namespace Common;
+    currentGoal = std::move(goal);
+    if (!currentGoal) return;
+    auto showPicture = [this] {
+        // A missing picture leaves the template's own in place.
+        const std::string sprite = GoalPictureSprite(GoalPicturePath(*currentGoal));
+        if (image && !sprite.empty() && gameObject().world().images().Has(sprite)) image->sprite = sprite;
+    };
+    int amount = -1;
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(currentGoal.get())) amount = g->amount;
+    if (const auto* g = dynamic_cast<const CollectElementGoal*>(currentGoal.get())) amount = g->amount;
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(currentGoal.get())) amount = g->amount;
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(currentGoal.get())) amount = g->amount;
+    if (amount >= 0) {
+        showPicture();
+        targetAmount = amount;
+        if (amountText) amountText->text = std::to_string(targetAmount);
+    } else if (dynamic_cast<const DestroyAllChocolateGoal*>(currentGoal.get())) {
+        showPicture();
+        if (amountText) amountText->text = "All";
+    }
+}
+
+void GoalUiElement::UpdateGoal(const Common::GameState& state) {
+    using namespace Common;
+    if (auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(currentGoal.get())) {
+        if (state.destroyedAllChocolates && !chocolate->completed) {
+            chocolate->completed = true;
+            SetCompletedTick(true);
+            Core::SoundManager::Play("ReachedGoal");
+            return;
+        }
+    }
+    if (currentAmount == targetAmount) return;
+    int n = 0;
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(currentGoal.get()))
+        n = Count(state.collectedCandies, g->candyType);
+    else if (const auto* g = dynamic_cast<const CollectElementGoal*>(currentGoal.get()))
+        n = Count(state.collectedElements, g->elementType);
+    else if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(currentGoal.get()))
+        n = Count(state.collectedSpecialBlocks, g->specialBlockType);
+    else if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(currentGoal.get()))
+        n = Count(state.collectedCollectables, g->collectableType);
+    if (n == currentAmount) return;
+    currentAmount = n;
+    if (n >= targetAmount) {
+        currentAmount = targetAmount;
+        SetCompletedTick(true);
+        Core::SoundManager::Play("ReachedGoal");
+    }
+    if (amountText) {
+        amountText->text = std::to_string(targetAmount - currentAmount);
+        if (amountText->gameObject().activeSelf()) Fire(amountText, "GoalAchieved");
+    }
+}
+
+void GoalUiElement::SetCompletedTick(bool completed) {
+    isCompleted_ = completed;
+    Show(amountText, false);
+    if (completed) {
+        Show(tickImage, true);
+        Fire(image, "GoalAchieved");
+        Fire(tickImage, "GoalAchieved");
+    } else {
+        Show(crossImage, true);
+    }
+}
+
+}  // namespace Korvane::Game::UI
