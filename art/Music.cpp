@@ -1,6 +1,10 @@
 // The music: eight bars of a bouncy tune in C major (C G Am F C G F G7) with bass, chord
-// stabs, a soft pad and light drums. Every note is written modulo the loop length, so
-// tails that run past the end continue at the start and the loop has no seam.
+// stabs, a soft pad and light drums, in stereo: bass, drums and tune in the middle, the
+// stabs answering left and right, the pad detuned wide, hats and bells off to one side,
+// and an echo of the tune on the other. Every note is written modulo the loop length,
+// so tails that run past the end continue at the start and the loop has no seam.
+// Mastered quiet (about -20 dBFS RMS) so that the effects sit well above it.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,11 +14,15 @@ namespace Korvane::Art {
 
 std::vector<float> MusicLoop() {
     using namespace Synth;
+    constexpr double kMusicRms = 0.1;  // -20 dBFS
     constexpr double kBpm = 112;
     constexpr double kEighth = 30.0 / kBpm;
     constexpr int kBars = 8;
     const size_t total = size_t(std::lround(kBars * 8 * kEighth * kRate));
-    std::vector<float> mix(total, 0.f);
+    // One mono buffer per place in the stereo picture.
+    std::vector<float> centre(total, 0.f), stabsLeft(total, 0.f), stabsRight(total, 0.f), padLeft(total, 0.f),
+        padRight(total, 0.f), hats(total, 0.f), bells(total, 0.f), echo(total, 0.f);
+    std::vector<float>& mix = centre;
     auto at = [&](int bar, double eighth) { return (bar * 8 + eighth) * kEighth; };
 
     // One chord a bar: the bass root and a close triad (MIDI notes).
@@ -41,16 +49,18 @@ std::vector<float> MusicLoop() {
         // Offbeat chord stabs.
         for (int e = 1; e < 8; e += 2)
             for (int n : c.triad)
-                Add(mix, Tone{.wave = Wave::Saw, .freq = Note(n), .start = at(bar, e),
+                Add(e % 4 == 1 ? stabsLeft : stabsRight, Tone{.wave = Wave::Saw, .freq = Note(n), .start = at(bar, e),
                               .length = kEighth * 0.9, .attack = 0.004, .decay = 0.07,
                               .release = 0.03, .amp = 0.06, .lowpass = 1800},
                     true);
         // A quiet pad holds the harmony together.
         for (int n : c.triad)
-            Add(mix, Tone{.wave = Wave::Triangle, .freq = Note(n - 12), .start = at(bar, 0),
-                          .length = 8 * kEighth + 0.15, .attack = 0.12, .release = 0.3,
-                          .amp = 0.05, .vibrato = 0.003, .vibratoHz = 5},
-                true);
+            for (int side = 0; side < 2; ++side)
+                Add(side ? padRight : padLeft,
+                    Tone{.wave = Wave::Triangle, .freq = Note(n - 12) * (side ? 1.004 : 0.996),
+                         .start = at(bar, 0), .length = 8 * kEighth + 0.15, .attack = 0.12, .release = 0.3,
+                         .amp = 0.05, .vibrato = 0.003, .vibratoHz = side ? 5.0 : 4.3},
+                    true);
         // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
         for (int beat = 0; beat < 4; ++beat) {
             const double t = at(bar, beat * 2);
@@ -69,7 +79,7 @@ std::vector<float> MusicLoop() {
             }
         }
         for (int e = 0; e < 8; ++e)
-            Add(mix, Noise{.start = at(bar, e), .length = 0.05, .attack = 0.0005,
+            Add(hats, Noise{.start = at(bar, e), .length = 0.05, .attack = 0.0005,
                            .decay = 0.012, .amp = e % 2 ? 0.08 : 0.05, .filter = Filter::High,
                            .cutoff = 7000, .seed = std::uint32_t(500 + bar * 8 + e)},
                 true);
@@ -92,22 +102,48 @@ std::vector<float> MusicLoop() {
     };
     for (const auto& n : tune) {
         const double t = at(n.bar, n.pos), len = n.len * kEighth;
-        Add(mix, Tone{.wave = Wave::Square, .freq = Note(n.note), .start = t, .length = len + 0.08,
-                      .attack = 0.006, .decay = 0.35, .release = 0.07, .amp = 0.13,
-                      .vibrato = 0.004, .vibratoHz = 5.5, .lowpass = 2600},
-            true);
-        Bell(mix, t, Note(n.note), len + 0.25, 0.16, true, 2);
+        const Tone lead{.wave = Wave::Square, .freq = Note(n.note), .start = t, .length = len + 0.08,
+                        .attack = 0.006, .decay = 0.35, .release = 0.07, .amp = 0.13,
+                        .vibrato = 0.004, .vibratoHz = 5.5, .lowpass = 2600};
+        Add(mix, lead, true);
+        // A dotted-quarter echo, softer and duller.
+        Tone repeat = lead;
+        repeat.start = t + 3 * kEighth;
+        repeat.amp = 0.05;
+        repeat.lowpass = 1500;
+        Add(echo, repeat, true);
+        Bell(bells, t, Note(n.note), len + 0.25, 0.16, true, 2);
     }
 
+    // Equal-power panning into the stereo mix.
+    std::vector<float> stereo(total * 2, 0.f);
+    auto place = [&](const std::vector<float>& part, float pan) {
+        const float angle = (pan + 1) * float(M_PI) / 4;
+        const float left = std::cos(angle) * float(M_SQRT2), right = std::sin(angle) * float(M_SQRT2);
+        for (size_t i = 0; i < total; ++i) {
+            stereo[2 * i] += part[i] * left;
+            stereo[2 * i + 1] += part[i] * right;
+        }
+    };
+    place(centre, 0);
+    place(stabsLeft, -0.55f);
+    place(stabsRight, 0.55f);
+    place(padLeft, -0.8f);
+    place(padRight, 0.8f);
+    place(hats, 0.45f);
+    place(bells, 0.35f);
+    place(echo, -0.6f);
+
     // Gentle saturation keeps peaks round; it is continuous, so the seam stays smooth.
-    float peak = 0;
-    for (float& v : mix) {
+    double energy = 0;
+    for (float& v : stereo) {
         v = std::tanh(v * 1.3f);
-        peak = std::max(peak, std::abs(v));
+        energy += double(v) * v;
     }
-    const float gain = peak > 0 ? 0.8f / peak : 0.f;
-    for (float& v : mix) v *= gain;
-    return mix;
+    const double rms = std::sqrt(energy / double(std::max<size_t>(1, stereo.size())));
+    const float gain = rms > 0 ? float(kMusicRms / rms) : 0.f;
+    for (float& v : stereo) v *= gain;
+    return stereo;
 }
 
 }  // namespace Korvane::Art

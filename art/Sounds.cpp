@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "art/Synth.h"
@@ -17,6 +18,13 @@ namespace {
 using namespace Synth;
 using Samples = std::vector<float>;
 
+// Each clip is shaped at the loudness it has among the others (0.42 for the quiet
+// landing thud up to 0.9 for the colour bomb), then scaled into the mix's headroom: a
+// typical effect peaks at -12 dBFS, so that pops, beams and the music together stay
+// far from the limiter.
+constexpr float kHeadroom = 0.25f / 0.75f;
+void Master(Samples& s, float loudness) { Finish(s, loudness * kHeadroom); }
+
 Samples Button() {
     Samples s;
     Add(s, Tone{.wave = Wave::Sine, .freq = 1500, .freqEnd = 900, .length = 0.06, .attack = 0.001,
@@ -25,7 +33,7 @@ Samples Button() {
                 .attack = 0.001, .decay = 0.012, .amp = 0.4});
     Add(s, Noise{.length = 0.015, .attack = 0.0005, .decay = 0.004, .amp = 0.3,
                  .filter = Filter::High, .cutoff = 3000});
-    Finish(s, 0.7f);
+    Master(s, 0.7f);
     return s;
 }
 
@@ -35,7 +43,7 @@ Samples CoinsPopButton() {
     Bell(s, 0.0, Note(95), 0.35, 0.6);
     Bell(s, 0.07, Note(100), 0.45, 0.7);
     Add(s, Noise{.length = 0.03, .decay = 0.008, .amp = 0.15, .filter = Filter::High, .cutoff = 6000});
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -48,7 +56,7 @@ Samples BuyPopButton() {
                     .length = 0.25, .decay = 0.09, .amp = 0.45});
         Bell(s, i * 0.06, Note(notes[i] + 12), 0.3, 0.25);
     }
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -62,7 +70,7 @@ Samples CandyMatch() {
     Bell(s, 0.035, Note(93), 0.16, 0.2);
     Add(s, Noise{.length = 0.02, .decay = 0.006, .amp = 0.25, .filter = Filter::Band,
                  .cutoff = 2500, .resonance = 0.4});
-    Finish(s, 0.6f);
+    Master(s, 0.6f);
     return s;
 }
 
@@ -72,7 +80,7 @@ Samples CandyFalling() {
     Add(s, Tone{.wave = Wave::Sine, .freq = 150, .freqEnd = 60, .length = 0.12, .attack = 0.002,
                 .decay = 0.04, .amp = 0.9});
     Add(s, Noise{.length = 0.05, .decay = 0.015, .amp = 0.5, .filter = Filter::Low, .cutoff = 600});
-    Finish(s, 0.42f);
+    Master(s, 0.42f);
     return s;
 }
 
@@ -85,7 +93,7 @@ Samples Error() {
         Add(s, Tone{.wave = Wave::Saw, .freq = 158 - i * 25.0, .start = i * 0.14, .length = 0.12,
                     .attack = 0.004, .release = 0.03, .amp = 0.25, .lowpass = 1200});
     }
-    Finish(s, 0.42f);
+    Master(s, 0.42f);
     return s;
 }
 
@@ -98,7 +106,7 @@ Samples LineVerticalHorizontal() {
                 .decay = 0.12, .amp = 0.25, .lowpass = 2500});
     Add(s, Tone{.wave = Wave::Sine, .freq = 900, .freqEnd = 2400, .length = 0.25, .attack = 0.01,
                 .decay = 0.1, .amp = 0.3});
-    Finish(s, 0.8f);
+    Master(s, 0.8f);
     return s;
 }
 
@@ -112,7 +120,7 @@ Samples CandyWrap() {
     for (int i = 0; i < 5; ++i)
         Add(s, Noise{.start = 0.04 + i * 0.035, .length = 0.03, .decay = 0.008, .amp = 0.35,
                      .filter = Filter::High, .cutoff = 4000, .seed = std::uint32_t(7 + i)});
-    Finish(s, 0.85f);
+    Master(s, 0.85f);
     return s;
 }
 
@@ -128,7 +136,7 @@ Samples ColorBomb() {
     Add(s, Tone{.wave = Wave::Sine, .freq = 400, .freqEnd = 2000, .start = 0.05, .length = 0.6,
                 .attack = 0.05, .decay = 0.2, .release = 0.1, .amp = 0.12, .vibrato = 0.02,
                 .vibratoHz = 12});
-    Finish(s, 0.9f);
+    Master(s, 0.9f);
     return s;
 }
 
@@ -139,7 +147,7 @@ Samples Honey() {
                 .decay = 0.1, .amp = 0.8, .vibrato = 0.06, .vibratoHz = 18});
     Add(s, Tone{.wave = Wave::Sine, .freq = 140, .freqEnd = 110, .start = 0.12, .length = 0.14,
                 .attack = 0.005, .decay = 0.05, .amp = 0.5});
-    Finish(s, 0.55f);
+    Master(s, 0.55f);
     return s;
 }
 
@@ -152,7 +160,7 @@ Samples Ice() {
                  .cutoff = 4000, .seed = 99});
     const double tinkles[][2] = {{0.02, 2637}, {0.07, 3520}, {0.12, 3136}, {0.18, 4186}};
     for (auto& t : tinkles) Bell(s, t[0], t[1], 0.25, 0.25);
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -163,7 +171,7 @@ Samples Syrup() {
                  .cutoff = 1800, .cutoffEnd = 300, .resonance = 0.15});
     Add(s, Tone{.wave = Wave::Sine, .freq = 260, .freqEnd = 140, .length = 0.2, .attack = 0.01,
                 .decay = 0.07, .amp = 0.5, .vibrato = 0.08, .vibratoHz = 25});
-    Finish(s, 0.7f);
+    Master(s, 0.7f);
     return s;
 }
 
@@ -174,7 +182,7 @@ Samples Marshmallow() {
                  .cutoff = 1200, .cutoffEnd = 300});
     Add(s, Tone{.wave = Wave::Sine, .freq = 330, .freqEnd = 200, .length = 0.25, .attack = 0.01,
                 .decay = 0.08, .amp = 0.45, .vibrato = 0.04, .vibratoHz = 14});
-    Finish(s, 0.65f);
+    Master(s, 0.65f);
     return s;
 }
 
@@ -188,7 +196,7 @@ Samples Chocolate() {
                      .resonance = 0.5, .seed = std::uint32_t(31 + i)});
     Add(s, Tone{.wave = Wave::Sine, .freq = 180, .freqEnd = 90, .length = 0.1, .decay = 0.03,
                 .amp = 0.4});
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -200,7 +208,7 @@ Samples ChocolateExpand() {
                 .lowpass = 700});
     Add(s, Tone{.wave = Wave::Sine, .freq = 200, .freqEnd = 380, .length = 0.35, .attack = 0.04,
                 .decay = 0.2, .release = 0.08, .amp = 0.4, .vibrato = 0.05, .vibratoHz = 9});
-    Finish(s, 0.65f);
+    Master(s, 0.65f);
     return s;
 }
 
@@ -210,7 +218,7 @@ Samples Collectable() {
     const int notes[] = {79, 83, 86, 91};
     for (int i = 0; i < 4; ++i) Bell(s, i * 0.065, Note(notes[i]), 0.35, 0.5);
     Add(s, Tone{.wave = Wave::Triangle, .freq = Note(67), .length = 0.3, .decay = 0.1, .amp = 0.3});
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -223,7 +231,7 @@ Samples BoosterAward() {
                 .decay = 0.12, .amp = 0.3});
     Bell(s, 0.2, Note(96), 0.35, 0.35);
     Bell(s, 0.25, Note(103), 0.3, 0.2);
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -232,7 +240,7 @@ Samples ReachedGoal() {
     Samples s;
     for (int n : {76, 80, 83, 88}) Bell(s, 0, Note(n), 0.8, 0.35);
     Add(s, Tone{.wave = Wave::Triangle, .freq = Note(64), .length = 0.6, .decay = 0.25, .amp = 0.3});
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -243,7 +251,7 @@ Samples StarProgressBar() {
     Bell(s, 0.09, Note(100), 0.45, 0.6);
     Add(s, Noise{.start = 0.09, .length = 0.2, .attack = 0.01, .decay = 0.05, .amp = 0.08,
                  .filter = Filter::High, .cutoff = 8000});
-    Finish(s, 0.7f);
+    Master(s, 0.7f);
     return s;
 }
 
@@ -258,7 +266,7 @@ Samples ComplimentText() {
                 .attack = 0.005, .decay = 0.18, .release = 0.08, .amp = 0.25, .vibrato = 0.006,
                 .lowpass = 3000});
     Bell(s, 0.21, Note(96), 0.4, 0.25);
-    Finish(s, 0.75f);
+    Master(s, 0.75f);
     return s;
 }
 
@@ -278,7 +286,7 @@ Samples Rain() {
         Add(s, Tone{.wave = Wave::Sine, .freq = f, .freqEnd = f * 0.6, .start = at, .length = 0.03,
                     .attack = 0.001, .decay = 0.008, .amp = 0.12});
     }
-    Finish(s, 0.5f);
+    Master(s, 0.5f);
     return s;
 }
 
@@ -300,7 +308,7 @@ Samples WinFanfare() {
     for (int n : {67, 72, 76, 79}) Bell(s, 1.08, Note(n + 12), 1.0, 0.18);
     Add(s, Tone{.wave = Wave::Triangle, .freq = Note(48), .start = 1.08, .length = 0.9, .decay = 0.4,
                 .release = 0.2, .amp = 0.4});
-    Finish(s, 0.8f);
+    Master(s, 0.8f);
     return s;
 }
 
@@ -318,7 +326,7 @@ Samples LoseSting() {
                     .freqEnd = Note(n.note - 12) * n.bend, .start = n.at, .length = n.len,
                     .attack = 0.03, .release = 0.08, .amp = 0.4, .vibrato = n.bend < 1 ? 0.02 : 0.0,
                     .vibratoHz = 5, .lowpass = 900});
-    Finish(s, 0.55f);
+    Master(s, 0.55f);
     return s;
 }
 
@@ -356,6 +364,7 @@ void RegisterSounds(Engine::AudioRegistry& registry) {
         clip.name = name;
         clip.sampleRate = kRate;
         clip.samples = make();
+        clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
         registry.Register(std::move(clip));
     }
 }

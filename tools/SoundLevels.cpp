@@ -1,6 +1,7 @@
 // sound-levels: plays scripted moments of the real game in real time through SDL's disk
 // audio driver and reports what came out: peak, RMS, the loudest 100 ms, clipped samples
-// and, for stereo, how alike the two channels are. The captures stay in the output
+// and, for stereo, how alike the two channels are (1: mono) and how much louder the
+// left one is. The captures stay in the output
 // folder as raw files (their format is printed) for sox or an editor.
 //
 //   sound-levels [--out DIR] [--only NAME] [--seconds S] [--level N]
@@ -185,6 +186,7 @@ struct Figures {
     double seconds = 0, peak = 0, rms = 0, loudest = 0, sounding = 0;
     long clipped = 0, clippedWindows = 0, windows = 0;
     double correlation = 1;
+    double balance = 0;  // dB, left over right
 };
 
 double Db(double v) { return v > 0 ? 20 * std::log10(v) : -999; }
@@ -252,6 +254,7 @@ Figures Analyse(const fs::path& path, const Format& f) {
     r.rms = std::sqrt(sum / double(std::max<std::size_t>(1, frames * std::size_t(ch))));
     r.sounding = soundingFrames ? std::sqrt(soundingSum / double(soundingFrames * ch)) : 0;
     r.correlation = ch == 2 && ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1;
+    r.balance = ch == 2 && ll > 0 && rr > 0 ? 10 * std::log10(ll / rr) : 0;
     return r;
 }
 
@@ -265,9 +268,9 @@ std::string FormatName(const Format& f) {
 
 void Report(const std::string& name, const Figures& r) {
     std::printf("%-8s %6.1f s  peak %6.1f dBFS  RMS %6.1f (sounding %6.1f, loudest 100 ms %6.1f) dBFS  "
-                "clipped %7ld samples, %4ld of %4ld windows  L/R correlation %.2f\n",
+                "clipped %7ld samples, %4ld of %4ld windows  L/R correlation %.2f, balance %+.1f dB\n",
                 name.c_str(), r.seconds, Db(r.peak), Db(r.rms), Db(r.sounding), Db(r.loudest), r.clipped,
-                r.clippedWindows, r.windows, r.correlation);
+                r.clippedWindows, r.windows, r.correlation, r.balance);
     std::fflush(stdout);
 }
 

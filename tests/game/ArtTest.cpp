@@ -130,14 +130,18 @@ TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
         ASSERT_EQ(clip->sampleRate, 44100);
         ASSERT_FALSE(clip->samples.empty());
         double energy = 0;
+        float peak = 0;
         for (float s : clip->samples) {
             ASSERT_TRUE(std::isfinite(s));
-            ASSERT_LE(std::abs(s), 1.0f);
+            peak = std::max(peak, std::abs(s));
             energy += double(s) * s;
         }
-        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "too quiet";
+        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.005) << "too quiet";
         if (name != Korvane::Art::kMusicLoop) {
+            EXPECT_EQ(clip->channels, 1);
             EXPECT_LE(clip->length(), 3.5f);
+            // Mastered with headroom: several effects together still leave room below full scale.
+            EXPECT_LE(peak, 0.32f);
             // Effects start and end in silence, so they never click.
             EXPECT_LT(std::abs(clip->samples.front()), 0.01f);
             EXPECT_LT(std::abs(clip->samples.back()), 0.01f);
@@ -145,18 +149,32 @@ TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
     }
 }
 
-TEST(ArtTest, MusicLoopsWithoutAClick) {
+TEST(ArtTest, MusicIsAWideStereoLoopWithoutAClick) {
     const Engine::AudioClip* music = Sounds().Find(Korvane::Art::kMusicLoop);
     ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->channels, 2);
     EXPECT_GE(music->length(), 15.f);
     EXPECT_LE(music->length(), 30.f);
     const std::vector<float>& s = music->samples;
-    // The step across the seam is no bigger than the steps inside the music.
-    double largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, double(std::abs(s[i] - s[i - 1])));
-    const double seam = std::abs(s.front() - s.back());
-    EXPECT_LT(seam, 0.05);
-    EXPECT_LE(seam, largestStep * 0.5);
+    const std::size_t frames = music->frames();
+    double lr = 0, ll = 0, rr = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        lr += double(s[2 * i]) * s[2 * i + 1];
+        ll += double(s[2 * i]) * s[2 * i];
+        rr += double(s[2 * i + 1]) * s[2 * i + 1];
+    }
+    EXPECT_LT(lr / std::sqrt(ll * rr), 0.95) << "the channels are nearly the same: no width";
+    EXPECT_GT(lr / std::sqrt(ll * rr), 0.3) << "the channels have little in common";
+    for (std::size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        // The step across the seam is no bigger than the steps inside the music.
+        double largestStep = 0;
+        for (std::size_t i = 1; i < frames; ++i)
+            largestStep = std::max(largestStep, double(std::abs(s[2 * i + c] - s[2 * (i - 1) + c])));
+        const double seam = std::abs(s[c] - s[2 * (frames - 1) + c]);
+        EXPECT_LT(seam, 0.05);
+        EXPECT_LE(seam, largestStep * 0.5);
+    }
 }
 
 }  // namespace
