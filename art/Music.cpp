@@ -3,7 +3,7 @@
 // stabs answering left and right, the pad detuned wide, hats and bells off to one side,
 // and an echo of the tune on the other. Every note is written modulo the loop length,
 // so tails that run past the end continue at the start and the loop has no seam.
-// Mastered quiet (about -20 dBFS RMS) so that the effects sit well above it.
+// Mastered quiet (-22 dBFS RMS) so that the effects sit well above it.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,7 +14,7 @@ namespace Korvane::Art {
 
 std::vector<float> MusicLoop() {
     using namespace Synth;
-    constexpr double kMusicRms = 0.1;  // -20 dBFS
+    constexpr double kMusicRms = 0.08;  // -22 dBFS
     constexpr double kBpm = 112;
     constexpr double kEighth = 30.0 / kBpm;
     constexpr int kBars = 8;
