@@ -1,6 +1,7 @@
 #include "game/ui/GameUi.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 
@@ -70,8 +71,8 @@ void GameUi::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& newGoals
         if (!element) element = &object->AddComponent<GoalUiElement>();
         element->Fill(goal);
     }
-    if (scaleImages && others >= 3)
-        for (GoalUiElement* element : GoalElements()) element->transform().localScale = {kManyGoalsScale, kManyGoalsScale, 1};
+    goalScale_ = scaleImages && others >= 3 ? kManyGoalsScale : 1.0f;
+    for (GoalUiElement* element : GoalElements()) element->transform().localScale = {goalScale_, goalScale_, 1};
     LayoutGoalRow();
 }
 
@@ -84,23 +85,38 @@ std::vector<GoalUiElement*> GameUi::GoalElements() const {
     return elements;
 }
 
+void GameUi::LateUpdate() {
+    // A window made landscape widens the row: lay it out again for the new width.
+    const auto* rect = goalGroup ? goalGroup->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect && std::abs(rect->CanvasRect().w - laidOutWidth_) > 0.5f) LayoutGoalRow();
+}
+
 void GameUi::LayoutGoalRow() {
-    // The score-goal item first, then the goals, each in an equal share of the row; a
-    // row too narrow for its elements shrinks them rather than let them overlap.
+    // The score-goal item first, then the goals, side by side in the middle of the row,
+    // each in an equal share of it (no wider than kMaxGoalSlot); a row too narrow for its
+    // elements shrinks them rather than let them overlap.
+    const auto* groupRect = goalGroup ? goalGroup->GetComponent<Engine::RectTransform>() : nullptr;
+    const float width = groupRect ? groupRect->CanvasRect().w : goalRowWidth;
+    laidOutWidth_ = width;
     std::vector<Engine::GameObject*> slots;
     if (scoreGoalItem && scoreGoalItem->activeSelf()) slots.push_back(scoreGoalItem);
     for (GoalUiElement* element : GoalElements()) slots.push_back(&element->gameObject());
     if (slots.empty()) return;
-    const float share = 1.0f / static_cast<float>(slots.size());
+    const float count = static_cast<float>(slots.size());
+    const float slot = width > 0 ? std::min(width / count, kMaxGoalSlot) : 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         auto* rect = slots[i]->GetComponent<Engine::RectTransform>();
         if (!rect) continue;
-        rect->anchorMin.x = rect->anchorMax.x = share * (static_cast<float>(i) + 0.5f);
-        rect->anchoredPosition.x = 0;
-        if (goalRowWidth <= 0 || rect->sizeDelta.x <= 0) continue;
-        auto& scale = slots[i]->transform.localScale;
-        const float fit = goalRowWidth * share / rect->sizeDelta.x;
-        if (scale.x > fit) scale = {fit, fit, 1};
+        if (slot <= 0) {
+            rect->anchorMin.x = rect->anchorMax.x = (static_cast<float>(i) + 0.5f) / count;
+            continue;
+        }
+        rect->anchorMin.x = rect->anchorMax.x = 0.5f;
+        rect->anchoredPosition.x = (static_cast<float>(i) - (count - 1) / 2) * slot;
+        if (rect->sizeDelta.x <= 0) continue;
+        const float base = slots[i] == scoreGoalItem ? 1.0f : goalScale_;
+        const float s = std::min(base, slot / rect->sizeDelta.x);
+        slots[i]->transform.localScale = {s, s, 1};
     }
 }
 

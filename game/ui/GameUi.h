@@ -37,7 +37,7 @@ public:
     float timeFontSize = 200;  // the limit's size on a timed level
     Engine::Animator* limitAnimator = nullptr;  // "Pop" when the limit changes
     Engine::Animator* scoreAnimator = nullptr;  // "Pop" when the score rises
-    // Width of the row the score-goal item and the goal elements share, in canvas units.
+    // Width of the goal row in canvas units when goalGroup has no layout rectangle.
     float goalRowWidth = 0;
 
     virtual void SetLimitType(Common::LimitType type);
@@ -59,9 +59,14 @@ public:
     std::vector<std::shared_ptr<Common::Goal>> goals;
 
     static constexpr float kManyGoalsScale = 0.8f;
+    static constexpr float kMaxGoalSlot = 190;  // canvas units between goal centres at most
+
+    void LateUpdate() override;
 
 private:
     void LayoutGoalRow();
+    float laidOutWidth_ = -1;
+    float goalScale_ = 1;
     float moveFontSize_ = -1;  // the limit's size as the scene set it
 };
 

@@ -134,7 +134,7 @@ void BuildLimit(Engine::World& world, Engine::GameObject& bar, GameUi& ui) {
     ui.limitTitleText = &AddText(title, "Moves", 46, kSoftInk);
     auto& limit = Ui(world, "LimitText", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-20, -80}).gameObject();
     ui.limitText = &AddText(limit, "0", 118, kInk, Engine::TextAlign::Center, kOutline);
-    ui.timeFontSize = 70;  // "01:29" within the panel
+    ui.timeFontSize = 64;  // "01:29" within the panel
     ui.limitAnimator = &limit.AddComponent<Engine::Animator>();
     AddBump(*ui.limitAnimator, "Pop", 0.22f, 0.25f);
 }
@@ -161,8 +161,6 @@ void BuildScoreAndGoals(Engine::World& world, Engine::GameObject& bar, GameUi& u
     AddImage(row, Names::kPanelInset);
     auto& group = Ui(world, "Goals", row, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
     ui.goalGroup = &group;
-    // 1080 wide: the canvas keeps this width in portrait, and only grows in a landscape window.
-    ui.goalRowWidth = 1080 - 60 - left - rowLeft - rowRight;
 
     // The score as one goal among others: a star with the points to reach.
     auto& item = Ui(world, "ScoreGoalItem", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kGoalWidth, kGoalHeight})
