@@ -206,7 +206,7 @@ Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<s
     auto& managerObject = world.CreateObject("SoundManager");
     auto& poolObject = world.CreateObject("SoundPool", &managerObject);
     auto& pool = poolObject.AddComponent<ObjectPool>();
-    pool.initialSize = 16;
+    pool.initialSize = 32;  // a row and a column cleared at once start about twenty effects
     pool.templateBuilder = [](Engine::World& w) {
         auto& player = w.CreateObject("SoundFx");
         player.AddComponent<Engine::AudioSource>();
