@@ -13,6 +13,7 @@ void RegisterArt(Engine::ImageRegistry& registry) {
     RegisterBoard(registry);
     RegisterEffects(registry);
     RegisterInterface(registry);
+    RegisterMap(registry);
 }
 
 namespace {

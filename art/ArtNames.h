@@ -112,4 +112,20 @@ inline constexpr const char* kDailyActive = "daily_active";
 inline constexpr const char* kDailyInactive = "daily_inactive";
 inline constexpr const char* kLogo = "logo";  // "Monster Match" title, 2 : 1
 
+// The level map: a meadow 9 : 16 that tiles upwards without a seam, the path's stepping
+// stones (10 : 7) and the scenery beside it (tree 10 : 13, bush 8 : 5, candy house 1 : 1,
+// pond 26 : 15).
+inline constexpr const char* kMapBackground = "map_background";
+inline constexpr const char* kMapPathStone = "map_path_stone";
+inline constexpr const char* kMapTree = "map_tree";
+inline constexpr const char* kMapBush = "map_bush";
+inline constexpr const char* kMapHouse = "map_house";
+inline constexpr const char* kMapPond = "map_pond";
+// The title screen's landscape, 9 : 16.
+inline constexpr const char* kHomeBackground = "home_background";
+// Settings: an on/off switch (2 : 1) and the ring around the chosen avatar.
+inline constexpr const char* kSwitchOn = "switch_on";
+inline constexpr const char* kSwitchOff = "switch_off";
+inline constexpr const char* kSelectRing = "select_ring";
+
 }  // namespace Korvane::Art::Names

@@ -12,6 +12,7 @@ void RegisterMonsters(Engine::ImageRegistry& registry);
 void RegisterBoard(Engine::ImageRegistry& registry);
 void RegisterEffects(Engine::ImageRegistry& registry);
 void RegisterInterface(Engine::ImageRegistry& registry);
+void RegisterMap(Engine::ImageRegistry& registry);
 
 enum class Mark { None, StripedH, StripedV, Wrapped };
 
