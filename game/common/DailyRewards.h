@@ -62,5 +62,7 @@ void IncreaseBoosterStock(Engine::KeyValueStore& store, BoosterType booster, int
 // a free refill of lives through the lives system, boosters into their stock. Either
 // system may be absent (a scene under test): that prize is then written to the store.
 void GivePrize(DailyBonusType type, int amount);
+// Takes coins the caller has checked the player has.
+void SpendCoins(int amount);
 
 }  // namespace Korvane::Game::Common

@@ -1,0 +1,71 @@
+#include "game/scenes/HomeScene.h"
+
+#include <string>
+
+#include "engine/World.h"
+#include "game/common/DailyRewards.h"
+#include "game/common/PersistentKeys.h"
+#include "game/core/SoundManager.h"
+#include "game/core/SpriteSwapper.h"
+#include "game/popups/DailyBonusPopup.h"
+#include "game/popups/SettingsPopup.h"
+#include "game/services/Counters.h"
+
+namespace Korvane::Game::Scenes {
+
+namespace Keys = Common::PersistentKeys;
+
+void HomeScene::Start() {
+    UpdateButtons();
+    CheckDailyBonus();
+}
+
+void HomeScene::CheckDailyBonus() { StartRoutine(CheckDailyBonusRoutine()); }
+
+Engine::Routine HomeScene::CheckDailyBonusRoutine() {
+    co_await Engine::WaitForSeconds(kDailyBonusDelaySeconds);
+    auto& world = gameObject().world();
+    const auto due = Common::CheckDailyBonusDue(world.store(), world.clock().Local());
+    if (due == Common::DailyBonusDue::NotYet) co_return;
+    if (due == Common::DailyBonusDue::DueFromDayZero) {
+        world.store().DeleteKey(dateLastPlayedKey);
+        world.store().DeleteKey(dailyBonusDayKey);
+    }
+    AwardDailyBonus();
+}
+
+void HomeScene::AwardDailyBonus() {
+    auto& world = gameObject().world();
+    // The check has cleared a broken streak already; the award stamps today and moves on.
+    const int day = Common::AwardDailyBonusDay(world.store(), world.clock().Local(), Common::DailyBonusDue::Due);
+    OpenPopup<Popups::DailyBonusPopup>(Popups::DailyBonusPopupPath, [day](Popups::DailyBonusPopup* popup) {
+        if (popup) popup->SetInfo(day);
+    });
+}
+
+void HomeScene::UpdateButtons() {
+    auto& store = gameObject().world().store();
+    auto set = [](Engine::GameObject* button, bool on) {
+        if (!button || button->children().empty()) return;
+        if (auto* swapper = button->children().front()->GetComponent<Core::SpriteSwapper>()) swapper->SetEnabled(on);
+    };
+    set(soundButton, store.GetInt(std::string(Keys::SoundEnabled)) == 1);
+    set(musicButton, store.GetInt(std::string(Keys::MusicEnabled)) == 1);
+}
+
+void HomeScene::OnSettingsButtonPressed() {
+    Services::RaiseCounter(gameObject().world(), Services::Counters::SettingButton);
+    OpenPopup<Popups::SettingsPopup>(Popups::SettingsPopupPath);
+}
+
+void HomeScene::OnSoundButtonPressed() {
+    if (auto* sound = Core::SoundManager::instance) sound->ToggleSound();
+    UpdateButtons();
+}
+
+void HomeScene::OnMusicButtonPressed() {
+    if (auto* sound = Core::SoundManager::instance) sound->ToggleMusic();
+    UpdateButtons();
+}
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,36 @@
+// The title screen: the sound and music switches, settings, and the play control that
+// leads to the level map. Half a second after it starts it checks whether today's
+// daily bonus is due and opens it.
+#pragma once
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "game/core/BaseScene.h"
+
+namespace Korvane::Game::Scenes {
+
+inline constexpr const char* HomeSceneName = "HomeScene";
+
+class HomeScene : public Korvane::Core::BaseScene {
+public:
+    Engine::GameObject* soundButton = nullptr;
+    Engine::GameObject* musicButton = nullptr;
+    std::string dateLastPlayedKey = "date_last_played";
+    std::string dailyBonusDayKey = "daily_bonus_day";
+
+    void Start() override;
+    void CheckDailyBonus();
+    void AwardDailyBonus();
+    void UpdateButtons();
+    void OnSettingsButtonPressed();
+    void OnSoundButtonPressed();
+    void OnMusicButtonPressed();
+
+    static constexpr float kDailyBonusDelaySeconds = 0.5f;
+
+private:
+    Engine::Routine CheckDailyBonusRoutine();
+};
+
+}  // namespace Korvane::Game::Scenes

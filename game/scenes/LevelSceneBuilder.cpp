@@ -1,0 +1,213 @@
+#include "game/scenes/LevelSceneBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/ArtNames.h"
+#include "art/Sounds.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/common/ScreenSetup.h"
+#include "game/core/FileUtils.h"
+#include "game/core/SceneTransition.h"
+#include "game/core/SoundManager.h"
+#include "game/popups/MetaPopups.h"
+#include "game/popups/PopupTemplate.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MenuCanvas.h"
+#include "game/ui/LevelButton.h"
+
+namespace Korvane::Game::Scenes {
+
+namespace {
+
+namespace Names = Korvane::Art::Names;
+namespace T = Popups::Template;
+using Engine::Color;
+using Engine::Vec2;
+
+// Turns slowly and breathes: the light behind the next level to play.
+class MapShine : public Engine::Component {
+public:
+    float time = 0;
+    void Update() override {
+        time += gameObject().world().time().deltaTime;
+        gameObject().transform.localRotation = time * 25;
+        const float s = 1 + 0.08f * std::sin(time * 3.2f);
+        gameObject().transform.localScale = {s, s, 1};
+    }
+};
+
+Engine::RectTransform& OnMap(Engine::World& world, const std::string& name, Engine::GameObject& content, Vec2 at,
+                             Vec2 size) {
+    return T::Ui(world, name, content, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, at, size);
+}
+
+void BuildLevelButton(Engine::World& world, Engine::GameObject& content, int level, Vec2 at) {
+    const std::string number = std::to_string(level);
+    auto& shine = OnMap(world, "Shine" + number, content, at, {360, 360}).gameObject();
+    T::AddImage(shine, Names::kRays, Color::Rgb(0xFFF2A0, 0.85f));
+    shine.AddComponent<MapShine>();
+
+    auto& object = OnMap(world, "LevelButton" + number, content, at, {190, 190}).gameObject();
+    auto& image = T::AddImage(object, Names::kLevelButtonLocked, {}, true);
+    object.AddComponent<Engine::ClickReceiver>();
+    Core::AddPressedAnimation(object.AddComponent<Engine::Animator>());
+    auto& animated = object.AddComponent<Core::AnimatedButton>();
+    auto& button = object.AddComponent<UI::LevelButton>();
+    button.numLevel = level;
+    button.currentButtonSprite = Names::kLevelButtonCurrent;
+    button.playedButtonSprite = Names::kLevelButtonPlayed;
+    button.lockedButtonSprite = Names::kLevelButtonLocked;
+    button.yellowStarSprite = Names::kStarFilled;
+    button.buttonImage = &image;
+    button.shineAnimation = &shine;
+    Engine::Handle<UI::LevelButton> handle(&button);
+    animated.onClick().AddListener([handle] {
+        if (auto* b = handle.Get()) b->OnButtonPressed();
+    });
+    auto label = [&](const std::string& name, Color outline) {
+        auto& rect = T::Ui(world, name, object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {});
+        return &T::AddText(rect.gameObject(), number, 78, T::kWhite, Engine::TextAlign::Center, outline);
+    };
+    button.numLevelTextBlue = label("NumberBlue", Color::Rgb(0xA0105A, 0.95f));  // on the pink current button
+    button.numLevelTextPink = label("NumberPink", Color::Rgb(0x123F9A, 0.95f));  // on the blue played button
+    Engine::GameObject* stars[3];
+    const Vec2 spots[3] = {{-66, -92}, {0, -110}, {66, -92}};
+    for (int i = 0; i < 3; ++i) {
+        auto& star = T::Centered(world, "Star" + std::to_string(i + 1), object, spots[i], {74, 74}).gameObject();
+        T::AddImage(star, Names::kStarEmpty).preserveAspect = true;
+        stars[i] = &star;
+    }
+    button.star1 = stars[0];
+    button.star2 = stars[1];
+    button.star3 = stars[2];
+}
+
+// Scenery on the side of the path away from each level, in a repeating order.
+void BuildScenery(Engine::World& world, Engine::GameObject& content, int levels) {
+    struct Piece {
+        const char* sprite;
+        Vec2 size;
+    };
+    static constexpr Piece kPieces[] = {{Names::kMapTree, {210, 273}}, {Names::kMapHouse, {240, 240}},
+                                        {Names::kMapBush, {200, 125}}, {Names::kMapPond, {300, 173}},
+                                        {Names::kMapTree, {170, 221}}, {Names::kMapBush, {170, 106}}};
+    for (int i = 0; i < levels + 2; ++i) {
+        const Vec2 spot = MapSpot(static_cast<float>(i) + 0.5f);
+        const float side = spot.x >= 0 ? -1.0f : 1.0f;
+        const Piece& piece = kPieces[i % std::size(kPieces)];
+        const float x = side * (330 + 40 * static_cast<float>(i % 3));
+        auto& object = OnMap(world, "Scenery", content, {x, spot.y + 20}, piece.size).gameObject();
+        T::AddImage(object, piece.sprite).preserveAspect = true;
+    }
+}
+
+void BuildTopBar(Engine::World& world, Engine::GameObject& canvas) {
+    auto& bar = T::Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
+    T::AddImage(bar, "", Color::Rgb(0x3A1E6A, 0.55f));
+    auto& home = T::Button(world, "HomeButton", bar, Names::kButtonRound, "", {0, 0}, {140, 140}, {});
+    auto* rect = home.gameObject().GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0.5f};
+    rect->anchoredPosition = {100, -4};
+    auto& icon = T::Ui(world, "Icon", home.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-50, -50});
+    T::AddImage(icon.gameObject(), Names::kIconPlay).color = T::kWhite;
+    icon.gameObject().transform.localRotation = 180;  // points back
+    auto& transition = home.gameObject().AddComponent<Core::SceneTransition>();
+    transition.scene = "HomeScene";
+    transition.duration = 0.6f;
+    Engine::Handle<Core::SceneTransition> handle(&transition);
+    home.onClick().AddListener([handle] {
+        if (auto* t = handle.Get()) t->PerformTransition();
+    });
+    // The lives and coin bars sit here.
+    T::Ui(world, "LivesBarAnchor", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-90, 0}, {330, 120});
+    T::Ui(world, "CoinsBarAnchor", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {330, 120});
+}
+
+void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& scene) {
+    auto& wheel = T::Button(world, "SpinWheelButton", canvas, Names::kWheel, "", {0, 0}, {230, 230},
+                            T::Bind(scene, &LevelScene::OnSpinWheelButtonPressed));
+    auto* rect = wheel.gameObject().GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {150, 160};
+    auto& tag = T::Ui(world, "Tag", wheel.gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -6}, {230, 74});
+    T::AddImage(tag.gameObject(), Names::kButtonOrange);
+    auto& text = T::Ui(world, "Label", tag.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 2}, {-20, 0});
+    T::AddText(text.gameObject(), "Spin!", 48, T::kWhite, Engine::TextAlign::Center, T::OutlineFor(Names::kButtonOrange));
+}
+
+Engine::GameObject* BuildAvatar(Engine::World& world) {
+    auto& root = world.CreateObject("LevelAvatar");
+    auto& rect = root.AddComponent<Engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    rect.sizeDelta = {150, 150};
+    auto& pin = T::Ui(world, "Pin", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, 18}, {70, 91});
+    T::AddImage(pin.gameObject(), Names::kWheelPointer);
+    auto& image = T::Ui(world, "Picture", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {});
+    auto& avatar = root.AddComponent<UI::LevelAvatar>();
+    avatar.girlAvatarSprite = Names::kAvatarGirl;
+    avatar.boyAvatarSprite = Names::kAvatarBoy;
+    avatar.avatarImage = &T::AddImage(image.gameObject(), Names::kAvatarGirl);
+    return &root;
+}
+
+}  // namespace
+
+Vec2 MapSpot(float index) {
+    return {270 * std::sin(index * 0.8f), kMapBottom + index * kMapStep};
+}
+
+int CountShippedLevels(const Engine::Resources& resources) {
+    int n = 0;
+    while (Core::FileUtils::FileExists(resources, "Levels/" + std::to_string(n + 1))) ++n;
+    return n;
+}
+
+void BuildLevelScene(Engine::World& world) {
+    auto& canvas = BuildMenuBase(world, Color::Rgb(0x64B43E));
+    auto& canvasObject = canvas.gameObject();
+
+    auto& view = T::Ui(world, "ScrollRect", canvasObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
+    auto& scroll = view.AddComponent<Engine::ScrollView>();
+    const int levels = std::max(1, CountShippedLevels(world.resources()));
+    const float height = kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop;
+    auto& content = T::Ui(world, "ScrollView", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}).gameObject();
+    scroll.content = &content;
+
+    constexpr float kTile = 1920;
+    for (int k = 0; k * kTile < height; ++k) {
+        auto& tile = T::Ui(world, "Meadow", content, {0, 0}, {1, 0}, {0.5f, 0}, {0, k * kTile}, {0, kTile});
+        T::AddImage(tile.gameObject(), Names::kMapBackground);
+    }
+    // The stepping stones between each level and the next, and a few past the last.
+    for (int i = 0; i < levels; ++i)
+        for (float t : {0.25f, 0.5f, 0.75f}) {
+            const Vec2 spot = MapSpot(static_cast<float>(i) + t);
+            auto& stone = OnMap(world, "PathStone", content, spot, {96, 67});
+            T::AddImage(stone.gameObject(), Names::kMapPathStone);
+        }
+    BuildScenery(world, content, levels);
+    for (int i = 0; i < levels; ++i) BuildLevelButton(world, content, i + 1, MapSpot(static_cast<float>(i)));
+
+    auto& sceneObject = world.CreateObject(LevelSceneName);
+    auto& scene = sceneObject.AddComponent<LevelScene>();
+    scene.canvas = &canvas;
+    scene.scrollRect = &scroll;
+    scene.scrollView = &content;
+    scene.avatarTemplate = LevelAvatarTemplatePath;
+    BuildTopBar(world, canvasObject);
+    BuildBottomBar(world, canvasObject, scene);
+}
+
+void RegisterLevelScene(Engine::World& world) {
+    world.RegisterTemplate(LevelAvatarTemplatePath, BuildAvatar);
+    Popups::RegisterMetaPopupTemplates(world);
+    world.RegisterScene(LevelSceneName, BuildLevelScene);
+}
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,25 @@
+// Builds the level map in code: a meadow with a winding path of stepping stones and
+// scenery beside it, one level button for every level file shipped (Levels/1, 2, ...
+// up to the first gap), the avatar template, the top bar and the prize-wheel button.
+#pragma once
+#include "engine/World.h"
+
+namespace Korvane::Game::Scenes {
+
+inline constexpr const char* LevelAvatarTemplatePath = "Map/LevelAvatar";
+
+// Level files present from 1 upwards, stopping at the first missing one.
+int CountShippedLevels(const Engine::Resources& resources);
+
+void BuildLevelScene(Engine::World& world);
+// Registers the scene as "LevelScene" and the templates it opens.
+void RegisterLevelScene(Engine::World& world);
+
+// Where level `index` (0-based) of the map sits: canvas units from the content's
+// bottom centre.
+Engine::Vec2 MapSpot(float index);
+inline constexpr float kMapStep = 260;        // between two levels, upwards
+inline constexpr float kMapBottom = 330;      // below the first level
+inline constexpr float kMapTop = 560;         // above the last level
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,36 @@
+#include "game/scenes/MenuCanvas.h"
+
+#include "art/Sounds.h"
+#include "engine/Camera.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/common/ScreenSetup.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameSceneBuilder.h"
+
+namespace Korvane::Game::Scenes {
+
+void LandscapeMatch::Start() {
+    if (canvas) configured_ = canvas->matchWidthOrHeight;
+}
+
+void LandscapeMatch::LateUpdate() {
+    const auto& world = gameObject().world();
+    if (canvas) canvas->matchWidthOrHeight = world.screenWidth() > world.screenHeight() ? 1.0f : configured_;
+}
+
+Engine::Canvas& BuildMenuBase(Engine::World& world, Engine::Color cameraColor) {
+    world.CreateObject("Loader").AddComponent<Common::Loader>();
+    world.CreateObject("SetFps").AddComponent<Common::SetFps>();
+    if (!Core::SoundManager::instance) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
+    auto& cameraObject = world.CreateObject("MainCamera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform.localPosition = {0, 0, -10};
+    cameraObject.AddComponent<Engine::Camera>().backgroundColor = cameraColor;
+    auto& canvasObject = world.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+    canvasObject.AddComponent<Common::AdjustCanvasToResolution>();
+    canvasObject.AddComponent<LandscapeMatch>().canvas = &canvas;
+    return canvas;
+}
+
+}  // namespace Korvane::Game::Scenes

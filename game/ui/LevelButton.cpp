@@ -1,0 +1,101 @@
+#include "game/ui/LevelButton.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/World.h"
+#include "game/common/PersistentKeys.h"
+#include "game/core/FileUtils.h"
+#include "game/core/Popup.h"
+#include "game/popups/SettingsPopup.h"
+#include "game/popups/StartGamePopup.h"
+#include "game/scenes/LevelScene.h"
+
+namespace Korvane::Game::UI {
+
+namespace Keys = Common::PersistentKeys;
+
+int EffectiveNextLevel() {
+    const int next = Engine::World::Current().store().GetInt(std::string(Keys::NextLevel));
+    return next == 0 ? 1 : next;
+}
+
+void LevelButton::Start() {
+    auto& store = gameObject().world().store();
+    ApplyLooks(EffectiveNextLevel(), store.GetInt(Keys::LevelStarsKey(numLevel)));
+}
+
+void LevelButton::ApplyLooks(int nextLevel, int stars) {
+    const std::string number = std::to_string(numLevel);
+    if (numLevelTextBlue) numLevelTextBlue->text = number;
+    if (numLevelTextPink) numLevelTextPink->text = number;
+    auto show = [](Engine::GameObject* object, bool shown) {
+        if (object) object->SetActive(shown);
+    };
+    auto showText = [&](Engine::Text* text, bool shown) {
+        if (text) show(&text->gameObject(), shown);
+    };
+    if (numLevel == nextLevel) {
+        if (buttonImage) buttonImage->sprite = currentButtonSprite;
+        show(star1, false);
+        show(star2, false);
+        show(star3, false);
+        show(shineAnimation, true);
+        showText(numLevelTextPink, false);
+    } else if (numLevel < nextLevel) {
+        if (buttonImage) buttonImage->sprite = playedButtonSprite;
+        showText(numLevelTextBlue, false);
+        show(shineAnimation, false);
+        if (stars >= 1 && stars <= 3) {
+            Engine::GameObject* lit[] = {star1, star2, star3};
+            for (int i = 0; i < stars; ++i)
+                if (lit[i])
+                    if (auto* image = lit[i]->GetComponent<Engine::Image>()) image->sprite = yellowStarSprite;
+        }
+    } else {
+        if (buttonImage) buttonImage->sprite = lockedButtonSprite;
+        showText(numLevelTextBlue, false);
+        showText(numLevelTextPink, false);
+        show(star1, false);
+        show(star2, false);
+        show(star3, false);
+        show(shineAnimation, false);
+    }
+}
+
+bool LevelButton::IsLocked() const { return buttonImage && buttonImage->sprite == lockedButtonSprite; }
+
+void LevelButton::OnButtonPressed() {
+    if (IsLocked()) return;
+    auto& world = gameObject().world();
+    auto* sceneObject = world.Find(Scenes::LevelSceneName);
+    auto* scene = sceneObject ? sceneObject->GetComponent<Scenes::LevelScene>() : nullptr;
+    if (!scene) return;
+    if (world.store().GetInt(std::string(Keys::NumLives)) < 1) {
+        scene->OpenPopup<Core::Popup>("Popups/BuyLivesPopup");
+        return;
+    }
+    const int level = numLevel;
+    if (Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(level))) {
+        scene->OpenPopup<Popups::StartGamePopup>(Popups::StartGamePopupPath, [level](Popups::StartGamePopup* popup) {
+            if (popup) popup->LoadLevelData(level);
+        });
+    } else {
+        Popups::OpenAlert(*scene, "Oops", "This level does not exist.");
+    }
+}
+
+void LevelAvatar::Start() {
+    if (!avatarImage) return;
+    const int selected = gameObject().world().store().GetInt(std::string(Keys::AvatarSelected));
+    avatarImage->sprite = selected == 0 ? girlAvatarSprite : boyAvatarSprite;
+}
+
+void LevelAvatar::Update() {
+    if (!floating) return;
+    const float dt = gameObject().world().time().deltaTime;
+    gameObject().transform.localPosition.y += kBobStep * std::sin(runningTime + dt);
+    runningTime += 2 * dt;
+}
+
+}  // namespace Korvane::Game::UI
