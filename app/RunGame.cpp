@@ -18,33 +18,41 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/core/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/HomeScene.h"
+#include "game/scenes/HomeSceneBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
 #include "game/services/DebugConsole.h"
 
 namespace App {
 
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
-    // Without --level the game goes on where the player left off.
-    const int next = std::max(1, world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel)));
-    const bool resumable = Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(next));
-    const int level = options.level.value_or(resumable ? next : 1);
-    if (level < 1 ||
-        !Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(level))) {
-        err << "monster-match: there is no level " << level << " (no Levels/" << level << ".json in '"
-            << options.assetsRoot << "')\n";
+    if (options.level &&
+        (*options.level < 1 ||
+         !Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(*options.level)))) {
+        err << "monster-match: there is no level " << *options.level << " (no Levels/" << *options.level
+            << ".json in '" << options.assetsRoot << "')\n";
         return false;
     }
     Korvane::Art::RegisterArt(world.images());
     Korvane::Art::RegisterSounds(world.audioClips());
 
-    // What the level map's start popup will leave behind: the level to load. The
-    // stored "CurrentLevel" that turns on the first-level tutorial stays the start
-    // popup's to write.
     using Korvane::Game::Common::PuzzleMatchManager;
     if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);
-    if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level;
 
+    // In build order: the title screen, the map, the game.
+    Korvane::Game::Scenes::RegisterHomeScene(world);
+    Korvane::Game::Scenes::RegisterLevelScene(world);
     Korvane::Game::Scenes::RegisterGameScene(world);
-    world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+    if (options.level) {
+        // --level: straight into the level, as if its start popup had been used. The
+        // stored "CurrentLevel" that turns on the first-level tutorial stays the start
+        // popup's to write.
+        if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = *options.level;
+        world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+    } else {
+        world.LoadSceneNow(Korvane::Game::Scenes::HomeSceneName);
+    }
     return true;
 }
 

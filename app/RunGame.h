@@ -11,10 +11,10 @@ class World;
 namespace App {
 
 // Everything the game needs in a fresh world: pictures and sounds, the manager, the
-// scenes, and the first scene loaded. Until the level map exists the game opens a
-// level directly: --level, else the lowest level not yet won. The window and the
-// script driver both start the game through here. False, with the reason on `err`,
-// when that level has no file.
+// scenes (HomeScene, LevelScene, GameScene), and the first scene loaded: the title
+// screen, or with --level that level directly. The window and the script driver both
+// start the game through here. False, with the reason on `err`, when --level names a
+// level without a file.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err);
 
 // Runs until the window closes or --frames have passed; writes --screenshot at the end.

@@ -77,7 +77,7 @@ Engine::GameObject* BuildDailyBonusPopup(Engine::World& world) {
     auto& root = T::PopupRoot(world, "DailyBonusPopup", {980, 1240});
     auto& popup = root.AddComponent<DailyBonusPopup>();
     T::TitleRibbon(world, root, "Daily Bonus");
-    T::Label(world, "Caption", root, "Come back every day for a bigger prize!", 42, T::kSoftInk, {0, 460},
+    T::Label(world, "Caption", root, "Come back every day for a bigger prize!", 36, T::kSoftInk, {0, 460},
              {880, 70});
     const auto sprites = PrizeSprites();
     for (int i = 0; i < Common::kDailyBonusDays; ++i) {
@@ -97,7 +97,7 @@ Engine::GameObject* BuildDailyBonusPopup(Engine::World& world) {
         widget.itemImage = &T::AddImage(picture.gameObject(), "");
         widget.itemImage->preserveAspect = true;
         widget.amountText = &T::Label(world, "Amount", tile, "", 50, T::kInk, {0, -104}, {200, 60});
-        auto& tick = T::Centered(world, "Tick", tile, {size.x / 2 - 30, size.y / 2 - 30}, {76, 76});
+        auto& tick = T::Centered(world, "Tick", tile, {size.x / 2 - 28, -size.y / 2 + 64}, {70, 70});
         widget.tickImage = &T::AddImage(tick.gameObject(), Names::kGoalTick);
         tick.gameObject().SetActive(false);
         popup.items.push_back(&widget);

@@ -35,7 +35,7 @@ public:
     void OnSpinWheelButtonPressed();
 
     // Above a button's centre, in canvas units.
-    static constexpr float kAvatarLift = 150;
+    static constexpr float kAvatarLift = 175;
     static constexpr float kWalkDelaySeconds = 0.5f;
     static constexpr float kWalkSeconds = 0.8f;
 

@@ -146,7 +146,7 @@ Engine::GameObject* BuildAvatar(Engine::World& world) {
     auto& rect = root.AddComponent<Engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0.5f, 0};
     rect.sizeDelta = {150, 150};
-    auto& pin = T::Ui(world, "Pin", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, 18}, {70, 91});
+    auto& pin = T::Ui(world, "Pin", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, 22}, {50, 65});
     T::AddImage(pin.gameObject(), Names::kWheelPointer);
     auto& image = T::Ui(world, "Picture", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {});
     auto& avatar = root.AddComponent<UI::LevelAvatar>();
@@ -186,7 +186,7 @@ void BuildLevelScene(Engine::World& world) {
     }
     // The stepping stones between each level and the next, and a few past the last.
     for (int i = 0; i < levels; ++i)
-        for (float t : {0.25f, 0.5f, 0.75f}) {
+        for (float t : {0.3f, 0.5f, 0.7f}) {
             const Vec2 spot = MapSpot(static_cast<float>(i) + t);
             auto& stone = OnMap(world, "PathStone", content, spot, {96, 67});
             T::AddImage(stone.gameObject(), Names::kMapPathStone);

@@ -121,7 +121,7 @@ TEST_F(ScriptCommand, PlaysAMoveDumpsAndStopsAtAMissingName) {
                                     "dump\n"
                                     "tap NoSuchButton\n"
                                     "dump\n"),
-                             "--store", store});
+                             "--store", store, "--level", "1"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("play.txt:9:"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("NoSuchButton"), std::string::npos) << run.err;
@@ -159,7 +159,7 @@ TEST_F(ScriptCommand, BadStepsRunNothingAndGiveStatusTwo) {
 }
 
 TEST_F(ScriptCommand, ASwapOffTheBoardIsAFault) {
-    const Outcome run = Run({Script("wait 1\nswap 3,0:4,0\n")});
+    const Outcome run = Run({Script("wait 1\nswap 3,0:4,0\n"), "--level", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("play.txt:2:"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("outside"), std::string::npos) << run.err;
