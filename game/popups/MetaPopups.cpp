@@ -1,8 +1,8 @@
 #include "game/popups/MetaPopups.h"
 
-#include "engine/UI.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/popups/AlertPopup.h"
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/popups/SpinWheelPopup.h"
@@ -19,12 +19,10 @@ void RegisterMetaPopupTemplates(Engine::World& world) {
 }
 
 void OpenAlert(Korvane::Core::BaseScene& scene, const std::string& title, const std::string& text) {
-    scene.OpenPopup<Korvane::Core::Popup>("Popups/AlertPopup", [title, text](Korvane::Core::Popup* popup) {
+    scene.OpenPopup<AlertPopup>("Popups/AlertPopup", [title, text](AlertPopup* popup) {
         if (!popup) return;
-        if (auto* t = popup->gameObject().FindDescendant("TitleText"))
-            if (auto* label = t->GetComponent<Engine::Text>()) label->text = title;
-        if (auto* t = popup->gameObject().FindDescendant("Text"))
-            if (auto* label = t->GetComponent<Engine::Text>()) label->text = text;
+        popup->SetTitle(title);
+        popup->SetText(text);
     });
 }
 

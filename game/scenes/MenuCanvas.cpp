@@ -6,6 +6,7 @@
 #include "game/common/ScreenSetup.h"
 #include "game/core/SoundManager.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/services/StartupServices.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -21,6 +22,7 @@ void LandscapeMatch::LateUpdate() {
 Engine::Canvas& BuildMenuBase(Engine::World& world, Engine::Color cameraColor) {
     world.CreateObject("Loader").AddComponent<Common::Loader>();
     world.CreateObject("SetFps").AddComponent<Common::SetFps>();
+    EnsureStartupServices(world);
     if (!Core::SoundManager::instance) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
     auto& cameraObject = world.CreateObject("MainCamera");
     cameraObject.tag = "MainCamera";

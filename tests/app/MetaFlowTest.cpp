@@ -1,0 +1,452 @@
+// The title screen, the level map and the prize wheel, driven as a player would: the
+// game starts on a fixed local date, taps buttons by name, lets time and the device
+// clock run and restarts on the same store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Driver.h"
+#include "engine/UI.h"
+#include "engine/WallClock.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/BaseScene.h"
+#include "game/popups/SpinWheelPopup.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
+#include "game/ui/LevelButton.h"
+
+namespace {
+
+using Korvane::Game::Common::DailyBonusType;
+using Korvane::Game::Common::PuzzleMatchManager;
+using Korvane::Game::Popups::SpinWheelPopup;
+using Korvane::Game::Scenes::LevelScene;
+using Korvane::Game::UI::LevelButton;
+
+// 7 March 2024 at `hour`, local time.
+double March7(int hour, int minute = 0) {
+    Engine::LocalDateTime t;
+    t.year = 2024;
+    t.month = 3;
+    t.day = 7;
+    t.hour = hour;
+    t.minute = minute;
+    return Engine::WallClock::FromLocal(t);
+}
+
+class MetaFlow : public ::testing::Test {
+protected:
+    std::string error;
+
+    std::unique_ptr<App::Driver> Open(double clockStart = March7(10)) {
+        App::DriverOptions options;
+        options.game.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.game.seed = 11;
+        options.clockStart = clockStart;
+        auto driver = std::make_unique<App::Driver>(options);
+        EXPECT_TRUE(driver->Start(error)) << error;
+        return driver;
+    }
+    Engine::KeyValueStore& Store(App::Driver& d) { return d.world().store(); }
+    // A tap, then the moment a button takes to act on it.
+    bool Press(App::Driver& d, const std::string& name) {
+        if (!d.Tap(name, error)) return false;
+        return d.Wait(0.2, error);
+    }
+    // From the title screen to the map, past the daily bonus when it shows.
+    void ToMap(App::Driver& d) {
+        ASSERT_TRUE(d.Wait(1, error)) << error;
+        if (!d.PopupPaths().empty()) {
+            ASSERT_TRUE(Press(d, "Button")) << error;
+            ASSERT_TRUE(d.Wait(1, error)) << error;
+        }
+        ASSERT_TRUE(Press(d, "PlayButton")) << error;
+        ASSERT_TRUE(d.Wait(1.5, error)) << error;
+        ASSERT_EQ(d.Dump()["scene"], "LevelScene");
+    }
+    // Back to the map with the store as it is now.
+    void ReloadMap(App::Driver& d) {
+        d.world().LoadScene("LevelScene");
+        ASSERT_TRUE(d.Wait(0.05f, error)) << error;
+    }
+    LevelScene* Map(App::Driver& d) { return dynamic_cast<LevelScene*>(d.Scene()); }
+    std::string Sprite(App::Driver& d, const std::string& name) {
+        auto* object = d.world().Find(name);
+        auto* image = object ? object->GetComponent<Engine::Image>() : nullptr;
+        return image ? image->sprite : "";
+    }
+    Engine::Vec2 At(App::Driver& d, const std::string& name) {
+        auto* object = d.world().Find(name);
+        return object ? Korvane::Game::Scenes::MapPosition(*object) : Engine::Vec2{-1, -1};
+    }
+};
+
+TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) {
+    auto d = Open();
+    EXPECT_EQ(d->Dump()["scene"], "HomeScene");
+    ASSERT_TRUE(d->Wait(0.4, error));
+    EXPECT_TRUE(d->PopupPaths().empty());  // the check waits half a second
+    ASSERT_TRUE(d->Wait(0.6, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
+    EXPECT_EQ(Store(*d).GetString("date_last_played"), "03/07/2024 00:00:00");
+    EXPECT_EQ(Store(*d).GetInt("daily_bonus_day"), 1);
+    EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
+    EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
+    const int coins = Store(*d).GetInt("num_coins");
+    ASSERT_TRUE(Press(*d, "Button")) << error;  // Coins1, 50
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 50);
+    EXPECT_EQ(Store(*d).GetInt("DailyBonus"), 1);
+
+    ToMap(*d);
+    EXPECT_EQ(Sprite(*d, "LevelButton1"), "level_button_current");
+    EXPECT_TRUE(d->world().Find("Shine1"));
+    for (int level = 2; level <= Korvane::Game::Scenes::CountShippedLevels(d->world().resources()); ++level) {
+        EXPECT_EQ(Sprite(*d, "LevelButton" + std::to_string(level)), "level_button_locked") << level;
+        EXPECT_FALSE(d->world().Find("Shine" + std::to_string(level))) << level;
+    }
+    auto* map = Map(*d);
+    ASSERT_TRUE(map && map->avatar);
+    EXPECT_FALSE(map->walking);
+    EXPECT_TRUE(map->avatar->floating);
+    EXPECT_TRUE(map->scrollRect->enabled());
+    EXPECT_EQ(map->currentButton->numLevel, 1);
+
+    // A locked level ignores the press.
+    Press(*d, "LevelButton2");
+    ASSERT_TRUE(d->Wait(0.5, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+}
+
+TEST_F(MetaFlow, AfterAWinTheAvatarWalksFromTheWonLevelAndOnlyThenTheMapScrolls) {
+    auto d = Open();
+    ToMap(*d);
+    Store(*d).SetInt("next_level", 3);
+    Store(*d).SetInt("level_stars_1", 2);
+    Store(*d).SetInt("level_stars_2", 0);  // played without stars: the template's pictures
+    PuzzleMatchManager::instance->unlockedNextLevel = true;
+    PuzzleMatchManager::instance->lastSelectedLevel = 2;
+    ReloadMap(*d);
+    auto* map = Map(*d);
+    ASSERT_TRUE(map && map->avatar);
+    const float lift = LevelScene::kAvatarLift;
+    auto avatarAt = [&] { return At(*d, "LevelAvatar"); };
+    EXPECT_EQ(avatarAt().y, At(*d, "LevelButton2").y + lift);
+    EXPECT_TRUE(map->walking);
+    EXPECT_FALSE(map->scrollRect->enabled());
+    ASSERT_TRUE(d->Wait(0.45f, error));
+    EXPECT_EQ(avatarAt().y, At(*d, "LevelButton2").y + lift);  // still waiting
+    ASSERT_TRUE(d->Wait(0.6f, error));
+    EXPECT_TRUE(map->walking);
+    EXPECT_FALSE(map->scrollRect->enabled());
+    ASSERT_TRUE(d->Wait(0.3f, error));
+    EXPECT_FALSE(map->walking);
+    EXPECT_TRUE(map->scrollRect->enabled());
+    EXPECT_TRUE(map->avatar->floating);
+    EXPECT_EQ(avatarAt().x, At(*d, "LevelButton3").x);
+    EXPECT_EQ(avatarAt().y, At(*d, "LevelButton3").y + lift);
+
+    EXPECT_EQ(Sprite(*d, "LevelButton1"), "level_button_played");
+    auto* button1 = d->world().Find("LevelButton1");
+    EXPECT_EQ(button1->FindDescendant("Star1")->GetComponent<Engine::Image>()->sprite, "star_filled");
+    EXPECT_EQ(button1->FindDescendant("Star2")->GetComponent<Engine::Image>()->sprite, "star_filled");
+    EXPECT_EQ(button1->FindDescendant("Star3")->GetComponent<Engine::Image>()->sprite, "star_empty");
+    auto* button2 = d->world().Find("LevelButton2");
+    EXPECT_EQ(button2->FindDescendant("Star1")->GetComponent<Engine::Image>()->sprite, "star_empty");
+    EXPECT_EQ(Sprite(*d, "LevelButton3"), "level_button_current");
+}
+
+TEST_F(MetaFlow, ANextLevelBeyondTheMapShowsEveryLevelPlayedAndTheAvatarAtTheLast) {
+    auto d = Open();
+    ToMap(*d);
+    Store(*d).SetInt("next_level", 99);
+    ReloadMap(*d);
+    const int last = Korvane::Game::Scenes::CountShippedLevels(d->world().resources());
+    for (int level = 1; level <= last; ++level)
+        EXPECT_EQ(Sprite(*d, "LevelButton" + std::to_string(level)), "level_button_played") << level;
+    auto* map = Map(*d);
+    ASSERT_TRUE(map && map->currentButton);
+    EXPECT_EQ(map->currentButton->numLevel, last);
+    EXPECT_EQ(At(*d, "LevelAvatar").y, At(*d, "LevelButton" + std::to_string(last)).y + LevelScene::kAvatarLift);
+}
+
+TEST_F(MetaFlow, APressWithoutLivesOrWithoutAFileNeverStartsTheLevel) {
+    auto d = Open();
+    ToMap(*d);
+    Store(*d).SetInt("num_lives", 0);
+    ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    EXPECT_FALSE(Store(*d).HasKey("CurrentLevel"));
+    if (d->world().HasTemplate("Popups/BuyLivesPopup")) {
+        EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/BuyLivesPopup"});
+        d->Scene()->CloseCurrentPopup();
+        ASSERT_TRUE(d->Wait(1, error));
+    } else {
+        EXPECT_TRUE(d->PopupPaths().empty());
+    }
+
+    Store(*d).SetInt("num_lives", 5);
+    d->world().Find("LevelButton1")->GetComponent<LevelButton>()->numLevel = 400;
+    ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
+    EXPECT_EQ(d->Texts()["BodyText"], "This level does not exist.");
+    EXPECT_FALSE(Store(*d).HasKey("CurrentLevel"));
+}
+
+TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
+    auto d = Open();
+    ToMap(*d);
+    Store(*d).SetInt("next_level", 3);
+    Store(*d).SetInt("level_stars_2", 3);
+    ReloadMap(*d);
+    ASSERT_TRUE(d->Wait(0.2f, error));
+    ASSERT_TRUE(Press(*d, "LevelButton2")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/StartGamePopup"});
+    EXPECT_EQ(d->Texts()["TitleText"], "Level 2");
+    EXPECT_EQ(Store(*d).GetInt("CurrentLevel"), 2);
+    for (const char* star : {"Star1", "Star2", "Star3"})
+        EXPECT_EQ(d->world().Find("StartGamePopup")->FindDescendant(star)->GetComponent<Engine::Image>()->sprite,
+                  "star_filled");
+    ASSERT_TRUE(Press(*d, "PlayButton")) << error;
+    ASSERT_TRUE(d->Wait(1.5, error));
+    EXPECT_EQ(d->Dump()["scene"], "GameScene");
+    EXPECT_EQ(PuzzleMatchManager::instance->lastSelectedLevel, 2);
+}
+
+TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak) {
+    auto d = Open(March7(23, 0));
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "Button")) << error;  // day 0
+    ASSERT_TRUE(d->Restart(error)) << error;         // the same evening
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+    d->Clock(86400 + 59 * 60 - 3);  // the next day at 23:59
+    ASSERT_TRUE(d->Restart(error)) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
+    EXPECT_EQ(Sprite(*d, "Day2"), "daily_active");
+    EXPECT_EQ(Sprite(*d, "Day3"), "daily_inactive");
+    const int before = Store(*d).GetInt("num_boosters_0");
+    ASSERT_TRUE(Press(*d, "Button")) << error;  // day 1: a Lollipop
+    EXPECT_EQ(Store(*d).GetInt("num_boosters_0"), before + 1);
+    // Back to the map and home again the same day: no second bonus.
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "PlayButton")) << error;
+    ASSERT_TRUE(d->Wait(1.5, error));
+    ASSERT_TRUE(Press(*d, "HomeButton")) << error;
+    ASSERT_TRUE(d->Wait(2, error));
+    EXPECT_EQ(d->Dump()["scene"], "HomeScene");
+    EXPECT_TRUE(d->PopupPaths().empty());
+    // The clock set back a week and forward again gives nothing either.
+    d->Clock(-7 * 86400);
+    ASSERT_TRUE(d->Restart(error)) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+    d->Clock(7 * 86400);
+    ASSERT_TRUE(d->Restart(error)) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+    // Two days on: day 0 again.
+    d->Clock(2 * 86400);
+    ASSERT_TRUE(d->Restart(error)) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
+    EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
+    EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
+    EXPECT_EQ(Store(*d).GetInt("daily_bonus_day"), 1);
+}
+
+TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
+    auto d = Open();
+    auto& bonus = PuzzleMatchManager::instance->gameConfig.dailyBonus;
+    bonus[0] = {DailyBonusType::Lives, 3};
+    ASSERT_TRUE(d->Wait(1, error));
+    const int lives = Store(*d).GetInt("num_lives"), coins = Store(*d).GetInt("num_coins");
+    ASSERT_TRUE(Press(*d, "Button")) << error;
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), lives);  // already full
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins);
+
+    d->Clock(86400);
+    ASSERT_TRUE(d->Restart(error)) << error;
+    PuzzleMatchManager::instance->gameConfig.dailyBonus[1] = {DailyBonusType::Bomb, 2};
+    Store(*d).SetInt("num_lives", 1);
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "Button")) << error;
+    EXPECT_EQ(Store(*d).GetInt("num_boosters_1"), 2);
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), 1);
+}
+
+TEST_F(MetaFlow, SettingsSaveOrDiscardAndTheResetWorksOncePerOpening) {
+    auto d = Open();
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "Button")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    for (int level = 1; level <= 40; ++level) Store(*d).SetInt("level_stars_" + std::to_string(level), 2);
+    Store(*d).SetInt("next_level", 41);
+    const int coins = Store(*d).GetInt("num_coins");
+
+    ASSERT_TRUE(Press(*d, "SettingsButton")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/SettingsPopup"});
+    EXPECT_EQ(Store(*d).GetInt("Setting Button"), 1);
+    ASSERT_TRUE(Press(*d, "BoyAvatar")) << error;
+    ASSERT_TRUE(Press(*d, "MusicSlider")) << error;
+    ASSERT_TRUE(Press(*d, "ResetProgressButton")) << error;
+    ASSERT_TRUE(d->Wait(0.6, error));
+    EXPECT_EQ(Store(*d).GetInt("next_level"), 0);
+    EXPECT_FALSE(Store(*d).HasKey("level_stars_1"));
+    EXPECT_FALSE(Store(*d).HasKey("level_stars_30"));
+    EXPECT_EQ(Store(*d).GetInt("level_stars_31"), 2);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins);
+    EXPECT_EQ(Sprite(*d, "ResetProgressButton"), "button_grey");
+    Store(*d).SetInt("next_level", 4);
+    Press(*d, "ResetProgressButton");
+    ASSERT_TRUE(d->Wait(0.6, error));
+    EXPECT_EQ(Store(*d).GetInt("next_level"), 4);  // once per opening
+
+    ASSERT_TRUE(Press(*d, "CloseButton")) << error;  // the avatar and music choices are dropped
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_EQ(Store(*d).GetInt("avatar_selected"), 0);
+    EXPECT_EQ(Store(*d).GetInt("music_enabled"), 1);
+
+    ASSERT_TRUE(Press(*d, "SettingsButton")) << error;
+    ASSERT_TRUE(d->Wait(0.6, error));
+    ASSERT_TRUE(Press(*d, "BoyAvatar")) << error;
+    ASSERT_TRUE(d->Wait(0.6, error));
+    ASSERT_TRUE(Press(*d, "MusicSlider")) << error;
+    ASSERT_TRUE(Press(*d, "SaveButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_EQ(Store(*d).GetInt("avatar_selected"), 1);
+    EXPECT_EQ(Store(*d).GetInt("music_enabled"), 0);
+    EXPECT_EQ(Store(*d).GetInt("sound_enabled"), 1);
+    EXPECT_EQ(Sprite(*d, "Icon"), "icon_sound");  // the home scene's switches follow
+    ASSERT_TRUE(Press(*d, "PlayButton")) << error;
+    ASSERT_TRUE(d->Wait(1.5, error));
+    EXPECT_EQ(d->world().Find("LevelAvatar")->FindDescendant("Picture")->GetComponent<Engine::Image>()->sprite,
+              "avatar_boy");
+}
+
+class SpinWheel : public MetaFlow {
+protected:
+    SpinWheelPopup* Wheel(App::Driver& d) {
+        auto* object = d.world().Find("SpinWheelPopup");
+        return object ? object->GetComponent<SpinWheelPopup>() : nullptr;
+    }
+    void OpenWheel(App::Driver& d) {
+        ASSERT_TRUE(Press(d, "SpinWheelButton")) << error;
+        ASSERT_TRUE(d.Wait(0.6f, error)) << error;
+        ASSERT_EQ(d.PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPopup"});
+    }
+    // Spins, lets the wheel stop and closes the prize popup. Returns the segment won.
+    int SpinToTheEnd(App::Driver& d) {
+        auto* wheel = Wheel(d);
+        EXPECT_TRUE(Press(d, "SpinButton")) << error;
+        const int won = wheel ? wheel->selectedItem : -1;
+        EXPECT_TRUE(d.Wait(5, error)) << error;
+        EXPECT_EQ(d.PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
+        EXPECT_TRUE(Press(d, "Button")) << error;
+        EXPECT_TRUE(d.Wait(1, error)) << error;
+        return won;
+    }
+};
+
+TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
+    auto d = Open(March7(23, 50));
+    ToMap(*d);
+    OpenWheel(*d);
+    EXPECT_TRUE(Wheel(*d)->isFreeSpin);
+    EXPECT_FALSE(d->world().Find("SpinWheelPopup")->FindDescendant("CoinImage")->activeSelf());
+    const auto items = PuzzleMatchManager::instance->gameConfig.spinWheelItems;
+    const int coins = Store(*d).GetInt("num_coins");
+    const int won = SpinToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetString("date_last_spin"), "03/07/2024 00:00:00");
+    EXPECT_EQ(Store(*d).GetInt("isRewardAdsEnabled"), 1);
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 1);
+    EXPECT_EQ(Store(*d).GetInt("Enter on Spin"), 1);
+    EXPECT_EQ(Store(*d).GetInt("Use Spin"), 1);
+    if (items[static_cast<std::size_t>(won)].type <= DailyBonusType::Coins6) {
+        EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + items[static_cast<std::size_t>(won)].amount);
+    }
+
+    OpenWheel(*d);  // the same day: the advert
+    EXPECT_FALSE(d->world().Find("SpinWheelPopup")->FindDescendant("SpinButton")->activeSelf());
+    EXPECT_TRUE(d->world().Find("RewardAdsButton")->activeSelf());
+    ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;  // no advert yet: said so, nothing spins
+    EXPECT_EQ(d->Texts()["AdvertStatus"].empty(), false);
+    EXPECT_FALSE(Wheel(*d)->isSpinning);
+    ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+
+    Store(*d).SetInt("isRewardAdsEnabled", 0);  // as after an advert's spin
+    Store(*d).SetInt("num_coins", 499);
+    OpenWheel(*d);
+    EXPECT_FALSE(Wheel(*d)->isFreeSpin);
+    EXPECT_EQ(d->Texts()["CostText"], "500");
+    ASSERT_TRUE(Press(*d, "SpinButton")) << error;  // too few coins: to the shop
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), 499);
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 1);
+    if (d->world().HasTemplate("Popups/BuyCoinsPopup")) {
+        EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/BuyCoinsPopup"});
+        d->Scene()->CloseCurrentPopup();
+        ASSERT_TRUE(d->Wait(1, error));
+    } else {
+        EXPECT_TRUE(d->PopupPaths().empty());  // the wheel closed
+    }
+
+    Store(*d).SetInt("num_coins", 500);
+    Store(*d).SetInt("isRewardAdsEnabled", 0);
+    OpenWheel(*d);
+    auto* wheel = Wheel(*d);
+    ASSERT_TRUE(Press(*d, "SpinButton")) << error;
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), 0);  // exactly the price
+    wheel->OnSpinButtonPressed();  // counted, ignored while it turns
+    EXPECT_EQ(Store(*d).GetInt("Use Spin"), 4);
+    EXPECT_NE(wheel->selectedItem, 6);
+    ASSERT_TRUE(d->Wait(5, error));
+    ASSERT_TRUE(Press(*d, "Button")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 2);
+
+    d->Clock(20 * 60);  // past midnight
+    OpenWheel(*d);
+    EXPECT_TRUE(Wheel(*d)->isFreeSpin);
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 0);
+}
+
+TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
+    auto d = Open();
+    ToMap(*d);
+    struct Case {
+        DailyBonusType type;
+        int amount;
+        const char* key;
+        int change;
+    };
+    const Case cases[] = {
+        {DailyBonusType::Coins1, 50, "num_coins", 50},     {DailyBonusType::Coins6, 900, "num_coins", 900},
+        {DailyBonusType::Lives, 1, "num_lives", 0},        {DailyBonusType::Lollipop, 2, "num_boosters_0", 2},
+        {DailyBonusType::Bomb, 1, "num_boosters_1", 1},    {DailyBonusType::Switch, 3, "num_boosters_2", 3},
+        {DailyBonusType::ColorBomb, 4, "num_boosters_3", 4},
+    };
+    for (const auto& c : cases) {
+        Store(*d).DeleteKey("date_last_spin");
+        OpenWheel(*d);
+        auto* wheel = Wheel(*d);
+        ASSERT_TRUE(wheel);
+        for (auto& item : wheel->spinWheelItems) item = {c.type, c.amount};
+        const int before = Store(*d).GetInt(c.key);
+        SpinToTheEnd(*d);
+        EXPECT_EQ(Store(*d).GetInt(c.key), before + c.change) << c.key;
+    }
+    // Lives refill to full when some are missing.
+    Store(*d).SetInt("num_lives", 2);
+    Store(*d).DeleteKey("date_last_spin");
+    OpenWheel(*d);
+    for (auto& item : Wheel(*d)->spinWheelItems) item = {DailyBonusType::Lives, 1};
+    SpinToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), PuzzleMatchManager::instance->gameConfig.maxLives);
+}
+
+}  // namespace
