@@ -73,6 +73,8 @@ struct Routine::promise_type {
 };
 
 struct WaitForSeconds {
+    // Spelled out: clang 14 has no aggregate initialisation from parentheses.
+    WaitForSeconds(float s = 0.0f) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {

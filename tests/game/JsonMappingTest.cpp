@@ -102,7 +102,8 @@ TEST(LevelMapping, TileKindsByTypeAnywhereInTheObject) {
     EXPECT_EQ(level.tiles[4]->elementType, ElementType::Syrup2);
     // No "$type": a plain playable cell, not one of the kinds.
     ASSERT_TRUE(level.tiles[5]);
-    EXPECT_EQ(typeid(*level.tiles[5]), typeid(LevelTile));
+    const LevelTile& plain = *level.tiles[5];
+    EXPECT_EQ(typeid(plain), typeid(LevelTile));
     EXPECT_EQ(level.tiles[5]->elementType, ElementType::Honey);
     EXPECT_FALSE(level.tiles[6]);  // null entry
 }
