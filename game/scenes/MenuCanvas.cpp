@@ -10,8 +10,9 @@
 
 namespace Korvane::Game::Scenes {
 
-void LandscapeMatch::Start() {
+void LandscapeMatch::Awake() {
     if (canvas) configured_ = canvas->matchWidthOrHeight;
+    LateUpdate();
 }
 
 void LandscapeMatch::LateUpdate() {

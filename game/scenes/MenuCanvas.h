@@ -11,7 +11,9 @@ namespace Korvane::Game::Scenes {
 class LandscapeMatch : public Engine::Component {
 public:
     Engine::Canvas* canvas = nullptr;
-    void Start() override;
+    // After the configuration's scaling (added after AdjustCanvasToResolution), so the
+    // scene's own set-up already measures the canvas it will show.
+    void Awake() override;
     void LateUpdate() override;
 
 private:
