@@ -77,6 +77,7 @@ inline constexpr const char* kIconMusicOff = "icon_music_off";
 inline constexpr const char* kIconSettings = "icon_settings";
 inline constexpr const char* kIconClose = "icon_close";
 inline constexpr const char* kIconPlus = "icon_plus";
+inline constexpr const char* kIconPlusDisabled = "icon_plus_disabled";  // grey: nothing to buy
 inline constexpr const char* kIconLock = "icon_lock";
 inline constexpr const char* kIconPlay = "icon_play";
 inline constexpr const char* kIconGift = "icon_gift";

@@ -424,6 +424,16 @@ void DrawPlus(cairo_t* cr) {
     });
 }
 
+// The plus of a shop that has nothing to sell right now (lives full).
+void DrawPlusDisabled(cairo_t* cr) {
+    RoundGlyphButton(cr, Hex(0x6E7482), Hex(0xD6DAE4), Hex(0x9AA0AE), Hex(0x5E6472), 10, [](cairo_t* c) {
+        cairo_move_to(c, 50, 26);
+        cairo_line_to(c, 50, 70);
+        cairo_move_to(c, 28, 48);
+        cairo_line_to(c, 72, 48);
+    });
+}
+
 void DrawLock(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_arc_negative(cr, 50, 42, 22, 0, M_PI);
@@ -1081,6 +1091,7 @@ void RegisterInterface(Engine::ImageRegistry& registry) {
     RegisterPicture(registry, Names::kIconSettings, 100, 100, DrawSettings);
     RegisterPicture(registry, Names::kIconClose, 100, 100, DrawClose);
     RegisterPicture(registry, Names::kIconPlus, 100, 100, DrawPlus);
+    RegisterPicture(registry, Names::kIconPlusDisabled, 100, 100, DrawPlusDisabled);
     RegisterPicture(registry, Names::kIconLock, 100, 100, DrawLock);
     RegisterPicture(registry, Names::kIconGift, 100, 100, DrawGift);
     RegisterPicture(registry, Names::kIconAdvert, 100, 100, DrawAdvert);

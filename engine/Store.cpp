@@ -73,6 +73,7 @@ struct KeyValueStore::Impl {
     int busyTimeoutMs = 0;
     int openFailure = SQLITE_OK;  // why the last TryOpen failed
     bool inUse = false;
+    bool inGroup = false;  // inside WriteTogether
 
     ~Impl() { Close(); }
 
@@ -421,6 +422,35 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries
     }
     if (rc != SQLITE_DONE && rc != SQLITE_OK) LogError("Store: listing the keys failed in '" + path_ + "': " + impl_->Fault(rc));
     return entries;
+}
+
+void KeyValueStore::WriteTogether(const std::function<void()>& writes) {
+    if (impl_->inGroup || !impl_->db) {
+        writes();
+        return;
+    }
+    std::string reason;
+    if (!impl_->Exec("BEGIN IMMEDIATE", reason)) {
+        LogError("Store: cannot group writes in '" + path_ + "' (" + reason + "); writing them one by one");
+        writes();
+        return;
+    }
+    impl_->inGroup = true;
+    try {
+        writes();
+    } catch (...) {
+        impl_->inGroup = false;
+        std::string ignored;
+        if (impl_->db) impl_->Exec("ROLLBACK", ignored);
+        throw;
+    }
+    impl_->inGroup = false;
+    // A recovery inside the group replaced the file and ended the group with it.
+    if (impl_->db && !sqlite3_get_autocommit(impl_->db) && !impl_->Exec("COMMIT", reason)) {
+        LogError("Store: committing grouped writes in '" + path_ + "' failed: " + reason);
+        std::string ignored;
+        impl_->Exec("ROLLBACK", ignored);
+    }
 }
 
 std::string KeyValueStore::DefaultPath() {

@@ -3,6 +3,7 @@
 // log, moved aside and replaced by a fresh store: the game goes on. A busy one is not
 // damaged: it is left alone and InUse() tells.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -30,6 +31,9 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Runs `writes` as one commit: after a crash either all of them are in the file or
+    // none is. Groups do not nest; an inner one joins the outer.
+    void WriteTogether(const std::function<void()>& writes);
 
     // Every key with its value, in key order: for dumps and tools, not for play.
     using Value = std::variant<int, std::string>;

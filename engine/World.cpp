@@ -184,6 +184,7 @@ World::World(WorldOptions options, Backend* backend)
       tweens_(std::make_unique<TweenRunner>(*this)),
       screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight) {
+    storePath_ = options.storePath;
     if (!backend_) {
         ownedBackend_ = std::make_unique<HeadlessBackend>();
         backend_ = ownedBackend_.get();
@@ -211,6 +212,19 @@ World& World::Current() { return *g_current; }
 bool World::HasCurrent() { return g_current != nullptr; }
 bool World::InStep() const { return impl_->inStep; }
 AudioDevice& World::audio() { return backend_->Audio(); }
+
+PurchaseService& World::purchases() {
+    if (!purchases_) {
+        // The store's ledger sits beside the game's store, so that it lives as long.
+        const std::string ledger = storePath_ == ":memory:" ? storePath_ : storePath_ + "-purchases";
+        purchases_ = std::make_unique<LocalPurchaseService>(*this, ledger);
+    }
+    return *purchases_;
+}
+
+void World::SetPurchaseService(std::unique_ptr<PurchaseService> service) { purchases_ = std::move(service); }
+
+LocalPurchaseService* World::localPurchases() { return dynamic_cast<LocalPurchaseService*>(&purchases()); }
 
 // --- objects ---------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 #include "engine/Input.h"
 #include "engine/Messaging.h"
 #include "engine/Object.h"
+#include "engine/Purchasing.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
@@ -157,6 +158,11 @@ public:
     Backend* backend() const { return backend_; }
     Scheduler& scheduler() { return *scheduler_; }
     TweenRunner& tweens() { return *tweens_; }
+    // The platform's purchase service: the local stand-in unless one was set.
+    PurchaseService& purchases();
+    void SetPurchaseService(std::unique_ptr<PurchaseService> service);
+    // The stand-in, when it is the service in use (scripts answer its sheet).
+    LocalPurchaseService* localPurchases();
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
@@ -215,6 +221,8 @@ private:
     AudioRegistry audioClips_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenRunner> tweens_;
+    std::unique_ptr<PurchaseService> purchases_;
+    std::string storePath_;
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;

@@ -1,22 +1,76 @@
-// The lives component of the application manager object. Lives live in the store
-// ("num_lives"); spending one never goes below 0.
+// Lives: a component of the application manager object. Lives are capped at
+// `maxLives` and come back one at a time on a countdown of `timeToNextLife` seconds
+// that keeps running across scenes. While it runs, the instant of the next life is
+// rewritten to "next_life_time" every second, so that catch-up after a restart or a
+// stay in the background credits the time spent away.
+//
+// Time is read only through the world's wall clock. The device clock belongs to the
+// player, who may set it forward for free lives or back: forward gives only what the
+// rules give for that much time, and a due time more than one period ahead (the clock
+// was set back) counts as exactly one period ahead.
 #pragma once
-#include <algorithm>
-#include <string>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/Object.h"
-#include "engine/World.h"
-#include "game/common/PersistentKeys.h"
 
 namespace Korvane::Game::Common {
 
+struct GameConfiguration;
+
 class LivesSystem : public Engine::Component {
 public:
-    void RemoveLife() {
-        auto& store = gameObject().world().store();
-        const std::string key(PersistentKeys::NumLives);
-        store.SetInt(key, std::max(store.GetInt(key) - 1, 0));
-    }
+    using UpdateListener = std::function<void(double secondsLeft, int lives)>;
+    using FinishListener = std::function<void(int lives)>;
+
+    // Time left until the next life, whole seconds in practice.
+    double timeSpan = 0;
+    bool runningCountdown = false;
+    // Frame time gathered since the last one-second tick; never reset by a start.
+    float accTime = 0;
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void CheckLives();
+    void SetTimeToNextLife(int seconds);
+    void StartCountdown(int timeToNextLife);
+    void StopCountdown();
+    void AddLife();
+    void RemoveLife();
+    // true: one rewarded life; false: a full refill bought with coins.
+    void RefillLives(bool isRewaardAdsEnabled);
+    // The lives prizes: to the cap, no coins charged.
+    void RefillLivesFree();
+
+    // Listeners are known by their owner. Subscribing tells every listener the current
+    // state at once; unsubscribing an owner that never subscribed does nothing.
+    void Subscribe(const void* owner, UpdateListener update, FinishListener finish);
+    void Unsubscribe(const void* owner);
+
+    int Lives() const;
+    // "mm:ss" of the minutes and seconds left (hours are not shown).
+    static std::string TimeText(double secondsLeft);
+    static constexpr const char* kFullText = "Full";
+
+    // The due time stored in "next_life_time" as a UTC instant; empty when missing or
+    // unreadable.
+    std::optional<double> StoredDueTime() const;
+
+private:
+    const GameConfiguration* Config() const;
+    void SetLives(int lives);
+    void TellUpdated();
+    void TellFinished();
+    struct Entry {
+        const void* owner;
+        UpdateListener update;
+        FinishListener finish;
+    };
+    std::vector<Entry> listeners_;
 };
 
 }  // namespace Korvane::Game::Common

@@ -20,6 +20,10 @@ inline constexpr std::string_view MusicEnabled = "music_enabled";
 // Lives: the instant of the next life (text: signed 64-bit date-time encoding).
 inline constexpr std::string_view NextLifeTime = "next_life_time";
 
+// Purchases: the last transactions whose coins were credited (text, space-separated),
+// written in the same commit as the coins.
+inline constexpr std::string_view CreditedTransactions = "iap_credited_transactions";
+
 // Progress.
 inline constexpr std::string_view CurrentLevel = "CurrentLevel";  // 1 switches on the tutorial
 inline constexpr std::string_view NextLevel = "next_level";      // lowest level not yet won; 0 means 1
@@ -62,6 +66,7 @@ inline constexpr std::string_view FixedKeys[] = {
     CurrentLevel,     NextLevel,        AvatarSelected, DateLastPlayed,     DailyBonusDay,
     DateLastSpin,     NumSpins,         IsRewardAdsEnabled, DailyBonusCount, SettingButtonCount,
     EnterOnSpinCount, UseSpinCount,     BuyCoinsCount,  RewardAdsCount,     AdsOnSpinCount,
+    CreditedTransactions,
 };
 
 }  // namespace Korvane::Game::Common::PersistentKeys

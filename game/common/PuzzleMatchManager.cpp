@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "game/common/CoinsSystem.h"
+#include "game/common/IapManager.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/FileUtils.h"
@@ -9,6 +10,9 @@
 namespace Korvane::Game::Common {
 
 PuzzleMatchManager* PuzzleMatchManager::instance = nullptr;
+
+PuzzleMatchManager::PuzzleMatchManager() = default;
+PuzzleMatchManager::~PuzzleMatchManager() = default;
 
 void PuzzleMatchManager::Awake() {
     // Only the registered manager is ever used; a later copy removes its own object.
@@ -33,9 +37,13 @@ void PuzzleMatchManager::Awake() {
     configurationLoaded = true;
 
     SeedPersistentKeys(world.store(), gameConfig);
+    ownedIapManager_ = std::make_unique<IapManager>(world, gameConfig);
+    iapManager = ownedIapManager_.get();
 }
 
 void PuzzleMatchManager::OnDestroy() {
+    iapManager = nullptr;
+    ownedIapManager_.reset();
     if (instance == this) instance = nullptr;
 }
 

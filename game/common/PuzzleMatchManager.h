@@ -4,6 +4,7 @@
 // pass between the level map and the game scene. Every scene carries a Loader that
 // creates it when none exists, so the game can start in any scene.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/Object.h"
@@ -25,16 +26,21 @@ public:
     CoinsSystem* coinsSystem = nullptr;
     int lastSelectedLevel = 0;
     bool unlockedNextLevel = false;
-    // The purchase glue; stays null until the purchase work provides it.
+    // The purchase glue, made once the configuration is loaded.
     IapManager* iapManager = nullptr;
     // False when "game_configuration" could not be read: nothing was seeded.
     bool configurationLoaded = false;
 
+    PuzzleMatchManager();
+    ~PuzzleMatchManager() override;
     void Awake() override;
     void OnDestroy() override;
 
     // Seeds each start-up key that is absent; existing values, even 0, are kept.
     static void SeedPersistentKeys(Engine::KeyValueStore& store, const GameConfiguration& config);
+
+private:
+    std::unique_ptr<IapManager> ownedIapManager_;
 };
 
 // The template path of the manager object and a builder for it (manager, lives and

@@ -16,6 +16,7 @@
 #include "game/common/TutorialPointer.h"
 #include "game/core/SoundManager.h"
 #include "game/core/AnimatedButton.h"
+#include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/InLevelPopups.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
@@ -309,6 +310,7 @@ void BuildGameScene(Engine::World& world) {
 
 void RegisterGameScene(Engine::World& world) {
     Popups::RegisterInLevelPopupTemplates(world);
+    Popups::RegisterShopPopupTemplates(world);
     world.RegisterScene(GameSceneName, BuildGameScene);
 }
 

@@ -137,9 +137,17 @@ TEST_F(ScriptCommand, PlaysAMoveDumpsAndStopsAtAMissingName) {
     const json& after = dumps[1];
     EXPECT_EQ(after["texts"]["LimitText"], "9") << after.dump();
     EXPECT_GT(std::stoi(after["texts"]["ScoreText"].get<std::string>()), 0) << after.dump();
-    // A fresh start on the same store: the level again from the top.
+    // A fresh start on the same store: the level again from the top. Quitting in the
+    // middle of a level cost its life, which now comes back on the countdown.
     EXPECT_EQ(dumps[2]["texts"]["LimitText"], "10");
-    EXPECT_EQ(dumps[2]["store"], after["store"]);
+    json kept = dumps[2]["store"];
+    EXPECT_EQ(kept["num_lives"], 4);
+    EXPECT_TRUE(kept.contains("next_life_time"));
+    kept.erase("num_lives");
+    kept.erase("next_life_time");
+    json was = after["store"];
+    was.erase("num_lives");
+    EXPECT_EQ(kept, was);
 }
 
 TEST_F(ScriptCommand, BadStepsRunNothingAndGiveStatusTwo) {

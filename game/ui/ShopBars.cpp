@@ -1,0 +1,144 @@
+#include "game/ui/ShopBars.h"
+
+#include "art/ArtNames.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/BaseScene.h"
+#include "game/core/Popup.h"
+#include "game/core/StringUtils.h"
+#include "game/popups/BuyCoinsPopup.h"
+#include "game/popups/BuyLivesPopup.h"
+#include "game/popups/PopupTemplate.h"
+#include "game/ui/UiEffects.h"
+
+namespace Korvane::Game::UI {
+
+namespace Names = Korvane::Art::Names;
+namespace P = Popups::Template;
+using Common::PuzzleMatchManager;
+
+namespace {
+
+Common::LivesSystem* Lives() {
+    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr;
+}
+Common::CoinsSystem* Coins() {
+    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
+}
+int MaxLives() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 0; }
+
+}  // namespace
+
+void BuyLivesBar::Start() {
+    const int lives = Lives() ? Lives()->Lives() : 0;
+    if (numLivesText) numLivesText->text = std::to_string(lives);
+    if (buttonImage) buttonImage->sprite = lives == MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+    if (auto* system = Lives())
+        system->Subscribe(
+            this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
+            [this](int n) { OnLivesCountdownFinished(n); });
+}
+
+void BuyLivesBar::OnDestroy() {
+    if (auto* system = Lives()) system->Unsubscribe(this);
+}
+
+void BuyLivesBar::ShowLives(int lives) {
+    if (numLivesText) numLivesText->text = std::to_string(lives);
+    if (lifeImage) lifeImage->sprite = lives == 0 ? disabledLifeSprite : enabledLifeSprite;
+}
+
+void BuyLivesBar::OnLivesCountdownUpdated(double secondsLeft, int lives) {
+    if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::TimeText(secondsLeft);
+    ShowLives(lives);
+    if (buttonImage) buttonImage->sprite = lives == MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+}
+
+void BuyLivesBar::OnLivesCountdownFinished(int lives) {
+    if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::kFullText;
+    ShowLives(lives);
+    if (buttonImage) buttonImage->sprite = disabledButtonSprite;
+}
+
+void BuyLivesBar::OnBuyButtonPressed() {
+    auto* system = Lives();
+    if (!system || system->Lives() >= MaxLives() || !levelScene) return;
+    levelScene->OpenPopup<Core::Popup>(Popups::BuyLivesPopupPath, {}, true);
+}
+
+void BuyCoinsBar::Start() {
+    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
+    if (auto* coins = Coins()) coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
+}
+
+void BuyCoinsBar::OnDestroy() {
+    if (auto* coins = Coins()) coins->Unsubscribe(this);
+}
+
+void BuyCoinsBar::OnCoinsChanged(int numCoins) {
+    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(numCoins);
+}
+
+void BuyCoinsBar::OnBuyButtonPressed() {
+    if (levelScene) levelScene->OpenPopup<Core::Popup>(Popups::BuyCoinsPopupPath, {}, true);
+}
+
+namespace {
+
+// A rounded pill hanging from the top edge, with an icon on its left end and a plus
+// button on its right end.
+Engine::GameObject& Pill(Engine::World& world, const std::string& name, Engine::GameObject& parent, float x) {
+    auto& pill = P::Ui(world, name, parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -40}, {440, 130});
+    P::AddImage(pill.gameObject(), Names::kPanel);
+    return pill.gameObject();
+}
+
+}  // namespace
+
+BuyLivesBar& BuildBuyLivesBar(Engine::World& world, Engine::GameObject& parent, Core::BaseScene* levelScene,
+                              float x) {
+    auto& pill = Pill(world, "BuyLivesBar", parent, x);
+    auto& bar = pill.AddComponent<BuyLivesBar>();
+    bar.levelScene = levelScene;
+    bar.enabledLifeSprite = Names::kIconHeart;
+    bar.disabledLifeSprite = Names::kIconHeartEmpty;
+    bar.enabledButtonSprite = Names::kIconPlus;
+    bar.disabledButtonSprite = Names::kIconPlusDisabled;
+
+    auto& heart = P::Centered(world, "Life", pill, {-175, 0}, {150, 150}).gameObject();
+    bar.lifeImage = &P::AddImage(heart, Names::kIconHeart);
+    AddPopAnimation(heart.AddComponent<Engine::Animator>());
+    auto& count = P::Centered(world, "NumLives", heart, {0, 4}, {150, 150}).gameObject();
+    bar.numLivesText = &P::AddText(count, "0", 64, P::kWhite, Engine::TextAlign::Center,
+                                   Engine::Color::Rgb(0x9a1030, 0.8f));
+    heart.AddComponent<PopOnChange>().text = bar.numLivesText;
+
+    auto& time = P::Centered(world, "TimeToNextLife", pill, {10, 0}, {230, 100}).gameObject();
+    bar.timeToNextLifeText = &P::AddText(time, "Full", 60, P::kInk);
+    AddPopAnimation(time.AddComponent<Engine::Animator>());
+    time.AddComponent<PopOnChange>().text = bar.timeToNextLifeText;
+
+    auto& button = P::Button(world, "BuyLivesButton", pill, Names::kIconPlus, "", {185, 0}, {110, 110},
+                             P::Bind(bar, &BuyLivesBar::OnBuyButtonPressed));
+    bar.buttonImage = button.gameObject().GetComponent<Engine::Image>();
+    return bar;
+}
+
+BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, Core::BaseScene* levelScene,
+                              float x) {
+    auto& pill = Pill(world, "BuyCoinsBar", parent, x);
+    auto& bar = pill.AddComponent<BuyCoinsBar>();
+    bar.levelScene = levelScene;
+    auto& coin = P::Centered(world, "Coin", pill, {-175, 0}, {130, 130}).gameObject();
+    P::AddImage(coin, Names::kIconCoin);
+    auto& amount = P::Centered(world, "NumCoins", pill, {10, 2}, {250, 100}).gameObject();
+    bar.numCoinsText = &P::AddText(amount, "0", 60, P::kInk);
+    AddPopAnimation(amount.AddComponent<Engine::Animator>());
+    amount.AddComponent<PopOnChange>().text = bar.numCoinsText;
+    P::Button(world, "BuyCoinsButton", pill, Names::kIconPlus, "", {185, 0}, {110, 110},
+              P::Bind(bar, &BuyCoinsBar::OnBuyButtonPressed));
+    return bar;
+}
+
+}  // namespace Korvane::Game::UI

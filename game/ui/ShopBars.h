@@ -1,0 +1,54 @@
+// The two bars at the top of the level map: lives (a heart with the count, the time to
+// the next life or "Full", and a plus that opens the lives shop) and coins (the
+// balance and a plus that opens the coin shop).
+#pragma once
+#include <string>
+
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace Korvane::Core {
+class BaseScene;
+}
+
+namespace Korvane::Game::UI {
+
+class BuyLivesBar : public Engine::Component {
+public:
+    Engine::Handle<Core::BaseScene> levelScene;
+    std::string enabledLifeSprite, disabledLifeSprite;
+    Engine::Image* lifeImage = nullptr;
+    Engine::Text* numLivesText = nullptr;
+    Engine::Text* timeToNextLifeText = nullptr;
+    Engine::Image* buttonImage = nullptr;
+    std::string enabledButtonSprite, disabledButtonSprite;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnBuyButtonPressed();
+    void OnLivesCountdownUpdated(double secondsLeft, int lives);
+    void OnLivesCountdownFinished(int lives);
+
+private:
+    void ShowLives(int lives);
+};
+
+class BuyCoinsBar : public Engine::Component {
+public:
+    Engine::Handle<Core::BaseScene> levelScene;
+    Engine::Text* numCoinsText = nullptr;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnBuyButtonPressed();
+    void OnCoinsChanged(int numCoins);
+};
+
+// Built under `parent` (a canvas rectangle), anchored to its top edge at `x` from the
+// middle. Their buttons are "BuyLivesButton" and "BuyCoinsButton".
+BuyLivesBar& BuildBuyLivesBar(Engine::World& world, Engine::GameObject& parent, Core::BaseScene* levelScene,
+                              float x = -250);
+BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, Core::BaseScene* levelScene,
+                              float x = 250);
+
+}  // namespace Korvane::Game::UI

@@ -1,0 +1,152 @@
+// The lives and coin screens in a real SDL window, drawn offscreen over the game
+// scene: the lives shop with its hearts filling and the countdown, the advert popup,
+// the coin shop with one row per pack, coins flying into the balance after a purchase
+// through the store's own sheet, the purchase alert, and the two bars of the level map.
+// Screenshots go to <build>/screenshots/. Skipped where SDL has no renderer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/PngImage.h"
+#include "app/TestVideo.h"
+#include "art/Art.h"
+#include "art/Sounds.h"
+#include "engine/World.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/popups/AlertPopup.h"
+#include "game/popups/BuyCoinsPopup.h"
+#include "game/popups/BuyLivesPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/ui/ShopBars.h"
+
+namespace {
+
+using namespace Korvane::Game;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+fs::path ScreenshotDir() {
+    const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+class ShopWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    void SetUp() override {
+        try {
+            backend_ = std::make_unique<Engine::SdlBackend>(kWidth, kHeight, "shop window test");
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+        Engine::WorldOptions options;
+        options.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.seed = 7;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        world_ = std::make_unique<Engine::World>(options, backend_.get());
+        Korvane::Art::RegisterArt(world_->images());
+        Korvane::Art::RegisterSounds(world_->audioClips());
+        Common::BuildGameManager(*world_);
+        ASSERT_NE(Common::PuzzleMatchManager::instance, nullptr);
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Scenes::RegisterGameScene(*world_);
+        world_->LoadSceneNow(Scenes::GameSceneName);
+        scene_ = world_->FindObjectOfType<Scenes::GameScene>();
+        ASSERT_NE(scene_, nullptr);
+        world_->Advance(1.0f);
+    }
+
+    void TearDown() override {
+        world_.reset();
+        backend_.reset();
+    }
+
+    void Tap(const std::string& name) {
+        auto* object = world_->Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        const auto r = object->GetComponent<Engine::RectTransform>()->ScreenRect();
+        const Engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+        world_->input().QueuePress(at);
+        world_->input().QueueRelease(at);
+        world_->Advance(0.15f);  // buttons act 0.1 s after the press
+    }
+
+    void Shot(const std::string& name) {
+        const auto path = (ScreenshotDir() / (name + ".png")).string();
+        EXPECT_TRUE(backend_->SaveScreenshot(*world_, path)) << path;
+    }
+
+    std::unique_ptr<Engine::SdlBackend> backend_;
+    std::unique_ptr<Engine::World> world_;
+    Scenes::GameScene* scene_ = nullptr;
+};
+
+TEST_F(ShopWindow, LivesShopFillsItsHeartsAndTicks) {
+    auto* lives = Common::PuzzleMatchManager::instance->livesSystem;
+    world_->store().SetInt("num_lives", 3);
+    lives->StartCountdown(754);
+    scene_->OpenPopup<Popups::BuyLivesPopup>(Popups::BuyLivesPopupPath, {}, true);
+    world_->Advance(0.2f);
+    Shot("shop-lives-opening");
+    world_->Advance(1.5f);
+    Shot("shop-lives");
+    auto* popup = world_->FindObjectOfType<Popups::BuyLivesPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->timeToNextLifeText->text, "12:33");
+    Tap("RefillButton");
+    world_->Advance(0.3f);
+    Shot("shop-lives-refilled");
+    EXPECT_EQ(popup->timeToNextLifeText->text, "Full");
+}
+
+TEST_F(ShopWindow, AdvertLifePopup) {
+    world_->store().SetInt("num_lives", 0);
+    Common::PuzzleMatchManager::instance->livesSystem->StartCountdown(1799);
+    scene_->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath, {}, true);
+    world_->Advance(1.0f);
+    Shot("shop-reward-life");
+}
+
+TEST_F(ShopWindow, CoinShopBuysAPackThroughTheStoreSheet) {
+    scene_->OpenPopup<Popups::BuyCoinsPopup>(Popups::BuyCoinsPopupPath, {}, true);
+    world_->Advance(1.0f);
+    Shot("shop-coins");
+    Tap("PurchaseButton3");
+    world_->Advance(0.5f);
+    Shot("shop-store-sheet");
+    Tap("BuyProductButton");
+    world_->Advance(0.35f);
+    Shot("shop-coins-flying");
+    world_->Advance(1.0f);
+    Shot("shop-purchase-alert");
+    EXPECT_EQ(world_->store().GetInt("num_coins"), 500 + 2500);
+}
+
+TEST_F(ShopWindow, MapBars) {
+    auto* canvas = world_->Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* topBar = world_->Find("TopBar");
+    if (topBar) topBar->SetActive(false);
+    world_->store().SetInt("num_lives", 2);
+    world_->store().SetInt("num_coins", 12500);
+    Common::PuzzleMatchManager::instance->livesSystem->StartCountdown(95);
+    UI::BuildBuyLivesBar(*world_, *canvas, scene_);
+    UI::BuildBuyCoinsBar(*world_, *canvas, scene_);
+    world_->Advance(1.2f);
+    Shot("shop-map-bars");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// A headless world on the game's own assets (5 lives, 1800 s a life, a refill for 300
+// coins, six coin packs) with the application manager built and its wall clock at a
+// fixed instant, plus recorders for the lives and coin listeners.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/PersistentKeys.h"
+#include "game/common/PuzzleMatchManager.h"
+
+namespace EconomyTest {
+
+using namespace Korvane::Game::Common;
+
+inline constexpr double kClockStart = 1'800'000'000.0;  // 2027-01-15 08:00 UTC
+inline constexpr int kMaxLives = 5, kPeriod = 1800, kRefillCost = 300, kInitialCoins = 500;
+
+// What the lives listeners were told, in order: "update mm:ss lives" or "finish lives".
+struct LivesRecorder {
+    std::vector<std::string> calls;
+    void SubscribeTo(LivesSystem& lives) {
+        lives.Subscribe(
+            this,
+            [this](double t, int n) { calls.push_back("update " + LivesSystem::TimeText(t) + " " + std::to_string(n)); },
+            [this](int n) { calls.push_back("finish " + std::to_string(n)); });
+    }
+};
+
+class EconomyWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::SetLogToStderr(false);
+        logId_ = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
+            (level == Engine::LogLevel::Error ? errors : logLines).push_back(line);
+        });
+        MakeWorld();
+    }
+    void TearDown() override {
+        world.reset();
+        PuzzleMatchManager::instance = nullptr;
+        Engine::UnsubscribeLog(logId_);
+        Engine::SetLogToStderr(true);
+    }
+
+    // A fresh world on `storePath`, as after a restart of the game.
+    void MakeWorld(const std::string& storePath = ":memory:", double clockStart = kClockStart) {
+        world.reset();
+        PuzzleMatchManager::instance = nullptr;
+        Engine::WorldOptions options;
+        options.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.storePath = storePath;
+        options.seed = 7;
+        options.clockStart = clockStart;
+        world = std::make_unique<Engine::World>(options);
+        BuildGameManager(*world);
+        ASSERT_NE(PuzzleMatchManager::instance, nullptr);
+        ASSERT_TRUE(PuzzleMatchManager::instance->configurationLoaded);
+        world->AdvanceFrames(1);  // the lives component starts (and catches up)
+    }
+
+    LivesSystem& lives() { return *PuzzleMatchManager::instance->livesSystem; }
+    CoinsSystem& coins() { return *PuzzleMatchManager::instance->coinsSystem; }
+    Engine::KeyValueStore& store() { return world->store(); }
+    int StoredLives() { return store().GetInt(std::string(PersistentKeys::NumLives)); }
+    int StoredCoins() { return store().GetInt(std::string(PersistentKeys::NumCoins)); }
+    double Now() { return world->clock().Now(); }
+
+    std::unique_ptr<Engine::World> world;
+    std::vector<std::string> logLines, errors;
+
+private:
+    int logId_ = 0;
+};
+
+}  // namespace EconomyTest
