@@ -1,0 +1,152 @@
+// The trips through the shops from a level, headless in the real game scene, with
+// every button pressed as a player presses it: out of moves with too few coins, to the
+// coin shop, a pack bought on the store's sheet, back to the offer and on; and a
+// replay with no life left, to the lives shop, one coin short, to the coin shop and
+// back, the refill, and the replay.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Sounds.h"
+#include "engine/Camera.h"
+#include "engine/Testing.h"
+#include "engine/World.h"
+#include "game/common/BoardGrammar.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/popups/BuyCoinsPopup.h"
+#include "game/popups/BuyLivesPopup.h"
+#include "game/popups/NoMovesOrTimePopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+
+namespace {
+
+using namespace Korvane::Game;
+
+// One move: a match of three in the top row, which meets nothing (the goal is far).
+Common::Level OneMoveLevel() {
+    auto parsed = Common::BoardGrammar::Parse({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y"});
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
+    level.limit = 1;
+    level.score1 = 60, level.score2 = 120, level.score3 = 180;
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = 5000;
+    level.goals.push_back(goal);
+    return level;
+}
+
+class ShopTrips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::WorldOptions options;
+        options.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.seed = 5;
+        world = std::make_unique<Engine::World>(options);
+        Common::BuildGameManager(*world);
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Scenes::RegisterGameScene(*world);
+        world->LoadSceneNow(Scenes::GameSceneName);
+        board = world->FindObjectOfType<Common::GameBoard>();
+        scene = world->FindObjectOfType<Scenes::GameScene>();
+        ASSERT_NE(board, nullptr);
+        board->levelOverride = OneMoveLevel();
+        world->Advance(3);  // past the goals popup
+    }
+    void TearDown() override {
+        world.reset();
+        Common::PuzzleMatchManager::instance = nullptr;
+    }
+
+    // The one move of the level, and what follows it.
+    void SpendTheMove() {
+        auto cell = [this](int x, int y) {
+            return Engine::Camera::main()->WorldToScreenPoint(
+                board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
+        };
+        Engine::Drag(*world, cell(2, 0), cell(3, 0), 2);
+        world->Advance(4);
+    }
+    void Tap(const std::string& name, float after = 0.6f) {
+        ASSERT_TRUE(Engine::ClickObject(*world, name)) << name;
+        world->Advance(after);  // the button's delay and the popups' fades
+    }
+    std::vector<std::string> Popups() const {
+        std::vector<std::string> names;
+        for (const auto& popup : scene->currentPopups)
+            if (popup) names.push_back(popup->name);
+        return names;
+    }
+    int Coins() { return world->store().GetInt("num_coins"); }
+    int Lives() { return world->store().GetInt("num_lives"); }
+
+    std::unique_ptr<Engine::World> world;
+    Common::GameBoard* board = nullptr;
+    Scenes::GameScene* scene = nullptr;
+};
+
+TEST_F(ShopTrips, OutOfMovesToTheCoinShopAndBack) {
+    world->store().SetInt("num_coins", 20);
+    SpendTheMove();
+    ASSERT_EQ(Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
+
+    Tap("PlayButton");  // too few coins: the shop instead
+    ASSERT_EQ(Popups(), std::vector<std::string>{"BuyCoinsPopup"});
+    Tap("PurchaseButton1");
+    Tap("BuyProductButton");
+    EXPECT_EQ(Coins(), 520);
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"BuyCoinsPopup", "AlertPopup"}));
+    Tap("OkButton");
+    ASSERT_EQ(Popups(), std::vector<std::string>{"BuyCoinsPopup"});
+    Tap("CloseButton");
+
+    // Back to the offer, with the new balance, and on with the level.
+    ASSERT_EQ(Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
+    auto* offer = scene->currentPopups.back()->GetComponent<Popups::NoMovesOrTimePopup>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->numCoinsText->text, "520");
+    Tap("PlayButton");
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_EQ(Coins(), 520 - 150);
+    EXPECT_EQ(board->currentLimit, 5);
+}
+
+TEST_F(ShopTrips, NoLifeToReplayToTheLivesShopOneCoinShortAndBack) {
+    world->store().SetInt("num_lives", 1);
+    world->store().SetInt("num_coins", 299);  // one coin short of a refill
+    SpendTheMove();
+    Tap("ExitButton");  // give up: the last life goes
+    ASSERT_EQ(Popups(), std::vector<std::string>{"LosePopup"});
+    EXPECT_EQ(Lives(), 0);
+
+    Tap("ReplayButton");
+    ASSERT_EQ(Popups(), (std::vector<std::string>{"LosePopup", "BuyLivesPopup"}));
+    Tap("RefillButton");
+    ASSERT_EQ(Popups(), (std::vector<std::string>{"LosePopup", "BuyCoinsPopup"}));
+    EXPECT_EQ(Lives(), 0);
+    Tap("PurchaseButton1");
+    Tap("BuyProductButton");
+    Tap("OkButton");
+    Tap("CloseButton");
+
+    // The lives shop again; now the refill is paid for.
+    ASSERT_EQ(Popups(), (std::vector<std::string>{"LosePopup", "BuyLivesPopup"}));
+    Tap("RefillButton");
+    EXPECT_EQ(Lives(), 5);
+    EXPECT_EQ(Coins(), 299 + 500 - 300);
+    auto* shop = scene->currentPopups.back()->GetComponent<Popups::BuyLivesPopup>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->timeToNextLifeText->text, "Full");
+    EXPECT_FALSE(shop->refillButton->interactable);
+    Tap("CloseButton");
+    Tap("ReplayButton");
+    EXPECT_EQ(Popups(), std::vector<std::string>{"LevelGoalsPopup"});
+}
+
+}  // namespace
