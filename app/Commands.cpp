@@ -11,6 +11,7 @@ std::unique_ptr<Command> MakeValidateCommand();
 std::unique_ptr<Command> MakeBoardCommand();
 std::unique_ptr<Command> MakeSimCommand();
 std::unique_ptr<Command> MakeScriptCommand();
+std::unique_ptr<Command> MakeBotCommand();
 
 std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeBoardCommand());
     commands.push_back(MakeSimCommand());
     commands.push_back(MakeScriptCommand());
+    commands.push_back(MakeBotCommand());
     return commands;
 }
 

@@ -99,6 +99,7 @@ bool Driver::Open(std::string& error) {
         while (!error.empty() && error.back() == '\n') error.pop_back();
         return false;
     }
+    if (options_.beforeFirstFrame) options_.beforeFirstFrame(*world_);
     // The first frame: every object of the first scene has started.
     return Frame(error);
 }

@@ -8,6 +8,7 @@
 // `monster-match script FILE` runs a file of these steps; tests use the class itself.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -35,6 +36,8 @@ struct DriverOptions {
     bool window = false;
     // The local wall clock at start, as seconds since 1970 UTC; unset: the real clock.
     std::optional<double> clockStart;
+    // Runs once the game is set up and before its first frame (tools that swap the level in).
+    std::function<void(Engine::World&)> beforeFirstFrame;
 };
 
 class Driver {

@@ -293,6 +293,11 @@ public:
             entry["score"] = board.gameState.score;
             entry["limit"] = board.currentLimit;
             entry["possibleSwaps"] = board.possibleSwaps.size();
+            json swapCells = json::array();
+            for (const auto& possible : board.possibleSwaps)
+                if (possible.tileA && possible.tileB)
+                    swapCells.push_back({{possible.tileA->x, possible.tileA->y}, {possible.tileB->x, possible.tileB->y}});
+            entry["possibleSwapCells"] = std::move(swapCells);
             const auto& state = board.gameState;
             entry["state"] = {{"collectedCandies", CountsByName(state.collectedCandies)},
                               {"collectedElements", CountsByName(state.collectedElements)},

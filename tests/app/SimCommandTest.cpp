@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,15 @@ TEST_F(SimCommand, ReplaysAValidAndARefusedSwap) {
     EXPECT_EQ(valid["settled"]["tiles"].size(), 3u);
     EXPECT_EQ(valid["settled"]["tiles"][1], "B O Y P");  // untouched below the cleared row
     EXPECT_TRUE(valid["possibleSwaps"].is_number_unsigned());
+    // Each possible swap as two neighbouring cells on the board.
+    ASSERT_EQ(valid["possibleSwapCells"].size(), valid["possibleSwaps"].get<std::size_t>());
+    for (const auto& pair : valid["possibleSwapCells"]) {
+        ASSERT_EQ(pair.size(), 2u) << pair;
+        const int dx = pair[0][0].get<int>() - pair[1][0].get<int>(), dy = pair[0][1].get<int>() - pair[1][1].get<int>();
+        EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << pair;
+        for (const auto& cell : pair)
+            EXPECT_TRUE(cell[0] >= 0 && cell[0] < 4 && cell[1] >= 0 && cell[1] < 3) << pair;
+    }
     EXPECT_GE(valid["state"]["collectedCandies"]["Red"].get<int>(), 3);
     for (const char* member : {"collectedElements", "collectedSpecialBlocks", "collectedCollectables"})
         EXPECT_TRUE(valid["state"][member].is_object()) << member;

@@ -1,0 +1,159 @@
+// `monster-match bot` run as a designer would: the built program on small levels
+// whose outcome is known, and the report it prints.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+json Candy(const char* type) {
+    return {{"$type", "Korvane.Game.Common.CandyTile"}, {"type", type}, {"elementType", "None"}};
+}
+
+// 4 x 3, one move left. Dragging the green at (1,0) onto the red at its left lines up
+// three reds; dragging the yellow at (1,2) onto the blue at its left lines up three
+// blues. Only the red line meets the goal.
+json Level(json goal) {
+    return {{"id", 7},
+            {"width", 4},
+            {"height", 3},
+            {"limitType", "Moves"},
+            {"limit", 1},
+            {"goals", json::array({std::move(goal)})},
+            {"availableColors", {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"}},
+            {"score1", 1},
+            {"score2", 2},
+            {"score3", 3},
+            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"tiles",
+             {Candy("RedCandy"), Candy("GreenCandy"), Candy("RedCandy"), Candy("RedCandy"),
+              Candy("BlueCandy"), Candy("OrangeCandy"), Candy("YellowCandy"), Candy("PurpleCandy"),
+              Candy("BlueCandy"), Candy("YellowCandy"), Candy("BlueCandy"), Candy("BlueCandy")}}};
+}
+
+class BotCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "mm-bot-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    Outcome Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {MM_BINARY, "bot", "--assets", MM_SOURCE_DIR "/assets"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Outcome run;
+        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto slurp = [](const std::string& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        run.out = slurp(outFile);
+        run.err = slurp(errFile);
+        return run;
+    }
+
+    // The report without the wall time, which is the one figure allowed to vary.
+    json Report(std::vector<std::string> args) const {
+        const Outcome run = Run(std::move(args));
+        EXPECT_EQ(run.status, 0) << run.err;
+        json doc = json::parse(run.out, nullptr, false);
+        EXPECT_TRUE(doc.is_object()) << run.out;
+        if (doc.is_object()) doc.erase("wallSeconds");
+        return doc;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BotCommand, ALevelWonByAnyFirstMoveIsAlwaysWonWithThreeStars) {
+    const auto file = Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    for (const char* policy : {"random", "greedy"}) {
+        SCOPED_TRACE(policy);
+        const json doc = Report({"--level-file", file, "--plays", "3", "--seed", "4", "--policy", policy, "--json"});
+        EXPECT_EQ(doc["policy"], policy);
+        EXPECT_EQ(doc["plays"], 3);
+        EXPECT_EQ(doc["winRate"], 1.0);
+        EXPECT_EQ(doc["stars"], json::array({0, 0, 0, 3}));
+        EXPECT_EQ(doc["movesLeftOnWins"]["p50"], 0);
+        EXPECT_EQ(doc["goalsUnmet"], json::array());
+    }
+}
+
+// Greedy sees the goal colour; random takes the blue line about half the time, and
+// then the goal is left unmet and named.
+TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJobs) {
+    const auto file =
+        Write("red.json", Level({{"$type", "Korvane.Game.Common.CollectCandyGoal"}, {"candyType", "Red"}, {"amount", 3}})
+                              .dump());
+    const json greedy = Report({"--level-file", file, "--plays", "4", "--seed", "1", "--policy", "greedy", "--json"});
+    EXPECT_EQ(greedy["winRate"], 1.0);
+
+    const std::vector<std::string> args = {"--level-file", file, "--plays", "6", "--seed", "11", "--policy", "random",
+                                           "--json"};
+    auto with = [&](const char* jobs) {
+        auto a = args;
+        a.insert(a.end(), {"--jobs", jobs});
+        return Report(a);
+    };
+    const json once = with("1");
+    EXPECT_LT(once["winRate"].get<double>(), 1.0);
+    ASSERT_FALSE(once["goalsUnmet"].empty());
+    EXPECT_EQ(once["goalsUnmet"][0]["unmetIn"].get<int>() + once["wins"].get<int>(), 6);
+    EXPECT_EQ(with("1"), once);
+    EXPECT_EQ(with("3"), once);
+}
+
+TEST_F(BotCommand, ABadLevelFileStopsWithItsNameAndStatus2) {
+    const auto file = Write("broken.json", "{\"width\": ");
+    const Outcome run = Run({"--level-file", file, "--plays", "2"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(Run({"--plays", "2"}).status, 2);  // neither --level nor --level-file
+}
+
+}  // namespace
