@@ -195,6 +195,7 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& c = *component;
+    ForgetLookups();
     components_.push_back(std::move(component));
     world_->NotifyAdded(c);
 }

@@ -207,9 +207,21 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Answers are remembered per type until a component comes or goes (or is on its
+        // way out), so hot paths pay a dynamic_cast once per object and type.
+        const void* key = TypeKey<T>();
+        for (const Lookup& e : lookup_)
+            if (e.key == key) {
+                if (!e.component || !e.component->destroyPending_) return static_cast<T*>(e.found);
+                break;
+            }
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    Remember(key, t, c.get());
+                    return t;
+                }
+        Remember(key, nullptr, nullptr);
         return nullptr;
     }
     template <class T>
@@ -237,7 +249,28 @@ private:
     explicit GameObject(World& world, std::string name);
     void AttachComponent(std::unique_ptr<Component> component);
 
+    struct Lookup {
+        const void* key;
+        void* found;           // the T* GetComponent<T> answered, or null
+        Component* component;  // the same object as a component
+    };
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void Remember(const void* key, void* found, Component* component) const {
+        for (Lookup& e : lookup_)
+            if (e.key == key) {
+                e = {key, found, component};
+                return;
+            }
+        lookup_.push_back({key, found, component});
+    }
+    void ForgetLookups() { lookup_.clear(); }
+
     World* world_;
+    mutable std::vector<Lookup> lookup_;
     std::uint32_t seq_ = 0;      // creation order
     std::uint32_t rootSeq_ = 0;  // when it last became a root object
     bool activeSelf_ = true;

@@ -464,6 +464,7 @@ void World::DestroyNow(Component& component) {
     if (it != list.end()) {
         impl_->deadComponents.push_back(std::move(*it));
         list.erase(it);
+        component.owner_->ForgetLookups();
     }
     --impl_->busy;
 }

@@ -69,7 +69,8 @@ void GameBoard::DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode)
     if (didAnySpecialCandyExplode || !tile) return;
     for (const auto& d : kNeighbours) DestroySpecialBlocksInternal(GetTile(tile->x + d[0], tile->y + d[1]));
     DestroySpecialBlocksInternal(tile);
-    if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
+    // The flag only ever goes up: once set, the board need not be searched again.
+    if (!gameState.destroyedAllChocolates && !AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
 }
 
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {

@@ -1,0 +1,111 @@
+// Headless speed on every shipped level: settled moves per second on one core and
+// heap allocations per move, through the real pointer path (press, drag, release) and
+// game time jumped as the tests, `sim` and the bot run it. The budget: 20,000 moves/s
+// and no allocation per move once a level runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/Log.h"
+#include "game/core/FileUtils.h"
+#include "game/popups/RegenLevelPopup.h"
+#include "tests/game/BoardFixture.h"
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+}  // namespace
+
+// Every heap allocation of the program is counted (the benchmarks run on one thread).
+// The replacements pair malloc with free themselves; GCC cannot see that once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace MMTest;
+
+Level ShippedLevel(int number) {
+    auto level = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"),
+                                                               "Levels/" + std::to_string(number));
+    return level.ok() ? *level : Level{};
+}
+
+struct LevelRun {
+    explicit LevelRun(int number) {
+        Engine::SetLogToStderr(false);
+        BoardOptions options;
+        options.seed = 1;
+        options.currentLevel = 7;  // not the tutorial
+        options.tweak = [number](Level& l) {
+            l = ShippedLevel(number);
+            l.limit = 1 << 20;  // never runs out
+            if (l.limitType == LimitType::Time) l.limitType = LimitType::Moves;
+        };
+        f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{}, options);
+        Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f->world);
+        Settle();
+    }
+    bool Busy() const {
+        return !f->board->Settled() || !f->scene->currentPopups.empty() || f->world->input().HasQueued();
+    }
+    bool Settle() { return f->world->AdvanceUntil([this] { return !Busy(); }, 60.0f); }
+    // One known move, chosen in turn; false when the board has none (or never settles).
+    bool Move() {
+        auto& b = *f->board;
+        if (b.possibleSwaps.empty()) return false;
+        const auto& swap = b.possibleSwaps[next_++ % b.possibleSwaps.size()];
+        const int ia = b.IndexOf(swap.tileA), ib = b.IndexOf(swap.tileB);
+        if (ia < 0 || ib < 0) return false;
+        f->Press(ia % b.width(), ia / b.width());
+        f->MoveTo(ib % b.width(), ib / b.width());
+        f->Release(ib % b.width(), ib / b.width());
+        return Settle();
+    }
+    void Reset() {
+        f->world->random().Seed(1);
+        f->board->ResetLevelData();
+        Settle();
+    }
+    std::unique_ptr<BoardFixture> f;
+    std::size_t next_ = 0;
+};
+
+void BM_SettledMoves(benchmark::State& state) {
+    LevelRun run(int(state.range(0)));
+    if (!run.f->loaded) {
+        state.SkipWithError("the level does not build");
+        return;
+    }
+    for (int i = 0; i < 50; ++i)  // warm up: pools, buffers and caches at their working size
+        if (!run.Move()) run.Reset();
+    std::size_t allocations = 0, moves = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations;
+        const bool moved = run.Move();
+        allocations += g_allocations - before;
+        ++moves;
+        if (!moved) {
+            state.PauseTiming();
+            run.Reset();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(moves));
+    state.counters["allocs_per_move"] = double(allocations) / double(moves ? moves : 1);
+    state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SettledMoves)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
