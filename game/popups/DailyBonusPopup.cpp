@@ -9,7 +9,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
-#include "game/services/Counters.h"
+#include "game/services/AnalyticsEvents.h"
 
 namespace Korvane::Game::Popups {
 
@@ -50,7 +50,7 @@ void DailyBonusPopup::SetInfo(int day) {
 
 void DailyBonusPopup::OnButtonPressed() {
     if (closing()) return;
-    Services::RaiseCounter(gameObject().world(), Services::Counters::DailyBonus);
+    AnalyticsEvents::Raise(gameObject().world(), AnalyticsEvents::DailyBonus);
     if (const auto booster = Common::PrizeBooster(currentType))
         IncreaseBoosters(*booster);
     else

@@ -11,7 +11,8 @@
 #include "game/core/BaseScene.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
-#include "game/services/Counters.h"
+#include "game/services/AnalyticsEvents.h"
+#include "game/services/RewardedAdButton.h"
 
 namespace Korvane::Game::Popups {
 
@@ -76,7 +77,7 @@ void SpinWheelPopup::SetSpinCost() {
 
 void SpinWheelPopup::OnSpinButtonPressed() {
     auto& world = gameObject().world();
-    Services::RaiseCounter(world, Services::Counters::UseSpin);
+    AnalyticsEvents::Raise(world, AnalyticsEvents::UseSpin);
     if (isSpinning) return;
     // Eight segments with a prize each are needed to spin at all.
     if (spinWheelItems.size() < Common::kSpinWheelSegments) {
@@ -105,9 +106,12 @@ void SpinWheelPopup::OnSpinButtonPressed() {
 }
 
 void SpinWheelPopup::OnRewardAdsButtonPressed() {
-    // Adverts are not wired yet: say so and leave the offer as it is.
-    Engine::Log("SpinWheelPopup: no advert to show");
-    if (advertStatusText) {
+    auto* advert = rewardAdsButton ? rewardAdsButton->GetComponent<RewardedAdButton>() : nullptr;
+    if (!advert) return;
+    const bool ready = advert->rewardedAd && advert->rewardedAd->IsLoaded();
+    // Asked for either way: a later reward still spins the wheel.
+    advert->ShowspinWeel(true);
+    if (!ready && advertStatusText) {
         advertStatusText->text = "No advert right now. Come back later!";
         advertStatusText->gameObject().SetActive(true);
     }
@@ -235,6 +239,10 @@ Engine::GameObject* BuildSpinWheelPopup(Engine::World& world) {
     T::Label(world, "Label", advert.gameObject(), "Free spin", 64, T::kWhite, {50, 4}, {380, 120}).outlineColor =
         T::OutlineFor(Names::kButtonBlue);
     popup.rewardAdsButton = &advert.gameObject();
+    auto& rewarded = advert.gameObject().AddComponent<RewardedAdButton>();
+    rewarded.spinWell = &popup;
+    rewarded.spinButton = popup.spinbutton;
+    rewarded.rewardbutton = &advert.gameObject();
     advert.gameObject().SetActive(false);
     popup.advertStatusText = &T::Label(world, "AdvertStatus", root, "", 40, T::kSoftInk, {0, -600}, {880, 60});
     popup.advertStatusText->gameObject().SetActive(false);

@@ -11,7 +11,7 @@
 #include "game/core/SceneTransition.h"
 #include "game/popups/GoalLine.h"
 #include "game/popups/PopupTemplate.h"
-#include "game/services/Counters.h"
+#include "game/services/AnalyticsEvents.h"
 
 namespace Korvane::Game::Popups {
 
@@ -22,7 +22,7 @@ using Engine::Vec2;
 void StartGamePopup::LoadLevelData(int levelNum) {
     auto& world = gameObject().world();
     numLevel = levelNum;
-    Services::LogEvent("Level_Start", "Number_OF_CURRENT_LEVEL", levelNum);
+    AnalyticsEvents::LogLevelStart(gameObject().world(), levelNum);
     world.store().SetInt(std::string(Keys::CurrentLevel), levelNum);
     Engine::Log("num level is = " + std::to_string(levelNum));
     const auto level = Core::FileUtils::LoadJsonFile<Common::Level>(world.resources(), "Levels/" + std::to_string(levelNum));

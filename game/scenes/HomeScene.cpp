@@ -9,7 +9,7 @@
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
-#include "game/services/Counters.h"
+#include "game/services/AnalyticsEvents.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -54,7 +54,7 @@ void HomeScene::UpdateButtons() {
 }
 
 void HomeScene::OnSettingsButtonPressed() {
-    Services::RaiseCounter(gameObject().world(), Services::Counters::SettingButton);
+    AnalyticsEvents::Raise(gameObject().world(), AnalyticsEvents::SettingButton);
     OpenPopup<Popups::SettingsPopup>(Popups::SettingsPopupPath);
 }
 

@@ -8,7 +8,7 @@
 #include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/SpinWheelPopup.h"
-#include "game/services/Counters.h"
+#include "game/services/AnalyticsEvents.h"
 #include "game/ui/LevelButton.h"
 
 namespace Korvane::Game::Scenes {
@@ -108,7 +108,7 @@ void LevelScene::Arrived() {
 
 void LevelScene::OnSpinWheelButtonPressed() {
     auto& world = gameObject().world();
-    Services::RaiseCounter(world, Services::Counters::EnterInSpin);
+    AnalyticsEvents::Raise(world, AnalyticsEvents::EnterInSpin);
     auto* manager = Common::PuzzleMatchManager::instance;
     if (!manager) return;
     const auto items = manager->gameConfig.spinWheelItems;

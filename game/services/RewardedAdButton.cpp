@@ -1,0 +1,125 @@
+#include "game/services/RewardedAdButton.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/PersistentKeys.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/core/BaseScene.h"
+#include "game/popups/AlertPopup.h"
+#include "game/popups/BuyLivesPopup.h"
+#include "game/popups/SpinWheelPopup.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsEvents.h"
+
+namespace {
+
+namespace Common = Korvane::Game::Common;
+namespace Popups = Korvane::Game::Popups;
+constexpr const char* kDelayInShowRewardPopup = "delayInShowRewardPopup";
+constexpr const char* kLevelScene = "LevelScene";
+
+// The level map's scene controller, when the map is on screen.
+Korvane::Core::BaseScene* LevelMap(Engine::World& world) {
+    auto* object = world.Find(kLevelScene);
+    return object ? object->GetComponent<Korvane::Core::BaseScene>() : nullptr;
+}
+
+}  // namespace
+
+void RewardedAdButton::Start() {
+    auto& store = gameObject().world().store();
+    if (store.GetInt(std::string(Common::PersistentKeys::IsRewardAdsEnabled)) == 0 && spinWell) {
+        if (spinButton) spinButton->SetActive(true);  // the wheel offers its paid spin
+        if (rewardbutton) rewardbutton->SetActive(false);
+    }
+    if (rewardAdsId.empty() && AdsManager::instance) rewardAdsId = AdsManager::instance->rewardAdsId;
+    requestRewardAds();
+}
+
+void RewardedAdButton::requestRewardAds() {
+    rewardedAd = gameObject().world().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
+    Engine::Handle<RewardedAdButton> self(this);
+    rewardedAd->loaded.AddListener([] { Engine::Log("HandleRewardedAdLoaded event received"); });
+    rewardedAd->failedToLoad.AddListener([](const std::string& message) {
+        Engine::Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+    });
+    rewardedAd->opening.AddListener([] { Engine::Log("HandleRewardedAdOpening event received"); });
+    rewardedAd->failedToShow.AddListener([](const std::string& message) {
+        Engine::Log("HandleRewardedAdFailedToShow event received with message: " + message);
+    });
+    rewardedAd->earnedReward.AddListener([self](const Engine::AdvertReward&) {
+        if (auto* button = self.Get()) button->HandleUserEarnedReward();
+    });
+    rewardedAd->closed.AddListener([self] {
+        Engine::Log("HandleRewardedAdClosed event received");
+        if (auto* button = self.Get()) button->requestRewardAds();
+    });
+    rewardedAd->Load();
+}
+
+void RewardedAdButton::showRewardAds() {
+    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void RewardedAdButton::ShowCoinsRewardedAd(bool coinsAds) {
+    isCoinAdsEnabled = coinsAds;
+    showRewardAds();
+}
+
+void RewardedAdButton::ShowLifeRewardedAd(bool lifeAds) {
+    isLifeAdsEnabled = lifeAds;
+    showRewardAds();
+}
+
+void RewardedAdButton::ShowspinWeel(bool isSpinEnabled) {
+    AnalyticsEvents::Raise(gameObject().world(), AnalyticsEvents::AdsOnSpin);
+    isSpinweelEnabled = isSpinEnabled;
+    showRewardAds();
+}
+
+void RewardedAdButton::HandleUserEarnedReward() {
+    auto& world = gameObject().world();
+    AnalyticsEvents::Raise(world, AnalyticsEvents::RewardAds);
+    auto* manager = Common::PuzzleMatchManager::instance;
+
+    if (isCoinAdsEnabled) {
+        const int coins = manager ? manager->gameConfig.rewardedAdCoins : 0;
+        if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coins);
+        if (auto* map = LevelMap(world)) {
+            map->OpenPopup<Popups::AlertPopup>("Popups/AlertPopup", [coins](Popups::AlertPopup* alert) {
+                if (!alert) return;
+                alert->SetTitle("Reward");
+                alert->SetText("You earned " + std::to_string(coins) + " coins!");
+            });
+        }
+        Engine::Log("i am calling ads");
+        isCoinAdsEnabled = false;
+    }
+    if (isLifeAdsEnabled) {
+        if (auto* map = LevelMap(world)) map->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath);
+        Invoke(kDelayInShowRewardPopup, kRewardPopupDelay);
+        Engine::Log("Life Ads is Calling Bro");
+        isLifeAdsEnabled = false;
+    }
+    auto& store = world.store();
+    const std::string rewardAdsKey(Common::PersistentKeys::IsRewardAdsEnabled);
+    if (store.GetInt(rewardAdsKey) == 1 && isSpinweelEnabled) {
+        if (spinWell) {
+            spinWell->SetFreeSpin();
+            spinWell->OnSpinButtonPressed();
+        }
+        store.SetInt(rewardAdsKey, 0);
+        isSpinweelEnabled = false;
+    }
+}
+
+void RewardedAdButton::OnInvoke(const std::string& name) {
+    if (name == kDelayInShowRewardPopup) delayInShowRewardPopup();
+}
+
+void RewardedAdButton::delayInShowRewardPopup() {
+    // The reward popup that the earned reward opened presses its own refill button.
+    if (auto* popup = gameObject().world().FindObjectOfType<Popups::RewardLivesPopup>())
+        popup->OnRefillButtonPressed();
+}
