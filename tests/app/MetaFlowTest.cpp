@@ -13,6 +13,7 @@
 #include "game/popups/SpinWheelPopup.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
+#include "game/services/RewardedAdButton.h"
 #include "game/ui/LevelButton.h"
 
 namespace {
@@ -372,13 +373,19 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
     OpenWheel(*d);  // the same day: the advert
     EXPECT_FALSE(d->world().Find("SpinWheelPopup")->FindDescendant("SpinButton")->activeSelf());
     EXPECT_TRUE(d->world().Find("RewardAdsButton")->activeSelf());
-    ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;  // no advert yet: said so, nothing spins
-    EXPECT_EQ(d->Texts()["AdvertStatus"].empty(), false);
+    ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;  // the advert plays
+    EXPECT_EQ(Store(*d).GetInt("Ads on Spin"), 1);
     EXPECT_FALSE(Wheel(*d)->isSpinning);
-    ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+    ASSERT_TRUE(d->Wait(5.5, error));  // watched to the end
+    ASSERT_TRUE(Press(*d, "CloseAdButton")) << error;
+    EXPECT_TRUE(Wheel(*d)->isSpinning);  // a free spin at once
+    EXPECT_EQ(Store(*d).GetInt("isRewardAdsEnabled"), 0);
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);
+    ASSERT_TRUE(d->Wait(5, error));
+    ASSERT_TRUE(Press(*d, "Button")) << error;
     ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_EQ(Store(*d).GetInt("Use Spin"), 2);
 
-    Store(*d).SetInt("isRewardAdsEnabled", 0);  // as after an advert's spin
     Store(*d).SetInt("num_coins", 499);
     OpenWheel(*d);
     EXPECT_FALSE(Wheel(*d)->isFreeSpin);
@@ -402,17 +409,42 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
     ASSERT_TRUE(Press(*d, "SpinButton")) << error;
     EXPECT_EQ(Store(*d).GetInt("num_coins"), 0);  // exactly the price
     wheel->OnSpinButtonPressed();  // counted, ignored while it turns
-    EXPECT_EQ(Store(*d).GetInt("Use Spin"), 4);
+    EXPECT_EQ(Store(*d).GetInt("Use Spin"), 5);
     EXPECT_NE(wheel->selectedItem, 6);
     ASSERT_TRUE(d->Wait(5, error));
     ASSERT_TRUE(Press(*d, "Button")) << error;
     ASSERT_TRUE(d->Wait(1, error));
-    EXPECT_EQ(Store(*d).GetInt("num_spins"), 2);
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 2);  // the advert's spin was a free one
 
     d->Clock(20 * 60);  // past midnight
     OpenWheel(*d);
     EXPECT_TRUE(Wheel(*d)->isFreeSpin);
     EXPECT_EQ(Store(*d).GetInt("num_spins"), 0);
+}
+
+TEST_F(SpinWheel, WithoutAnAdvertTheOfferSaysSoAndAnAdvertClosedEarlyGivesNoSpin) {
+    auto d = Open();
+    ToMap(*d);
+    Store(*d).SetInt("isRewardAdsEnabled", 1);
+    Store(*d).SetString("date_last_spin", "03/07/2024 00:00:00");
+    d->world().adverts().available = false;
+    OpenWheel(*d);
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;
+    EXPECT_EQ(d->Texts()["AdvertStatus"], "No advert right now. Come back later!");
+    EXPECT_FALSE(Wheel(*d)->isSpinning);
+    ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+
+    d->world().adverts().available = true;
+    OpenWheel(*d);
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;
+    ASSERT_TRUE(d->Wait(2, error));
+    ASSERT_TRUE(Press(*d, "CloseAdButton")) << error;  // closed early
+    EXPECT_FALSE(Wheel(*d)->isSpinning);
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 0);
+    EXPECT_EQ(Store(*d).GetInt("isRewardAdsEnabled"), 1);
 }
 
 TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
@@ -447,6 +479,62 @@ TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
     for (auto& item : Wheel(*d)->spinWheelItems) item = {DailyBonusType::Lives, 1};
     SpinToTheEnd(*d);
     EXPECT_EQ(Store(*d).GetInt("num_lives"), PuzzleMatchManager::instance->gameConfig.maxLives);
+}
+
+}  // namespace
+
+namespace {
+
+// A rewarded-advert button on the level map, as its coin and life adverts use it.
+class MapAdverts : public MetaFlow {
+protected:
+    RewardedAdButton* AddButton(App::Driver& d) {
+        auto* button = &d.world().CreateObject("AdvertButton").AddComponent<RewardedAdButton>();
+        EXPECT_TRUE(d.Wait(1, error)) << error;  // its advert loads
+        return button;
+    }
+    void WatchToTheEnd(App::Driver& d) {
+        ASSERT_TRUE(d.Wait(5.5, error)) << error;
+        ASSERT_TRUE(Press(d, "CloseAdButton")) << error;
+        ASSERT_TRUE(d.Wait(1, error)) << error;
+    }
+};
+
+TEST_F(MapAdverts, ACoinAdvertCreditsItsCoinsAndSaysSo) {
+    auto d = Open();
+    ToMap(*d);
+    const int coins = Store(*d).GetInt("num_coins");
+    AddButton(*d)->ShowCoinsRewardedAd(true);
+    WatchToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
+    const auto events = d->Dump()["events"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "Reward_Ads");
+    EXPECT_EQ(events.back()["value"], 1);
+}
+
+TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
+    auto d = Open();
+    ToMap(*d);
+    const int maxLives = PuzzleMatchManager::instance->gameConfig.maxLives;
+    Store(*d).SetInt("num_lives", maxLives - 1);
+    const int coins = Store(*d).GetInt("num_coins");
+    d->world().adverts().available = false;
+    auto* button = &d->world().CreateObject("AdvertButton").AddComponent<RewardedAdButton>();
+    ASSERT_TRUE(d->Wait(1, error));
+    button->ShowCoinsRewardedAd(true);  // nothing to show: the wish stays
+    EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
+
+    d->world().adverts().available = true;
+    button->requestRewardAds();
+    ASSERT_TRUE(d->Wait(1, error));
+    button->ShowLifeRewardedAd(true);
+    WatchToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);  // one life, through the reward popup
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);  // one reward granted both
 }
 
 }  // namespace
