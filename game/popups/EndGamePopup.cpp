@@ -131,7 +131,7 @@ EndGamePopup& BuildEndGameBody(Engine::World& world, Engine::GameObject& root, E
     popup.scoreOnlyReachedText = &scoreOnly.gameObject();
     popup.scoreOnlyReachedText->SetActive(false);
     for (const bool isBoy : {false, true}) {
-        auto& avatar = Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 110}, {200, 200});
+        auto& avatar = Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 330}, {190, 190});
         AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
         (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
     }

@@ -24,7 +24,8 @@ constexpr const char* kGameUiCanvas = "GameUICanvas";
 
 void SetSwapper(Core::AnimatedButton* button, bool enabled) {
     if (!button) return;
-    if (auto* swapper = button->gameObject().GetComponent<Core::SpriteSwapper>()) swapper->SetEnabled(enabled);
+    if (auto* swapper = button->gameObject().GetComponentInChildren<Core::SpriteSwapper>(true))
+        swapper->SetEnabled(enabled);
 }
 }  // namespace
 
@@ -102,9 +103,11 @@ Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
          &popup.musicButton, 180},
     };
     for (const auto& toggle : toggles) {
-        auto& button = Button(world, toggle.name, root, toggle.on, "", {toggle.x, 120}, {230, 230},
+        auto& button = Button(world, toggle.name, root, Names::kPanelInset, "", {toggle.x, 120}, {230, 230},
                               Bind(popup, toggle.handler));
-        auto& swapper = button.gameObject().AddComponent<Core::SpriteSwapper>();
+        auto& icon = Ui(world, "Icon", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-60, -60}).gameObject();
+        AddImage(icon, toggle.on).preserveAspect = true;
+        auto& swapper = icon.AddComponent<Core::SpriteSwapper>();
         swapper.enabledSprite = toggle.on;
         swapper.disabledSprite = toggle.off;
         *toggle.field = &button;
@@ -124,14 +127,14 @@ Engine::GameObject* BuildExitGamePopup(Engine::World& world) {
     TitleRibbon(world, root, "Quit level?");
 
     auto& heart = Centered(world, "Heart", root, {0, 170}, {220, 220});
-    AddImage(heart.gameObject(), Names::kIconHeartEmpty).preserveAspect = true;
+    AddImage(heart.gameObject(), Names::kIconHeart).preserveAspect = true;
     Label(world, "MinusOne", heart.gameObject(), "-1", 84, kWhite, {0, -6}, {200, 120}).outlineColor =
         Engine::Color::Rgb(0x8a1a1a, 0.9f);
     Label(world, "BodyText", root, "You will lose a life!", 56, kInk, {0, -20}, {780, 90});
 
-    Button(world, "ResumeButton", root, Names::kButtonGreen, "Keep playing", {0, -170}, {560, 150},
+    Button(world, "ResumeButton", root, Names::kButtonGreen, "Keep playing", {0, -140}, {560, 150},
            Bind(popup, &ExitGamePopup::OnResumeButtonPressed), 62);
-    Button(world, "ExitButton", root, Names::kButtonRed, "Quit", {0, -330}, {400, 130},
+    Button(world, "ExitButton", root, Names::kButtonRed, "Quit", {0, -295}, {400, 120},
            Bind(popup, &ExitGamePopup::OnExitButtonPressed), 60);
     CloseButton(world, root, Bind(popup, &ExitGamePopup::OnCloseButtonPressed));
     return &root;
