@@ -1,7 +1,9 @@
 // `sim`: replays swaps on a level headless and prints every resolution pass as JSON,
-// for level designers and for checking the board from outside. Each swap goes
-// through the engine's pointer queue (press, drag, release), the path a window
-// takes, and game time then runs until the board is still.
+// for level designers and for checking the board from outside. It runs the game
+// scene the game itself builds, so the level starts behind its goals popup and ends
+// through the end check and the end popups. Each swap goes through the engine's
+// pointer queue (press, drag, release), the path a window takes, and game time then
+// runs until the board is still; after the last one, until the end popup is up.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -22,13 +24,10 @@
 #include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
 #include "game/common/JsonMapping.h"
-#include "game/common/PieceTemplates.h"
 #include "game/core/FileUtils.h"
-#include "game/core/SoundManager.h"
-#include "game/popups/RegenLevelPopup.h"
+#include "game/common/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
-#include "game/ui/BoosterBar.h"
-#include "game/ui/GameUi.h"
+#include "game/scenes/GameSceneBuilder.h"
 
 namespace App {
 
@@ -36,6 +35,7 @@ namespace {
 
 using json = nlohmann::ordered_json;  // keys in the documented order
 using namespace Korvane::Game::Common;
+namespace Scenes = Korvane::Game::Scenes;
 
 constexpr float kSettleLimitSeconds = 120.0f;
 
@@ -112,9 +112,15 @@ json PassJson(const PassReport& pass) {
             {"score", pass.score}};
 }
 
-// Every sound the board may play, as silent clips: the replay is headless.
-void RegisterSilentSounds(Engine::World& world, const std::vector<std::string>& names) {
+// Every sound the game may play, as silent clips: the replay is headless, and
+// synthesizing the real clips would only slow it down.
+void RegisterSilentSounds(Engine::World& world) {
+    std::vector<std::string> names(Korvane::Art::kGameSoundNames.begin(), Korvane::Art::kGameSoundNames.end());
+    for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
+        names.insert(names.end(), list->begin(), list->end());
+    names.push_back(Korvane::Art::kMusicLoop);
     for (const auto& name : names) {
+        if (world.audioClips().Find(name)) continue;
         Engine::AudioClip clip;
         clip.name = name;
         clip.samples.assign(64, 0.0f);
@@ -122,50 +128,34 @@ void RegisterSilentSounds(Engine::World& world, const std::vector<std::string>& 
     }
 }
 
-// The least of a game scene a board needs: camera, sound, pools, the scene with its
-// canvas for popups, the in-level display and the booster bar.
+// The game scene as the game builds it, on the level and configuration given.
 struct SimScene {
     explicit SimScene(const Engine::WorldOptions& options) : world(options) {}
     Engine::World world;
-    Engine::Camera* camera = nullptr;
     GameBoard* board = nullptr;
-    Korvane::Game::Scenes::GameScene* scene = nullptr;
+    Scenes::GameScene* scene = nullptr;
 };
 
-void BuildScene(SimScene& sim) {
-    auto& world = sim.world;
-    // Silent stand-ins under the game's names: nothing is heard, and synthesizing the
-    // real clips would only slow the replay down.
-    std::vector<std::string> sounds(Korvane::Art::kGameSoundNames.begin(), Korvane::Art::kGameSoundNames.end());
-    RegisterSilentSounds(world, sounds);
-    RegisterSilentSounds(world, {Korvane::Art::kMusicLoop});
-    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(world);
+json EndJson(const SimScene& sim) {
+    const auto& scene = *sim.scene;
+    const auto state = scene.State();
+    json popups = json::array();
+    // Every popup template is registered as "Popups/" followed by the name of its root.
+    for (const auto& popup : scene.currentPopups)
+        if (const auto* object = popup.Get()) popups.push_back("Popups/" + object->name);
+    const bool winShown = state == Scenes::LevelState::Won && scene.shownStars >= 0;
+    return {{"state", Scenes::LevelStateName(state)},
+            {"stars", winShown ? json(scene.shownStars) : json()},
+            {"score", sim.board->gameState.score},
+            {"popups", std::move(popups)}};
+}
 
-    auto& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
-    sim.camera = &cameraObject.AddComponent<Engine::Camera>();
-    Korvane::Core::CreateSoundObjects(world, sounds, Korvane::Art::kMusicLoop);
-    const auto pools = CreateBoardPools(world);
-
-    auto& canvasObject = world.CreateObject("Canvas");
-    auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
-    auto& sceneObject = world.CreateObject("GameScene");
-    sim.scene = &sceneObject.AddComponent<Korvane::Game::Scenes::GameScene>();
-    sim.scene->canvas = &canvas;
-    auto& uiObject = world.CreateObject("GameUi");
-    auto& ui = uiObject.AddComponent<Korvane::Game::UI::GameUi>();
-    auto& boosterBar = uiObject.AddComponent<Korvane::Game::UI::BoosterBar>();
-    auto& centerObject = world.CreateObject("BoardCenter");
-    auto& boardObject = world.CreateObject("GameBoard");
-    auto& board = boardObject.AddComponent<GameBoard>();
-    board.gameScene = sim.scene;
-    board.gameUi = &ui;
-    board.boosterBar = &boosterBar;
-    board.tilePool = pools.tilePool;
-    board.fxPool = pools.fxPool;
-    board.boardCenter = &centerObject;
-    sim.scene->gameBoard = &board;
-    sim.board = &board;
+// The popup a level's end leads to is on the stack.
+bool EndPopupOpen(const SimScene& sim) {
+    for (const auto& popup : sim.scene->currentPopups)
+        if (const auto* object = popup.Get(); object && (object->name == "WinPopup" || object->name == "NoMovesOrTimePopup"))
+            return true;
+    return false;
 }
 
 class SimCommand : public Command {
@@ -215,11 +205,7 @@ public:
             }
         }
 
-        SimScene sim(context.WorldOptions());
-        if (context.options.seed) sim.world.random().Seed(*context.options.seed);
-        BuildScene(sim);
-        GameBoard& board = *sim.board;
-
+        std::optional<GameConfiguration> configOverride;
         if (!configFile_.empty()) {
             const auto configText = ReadTextFile(configFile_);
             if (!configText) {
@@ -231,24 +217,33 @@ public:
                 err << "monster-match sim: " << config.ErrorText() << "\n";
                 return kUsageError;
             }
-            board.gameConfig = std::move(*config);
-        } else {
-            auto config = Korvane::Core::FileUtils::LoadJsonFile<GameConfiguration>(sim.world.resources(),
-                                                                                    "game_configuration");
-            if (!config) {
-                err << "monster-match sim: " << config.ErrorText() << "\n";
-                return kUsageError;
-            }
-            board.gameConfig = std::move(*config);
+            configOverride = std::move(*config);
         }
-        board.levelOverride = std::move(*level);
 
-        sim.world.AdvanceFrames(1);  // Start hooks, as in a running scene
-        board.InitializeObjectPools();
-        if (!board.ResetLevelData()) {
+        SimScene sim(context.WorldOptions());
+        if (context.options.seed) sim.world.random().Seed(*context.options.seed);
+        RegisterSilentSounds(sim.world);
+        BuildGameManager(sim.world);
+        if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level->id;
+        Scenes::RegisterGameScene(sim.world);
+        sim.world.LoadSceneNow(Scenes::GameSceneName);
+        sim.board = sim.world.FindObjectOfType<GameBoard>();
+        sim.scene = sim.world.FindObjectOfType<Scenes::GameScene>();
+        if (!sim.board || !sim.scene) {
+            err << "monster-match sim: the game scene has no board\n";
+            return 1;
+        }
+        GameBoard& board = *sim.board;
+        board.levelOverride = std::move(*level);
+        board.configOverride = std::move(configOverride);
+
+        // The scene starts: the level loads and its goals show until play begins.
+        sim.world.AdvanceFrames(1);
+        if (board.width() <= 0) {
             err << "monster-match sim: the board could not be built from " << levelFile_ << "\n";
             return 1;
         }
+        sim.world.AdvanceUntil([&] { return sim.scene->State() != Scenes::LevelState::Intro; }, kSettleLimitSeconds);
 
         json document;
         document["initial"] = BoardJson(board);
@@ -259,11 +254,12 @@ public:
         json moves = json::array();
         for (const auto& swap : requests) {
             passes.clear();
+            const bool ended = sim.scene->gameFinished;
             const Tile* first = board.GetTile(swap.from.x, swap.from.y);
             const Tile* second = board.GetTile(swap.to.x, swap.to.y);
 
             auto screen = [&](Cell c) {
-                return sim.camera->WorldToScreenPoint(
+                return Engine::Camera::main()->WorldToScreenPoint(
                     board.tilePositions.at(static_cast<std::size_t>(c.x + c.y * board.width())));
             };
             auto& input = sim.world.input();
@@ -272,11 +268,15 @@ public:
             input.QueueRelease(screen(swap.to));
             while (input.HasQueued()) sim.world.AdvanceFrames(1);  // one event a frame
             // The two pieces trade cells in the grid the moment a swap goes ahead.
-            const bool accepted = first && second && board.GetTile(swap.from.x, swap.from.y) == second &&
+            const bool accepted = !ended && first && second && board.GetTile(swap.from.x, swap.from.y) == second &&
                                   board.GetTile(swap.to.x, swap.to.y) == first;
 
-            // A popup (the regeneration notice) blocks input as much as a cascade does.
-            auto busy = [&] { return !board.Settled() || !sim.scene->currentPopups.empty(); };
+            // During play a popup (the regeneration notice) blocks input as much as a
+            // cascade does; once the level has ended its popups stay.
+            auto busy = [&] {
+                return !board.Settled() ||
+                       (sim.scene->State() == Scenes::LevelState::Playing && !sim.scene->currentPopups.empty());
+            };
             if (!sim.world.AdvanceUntil([&] { return !busy(); }, kSettleLimitSeconds)) {
                 err << "monster-match sim: the board did not settle within " << kSettleLimitSeconds
                     << " s of game time after --swap " << swap.text << "\n";
@@ -307,6 +307,17 @@ public:
             moves.push_back(std::move(entry));
         }
         document["moves"] = std::move(moves);
+
+        // What the player would see: a still board and, once the level has ended, its popup.
+        auto ending = [&] {
+            const auto state = sim.scene->State();
+            if (!board.Settled()) return true;
+            if (state == Scenes::LevelState::Awarding) return true;
+            if (state == Scenes::LevelState::Won || state == Scenes::LevelState::OutOfLimit) return !EndPopupOpen(sim);
+            return false;
+        };
+        sim.world.AdvanceUntil([&] { return !ending(); }, kSettleLimitSeconds);
+        document["end"] = EndJson(sim);
         context.out << document.dump(2) << "\n";
         return 0;
     }

@@ -126,6 +126,9 @@ public:
     // When set, ResetLevelData builds from a copy of this level instead of the file
     // "Levels/<selected level>" (tools and tests).
     std::optional<Level> levelOverride;
+    // When set, LoadLevel uses a copy of this configuration instead of reading
+    // "game_configuration" (tools that take a configuration file).
+    std::optional<GameConfiguration> configOverride;
     // Both return false, with the fault logged, when a file cannot be loaded.
     bool LoadLevel();
     void InitializeObjectPools();

@@ -86,6 +86,10 @@ GameBoard::GameBoard() { firstElement = true; }
 GameBoard::~GameBoard() = default;
 
 bool GameBoard::LoadLevel() {
+    if (configOverride) {
+        gameConfig = *configOverride;
+        return ResetLevelData();
+    }
     auto config = FileUtils::LoadJsonFile<GameConfiguration>(gameObject().world().resources(), "game_configuration");
     if (!config) return false;
     gameConfig = std::move(*config);

@@ -143,6 +143,44 @@ TEST_F(SimCommand, ReplaysAValidAndARefusedSwap) {
     EXPECT_EQ(refused["settled"], valid["settled"]);
 }
 
+TEST_F(SimCommand, TheEndObjectShowsWhereTheLevelStandsAndWhatIsOpen) {
+    const Outcome playing = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0"});
+    ASSERT_EQ(playing.status, 0) << playing.err;
+    const json end = json::parse(playing.out)["end"];
+    EXPECT_EQ(end["state"], "Playing");
+    EXPECT_TRUE(end["stars"].is_null());
+    EXPECT_EQ(end["popups"], json::array());
+
+    struct Case {
+        int goal, limit;
+        const char* state;
+        const char* popup;
+    };
+    // The three reds score 60: a goal of 50 is met with that move, one of 1000 is not.
+    for (const Case& c : {Case{50, 10, "Won", "Popups/WinPopup"}, Case{1000, 1, "OutOfLimit", "Popups/NoMovesOrTimePopup"}}) {
+        SCOPED_TRACE(c.state);
+        json level = Level();
+        level["goals"][0]["score"] = c.goal;
+        level["limit"] = c.limit;
+        level["score1"] = 10, level["score2"] = 60, level["score3"] = 1000;
+        std::ofstream(levelFile_) << level.dump();
+        const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json doc = json::parse(run.out);
+        ASSERT_EQ(doc["moves"].size(), 2u);
+        EXPECT_TRUE(doc["moves"][0]["accepted"]);
+        EXPECT_FALSE(doc["moves"][1]["accepted"]);  // the level has ended
+        const json& e = doc["end"];
+        EXPECT_EQ(e["state"], c.state);
+        EXPECT_EQ(e["popups"], json({c.popup}));
+        EXPECT_EQ(e["score"], doc["moves"][0]["score"]);
+        if (std::string(c.state) == "Won")
+            EXPECT_EQ(e["stars"], 2);  // exactly score2
+        else
+            EXPECT_TRUE(e["stars"].is_null());
+    }
+}
+
 TEST_F(SimCommand, SameSeedSameReplay) {
     const std::vector<std::string> args{"--level-file", levelFile_, "--seed", "5", "--swap", "1,0:0,0"};
     const Outcome a = Run(args), b = Run(args);
