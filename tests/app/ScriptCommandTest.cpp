@@ -173,6 +173,42 @@ TEST_F(ScriptCommand, ASwapOffTheBoardIsAFault) {
     EXPECT_NE(run.err.find("outside"), std::string::npos) << run.err;
 }
 
+// A level played to a win from outside: the goals popup, the winning move, the win
+// popup with its stars and records, and a replay from it.
+TEST_F(ScriptCommand, PlaysALevelToAWinAndReplaysIt) {
+    json level = Level();
+    level["goals"][0]["score"] = 50;  // the three reds score 60
+    level["score1"] = 10, level["score2"] = 60, level["score3"] = 1000;
+    std::ofstream(dir_ / "assets" / "Levels" / "1.json") << level.dump();
+    const std::string store = (dir_ / "store.sqlite").string();
+    const Outcome run = Run({Script("wait 0.5\n"
+                                    "dump\n"
+                                    "wait 2.2\n"
+                                    "swap 1,0:0,0\n"
+                                    "wait 4\n"
+                                    "dump\n"
+                                    "tap ReplayButton\n"
+                                    "wait 0.5\n"
+                                    "dump\n"),
+                             "--store", store});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["popups"], json({"Popups/LevelGoalsPopup"}));
+
+    const json& won = dumps[1];
+    EXPECT_EQ(won["popups"], json({"Popups/WinPopup"})) << won.dump();
+    EXPECT_EQ(won["store"]["next_level"], 2);
+    EXPECT_EQ(won["store"]["level_stars_1"], 2);
+    EXPECT_EQ(won["store"]["level_score_1"], 60);
+    EXPECT_EQ(won["store"]["num_lives"], 5);  // a win costs nothing
+
+    const json& replay = dumps[2];
+    EXPECT_EQ(replay["popups"], json({"Popups/LevelGoalsPopup"})) << replay.dump();
+    EXPECT_EQ(replay["texts"]["LimitText"], "10");
+    EXPECT_EQ(replay["store"]["num_lives"], 5);
+}
+
 }  // namespace
 
 namespace {
