@@ -88,4 +88,30 @@ void StarFlyIn::Update() {
     transform.localRotation = (1 - t) * -40;
 }
 
+void RainFall::Update() {
+    age_ += gameObject().world().time().deltaTime;
+    const auto& drops = gameObject().children();
+    const float n = static_cast<float>(std::max<std::size_t>(drops.size(), 1));
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        auto* rect = drops[i]->GetComponent<Engine::RectTransform>();
+        auto* image = drops[i]->GetComponent<Engine::Image>();
+        if (!rect || !image) continue;
+        // Each drop starts a little later than the one before, so they never fall in step.
+        const float phase = std::fmod(age_ / seconds + static_cast<float>(i) * 0.618f / n * 3, 1.0f);
+        rect->anchoredPosition.y = -phase * height;
+        image->color.a = phase < 0.15f ? phase / 0.15f : (phase > 0.8f ? (1 - phase) / 0.2f : 1.0f);
+    }
+}
+
+RainFall& BuildRainFall(Engine::World& world, Engine::GameObject& parent, int count, float width) {
+    auto& object = Template::Centered(world, "Rain", parent, {0, 0}, {width, 0}).gameObject();
+    auto& rain = object.AddComponent<RainFall>();
+    for (int i = 0; i < count; ++i) {
+        const float x = count > 1 ? (static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f) * width : 0;
+        auto& drop = Template::Centered(world, "Drop", object, {x, 0}, {26, 40}).gameObject();
+        Template::AddImage(drop, "drop", Engine::Color::Rgb(0x6f8fd8, 0.9f)).preserveAspect = true;
+    }
+    return rain;
+}
+
 }  // namespace Korvane::Game::Popups

@@ -56,4 +56,18 @@ private:
     bool landed_ = false;
 };
 
+// Drops falling from a cloud, over and over, for as long as the object is shown.
+class RainFall : public Engine::Component {
+public:
+    float height = 260;   // how far a drop falls, canvas units
+    float seconds = 0.7f;  // for one fall
+    void Update() override;
+
+private:
+    float age_ = 0;
+};
+
+// `count` drops under `parent`, spread over `width` canvas units.
+RainFall& BuildRainFall(Engine::World& world, Engine::GameObject& parent, int count, float width);
+
 }  // namespace Korvane::Game::Popups

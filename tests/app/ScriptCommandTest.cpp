@@ -174,7 +174,7 @@ TEST_F(ScriptCommand, ASwapOffTheBoardIsAFault) {
 }
 
 // A level played to a win from outside: the goals popup, the winning move, the win
-// popup with its stars and records, and a replay from it.
+// popup with its stars and records, the advert after it, and a replay.
 TEST_F(ScriptCommand, PlaysALevelToAWinAndReplaysIt) {
     json level = Level();
     level["goals"][0]["score"] = 50;  // the three reds score 60
@@ -187,6 +187,10 @@ TEST_F(ScriptCommand, PlaysALevelToAWinAndReplaysIt) {
                                     "swap 1,0:0,0\n"
                                     "wait 4\n"
                                     "dump\n"
+                                    "# the advert that follows a win, closed once it lets itself be\n"
+                                    "wait 6\n"
+                                    "tap CloseAdButton\n"
+                                    "wait 0.5\n"
                                     "tap ReplayButton\n"
                                     "wait 0.5\n"
                                     "dump\n"),
