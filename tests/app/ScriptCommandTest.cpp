@@ -194,7 +194,7 @@ TEST_F(ScriptCommand, PlaysALevelToAWinAndReplaysIt) {
                                     "tap ReplayButton\n"
                                     "wait 0.5\n"
                                     "dump\n"),
-                             "--store", store});
+                             "--store", store, "--level", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto dumps = Dumps(run.out);
     ASSERT_EQ(dumps.size(), 3u);
