@@ -26,6 +26,7 @@ class GameScene;
 namespace Korvane::Game::UI {
 class GameUi;
 class BoosterBar;
+class BuyBoosterButton;
 }  // namespace Korvane::Game::UI
 
 namespace Korvane::Game::Common {
@@ -202,6 +203,17 @@ public:
     void ExplodeTileNonRecursive(Tile* tile);
     void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
     Engine::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+
+    // --- Boosters (GameBoardBoosters.cpp) ---
+    void OnBoosterModeEnabled();
+    void OnBoosterModeDisabled() {}
+    // Per frame in booster mode: the lollipop, bomb and colour bomb act on the piece a
+    // touch starts on; the switch swaps the piece pressed with the neighbour dragged onto.
+    void HandleBoosterInput(UI::BuyBoosterButton& button);
+    void HandleSwitchBoosterInput(UI::BuyBoosterButton& button);
+    void ConsumeBooster(UI::BuyBoosterButton& button);
+    // ExplodeTile for the bomb booster: the pieces themselves count toward no goal.
+    void ExplodeTileViaBooster(Tile* tile);
 
     // --- Obstacles (GameBoardObstacles.cpp) ---
     void DestroyElements(Tile* tile);

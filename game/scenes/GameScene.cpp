@@ -16,6 +16,7 @@
 #include "game/common/TilePool.h"
 #include "game/core/ObjectPool.h"
 #include "game/ui/ComplimentText.h"
+#include "game/ui/BuyBoosterButton.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
@@ -50,6 +51,13 @@ void GameScene::Start() {
 void GameScene::Update() {
     if (!gameBoard || !currentPopups.empty()) return;
     if (runsLevelFlow && (!gameStarted || gameFinished)) return;
+    if (boosterMode && currentBoosterButton) {
+        if (currentBoosterButton->boosterType == Common::BoosterType::Switch)
+            gameBoard->HandleSwitchBoosterInput(*currentBoosterButton);
+        else
+            gameBoard->HandleBoosterInput(*currentBoosterButton);
+        return;
+    }
     gameBoard->HandleInput();
 }
 

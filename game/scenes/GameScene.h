@@ -10,6 +10,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
@@ -18,7 +19,8 @@
 
 namespace Korvane::Game::UI {
 class GameUi;
-}
+class BuyBoosterButton;
+}  // namespace Korvane::Game::UI
 namespace Korvane::Game::Popups {
 class WinPopup;
 struct GoalResult;
@@ -58,6 +60,21 @@ public:
     // Off (tools and tests that drive the board themselves): the controller only
     // answers the board. On (the game's own scene): it runs the level as well.
     bool runsLevelFlow = false;
+
+    // Booster mode (scene wiring for the overlay: a panel and a prompt, each with a
+    // canvas group).
+    Engine::Image* ingameBoosterPanel = nullptr;
+    Engine::Text* ingameBoosterText = nullptr;
+    bool boosterMode = false;
+    UI::BuyBoosterButton* currentBoosterButton = nullptr;
+    Engine::TweenId ingameBoosterBgTweenId = 0;
+
+    void EnableBoosterMode(UI::BuyBoosterButton* button);
+    void DisableBoosterMode();
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+    // The booster shop for one button's booster.
+    virtual void OpenBuyBoostersPopup(UI::BuyBoosterButton* button);
 
     void Start() override;
     // Touch input goes to the board only while play is on and no popup is open.

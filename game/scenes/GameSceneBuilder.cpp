@@ -20,6 +20,7 @@
 #include "game/popups/InLevelPopups.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
@@ -275,13 +276,10 @@ void BuildGameScene(Engine::World& world) {
     auto& ui = UI::BuildGameUi(world, canvasObject, pools.fxPool);
     framing.topBar = ui.gameObject().GetComponent<Engine::RectTransform>();
     framing.canvas = &canvas;
-    auto& boosterBar = Ui(world, "BoosterBar", canvasObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190})
-                           .gameObject()
-                           .AddComponent<UI::BoosterBar>();
-    const Tutorial tutorial = BuildTutorial(world, canvasObject);
-
     auto& sceneObject = world.CreateObject("GameScene");
     auto& scene = sceneObject.AddComponent<GameScene>();
+    auto& boosterBar = UI::BuildBoosterBar(world, canvasObject, scene);
+    const Tutorial tutorial = BuildTutorial(world, canvasObject);
     BuildPauseButton(world, canvasObject, scene);
 
     auto& centerObject = world.CreateObject("BoardCenter");
@@ -300,6 +298,7 @@ void BuildGameScene(Engine::World& world) {
     board.tutorailTitle = tutorial.title;
     framing.board = &board;
     boardObject.AddComponent<EntryFade>().board = &board;
+    UI::BuildBoosterOverlay(world, canvasObject, scene, board);
 
     scene.canvas = &canvas;
     scene.gameBoard = &board;
@@ -311,6 +310,7 @@ void BuildGameScene(Engine::World& world) {
 void RegisterGameScene(Engine::World& world) {
     Popups::RegisterInLevelPopupTemplates(world);
     Popups::RegisterShopPopupTemplates(world);
+    Popups::RegisterBuyBoostersPopupTemplate(world);
     world.RegisterScene(GameSceneName, BuildGameScene);
 }
 

@@ -1,13 +1,52 @@
-// The booster buttons of a level. Shows the level's boosters once the shop lands.
+// The booster buttons of a level: one per booster the level allows, in booster order.
 #pragma once
 #include "engine/Object.h"
+#include "engine/UI.h"
+#include "engine/World.h"
 #include "game/common/Level.h"
 
 namespace Korvane::Game::UI {
 
+class BuyBoosterButton;
+
 class BoosterBar : public Engine::Component {
 public:
-    virtual void SetData(const Common::Level& /*level*/) {}
+    BuyBoosterButton* button1 = nullptr;  // Lollipop
+    BuyBoosterButton* button2 = nullptr;  // Bomb
+    BuyBoosterButton* button3 = nullptr;  // Switch
+    BuyBoosterButton* button4 = nullptr;  // ColorBomb
+
+    // Each allowed booster's button shows its stored stock; the others are hidden.
+    virtual void SetData(const Common::Level& level);
+    BuyBoosterButton* ButtonFor(Common::BoosterType type) const;
 };
+
+}  // namespace Korvane::Game::UI
+
+namespace Korvane::Game::Common {
+class GameBoard;
+}
+namespace Korvane::Game::Scenes {
+class GameScene;
+}
+
+namespace Korvane::Game::UI {
+
+// Dims the screen above and below the board while a booster is armed, so the board
+// stays bright; the strips follow the board's place on screen.
+class BoosterOverlay : public Engine::Component {
+public:
+    Common::GameBoard* board = nullptr;
+    Engine::RectTransform* top = nullptr;
+    Engine::RectTransform* bottom = nullptr;
+    Engine::RectTransform* prompt = nullptr;  // sits just above the board
+    void LateUpdate() override;
+};
+
+// The bar's buttons along the bottom of `canvas`, wired to the scene; and the overlay
+// with its prompt, wired to the scene's booster-mode fields.
+BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene);
+void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene,
+                         Common::GameBoard& board);
 
 }  // namespace Korvane::Game::UI

@@ -1,0 +1,170 @@
+#include "game/popups/BuyBoostersPopup.h"
+
+#include "art/ArtNames.h"
+#include "engine/Log.h"
+#include "game/common/GameBoard.h"
+#include "game/common/PersistentKeys.h"
+#include "game/core/SoundManager.h"
+#include "game/popups/PopupTemplate.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BuyBoosterButton.h"
+
+namespace Korvane::Game::Popups {
+
+namespace {
+
+namespace Keys = Common::PersistentKeys;
+namespace Names = Korvane::Art::Names;
+using Common::BoosterType;
+using Engine::Vec2;
+
+constexpr std::string_view kBuyCoinsPopupPath = "Popups/BuyCoinsPopup";
+
+const Common::GameConfiguration* ConfigOf(const UI::BuyBoosterButton* button) {
+    if (!button || !button->gameScene || !button->gameScene->gameBoard) return nullptr;
+    return &button->gameScene->gameBoard->gameConfig;
+}
+
+int Lookup(const std::map<BoosterType, int>& map, BoosterType type) {
+    const auto it = map.find(type);
+    return it == map.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+const char* BuyBoostersPopup::BoosterName(BoosterType type) {
+    switch (type) {
+        case BoosterType::Lollipop: return "First Aid";
+        case BoosterType::Bomb: return "Bomb";
+        case BoosterType::Switch: return "Switch";
+        case BoosterType::ColorBomb: return "Vaccine";
+    }
+    return "";
+}
+
+const char* BuyBoostersPopup::BoosterDescription(BoosterType type) {
+    switch (type) {
+        case BoosterType::Lollipop: return "Select one monster of your choice on the Board.";
+        case BoosterType::Bomb: return "Select a monster of your choice and kill with adjecent neigbour.";
+        case BoosterType::Switch: return "Swap two monsters of your choice.";
+        case BoosterType::ColorBomb: return "Destory all the monster of same color.";
+    }
+    return "";
+}
+
+void BuyBoostersPopup::Start() {
+    Popup::Start();
+    if (numCoinsText) numCoinsText->text = std::to_string(gameObject().world().store().GetInt(std::string(Keys::NumCoins)));
+}
+
+void BuyBoostersPopup::SetBooster(UI::BuyBoosterButton* button) {
+    buyButton = button;
+    if (!button) return;
+    const BoosterType type = button->boosterType;
+    if (boosterImage) {
+        switch (type) {
+            case BoosterType::Lollipop: boosterImage->sprite = lollipopSprite; break;
+            case BoosterType::Bomb: boosterImage->sprite = bombSprite; break;
+            case BoosterType::Switch: boosterImage->sprite = switchSprite; break;
+            case BoosterType::ColorBomb: boosterImage->sprite = colorBombSprite; break;
+        }
+        boosterImage->preserveAspect = true;  // the picture's own proportions
+    }
+    if (boosterNameText) boosterNameText->text = BoosterName(type);
+    if (boosterDescriptionText) boosterDescriptionText->text = BoosterDescription(type);
+    if (const auto* config = ConfigOf(button)) {
+        if (boosterAmountText) boosterAmountText->text = std::to_string(Lookup(config->ingameBoosterAmount, type));
+        if (boosterCostText) boosterCostText->text = std::to_string(Lookup(config->ingameBoosterCost, type));
+    }
+}
+
+void BuyBoostersPopup::OnBuyButtonPressed() {
+    if (!buyButton) return;
+    auto& store = gameObject().world().store();
+    const BoosterType type = buyButton->boosterType;
+    const std::string stockKey = Keys::BoosterKey(type);
+    const int stock = store.GetInt(stockKey);
+    Close();
+
+    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
+    if (!scene) return;
+    const auto* config = ConfigOf(buyButton);
+    if (!config) return;
+    const int cost = Lookup(config->ingameBoosterCost, type);
+    const std::string coinsKey(Keys::NumCoins);
+    const int coins = store.GetInt(coinsKey);
+    if (cost > coins) {
+        Core::SoundManager::Play("Button");
+        // Back to the same offer once the coin shop closes.
+        Engine::Handle<Scenes::GameScene> sceneHandle(scene);
+        Engine::Handle<UI::BuyBoosterButton> button(buyButton);
+        scene->openedPopups.push_back(std::string(kBuyCoinsPopupPath));
+        scene->OpenPopup<Core::Popup>(std::string(kBuyCoinsPopupPath), [sceneHandle, button](Core::Popup* coinShop) {
+            if (!coinShop) return;
+            coinShop->onClose.AddListener([sceneHandle, button] {
+                if (sceneHandle && button) sceneHandle->OpenBuyBoostersPopup(button.Get());
+            });
+        });
+        return;
+    }
+    store.SetInt(coinsKey, coins - cost);
+    if (coinParticles) coinParticles->Play();
+    Core::SoundManager::Play("CoinsPopButton");
+    const int now = stock + Lookup(config->ingameBoosterAmount, type);
+    store.SetInt(stockKey, now);
+    buyButton->UpdateAmount(now);
+}
+
+namespace {
+
+Engine::GameObject* BuildBuyBoostersPopup(Engine::World& world) {
+    using namespace Template;
+    auto& root = PopupRoot(world, "BuyBoostersPopup", {900, 1100});
+    auto& popup = root.AddComponent<BuyBoostersPopup>();
+    popup.lollipopSprite = Names::kBoosterLollipop;
+    popup.bombSprite = Names::kBoosterBomb;
+    popup.switchSprite = Names::kBoosterSwitch;
+    popup.colorBombSprite = Names::kBoosterColorBomb;
+
+    popup.boosterNameText = &TitleRibbon(world, root, "");
+    auto& well = Centered(world, "BoosterWell", root, {0, 220}, {380, 380}).gameObject();
+    AddImage(well, Names::kPanelInset);
+    auto& image = Centered(world, "BoosterImage", well, {0, 0}, {300, 300}).gameObject();
+    popup.boosterImage = &AddImage(image, Names::kBoosterLollipop);
+    popup.boosterAmountText =
+        &Label(world, "BoosterAmountText", well, "", 72, kWhite, {120, -130}, {160, 100});
+    popup.boosterAmountText->outlineColor = Engine::Color::Rgb(0x5a2d82, 0.9f);
+    auto& times = Label(world, "Times", well, "x", 56, kWhite, {50, -130}, {60, 100});
+    times.outlineColor = Engine::Color::Rgb(0x5a2d82, 0.9f);
+    popup.boosterDescriptionText =
+        &Label(world, "BoosterDescriptionText", root, "", 50, kSoftInk, {0, -60}, {780, 200});
+
+    auto& buy = Button(world, "BuyButton", root, Names::kButtonGreen, "", {0, -330}, {520, 150},
+                       Bind(popup, &BuyBoostersPopup::OnBuyButtonPressed));
+    auto& coin = Centered(world, "CoinIcon", buy.gameObject(), {-110, 0}, {100, 100}).gameObject();
+    AddImage(coin, Names::kIconCoin);
+    popup.boosterCostText = &Label(world, "BoosterCostText", buy.gameObject(), "", 72, kWhite, {50, 0}, {260, 120});
+    popup.boosterCostText->outlineColor = OutlineFor(Names::kButtonGreen);
+
+    auto& balance = Centered(world, "Balance", root, {0, -480}, {420, 90}).gameObject();
+    auto& balanceCoin = Centered(world, "Coin", balance, {-150, 0}, {80, 80}).gameObject();
+    AddImage(balanceCoin, Names::kIconCoin);
+    popup.numCoinsText = &Label(world, "NumCoinsText", balance, "0", 60, kInk, {40, 0}, {300, 90});
+
+    auto& particles = Centered(world, "CoinParticles", root, {0, -330}, {10, 10}).gameObject();
+    auto& system = particles.AddComponent<Engine::ParticleSystem>();
+    system.sprite = Names::kIconCoin;
+    system.burstCount = 14;
+    popup.coinParticles = &system;
+
+    CloseButton(world, root, Bind(popup, &BuyBoostersPopup::OnCloseButtonPressed));
+    return &root;
+}
+
+}  // namespace
+
+void RegisterBuyBoostersPopupTemplate(Engine::World& world) {
+    world.RegisterTemplate(std::string(BuyBoostersPopup::kPath), BuildBuyBoostersPopup);
+}
+
+}  // namespace Korvane::Game::Popups

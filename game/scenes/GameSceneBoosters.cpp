@@ -1,0 +1,101 @@
+// Booster mode of the game scene: the overlay that dims everything but the board, its
+// one-line prompt, and the shop a button without stock opens.
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/common/GameBoard.h"
+#include "game/popups/BuyBoostersPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BuyBoosterButton.h"
+
+namespace Korvane::Game::Scenes {
+
+namespace {
+
+constexpr float kFadeInSeconds = 0.4f;
+constexpr float kFadeOutSeconds = 0.2f;
+
+const char* Prompt(Common::BoosterType type) {
+    switch (type) {
+        case Common::BoosterType::Lollipop: return "Select one monster of your choice on the Board:";
+        case Common::BoosterType::Bomb: return "Select a monster of your choice and kill with adjecent neigbour:";
+        case Common::BoosterType::Switch: return "Swap two monsters of your choice:";
+        case Common::BoosterType::ColorBomb: return "Destory all the monster of same color:";
+    }
+    return "";
+}
+
+template <class C>
+C* Group(Engine::Component* component) {
+    return component ? component->gameObject().GetComponent<C>() : nullptr;
+}
+
+void SetOverlayAlpha(Engine::Image* panel, Engine::Text* text, float alpha) {
+    if (auto* g = Group<Engine::CanvasGroup>(panel)) g->alpha = alpha;
+    if (auto* g = Group<Engine::CanvasGroup>(text)) g->alpha = alpha;
+}
+
+void SetOverlayBlocks(Engine::Image* panel, bool blocks) {
+    if (auto* g = Group<Engine::CanvasGroup>(panel)) g->blocksRaycasts = blocks;
+    if (panel) panel->raycastTarget = blocks;
+}
+
+}  // namespace
+
+void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
+    if (!button) return;
+    if (currentBoosterButton && currentBoosterButton != button) currentBoosterButton->SetArmed(false);
+    boosterMode = true;
+    currentBoosterButton = button;
+    button->SetArmed(true);
+    FadeInInGameBoosterOverlay();
+    if (gameBoard) gameBoard->OnBoosterModeEnabled();
+    if (ingameBoosterText) ingameBoosterText->text = Prompt(button->boosterType);
+}
+
+void GameScene::DisableBoosterMode() {
+    boosterMode = false;
+    if (currentBoosterButton) currentBoosterButton->SetArmed(false);
+    FadeOutInGameBoosterOverlay();
+    if (gameBoard) gameBoard->OnBoosterModeDisabled();
+}
+
+void GameScene::FadeInInGameBoosterOverlay() {
+    if (ingameBoosterPanel) ingameBoosterPanel->gameObject().SetActive(true);
+    Engine::CancelTween(ingameBoosterBgTweenId);
+    Engine::Handle<GameScene> scene(this);
+    ingameBoosterBgTweenId = Engine::TweenValue(0, 1, kFadeInSeconds, [scene](float value) {
+                                 if (scene) SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);
+                             })
+                                 .SetLink(gameObject())
+                                 .OnComplete([scene] {
+                                     if (scene) SetOverlayBlocks(scene->ingameBoosterPanel, true);
+                                 });
+}
+
+void GameScene::FadeOutInGameBoosterOverlay() {
+    Engine::CancelTween(ingameBoosterBgTweenId);
+    ingameBoosterBgTweenId = 0;
+    Engine::Handle<GameScene> scene(this);
+    Engine::TweenValue(1, 0, kFadeOutSeconds, [scene](float value) {
+        if (scene) SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);
+    })
+        .SetLink(gameObject())
+        .OnComplete([scene] {
+            if (scene) SetOverlayBlocks(scene->ingameBoosterPanel, false);
+        });
+}
+
+void GameScene::OpenBuyBoostersPopup(UI::BuyBoosterButton* button) {
+    Engine::Handle<UI::BuyBoosterButton> handle(button);
+    openedPopups.push_back(std::string(Popups::BuyBoostersPopup::kPath));
+    OpenPopup<Popups::BuyBoostersPopup>(std::string(Popups::BuyBoostersPopup::kPath),
+                                        [handle](Popups::BuyBoostersPopup* popup) {
+                                            if (popup && handle) popup->SetBooster(handle.Get());
+                                        });
+}
+
+}  // namespace Korvane::Game::Scenes

@@ -1,0 +1,196 @@
+#include "game/ui/BoosterBar.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/common/GameBoard.h"
+#include "game/common/PersistentKeys.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BuyBoosterButton.h"
+
+namespace Korvane::Game::UI {
+
+using Common::BoosterType;
+
+BuyBoosterButton* BoosterBar::ButtonFor(BoosterType type) const {
+    switch (type) {
+        case BoosterType::Lollipop: return button1;
+        case BoosterType::Bomb: return button2;
+        case BoosterType::Switch: return button3;
+        case BoosterType::ColorBomb: return button4;
+    }
+    return nullptr;
+}
+
+void BoosterBar::SetData(const Common::Level& level) {
+    auto& store = gameObject().world().store();
+    for (const auto type : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb}) {
+        auto* button = ButtonFor(type);
+        if (!button) continue;
+        const auto it = level.availableBoosters.find(type);
+        const bool available = it != level.availableBoosters.end() && it->second;
+        button->gameObject().SetActive(available);
+        if (available) button->UpdateAmount(store.GetInt(Common::PersistentKeys::BoosterKey(type)));
+    }
+}
+
+void BuyBoosterButton::UpdateAmount(int amount) {
+    if (amountGroup) amountGroup->SetActive(amount != 0);
+    if (moreGroup) moreGroup->SetActive(amount == 0);
+    if (amount != 0 && amountText) amountText->text = std::to_string(amount);
+}
+
+void BuyBoosterButton::SetArmed(bool armed) {
+    if (armedHighlight) armedHighlight->SetActive(armed);
+}
+
+void BuyBoosterButton::OnButtonPressed() {
+    if (!gameScene) {
+        Engine::LogError("BuyBoosterButton: no game scene");
+        return;
+    }
+    if (gameScene->gameBoard && gameScene->gameBoard->CurrentlyAwarding()) return;
+    const int stock = gameObject().world().store().GetInt(Common::PersistentKeys::BoosterKey(boosterType));
+    if (stock != 0) gameScene->EnableBoosterMode(this);
+    else gameScene->OpenBuyBoostersPopup(this);
+}
+
+}  // namespace Korvane::Game::UI
+
+// ---- Layout ----
+
+#include <algorithm>
+
+#include "art/ArtNames.h"
+#include "engine/Camera.h"
+#include "game/popups/PopupTemplate.h"
+
+namespace Korvane::Game::UI {
+
+namespace {
+namespace Names = Korvane::Art::Names;
+using namespace Popups::Template;
+using Engine::Color;
+using Engine::Vec2;
+
+const char* BoosterSprite(BoosterType type) {
+    switch (type) {
+        case BoosterType::Lollipop: return Names::kBoosterLollipop;
+        case BoosterType::Bomb: return Names::kBoosterBomb;
+        case BoosterType::Switch: return Names::kBoosterSwitch;
+        case BoosterType::ColorBomb: return Names::kBoosterColorBomb;
+    }
+    return Names::kBoosterLollipop;
+}
+
+const char* ButtonName(BoosterType type) {
+    switch (type) {
+        case BoosterType::Lollipop: return "LollipopButton";
+        case BoosterType::Bomb: return "BombButton";
+        case BoosterType::Switch: return "SwitchButton";
+        case BoosterType::ColorBomb: return "ColorBombButton";
+    }
+    return "BoosterButton";
+}
+
+constexpr float kButtonSize = 170;
+}  // namespace
+
+void BoosterOverlay::LateUpdate() {
+    const auto* camera = Engine::Camera::main();
+    if (!board || !camera || board->tilePositions.empty() || board->tileH <= 0) return;
+    auto* canvas = top ? top->canvas() : nullptr;
+    if (!canvas) return;
+    const auto& world = gameObject().world();
+    const float scale = canvas->ScaleFactor();
+    if (scale <= 0) return;
+    const float topEdge = board->tilePositions.front().y + board->tileH * 0.6f;
+    const float bottomEdge = board->tilePositions.back().y - board->tileH * 0.6f;
+    const float topPx = camera->WorldToScreenPoint({0, topEdge, 0}).y;
+    const float bottomPx = camera->WorldToScreenPoint({0, bottomEdge, 0}).y;
+    const float screenH = static_cast<float>(world.screenHeight());
+    top->sizeDelta = {0, std::max(0.0f, topPx / scale)};
+    if (bottom) bottom->sizeDelta = {0, std::max(0.0f, (screenH - bottomPx) / scale)};
+    if (prompt) prompt->anchoredPosition = {0, -std::max(0.0f, topPx / scale - 20)};
+}
+
+BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene) {
+    auto& barObject = Ui(world, "BoosterBar", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190}).gameObject();
+    auto& bar = barObject.AddComponent<BoosterBar>();
+    const BoosterType types[] = {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch,
+                                 BoosterType::ColorBomb};
+    BuyBoosterButton** slots[] = {&bar.button1, &bar.button2, &bar.button3, &bar.button4};
+    for (int i = 0; i < 4; ++i) {
+        const BoosterType type = types[i];
+        const float x = (static_cast<float>(i) - 1.5f) * 230;
+        auto& holder = Centered(world, std::string(ButtonName(type)) + "Slot", barObject, {x, 20}, {kButtonSize, kButtonSize})
+                           .gameObject();
+        auto& highlight = Centered(world, "Armed", holder, {0, 0}, {kButtonSize * 1.35f, kButtonSize * 1.35f})
+                              .gameObject();
+        AddImage(highlight, Names::kRing, Color::Rgb(0xfff27a, 0.95f));
+        highlight.SetActive(false);
+
+        auto* buttonRef = static_cast<BuyBoosterButton*>(nullptr);
+        auto& animated = Button(world, ButtonName(type), holder, Names::kButtonRound, "", {0, 0},
+                                {kButtonSize, kButtonSize});
+        auto& object = animated.gameObject();
+        auto& icon = Centered(world, "Icon", object, {0, 4}, {kButtonSize * 0.72f, kButtonSize * 0.72f}).gameObject();
+        AddImage(icon, BoosterSprite(type));
+
+        auto& amount = Centered(world, "Amount", object, {58, -58}, {78, 78}).gameObject();
+        AddImage(amount, Names::kButtonRed);
+        auto& amountText = Label(world, "AmountText", amount, "0", 46, kWhite, {0, 2}, {78, 78});
+        amountText.outlineColor = OutlineFor(Names::kButtonRed);
+        auto& more = Centered(world, "More", object, {58, -58}, {78, 78}).gameObject();
+        AddImage(more, Names::kIconPlus);
+        more.SetActive(false);
+
+        auto& button = holder.AddComponent<BuyBoosterButton>();
+        button.boosterType = type;
+        button.gameScene = &scene;
+        button.amountGroup = &amount;
+        button.moreGroup = &more;
+        button.amountText = &amountText;
+        button.armedHighlight = &highlight;
+        buttonRef = &button;
+        Engine::Handle<BuyBoosterButton> handle(buttonRef);
+        animated.onClick().AddListener([handle] {
+            if (auto* b = handle.Get()) b->OnButtonPressed();
+        });
+        *slots[i] = &button;
+    }
+    return bar;
+}
+
+void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene,
+                         Common::GameBoard& board) {
+    auto& panelRect = Ui(world, "IngameBoosterPanel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    auto& panelObject = panelRect.gameObject();
+    auto& panel = AddImage(panelObject, "", Color{0, 0, 0, 0});
+    auto& group = panelObject.AddComponent<Engine::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    const Color dim{0.08f, 0.03f, 0.16f, 0.72f};
+    auto& top = Ui(world, "Top", panelObject, {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 400});
+    AddImage(top.gameObject(), "", dim);
+    auto& bottom = Ui(world, "Bottom", panelObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 300});
+    AddImage(bottom.gameObject(), "", dim);
+
+    auto& promptRect = Ui(world, "IngameBoosterText", canvas, {0, 1}, {1, 1}, {0.5f, 0}, {0, -400}, {-80, 150});
+    auto& promptObject = promptRect.gameObject();
+    auto& promptGroup = promptObject.AddComponent<Engine::CanvasGroup>();
+    promptGroup.alpha = 0;
+    promptGroup.blocksRaycasts = false;
+    auto& text = AddText(promptObject, "", 50, kWhite, Engine::TextAlign::Center, Color::Rgb(0x2a0f45, 0.9f));
+
+    auto& overlay = panelObject.AddComponent<BoosterOverlay>();
+    overlay.board = &board;
+    overlay.top = &top;
+    overlay.bottom = &bottom;
+    overlay.prompt = &promptRect;
+
+    panel.raycastTarget = false;
+    scene.ingameBoosterPanel = &panel;
+    scene.ingameBoosterText = &text;
+}
+
+}  // namespace Korvane::Game::UI

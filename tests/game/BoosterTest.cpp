@@ -1,0 +1,177 @@
+// Boosters on the board: what each takes, what it counts, what it costs, and how a
+// touch that misses or lands on a piece that cannot be taken is handled.
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "game/common/PersistentKeys.h"
+#include "game/ui/BuyBoosterButton.h"
+
+using namespace MMTest;
+using Korvane::Game::UI::BuyBoosterButton;
+namespace Keys = Korvane::Game::Common::PersistentKeys;
+
+namespace {
+
+// A booster armed from a bar button with `stock` in the store.
+struct Armed {
+    BuyBoosterButton* button = nullptr;
+    std::vector<EffectReport> effects;
+
+    Armed(BoardFixture& f, BoosterType type, int stock = 2) {
+        auto& object = f.world->CreateObject(std::string("Button") + std::string(EnumName(type)));
+        button = &object.AddComponent<BuyBoosterButton>();
+        button->boosterType = type;
+        button->gameScene = f.scene;
+        f.world->store().SetInt(Keys::BoosterKey(type), stock);
+        f.board->onEffect.AddListener([this](const EffectReport& r) { effects.push_back(r); });
+        f.scene->EnableBoosterMode(button);
+    }
+};
+
+int Stock(BoardFixture& f, BoosterType type) { return f.world->store().GetInt(Keys::BoosterKey(type)); }
+
+// One touch on a cell (press and release), one event a frame.
+void Tap(BoardFixture& f, int x, int y) {
+    f.Press(x, y);
+    f.Release(x, y);
+    f.Frames(2);
+}
+
+std::vector<std::pair<int, int>> Sorted(std::vector<std::pair<int, int>> cells) {
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+}  // namespace
+
+TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
+    BoardFixture f({"R  B  O P",
+                    "Gv Y  P O",
+                    "B  O  Y G",
+                    "Y  P  O B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Armed armed(f, BoosterType::Bomb);
+    Tap(f, 0, 0);
+    ASSERT_EQ(armed.effects.size(), 1u);
+    EXPECT_EQ(armed.effects[0].type, "Bomb");
+    // The block's four cells and the striped candy's whole column.
+    const std::vector<std::pair<int, int>> cleared = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}};
+    EXPECT_EQ(Sorted(armed.effects[0].cleared), cleared);
+    EXPECT_EQ(Stock(f, BoosterType::Bomb), 1);
+    EXPECT_EQ(f.board->currentLimit, 30);  // no move charged
+    EXPECT_FALSE(f.scene->boosterMode);
+    EXPECT_TRUE(f.board->inputLocked);  // gravity started
+}
+
+TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
+    BoardFixture f({"B O P Y",
+                    "O R G M",
+                    "M Y O B",
+                    "G P Y O"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Armed armed(f, BoosterType::Bomb);
+    Tap(f, 1, 1);  // the block reaches the marshmallow at (0, 2); the one at (3, 1) is next to it
+    const auto& state = f.board->gameState;
+    for (const auto& [color, n] : state.collectedCandies) EXPECT_EQ(n, 0) << EnumName(color);
+    const auto it = state.collectedSpecialBlocks.find(SpecialBlockType::Marshmallow);
+    ASSERT_NE(it, state.collectedSpecialBlocks.end());
+    EXPECT_EQ(it->second, 2);
+    EXPECT_GT(state.score, 0);
+}
+
+TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
+    BoardFixture f({"B O P Y",
+                    "O Rw G B",
+                    "G Y O B",
+                    "Y P G O"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Armed armed(f, BoosterType::Lollipop);
+    Tap(f, 1, 1);
+    ASSERT_EQ(armed.effects.size(), 1u);
+    EXPECT_EQ(armed.effects[0].type, "Lollipop");
+    EXPECT_EQ(armed.effects[0].cleared.size(), 9u);
+    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 1);
+    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Orange], 3);
+    EXPECT_EQ(Stock(f, BoosterType::Lollipop), 1);
+}
+
+TEST(Booster, ColorBombOnAStripedFiresItsLineThenLeavesABomb) {
+    BoardFixture f({"B O P Y",
+                    "O Rh G B",
+                    "G Y O B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Armed armed(f, BoosterType::ColorBomb);
+    Tap(f, 1, 1);
+    ASSERT_EQ(armed.effects.size(), 1u);
+    const auto& effect = armed.effects[0];
+    EXPECT_EQ(effect.type, "ColorBomb");
+    EXPECT_EQ(effect.cleared.size(), 4u);  // the whole row
+    ASSERT_EQ(effect.created.size(), 1u);
+    EXPECT_EQ(effect.created[0].kind, "ColorBomb");
+    EXPECT_EQ(effect.created[0].x, 1);
+    EXPECT_EQ(effect.created[0].y, 1);
+    EXPECT_EQ(Stock(f, BoosterType::ColorBomb), 1);
+    // Only the row went: the bomb stays where the striped candy stood.
+    f.Advance(3.0f);
+    EXPECT_NE(dynamic_cast<ColorBomb*>(f.At(1, 1)), nullptr) << f.Pieces();
+}
+
+TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
+    BoardFixture f({"R G B O",
+                    "Y P O G",
+                    "B O Y P"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* red = f.At(0, 0);
+    Tile* green = f.At(1, 0);
+    Armed armed(f, BoosterType::Switch, 1);
+    f.Press(0, 0);
+    f.MoveTo(1, 0);
+    f.Release(1, 0);
+    f.Frames(3);
+    EXPECT_EQ(f.At(1, 0), red);
+    EXPECT_EQ(f.At(0, 0), green);
+    EXPECT_TRUE(f.scene->boosterMode);  // until the pieces arrive
+    f.Advance(0.3f);
+    EXPECT_FALSE(f.scene->boosterMode);
+    EXPECT_EQ(Stock(f, BoosterType::Switch), 0);
+    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.Pieces(), "G R B O\nY P O G\nB O Y P");
+    EXPECT_TRUE(f.board->Settled());
+}
+
+TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
+    BoardFixture f({"R G R R",
+                    "Y P O G",
+                    "B O Y P"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    PassRecorder passes(f);
+    Armed armed(f, BoosterType::Switch);
+    f.Press(1, 0);
+    f.MoveTo(0, 0);
+    f.Release(0, 0);
+    f.Advance(0.3f);
+    ASSERT_FALSE(passes.passes.empty());
+    EXPECT_TRUE(passes.passes[0].report.player);
+    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 3);
+    EXPECT_EQ(f.board->currentLimit, 30);
+}
+
+TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
+    BoardFixture f({"R G B",
+                    "U ch O",
+                    "B O Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    const std::string before = f.Pieces();
+    Armed armed(f, BoosterType::Lollipop);
+    Tap(f, 0, 1);  // the unbreakable block
+    EXPECT_TRUE(f.scene->boosterMode);
+    Tap(f, 1, 1);  // the cherry
+    EXPECT_TRUE(f.scene->boosterMode);
+    EXPECT_TRUE(armed.effects.empty());
+    f.world->input().QueuePress({2, 2});  // far outside the board
+    f.world->input().QueueRelease({2, 2});
+    f.Frames(2);
+    EXPECT_FALSE(f.scene->boosterMode);
+    EXPECT_EQ(Stock(f, BoosterType::Lollipop), 2);
+    EXPECT_EQ(f.Pieces(), before);
+}
