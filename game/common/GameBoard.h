@@ -50,6 +50,14 @@ struct PassReport {
     int score = 0;  // running score after the pass
 };
 
+// What one combo or booster did when it went off, for tools and tests: the cells whose
+// piece it removed, in order, and the pieces it made.
+struct EffectReport {
+    std::string type;  // the combo's class name, or the booster's name
+    std::vector<std::pair<int, int>> cleared;
+    std::vector<PassReport::Created> created;
+};
+
 class GameBoard : public Engine::Component {
 public:
     enum class SwapDirection { Horizontal = 0, Vertical = 1 };
@@ -122,6 +130,12 @@ public:
 
     // Told after every resolution pass that found matches (tools, tests).
     Engine::Event<const PassReport&> onResolutionPass;
+    // Told when a combo or a booster has gone off (before anything falls).
+    Engine::Event<const EffectReport&> onEffect;
+    // Between these two, the cells explosions clear and the pieces the Create...
+    // operations make are written down; End tells onEffect.
+    void BeginEffectReport(std::string type);
+    void EndEffectReport();
 
     // --- Setup (GameBoardSetup.cpp) ---
     // When set, ResetLevelData builds from a copy of this level instead of the file
@@ -245,7 +259,11 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
+    void NoteCleared(int index);
+    void NoteCreated(const char* kind, const Tile* piece, std::optional<CandyColor> color);
+
     int runningGravity_ = 0;
+    std::optional<EffectReport> effectReport_;
 };
 
 }  // namespace Korvane::Game::Common

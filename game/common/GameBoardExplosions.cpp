@@ -41,6 +41,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             // own chain entry is counted, scored and shown once (here), not again by the
             // step's hit on itself; that hit still plays its sound and marks chocolate.
             tiles[static_cast<std::size_t>(i)] = nullptr;
+            NoteCleared(i);
             DestroySpecialBlocks(e, didAnySpecialCandyExplode);
             if (didAnySpecialCandyExplode && dynamic_cast<Chocolate*>(e)) {
                 // The blocker step is off for this pass (no blocker sound, no marshmallow
@@ -71,10 +72,31 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
     DestroyElements(tile);
     ReturnTile(tile);
     tiles[static_cast<std::size_t>(i)] = nullptr;
+    NoteCleared(i);
 
     if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
     if (gameUi) gameUi->UpdateGoals(gameState);
     SoundManager::PlayAt("CandyMatch", tile->gameObject().transform.position());
+}
+
+void GameBoard::BeginEffectReport(std::string type) {
+    effectReport_.emplace();
+    effectReport_->type = std::move(type);
+}
+
+void GameBoard::EndEffectReport() {
+    if (!effectReport_) return;
+    const EffectReport report = std::move(*effectReport_);
+    effectReport_.reset();
+    onEffect.Invoke(report);
+}
+
+void GameBoard::NoteCleared(int index) {
+    if (effectReport_ && width() > 0) effectReport_->cleared.emplace_back(index % width(), index / width());
+}
+
+void GameBoard::NoteCreated(const char* kind, const Tile* piece, std::optional<CandyColor> color) {
+    if (effectReport_ && piece) effectReport_->created.push_back({kind, color, piece->x, piece->y});
 }
 
 void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles) {
@@ -89,6 +111,9 @@ Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTile
         ~Pending() { --count; }
     } pending(runningGravity_);
 
+    // Input stays shut while they wait: a swap in between could move a pending piece, or
+    // send it back to its pool to be reused elsewhere before it fires.
+    inputLocked = true;
     co_await Engine::WaitForSeconds(1.5f);
     // A piece already taken by an earlier chain still fires from the cell it last held.
     for (auto* piece : genTiles) ExplodeTile(piece, false);

@@ -151,8 +151,13 @@ void GameBoard::HandleInput() {
     if (auto combo = comboDetector.GetCombo(hovered, selectedTile)) {
         std::shared_ptr<Combo> shared(std::move(combo));
         TradePlaces(*this, *selected, *hovered, [shared](GameBoard& b) {
-            if (b.fxPool) shared->Resolve(b, b.tiles, *b.fxPool);
-            else Engine::LogError("GameBoard: no effect pool for the combo");
+            if (!b.fxPool) {
+                Engine::LogError("GameBoard: no effect pool for the combo");
+                return;
+            }
+            b.BeginEffectReport(shared->Name());
+            shared->Resolve(b, b.tiles, *b.fxPool);
+            b.EndEffectReport();
         });
         RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
         selectedTile = nullptr;

@@ -83,6 +83,7 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
                     block->gameObject().transform.position());
         ReturnTile(block);
         tiles[static_cast<std::size_t>(i)] = nullptr;
+        NoteCleared(i);
     }
     if (dynamic_cast<Chocolate*>(block)) {
         explodedChocolate = true;

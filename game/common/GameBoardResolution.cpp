@@ -153,21 +153,29 @@ Tile* PlaceNewPiece(GameBoard& board, Tile* piece, int x, int y) {
 
 Tile* GameBoard::CreateHorizontalStripedTile(int x, int y, CandyColor color) {
     auto* pool = tilePool ? tilePool->GetStripedCandyPool(StripeDirection::Horizontal, color) : nullptr;
-    return PlaceNewPiece(*this, TakePiece<StripedCandy>(pool), x, y);
+    Tile* piece = PlaceNewPiece(*this, TakePiece<StripedCandy>(pool), x, y);
+    NoteCreated("HorizontalStriped", piece, color);
+    return piece;
 }
 
 Tile* GameBoard::CreateVerticalStripedTile(int x, int y, CandyColor color) {
     auto* pool = tilePool ? tilePool->GetStripedCandyPool(StripeDirection::Vertical, color) : nullptr;
-    return PlaceNewPiece(*this, TakePiece<StripedCandy>(pool), x, y);
+    Tile* piece = PlaceNewPiece(*this, TakePiece<StripedCandy>(pool), x, y);
+    NoteCreated("VerticalStriped", piece, color);
+    return piece;
 }
 
 Tile* GameBoard::CreateWrappedTile(int x, int y, CandyColor color) {
     auto* pool = tilePool ? tilePool->GetWrappedCandyPool(color) : nullptr;
-    return PlaceNewPiece(*this, TakePiece<WrappedCandy>(pool), x, y);
+    Tile* piece = PlaceNewPiece(*this, TakePiece<WrappedCandy>(pool), x, y);
+    NoteCreated("Wrapped", piece, color);
+    return piece;
 }
 
 Tile* GameBoard::CreateColorBomb(int x, int y) {
-    return PlaceNewPiece(*this, TakePiece<ColorBomb>(tilePool ? tilePool->colorBombCandyPool : nullptr), x, y);
+    Tile* piece = PlaceNewPiece(*this, TakePiece<ColorBomb>(tilePool ? tilePool->colorBombCandyPool : nullptr), x, y);
+    NoteCreated("ColorBomb", piece, std::nullopt);
+    return piece;
 }
 
 }  // namespace Korvane::Game::Common

@@ -249,4 +249,56 @@ TEST_F(GameWindow, EveryLayerBlockerAndSpecialPieceIsDrawn) {
     Shot("10_showcase_settled");
 }
 
+// A board with one of each combo within reach; each fires in turn, with shots of it
+// going off.
+Common::Level ComboLevel() {
+    auto parsed = Common::BoardGrammar::Parse({"B  O  Y  P  G  O  B  Y  P",  //
+                                               "O  P  Y  Rv Gh B  O  P  G",  //
+                                               "Y  G  B  O  P  Y  G  B  O",  //
+                                               "G  B  O  Y  G  Bw Gw O  Y",  //
+                                               "P  Y  G  B  O  P  B  G  P",  //
+                                               "B  O  R  G  Y  B  O  Y  B",  //
+                                               "O  P  *  Rh Y  R  P  G  O",  //
+                                               "Y  R  P  O  B  Y  O  R  Y",  //
+                                               "G  B  O  P  R  G  B  O  G"});
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.limit = 25;
+    level.score1 = 1000;
+    level.score2 = 3000;
+    level.score3 = 6000;
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = 90000;
+    level.goals.push_back(goal);
+    return level;
+}
+
+TEST_F(GameWindow, EachComboLooksLikeWhatItDoes) {
+    Open(0, ComboLevel());
+    // Each combo on the same fresh board, with shots of it going off.
+    const struct {
+        int ax, ay, bx, by;
+        const char* name;
+        std::vector<int> frames;  // frames before each shot
+    } combos[] = {
+        {3, 1, 4, 1, "two_striped", {12, 10}},
+        {5, 3, 6, 3, "two_wrapped", {12, 10}},
+        {2, 6, 3, 6, "bomb_striped", {12, 60, 26, 8}},
+    };
+    int n = 20;
+    for (const auto& combo : combos) {
+        ASSERT_TRUE(board_->ResetLevelData());
+        Frames(2);
+        Swap(combo.ax, combo.ay, combo.bx, combo.by);
+        int step = 0;
+        for (const int frames : combo.frames) {
+            Frames(frames);
+            Shot(std::to_string(n++) + "_" + combo.name + "_" + std::to_string(++step));
+        }
+        WaitUntilSettled();
+        EXPECT_TRUE(board_->Settled());
+    }
+}
+
 }  // namespace

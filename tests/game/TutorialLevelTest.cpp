@@ -22,7 +22,7 @@ int ColorBombsOnBoard(const GameBoard& board) {
 
 }  // namespace
 
-TEST(TutorialLevel, LessonSwapsCanBePlayedInTurnAndTheVaccineStays) {
+TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     auto level = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/1");
     ASSERT_TRUE(level.ok()) << level.ErrorText();
     BoardOptions options;
@@ -65,4 +65,24 @@ TEST(TutorialLevel, LessonSwapsCanBePlayedInTurnAndTheVaccineStays) {
     // The hints have walked through the swap lessons; the vaccine lesson is next.
     EXPECT_TRUE(board.isMatchCountComplete);
     EXPECT_EQ(ColorBombsOnBoard(board), 1);
+
+    // The last lesson: the vaccine swapped with a neighbour takes that neighbour's colour.
+    ASSERT_NE(board.vaccine, nullptr);
+    const int vx = board.vaccine->x, vy = board.vaccine->y;
+    const int nx = vx > 0 ? vx - 1 : vx + 1;
+    const auto* neighbour = dynamic_cast<const Candy*>(board.GetTile(nx, vy));
+    ASSERT_NE(neighbour, nullptr);
+    const CandyColor color = neighbour->color;
+    std::vector<std::string> combos;
+    board.onEffect.AddListener([&combos](const EffectReport& r) { combos.push_back(r.type); });
+    f.Press(vx, vy);
+    f.MoveTo(nx, vy);
+    f.Release(nx, vy);
+    f.Advance(8.0f);
+    EXPECT_EQ(combos, std::vector<std::string>{"ColorBombWithCandyCombo"});
+    EXPECT_EQ(board.currentLimit, --limit);
+    EXPECT_GT(board.gameState.collectedCandies[color], 0);
+    EXPECT_EQ(ColorBombsOnBoard(board), 0);
+    EXPECT_TRUE(board.Settled());
+    EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text, "Great , Now Complete Level");
 }
