@@ -32,10 +32,14 @@ void DrawMapBackground(cairo_t* cr) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Soft patches of lighter and darker grass.
-    for (auto [x, y, rx, ry, light] :
+    for (const auto& patch :
          {std::tuple{220.0, 260.0, 260.0, 150.0, true}, {860.0, 620.0, 300.0, 170.0, false},
           {160.0, 1040.0, 240.0, 160.0, false}, {820.0, 1380.0, 280.0, 150.0, true},
           {420.0, 1720.0, 320.0, 140.0, true}, {600.0, 880.0, 200.0, 110.0, true}}) {
+        // Plain names, not structured bindings: clang 14 cannot capture those.
+        const double x = std::get<0>(patch), y = std::get<1>(patch), rx = std::get<2>(patch),
+                     ry = std::get<3>(patch);
+        const bool light = std::get<4>(patch);
         Wrapped(H, [&](double dy) {
             Ellipse(cr, x, y + dy, rx, ry);
             cairo_pattern_t* g = cairo_pattern_create_radial(x, y + dy, 0, x, y + dy, rx);

@@ -17,7 +17,7 @@
 
 namespace Korvane::Game::Common {
 
-struct GameConfiguration;
+class GameConfiguration;
 
 class LivesSystem : public Engine::Component {
 public:
