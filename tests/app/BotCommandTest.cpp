@@ -1,9 +1,6 @@
 // `monster-match bot` run as a designer would: the built program on small levels
 // whose outcome is known, and the report it prints.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,17 +10,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "RunProgram.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using TestSupport::Outcome;
 
 json Candy(const char* type) {
     return {{"$type", "Korvane.Game.Common.CandyTile"}, {"type", type}, {"elementType", "None"}};
@@ -69,31 +63,8 @@ protected:
     }
 
     Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {MM_BINARY, "bot", "--assets", MM_SOURCE_DIR "/assets"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome run;
-        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        auto slurp = [](const std::string& p) {
-            std::ifstream in(p, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        run.out = slurp(outFile);
-        run.err = slurp(errFile);
-        return run;
+        args.insert(args.begin(), {"bot", "--assets", MM_SOURCE_DIR "/assets"});
+        return TestSupport::RunProgram(std::move(args), dir_);
     }
 
     // The report without the wall time, which is the one figure allowed to vary.

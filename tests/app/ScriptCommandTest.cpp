@@ -1,9 +1,6 @@
 // `monster-match script` run as a tester would run it: the built program, a folder of
 // assets with a level whose first move is known, a script, and what it prints.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,17 +11,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "RunProgram.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using TestSupport::Outcome;
 
 // Top row "R G R R": dragging the green onto the red at its left lines up three reds.
 json Level() {
@@ -71,32 +65,9 @@ protected:
     }
 
     Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {MM_BINARY, "script"});
+        args.insert(args.begin(), {"script"});
         args.insert(args.end(), {"--assets", (dir_ / "assets").string(), "--seed", "3"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome run;
-        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        auto slurp = [](const std::string& p) {
-            std::ifstream in(p, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        run.out = slurp(outFile);
-        run.err = slurp(errFile);
-        return run;
+        return TestSupport::RunProgram(std::move(args), dir_);
     }
 
     static std::vector<json> Dumps(const std::string& out) {

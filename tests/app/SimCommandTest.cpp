@@ -1,9 +1,6 @@
 // `monster-match sim` run as a designer would run it: the built program, a level
 // file, swaps, and the JSON it prints.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,17 +11,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "RunProgram.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using TestSupport::Outcome;
 
 // Top row "R G R R": dragging the green onto the red at its left lines up three reds.
 // The orange at the bottom stands on honey.
@@ -64,31 +58,8 @@ protected:
     }
 
     Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {MM_BINARY, "sim"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outFile = (dir_ / "out").string(), errFile = (dir_ / "err").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Outcome run;
-        const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        auto slurp = [](const std::string& p) {
-            std::ifstream in(p, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        run.out = slurp(outFile);
-        run.err = slurp(errFile);
-        return run;
+        args.insert(args.begin(), {"sim"});
+        return TestSupport::RunProgram(std::move(args), dir_);
     }
 
     fs::path dir_;
