@@ -102,7 +102,7 @@ Engine::GameObject* BuildDailyBonusPopup(Engine::World& world) {
         tick.gameObject().SetActive(false);
         popup.items.push_back(&widget);
     }
-    T::Button(world, "Button", root, Names::kButtonGreen, "Collect", {0, -430}, {520, 170},
+    T::Button(world, "CollectButton", root, Names::kButtonGreen, "Collect", {0, -430}, {520, 170},
               T::Bind(popup, &DailyBonusPopup::OnButtonPressed), 76);
     return &root;
 }

@@ -58,7 +58,7 @@ protected:
     void ToMap(App::Driver& d) {
         ASSERT_TRUE(d.Wait(1, error)) << error;
         if (!d.PopupPaths().empty()) {
-            ASSERT_TRUE(Press(d, "Button")) << error;
+            ASSERT_TRUE(Press(d, "CollectButton")) << error;
             ASSERT_TRUE(d.Wait(1, error)) << error;
         }
         ASSERT_TRUE(Press(d, "PlayButton")) << error;
@@ -94,7 +94,7 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
     EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
     const int coins = Store(*d).GetInt("num_coins");
-    ASSERT_TRUE(Press(*d, "Button")) << error;  // Coins1, 50
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // Coins1, 50
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 50);
     EXPECT_EQ(Store(*d).GetInt("DailyBonus"), 1);
 
@@ -218,7 +218,7 @@ TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
 TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak) {
     auto d = Open(March7(23, 0));
     ASSERT_TRUE(d->Wait(1, error));
-    ASSERT_TRUE(Press(*d, "Button")) << error;  // day 0
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // day 0
     ASSERT_TRUE(d->Restart(error)) << error;         // the same evening
     ASSERT_TRUE(d->Wait(1, error));
     EXPECT_TRUE(d->PopupPaths().empty());
@@ -229,7 +229,7 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day3"), "daily_inactive");
     const int before = Store(*d).GetInt("num_boosters_0");
-    ASSERT_TRUE(Press(*d, "Button")) << error;  // day 1: a Lollipop
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // day 1: a Lollipop
     EXPECT_EQ(Store(*d).GetInt("num_boosters_0"), before + 1);
     // Back to the map and home again the same day: no second bonus.
     ASSERT_TRUE(d->Wait(1, error));
@@ -264,7 +264,7 @@ TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
     bonus[0] = {DailyBonusType::Lives, 3};
     ASSERT_TRUE(d->Wait(1, error));
     const int lives = Store(*d).GetInt("num_lives"), coins = Store(*d).GetInt("num_coins");
-    ASSERT_TRUE(Press(*d, "Button")) << error;
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;
     EXPECT_EQ(Store(*d).GetInt("num_lives"), lives);  // already full
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins);
 
@@ -273,7 +273,7 @@ TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
     PuzzleMatchManager::instance->gameConfig.dailyBonus[1] = {DailyBonusType::Bomb, 2};
     Store(*d).SetInt("num_lives", 1);
     ASSERT_TRUE(d->Wait(1, error));
-    ASSERT_TRUE(Press(*d, "Button")) << error;
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;
     EXPECT_EQ(Store(*d).GetInt("num_boosters_1"), 2);
     EXPECT_EQ(Store(*d).GetInt("num_lives"), 1);
 }
@@ -281,7 +281,7 @@ TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
 TEST_F(MetaFlow, SettingsSaveOrDiscardAndTheResetWorksOncePerOpening) {
     auto d = Open();
     ASSERT_TRUE(d->Wait(1, error));
-    ASSERT_TRUE(Press(*d, "Button")) << error;
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;
     ASSERT_TRUE(d->Wait(1, error));
     for (int level = 1; level <= 40; ++level) Store(*d).SetInt("level_stars_" + std::to_string(level), 2);
     Store(*d).SetInt("next_level", 41);
