@@ -1,33 +1,56 @@
-// Prizes of the daily bonus and the wheel, through the manager's systems.
+// Prizes of the daily bonus and the wheel, through the manager's systems so that every
+// view of the balance and the lives follows at once.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/World.h"
+#include "game/common/CoinsSystem.h"
 #include "game/common/DailyRewards.h"
+#include "game/common/LivesSystem.h"
 #include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Common {
 
+namespace {
+
+CoinsSystem* Coins() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr; }
+LivesSystem* LivesOf() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr; }
+
+int Saturated(int balance, long long change) {
+    return static_cast<int>(std::clamp<long long>(balance + change, 0, INT_MAX));
+}
+
+}  // namespace
+
 void GivePrize(DailyBonusType type, int amount) {
     auto& store = Engine::World::Current().store();
-    auto* manager = PuzzleMatchManager::instance;
     if (IsCoinPrize(type)) {
-        const std::string key(PersistentKeys::NumCoins);
-        store.SetInt(key, store.GetInt(key) + amount);
+        if (auto* coins = Coins())
+            coins->BuyCoins(amount);
+        else
+            CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), amount));
     } else if (type == DailyBonusType::Lives) {
-        const std::string key(PersistentKeys::NumLives);
-        const int cap = manager ? manager->gameConfig.maxLives : 5;
-        store.SetInt(key, std::max(store.GetInt(key), cap));
+        if (auto* lives = LivesOf()) {
+            lives->RefillLivesFree();
+        } else {
+            const std::string key(PersistentKeys::NumLives);
+            const int cap = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 5;
+            store.SetInt(key, std::max(store.GetInt(key), cap));
+        }
     } else if (const auto booster = PrizeBooster(type)) {
         IncreaseBoosterStock(store, *booster, amount);
     }
 }
 
 void SpendCoins(int amount) {
+    if (auto* coins = Coins()) {
+        coins->SpendCoins(amount);
+        return;
+    }
     auto& store = Engine::World::Current().store();
-    const std::string key(PersistentKeys::NumCoins);
-    store.SetInt(key, std::max(0, store.GetInt(key) - amount));
+    CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), -static_cast<long long>(amount)));
 }
 
 }  // namespace Korvane::Game::Common

@@ -114,7 +114,7 @@ namespace {
 template <class T>
 Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
     namespace P = Template;
-    auto& root = P::PopupRoot(world, reward ? "RewardLivesPopup" : "BuyLivesPopup", {920, 1060});
+    auto& root = P::PopupRoot(world, reward ? "RewardLife" : "BuyLivesPopup", {920, 1060});
     BuyLivesPopup& popup = root.AddComponent<T>();
     P::TitleRibbon(world, root, reward ? "Free life!" : "Lives");
     P::CloseButton(world, root, P::Bind(popup, &BuyLivesPopup::OnCloseButtonPressed));

@@ -9,6 +9,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/services/RewardedAdButton.h"
 #include "game/ui/LevelButton.h"
 
 namespace Korvane::Game::Scenes {
@@ -104,6 +105,33 @@ void LevelScene::Arrived() {
     walking = false;
     if (avatar) avatar->StartFloatingAnimation();
     if (scrollRect) scrollRect->SetEnabled(true);
+}
+
+namespace {
+constexpr const char* kHideAdvertStatus = "HideAdvertStatus";
+}
+
+void LevelScene::OnCoinsRewardedAdButtonPressed() { ShowRewardedAd(true); }
+void LevelScene::OnLifeRewardedAdButtonPressed() { ShowRewardedAd(false); }
+
+void LevelScene::ShowRewardedAd(bool coins) {
+    auto* advert = rewardedAdButton ? rewardedAdButton->GetComponent<RewardedAdButton>() : nullptr;
+    if (!advert) return;
+    const bool ready = advert->rewardedAd && advert->rewardedAd->IsLoaded();
+    if (coins)
+        advert->ShowCoinsRewardedAd(true);
+    else
+        advert->ShowLifeRewardedAd(true);
+    if (!ready && advertStatus) {
+        if (advertStatusText) advertStatusText->text = "No advert right now. Come back later!";
+        advertStatus->SetActive(true);
+        CancelInvoke(kHideAdvertStatus);
+        Invoke(kHideAdvertStatus, kAdvertStatusSeconds);
+    }
+}
+
+void LevelScene::OnInvoke(const std::string& name) {
+    if (name == kHideAdvertStatus && advertStatus) advertStatus->SetActive(false);
 }
 
 void LevelScene::OnSpinWheelButtonPressed() {

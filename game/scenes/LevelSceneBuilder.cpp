@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "art/ArtNames.h"
@@ -9,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "game/common/LivesSystem.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/common/ScreenSetup.h"
 #include "game/core/FileUtils.h"
@@ -19,7 +21,9 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuCanvas.h"
+#include "game/services/RewardedAdButton.h"
 #include "game/ui/LevelButton.h"
+#include "game/ui/ShopBars.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -107,26 +111,87 @@ void BuildScenery(Engine::World& world, Engine::GameObject& content, int levels)
     }
 }
 
-void BuildTopBar(Engine::World& world, Engine::GameObject& canvas) {
+// Greys its advert out while lives are full: a life advert would give nothing then.
+class LifeAdvertTab : public Engine::Component {
+public:
+    Core::AnimatedButton* button = nullptr;
+    Engine::Image* image = nullptr;
+    std::string enabledSprite, disabledSprite;
+
+    void Start() override {
+        if (auto* lives = Lives())
+            lives->Subscribe(
+                this, [this](double, int n) { Show(n < MaxLives()); }, [this](int n) { Show(n < MaxLives()); });
+    }
+    void OnDestroy() override {
+        if (auto* lives = Lives()) lives->Unsubscribe(this);
+    }
+
+private:
+    static Common::LivesSystem* Lives() {
+        return Common::PuzzleMatchManager::instance ? Common::PuzzleMatchManager::instance->livesSystem : nullptr;
+    }
+    static int MaxLives() {
+        return Common::PuzzleMatchManager::instance ? Common::PuzzleMatchManager::instance->gameConfig.maxLives : 0;
+    }
+    void Show(bool open) {
+        if (button) button->interactable = open;
+        if (image) image->sprite = open ? enabledSprite : disabledSprite;
+    }
+};
+
+// Out of line: GCC 12 warns falsely about "+" + a number when inlined here.
+[[gnu::noinline]] std::string PlusText(int amount) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "+%d", amount);
+    return buffer;
+}
+
+// A tab hanging under a bar: the advert clapper, the prize's picture and what it gives.
+Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, Engine::GameObject& bar, Vec2 at,
+                                const char* prize, const std::string& label, std::function<void()> onClick) {
+    auto& tab = T::Button(world, name, bar, Names::kButtonBlue, "", {0, 0}, {250, 96}, std::move(onClick));
+    auto* rect = tab.gameObject().GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0};
+    rect->anchoredPosition = at;
+    auto& clapper = T::Centered(world, "Icon", tab.gameObject(), {-80, 2}, {70, 70});
+    T::AddImage(clapper.gameObject(), Names::kIconAdvert).preserveAspect = true;
+    auto& picture = T::Centered(world, "Prize", tab.gameObject(), {82, 2}, {62, 62});
+    T::AddImage(picture.gameObject(), prize).preserveAspect = true;
+    T::Label(world, "Label", tab.gameObject(), label, 44, T::kWhite, {4, 4}, {110, 70}).outlineColor =
+        T::OutlineFor(Names::kButtonBlue);
+    return tab;
+}
+
+void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& scene) {
     auto& bar = T::Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
     T::AddImage(bar, "", Color::Rgb(0x3A1E6A, 0.55f));
-    auto& home = T::Button(world, "HomeButton", bar, Names::kButtonRound, "", {0, 0}, {140, 140}, {});
-    auto* rect = home.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0, 0.5f};
-    rect->anchoredPosition = {100, -4};
-    auto& icon = T::Ui(world, "Icon", home.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-50, -50});
-    T::AddImage(icon.gameObject(), Names::kIconPlay).color = T::kWhite;
-    icon.gameObject().transform.localRotation = 180;  // points back
-    auto& transition = home.gameObject().AddComponent<Core::SceneTransition>();
-    transition.scene = "HomeScene";
-    transition.duration = 0.6f;
-    Engine::Handle<Core::SceneTransition> handle(&transition);
-    home.onClick().AddListener([handle] {
-        if (auto* t = handle.Get()) t->PerformTransition();
-    });
-    // The lives and coin bars sit here.
-    T::Ui(world, "LivesBarAnchor", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-90, 0}, {330, 120});
-    T::Ui(world, "CoinsBarAnchor", bar, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {330, 120});
+    UI::BuildBuyLivesBar(world, bar, &scene, -262);
+    UI::BuildBuyCoinsBar(world, bar, &scene, 262);
+
+    // One advert component serves both tabs: a reward grants whatever was asked of it.
+    auto& adverts = world.CreateObject("RewardedAdButton", &bar);
+    adverts.AddComponent<RewardedAdButton>();
+    scene.rewardedAdButton = &adverts;
+    const int coins = Common::PuzzleMatchManager::instance
+                          ? Common::PuzzleMatchManager::instance->gameConfig.rewardedAdCoins
+                          : 0;
+    auto& life = AdvertTab(world, "LifeRewardedAdButton", bar, {-262, -40}, Names::kIconHeart, "+1",
+                           T::Bind(scene, &LevelScene::OnLifeRewardedAdButtonPressed));
+    auto& tab = life.gameObject().AddComponent<LifeAdvertTab>();
+    tab.button = &life;
+    tab.image = life.gameObject().GetComponent<Engine::Image>();
+    tab.enabledSprite = Names::kButtonBlue;
+    tab.disabledSprite = Names::kButtonGrey;
+    AdvertTab(world, "CoinsRewardedAdButton", bar, {262, -40}, Names::kIconCoin, PlusText(coins),
+              T::Bind(scene, &LevelScene::OnCoinsRewardedAdButtonPressed));
+
+    auto& status = T::Ui(world, "AdvertStatus", bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -110}, {900, 64});
+    T::AddImage(status.gameObject(), Names::kPanel);
+    scene.advertStatusText = &T::Label(world, "AdvertStatusText", status.gameObject(), "", 38, T::kInk, {0, 2},
+                                       {860, 60});
+    scene.advertStatus = &status.gameObject();
+    status.gameObject().SetActive(false);
 }
 
 void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& scene) {
@@ -139,6 +204,22 @@ void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene
     T::AddImage(tag.gameObject(), Names::kButtonOrange);
     auto& text = T::Ui(world, "Label", tag.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 2}, {-20, 0});
     T::AddText(text.gameObject(), "Spin!", 48, T::kWhite, Engine::TextAlign::Center, T::OutlineFor(Names::kButtonOrange));
+
+    // Back to the title screen, in the corner opposite the wheel.
+    auto& home = T::Button(world, "HomeButton", canvas, Names::kButtonRound, "", {0, 0}, {150, 150}, {});
+    auto* homeRect = home.gameObject().GetComponent<Engine::RectTransform>();
+    homeRect->anchorMin = homeRect->anchorMax = {1, 0};
+    homeRect->anchoredPosition = {-130, 150};
+    auto& icon = T::Ui(world, "Icon", home.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-56, -56});
+    T::AddImage(icon.gameObject(), Names::kIconPlay).color = T::kWhite;
+    icon.gameObject().transform.localRotation = 180;  // points back
+    auto& transition = home.gameObject().AddComponent<Core::SceneTransition>();
+    transition.scene = "HomeScene";
+    transition.duration = 0.6f;
+    Engine::Handle<Core::SceneTransition> handle(&transition);
+    home.onClick().AddListener([handle] {
+        if (auto* t = handle.Get()) t->PerformTransition();
+    });
 }
 
 Engine::GameObject* BuildAvatar(Engine::World& world) {
@@ -200,7 +281,7 @@ void BuildLevelScene(Engine::World& world) {
     scene.scrollRect = &scroll;
     scene.scrollView = &content;
     scene.avatarTemplate = LevelAvatarTemplatePath;
-    BuildTopBar(world, canvasObject);
+    BuildTopBar(world, canvasObject, scene);
     BuildBottomBar(world, canvasObject, scene);
 }
 

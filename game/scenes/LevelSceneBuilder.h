@@ -1,6 +1,7 @@
 // Builds the level map in code: a meadow with a winding path of stepping stones and
 // scenery beside it, one level button for every level file shipped (Levels/1, 2, ...
-// up to the first gap), the avatar template, the top bar and the prize-wheel button.
+// up to the first gap), the avatar template, the top bar with the lives and coin bars
+// and their advert tabs, and the prize-wheel and home buttons.
 #pragma once
 #include "engine/World.h"
 

@@ -8,7 +8,10 @@
 #include "app/Driver.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"
+#include "game/common/DailyRewards.h"
+#include "game/common/LivesSystem.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/core/StringUtils.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/scenes/LevelScene.h"
@@ -535,6 +538,129 @@ TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
     EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);  // one life, through the reward popup
     EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);  // one reward granted both
+}
+
+}  // namespace
+
+namespace {
+
+// The lives and coin bars at the top of the map, their shops and the two advert tabs
+// under them: everything they show follows the systems at once.
+class MapBars : public MetaFlow {
+protected:
+    Korvane::Game::Common::LivesSystem& Lives() { return *PuzzleMatchManager::instance->livesSystem; }
+    std::string Coins(App::Driver& d) { return Korvane::Core::StringUtils::FormatThousands(Store(d).GetInt("num_coins")); }
+    void WatchToTheEnd(App::Driver& d) {
+        ASSERT_TRUE(d.Wait(5.5, error)) << error;
+        ASSERT_TRUE(Press(d, "CloseAdButton")) << error;
+        ASSERT_TRUE(d.Wait(1, error)) << error;
+    }
+    // A text of a bar, whatever popup shows a text of the same name.
+    std::string BarText(App::Driver& d, const char* bar, const char* name) {
+        auto* object = d.world().Find(bar);
+        auto* text = object ? object->FindDescendant(name) : nullptr;
+        return text ? text->GetComponent<Engine::Text>()->text : "";
+    }
+};
+
+TEST_F(MapBars, ShowLivesTimeAndCoinsAndOpenTheirShops) {
+    auto d = Open();
+    ToMap(*d);
+    auto texts = d->Texts();
+    EXPECT_EQ(texts["NumLives"], "5");
+    EXPECT_EQ(texts["TimeToNextLife"], "Full");
+    EXPECT_EQ(texts["NumCoins"], Coins(*d));
+    EXPECT_EQ(Sprite(*d, "BuyLivesButton"), "icon_plus_disabled");
+    ASSERT_TRUE(Press(*d, "BuyLivesButton")) << error;  // nothing to buy with full lives
+    ASSERT_TRUE(d->Wait(0.5, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+
+    Lives().RemoveLife();
+    EXPECT_EQ(d->Texts()["NumLives"], "4");
+    EXPECT_EQ(d->Texts()["TimeToNextLife"], "30:00");
+    ASSERT_TRUE(d->Wait(2.5, error));
+    EXPECT_EQ(d->Texts()["TimeToNextLife"], "29:58");
+    EXPECT_EQ(Sprite(*d, "BuyLivesButton"), "icon_plus");
+    ASSERT_TRUE(Press(*d, "BuyLivesButton")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/BuyLivesPopup"});
+    ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+
+    ASSERT_TRUE(Press(*d, "BuyCoinsButton")) << error;
+    ASSERT_TRUE(d->Wait(0.5, error));
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/BuyCoinsPopup"});
+}
+
+TEST_F(MapBars, PrizesGoThroughTheSystems) {
+    auto d = Open();
+    ToMap(*d);
+    // A lives prize while a life is coming back: full, and the countdown stops, so
+    // the life on its way is not given on top of the cap.
+    Lives().RemoveLife();
+    Lives().RemoveLife();
+    ASSERT_TRUE(Lives().runningCountdown);
+    Korvane::Game::Common::GivePrize(DailyBonusType::Lives, 1);
+    const int maxLives = PuzzleMatchManager::instance->gameConfig.maxLives;
+    EXPECT_EQ(d->Texts()["NumLives"], std::to_string(maxLives));
+    EXPECT_EQ(d->Texts()["TimeToNextLife"], "Full");
+    EXPECT_FALSE(Lives().runningCountdown);
+    ASSERT_TRUE(d->Wait(1801, error));
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);
+
+    // A wheel's coins show on the bar before the prize popup closes.
+    Store(*d).DeleteKey("date_last_spin");
+    ASSERT_TRUE(Press(*d, "SpinWheelButton")) << error;
+    ASSERT_TRUE(d->Wait(0.6f, error));
+    auto* wheel = d->world().Find("SpinWheelPopup")->GetComponent<SpinWheelPopup>();
+    for (auto& item : wheel->spinWheelItems) item = {DailyBonusType::Coins3, 120};
+    const int coins = Store(*d).GetInt("num_coins");
+    ASSERT_TRUE(Press(*d, "SpinButton")) << error;
+    ASSERT_TRUE(d->Wait(5, error));
+    ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 120);
+    EXPECT_EQ(BarText(*d, "BuyCoinsBar", "NumCoins"), Coins(*d));
+}
+
+TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
+    auto d = Open();
+    ToMap(*d);
+    ASSERT_TRUE(d->Wait(1, error));  // the tabs' advert loads
+    const int coins = Store(*d).GetInt("num_coins");
+    ASSERT_TRUE(Press(*d, "CoinsRewardedAdButton")) << error;
+    WatchToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(d->Texts()["NumCoins"], Coins(*d));
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
+    ASSERT_TRUE(Press(*d, "OkButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+
+    // Full lives: the life tab is grey and plays no advert.
+    EXPECT_EQ(Sprite(*d, "LifeRewardedAdButton"), "button_grey");
+    ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
+    EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
+
+    Lives().RemoveLife();
+    Lives().RemoveLife();
+    EXPECT_EQ(Sprite(*d, "LifeRewardedAdButton"), "button_blue");
+    ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
+    WatchToTheEnd(*d);
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/RewardLife"});
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), 4);
+    EXPECT_EQ(BarText(*d, "BuyLivesBar", "NumLives"), "4");
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 2);
+}
+
+TEST_F(MapBars, WithoutAnAdvertTheMapSaysSoForAMoment) {
+    auto d = Open();
+    d->world().adverts().available = false;
+    ToMap(*d);
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "CoinsRewardedAdButton")) << error;
+    EXPECT_EQ(d->Texts()["AdvertStatusText"], "No advert right now. Come back later!");
+    ASSERT_TRUE(d->Wait(LevelScene::kAdvertStatusSeconds, error));
+    EXPECT_FALSE(d->Texts().contains("AdvertStatusText"));
+    EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
 }
 
 }  // namespace
