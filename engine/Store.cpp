@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -63,6 +64,8 @@ struct Statement {
 }  // namespace
 
 struct KeyValueStore::Impl {
+    // A row as read: an integer (kept wide, as the file may hold any), a text, or neither.
+    using Row = std::variant<std::monostate, sqlite3_int64, std::string>;
     std::string path;
     sqlite3* db = nullptr;
     sqlite3_stmt* has = nullptr;
@@ -74,6 +77,8 @@ struct KeyValueStore::Impl {
     int openFailure = SQLITE_OK;  // why the last TryOpen failed
     bool inUse = false;
     bool inGroup = false;  // inside WriteTogether
+    // What the file holds, for reads; every successful write updates it.
+    std::map<std::string, Row, std::less<>> values;
 
     ~Impl() { Close(); }
 
@@ -112,12 +117,42 @@ struct KeyValueStore::Impl {
         sqlite3_busy_timeout(db, busyTimeoutMs);
         if (!Exec("PRAGMA synchronous=FULL", reason) || !Exec("PRAGMA trusted_schema=OFF", reason) ||
             !CheckIntegrity(reason) || !CheckSchema(reason) || !Exec(kCreateTable, reason) ||
-            !Prepare(reason)) {
+            !Prepare(reason) || !Load(reason)) {
             if (openFailure == SQLITE_OK) openFailure = sqlite3_extended_errcode(db);
             Close();
             return false;
         }
         return true;
+    }
+
+    // Reads every row into `values`: after opening, and after a group of writes was rolled back.
+    bool Load(std::string& reason) {
+        values.clear();
+        Statement q;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &q.stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
+            std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 0)));
+            if (sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER) {
+                values.emplace(std::move(name), sqlite3_column_int64(q.stmt, 1));
+            } else if (sqlite3_column_type(q.stmt, 1) == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 1));
+                values.emplace(std::move(name), std::string(text ? text : "",
+                                                            static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
+            } else {
+                values.emplace(std::move(name), std::monostate{});  // present, but neither kind
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) return true;
+        reason = Fault(rc);
+        values.clear();
+        return false;
+    }
+
+    void Reload() {
+        std::string reason;
+        if (db && !Load(reason)) LogError("Store: reading '" + path + "' again failed: " + reason);
     }
 
     bool Exec(const char* sql, std::string& reason) {
@@ -304,30 +339,6 @@ struct KeyValueStore::Impl {
         }
         return false;
     }
-
-    // Steps a one-row query and hands the row to `read`; false when absent or on error.
-    template <class Read>
-    bool Query(sqlite3_stmt* KeyValueStore::Impl::*which, const std::string& key, const Read& read) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            sqlite3_stmt* stmt = this->*which;
-            if (!stmt) return false;
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(stmt);
-            bool found = false;
-            if (rc == SQLITE_ROW) found = read(stmt);
-            const std::string fault = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : Fault(rc);
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-            if (rc == SQLITE_ROW || rc == SQLITE_DONE) return found;
-            if (attempt == 0 && IsDamage(rc) && !InMemory()) {
-                Recover(fault);
-                continue;
-            }
-            LogError("Store: reading '" + key + "' failed in '" + path + "': " + fault);
-            return false;
-        }
-        return false;
-    }
 };
 
 KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs)
@@ -341,65 +352,61 @@ KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::InUse() const { return impl_->inUse; }
 
-bool KeyValueStore::HasKey(const std::string& key) const {
-    return impl_->Query(&Impl::has, key, [](sqlite3_stmt*) { return true; });
+bool KeyValueStore::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return fallback;
+    const auto* v = std::get_if<sqlite3_int64>(&it->second);
+    return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : fallback;
 }
 
-int KeyValueStore::GetInt(const std::string& key, int fallback) const {
-    int result = fallback;
-    impl_->Query(&Impl::get, key, [&](sqlite3_stmt* stmt) {
-        if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return false;
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
-        if (v < INT_MIN || v > INT_MAX) return false;
-        result = static_cast<int>(v);
-        return true;
-    });
-    return result;
-}
-
-std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
-    std::string result = fallback;
-    impl_->Query(&Impl::get, key, [&](sqlite3_stmt* stmt) {
-        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return false;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        result.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        return true;
-    });
-    return result;
+std::string KeyValueStore::GetString(std::string_view key, const std::string& fallback) const {
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return fallback;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-    impl_->Run(
+    const bool written = impl_->Run(
         &Impl::set,
         [&](sqlite3_stmt* stmt) {
             sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(stmt, 2, value);
         },
         "writing a value");
+    if (written) impl_->values.insert_or_assign(key, sqlite3_int64(value));
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    impl_->Run(
+    const bool written = impl_->Run(
         &Impl::set,
         [&](sqlite3_stmt* stmt) {
             sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         },
         "writing a value");
+    if (written) impl_->values.insert_or_assign(key, value);
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-    impl_->Run(
+    const bool written = impl_->Run(
         &Impl::del,
         [&](sqlite3_stmt* stmt) {
             sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         },
         "deleting a key");
+    if (written) {
+        const auto it = impl_->values.find(key);
+        if (it != impl_->values.end()) impl_->values.erase(it);
+    }
 }
 
 void KeyValueStore::DeleteAll() {
-    impl_->Run(
-        &Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key");
+    if (impl_->Run(
+            &Impl::delAll, [](sqlite3_stmt*) {}, "deleting every key"))
+        impl_->values.clear();
 }
 
 std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries() const {
@@ -442,6 +449,7 @@ void KeyValueStore::WriteTogether(const std::function<void()>& writes) {
         impl_->inGroup = false;
         std::string ignored;
         if (impl_->db) impl_->Exec("ROLLBACK", ignored);
+        impl_->Reload();  // the group's writes are not in the file
         throw;
     }
     impl_->inGroup = false;
@@ -450,6 +458,7 @@ void KeyValueStore::WriteTogether(const std::function<void()>& writes) {
         LogError("Store: committing grouped writes in '" + path_ + "' failed: " + reason);
         std::string ignored;
         impl_->Exec("ROLLBACK", ignored);
+        impl_->Reload();
     }
 }
 

@@ -1,11 +1,14 @@
 // The persistent key/value store of integers and texts, on SQLite.
-// Every write is committed before the call returns. A damaged file is reported in the
+// Every write is committed before the call returns. Reads come from a copy in memory,
+// loaded when the file opens and written through, so that a value read every frame
+// (the sound switches, the tutorial's progress) costs a lookup, not a query. A damaged file is reported in the
 // log, moved aside and replaced by a fresh store: the game goes on. A busy one is not
 // damaged: it is left alone and InUse() tells.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,9 +27,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    bool HasKey(const std::string& key) const;
-    int GetInt(const std::string& key, int fallback = 0) const;
-    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    std::string GetString(std::string_view key, const std::string& fallback = "") const;
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);

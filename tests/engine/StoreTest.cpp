@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,30 @@ TEST_F(StoreTest, SurvivesReopeningAndMemoryStoresAreSeparate) {
     KeyValueStore b(":memory:");
     EXPECT_FALSE(b.HasKey("k"));
     EXPECT_FALSE(fs::exists(":memory:"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// Reads come from memory: a group of writes that throws is rolled back in the file and
+// must not linger in what is read, and what is read is what a fresh open finds.
+TEST_F(StoreTest, ReadsFollowTheFileThroughGroupsAndRollbacks) {
+    KeyValueStore store(file_);
+    store.SetInt("num_coins", 10);
+    store.WriteTogether([&] {
+        store.SetInt("num_coins", 20);
+        store.SetString("pack", "small");
+    });
+    EXPECT_EQ(store.GetInt("num_coins"), 20);
+    EXPECT_THROW(store.WriteTogether([&] {
+        store.SetInt("num_coins", 99);
+        store.DeleteKey("pack");
+        EXPECT_EQ(store.GetInt("num_coins"), 99) << "a group reads its own writes";
+        throw std::runtime_error("purchase cancelled");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.GetInt("num_coins"), 20);
+    EXPECT_EQ(store.GetString("pack"), "small");
+    KeyValueStore reopened(file_);
+    EXPECT_EQ(reopened.Entries(), store.Entries());
     EXPECT_TRUE(errors_.empty());
 }
 
