@@ -235,21 +235,21 @@ LoadResult<Level> ParseText(std::string_view text) {
 
 std::string PieceToken(const Tile* tile) {
     if (!tile) return ".";
-    if (const auto* striped = dynamic_cast<const StripedCandy*>(tile))
+    if (const auto* striped = TileAs<const StripedCandy>(tile))
         return std::string(1, LetterOf(striped->color)) +
                (striped->direction == StripeDirection::Horizontal ? "h" : "v");
-    if (const auto* wrapped = dynamic_cast<const WrappedCandy*>(tile))
+    if (const auto* wrapped = TileAs<const WrappedCandy>(tile))
         return std::string(1, LetterOf(wrapped->color)) + "w";
-    if (const auto* candy = dynamic_cast<const Candy*>(tile)) return std::string(1, LetterOf(candy->color));
-    if (dynamic_cast<const ColorBomb*>(tile)) return "*";
-    if (const auto* block = dynamic_cast<const SpecialBlock*>(tile)) {
+    if (const auto* candy = TileAs<const Candy>(tile)) return std::string(1, LetterOf(candy->color));
+    if (TileAs<const ColorBomb>(tile)) return "*";
+    if (const auto* block = TileAs<const SpecialBlock>(tile)) {
         switch (block->type) {
             case SpecialBlockType::Marshmallow: return "M";
             case SpecialBlockType::Chocolate: return "C";
             case SpecialBlockType::Unbreakable: return "U";
         }
     }
-    if (const auto* collectable = dynamic_cast<const Collectable*>(tile))
+    if (const auto* collectable = TileAs<const Collectable>(tile))
         return collectable->type == CollectableType::Watermelon ? "wm" : "ch";
     return "?";
 }

@@ -19,12 +19,12 @@ namespace {
 Engine::Vec3 PositionOf(const Tile* tile) { return tile->gameObject().transform.position(); }
 
 bool IsCandyOf(const Tile* tile, CandyColor color) {
-    const auto* candy = dynamic_cast<const Candy*>(tile);
+    const auto* candy = TileAs<const Candy>(tile);
     return candy && candy->color == color;
 }
 
 CandyColor ColorOf(const Tile* tile) {
-    const auto* candy = dynamic_cast<const Candy*>(tile);
+    const auto* candy = TileAs<const Candy>(tile);
     return candy ? candy->color : CandyColor::Blue;
 }
 
@@ -82,14 +82,14 @@ void ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<Tile*>& tilesTo
 
 void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const Engine::Vec3 centre = PositionOf(tileB);
-    Tile* bomb = dynamic_cast<ColorBomb*>(tileA) ? tileA : tileB;
+    Tile* bomb = TileAs<ColorBomb>(tileA) ? tileA : tileB;
     board.ExplodeTileNonRecursive(bomb);
     SpawnEffect(fxPool.colorBombExplosion, centre);
     SoundManager::Play("ColorBomb");
 }
 
 void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
-    const CandyColor color = dynamic_cast<Candy*>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
+    const CandyColor color = TileAs<Candy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
     SweepBoard(tiles, [&](Tile* tile) {
         if (IsCandyOf(tile, color)) board.ExplodeTileNonRecursive(tile);
@@ -99,7 +99,7 @@ void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tile
 }
 
 void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
-    const CandyColor color = dynamic_cast<StripedCandy*>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
+    const CandyColor color = TileAs<StripedCandy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
     auto& random = board.gameObject().world().random();
     ReplaceColorAndFire(board, tiles, color, [&](int x, int y) {
@@ -109,14 +109,14 @@ void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*
 }
 
 void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
-    const CandyColor color = dynamic_cast<WrappedCandy*>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
+    const CandyColor color = TileAs<WrappedCandy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
     ReplaceColorAndFire(board, tiles, color, [&](int x, int y) { return board.CreateWrappedTile(x, y, color); });
 }
 
 void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& /*fxPool*/) {
     SweepBoard(tiles, [&](Tile* tile) {
-        if (dynamic_cast<Candy*>(tile) || dynamic_cast<ColorBomb*>(tile)) board.ExplodeTileNonRecursive(tile);
+        if (TileAs<Candy>(tile) || TileAs<ColorBomb>(tile)) board.ExplodeTileNonRecursive(tile);
     });
     SoundManager::Play("ColorBomb");
     board.ApplyGravity();
@@ -124,8 +124,8 @@ void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxP
 
 void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
-    const auto* a = dynamic_cast<const StripedCandy*>(tileA);
-    const auto* b = dynamic_cast<const StripedCandy*>(tileB);
+    const auto* a = TileAs<const StripedCandy>(tileA);
+    const auto* b = TileAs<const StripedCandy>(tileB);
     std::vector<Tile*> targets;
     if (a && b && a->direction == StripeDirection::Horizontal && b->direction == StripeDirection::Horizontal) {
         for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);

@@ -49,8 +49,8 @@ void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
         return;
     }
     // An unbreakable block or a collectable keeps booster mode on for another touch.
-    if (dynamic_cast<Collectable*>(hit)) return;
-    if (auto* block = dynamic_cast<SpecialBlock*>(hit); block && block->type == SpecialBlockType::Unbreakable)
+    if (TileAs<Collectable>(hit)) return;
+    if (auto* block = TileAs<SpecialBlock>(hit); block && block->type == SpecialBlockType::Unbreakable)
         return;
 
     auto booster = MakeBooster(button.boosterType);
@@ -119,11 +119,11 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     lastSelectedTile = b;
     lastSelectedTileX = ax;
     lastSelectedTileY = ay;
-    if (const auto* candy = dynamic_cast<const Candy*>(b)) lastSelectedCandyColor = candy->color;
+    if (const auto* candy = TileAs<const Candy>(b)) lastSelectedCandyColor = candy->color;
     lastOtherSelectedTile = a;
     lastOtherSelectedTileX = bx;
     lastOtherSelectedTileY = by;
-    if (const auto* candy = dynamic_cast<const Candy*>(a)) lastOtherSelectedCandyColor = candy->color;
+    if (const auto* candy = TileAs<const Candy>(a)) lastOtherSelectedCandyColor = candy->color;
     swapDirection = ax == bx ? SwapDirection::Vertical : SwapDirection::Horizontal;
 
     selectedTile = nullptr;
@@ -150,7 +150,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
         if (i >= 0) {
             // A blocker is counted, scored and shown once, by the blocker step on itself;
             // other pieces show and score here and count toward nothing.
-            const bool blocker = dynamic_cast<SpecialBlock*>(e) != nullptr;
+            const bool blocker = TileAs<SpecialBlock>(e) != nullptr;
             if (!blocker) {
                 if (fxPool) e->ShowExplosionFx(*fxPool);
                 total += gameConfig.GetTileScore(e);

@@ -43,7 +43,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             tiles[static_cast<std::size_t>(i)] = nullptr;
             NoteCleared(i);
             DestroySpecialBlocks(e, didAnySpecialCandyExplode);
-            if (didAnySpecialCandyExplode && dynamic_cast<Chocolate*>(e)) {
+            if (didAnySpecialCandyExplode && TileAs<Chocolate>(e)) {
                 // The blocker step is off for this pass (no blocker sound, no marshmallow
                 // touches the chocolate flags), but a chocolate taken by the chain is still
                 // a chocolate destroyed this move, and may have been the last one.
@@ -62,7 +62,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
 }
 
 void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
-    if (!tile || dynamic_cast<Collectable*>(tile) || !tile->destructable) return;
+    if (!tile || TileAs<Collectable>(tile) || !tile->destructable) return;
     const int i = IndexOf(tile);
     if (i < 0) return;
 

@@ -68,7 +68,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
 
 void GameBoard::ApplyGravityInternal() {
     const int w = width(), h = height();
-    auto isBlocker = [](const Tile* t) { return dynamic_cast<const SpecialBlock*>(t) != nullptr; };
+    auto isBlocker = [](const Tile* t) { return TileAs<const SpecialBlock>(t) != nullptr; };
     auto cellPosition = [&](int x, int y) { return tilePositions[static_cast<std::size_t>(x + y * w)]; };
 
     // Falling, bottom row up, so every piece lands on what is already below it.

@@ -21,7 +21,7 @@ constexpr float kRegenerateDelaySeconds = 2.0f;
 constexpr float kOutlineRemovalSeconds = 3.0f;
 constexpr const char* kRegenPopupPath = "Popups/RegenLevelPopup";
 
-bool IsBlocker(const Tile* tile) { return dynamic_cast<const SpecialBlock*>(tile) != nullptr; }
+bool IsBlocker(const Tile* tile) { return TileAs<const SpecialBlock>(tile) != nullptr; }
 
 bool IsActive(const Tile* tile) { return tile && tile->gameObject().activeInHierarchy(); }
 
@@ -133,7 +133,7 @@ void GameBoard::HighlightRandomMatch() {
                 for (int y = h - 1; y >= 0; --y) {
                     Tile* tile = GetTile(x, y);
                     if (!FirstChild(tile)) continue;
-                    if (dynamic_cast<ColorBomb*>(tile)) {
+                    if (TileAs<ColorBomb>(tile)) {
                         vaccine = tile;
                         if (auto* animator = AnimatorOf(tile)) animator->SetTrigger("SuggestedMatch");
                         SetText(turorailText, "Use vaccine to Kill all adjacent Monster");
@@ -169,11 +169,11 @@ void GameBoard::HighlightRandomMatch() {
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 Tile* bomb = GetTile(x, y);
-                if (!dynamic_cast<ColorBomb*>(bomb) || ElementAt(x, y) != ElementType::None) continue;
+                if (!TileAs<ColorBomb>(bomb) || ElementAt(x, y) != ElementType::None) continue;
                 const std::pair<int, int> sides[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
                 for (const auto& [sx, sy] : sides) {
                     Tile* candy = GetTile(sx, sy);
-                    if (!dynamic_cast<Candy*>(candy)) continue;
+                    if (!TileAs<Candy>(candy)) continue;
                     suggestedMatch = {bomb, candy};
                     SetTriggerIfAnimated(bomb, "SuggestedMatch");
                     SetTriggerIfAnimated(candy, "SuggestedMatch");
@@ -220,7 +220,7 @@ void GameBoard::HighlightRandomMatch() {
         for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch.push_back(t);
         if (tutorial) {
             SetDimmed(tileA, false);
-            if (dynamic_cast<StripedCandy*>(tileA) || dynamic_cast<WrappedCandy*>(tileA)) specialTile = tileA;
+            if (TileAs<StripedCandy>(tileA) || TileAs<WrappedCandy>(tileA)) specialTile = tileA;
             endPointPosition = tileA;
             swapX = bx;
             SwapY = by;
@@ -230,7 +230,7 @@ void GameBoard::HighlightRandomMatch() {
         if (tutorial) {
             SetDimmed(tileB, false);
             endPointPosition = tileB;
-            if (dynamic_cast<StripedCandy*>(tileB)) specialTile = tileB;
+            if (TileAs<StripedCandy>(tileB)) specialTile = tileB;
             swapX = ax;
             SwapY = ay;
         }
@@ -266,8 +266,8 @@ void GameBoard::HighlightRandomMatch() {
 
         const std::string direction = DirectionWord(newX, newY, swapX, SwapY);
         // specialTile is never cleared: once a special piece was taught, its line stays.
-        const auto* striped = dynamic_cast<const StripedCandy*>(specialTile);
-        const auto* wrapped = dynamic_cast<const WrappedCandy*>(specialTile);
+        const auto* striped = TileAs<const StripedCandy>(specialTile);
+        const auto* wrapped = TileAs<const WrappedCandy>(specialTile);
         std::string instruction;
         if (striped) {
             const char* line = striped->direction == StripeDirection::Horizontal ? "Horizontal" : "Vertical";
@@ -289,12 +289,12 @@ void GameBoard::HighlightRandomMatch() {
 
 std::vector<Tile*> GameBoard::GetTilesToHighlight(Tile* tile, int x, int y) const {
     std::vector<Tile*> result{tile};
-    const auto* candy = dynamic_cast<const Candy*>(tile);
+    const auto* candy = TileAs<const Candy>(tile);
     if (!candy) return result;
     const CandyColor color = candy->color;
     auto run = [&](int dx, int dy) {
         for (int cx = x + dx, cy = y + dy;; cx += dx, cy += dy) {
-            auto* other = dynamic_cast<Candy*>(GetTile(cx, cy));
+            auto* other = TileAs<Candy>(GetTile(cx, cy));
             if (!other || other->color != color) return;
             result.push_back(other);
         }

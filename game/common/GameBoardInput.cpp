@@ -24,7 +24,7 @@ namespace {
 constexpr float kSwapSeconds = 0.15f;
 constexpr const char* kPieceTag = "Tile";
 
-bool IsBlocker(const Tile* tile) { return dynamic_cast<const SpecialBlock*>(tile) != nullptr; }
+bool IsBlocker(const Tile* tile) { return TileAs<const SpecialBlock>(tile) != nullptr; }
 
 void SetTriggerIfAnimated(const Tile* tile, const char* trigger) {
     if (!tile || !tile->gameObject().activeInHierarchy()) return;
@@ -173,8 +173,8 @@ void GameBoard::HandleInput() {
         swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
         TradePlaces(*this, *selected, *hovered, [](GameBoard& b) { b.HandleMatches(true); });
         RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
-        if (const auto* candy = dynamic_cast<const Candy*>(selected)) lastSelectedCandyColor = candy->color;
-        if (const auto* candy = dynamic_cast<const Candy*>(hovered)) lastOtherSelectedCandyColor = candy->color;
+        if (const auto* candy = TileAs<const Candy>(selected)) lastSelectedCandyColor = candy->color;
+        if (const auto* candy = TileAs<const Candy>(hovered)) lastOtherSelectedCandyColor = candy->color;
         selectedTile = nullptr;
         PerformMove();
         return;

@@ -10,7 +10,7 @@ namespace {
 int RunLength(const GameBoard& board, int x, int y, int dx, int dy, CandyColor color) {
     int n = 0;
     for (int cx = x + dx, cy = y + dy;; cx += dx, cy += dy) {
-        const auto* candy = dynamic_cast<const Candy*>(board.GetTile(cx, cy));
+        const auto* candy = TileAs<const Candy>(board.GetTile(cx, cy));
         if (!candy || candy->color != color) return n;
         ++n;
     }
@@ -20,13 +20,13 @@ int RunLength(const GameBoard& board, int x, int y, int dx, int dy, CandyColor c
 bool GameBoard::HasMatch(int x, int y) const { return HasHorizontalMatch(x, y) || HasVerticalMatch(x, y); }
 
 bool GameBoard::HasHorizontalMatch(int x, int y) const {
-    const auto* candy = dynamic_cast<const Candy*>(GetTile(x, y));
+    const auto* candy = TileAs<const Candy>(GetTile(x, y));
     if (!candy) return false;
     return 1 + RunLength(*this, x, y, -1, 0, candy->color) + RunLength(*this, x, y, 1, 0, candy->color) >= 3;
 }
 
 bool GameBoard::HasVerticalMatch(int x, int y) const {
-    const auto* candy = dynamic_cast<const Candy*>(GetTile(x, y));
+    const auto* candy = TileAs<const Candy>(GetTile(x, y));
     if (!candy) return false;
     return 1 + RunLength(*this, x, y, 0, -1, candy->color) + RunLength(*this, x, y, 0, 1, candy->color) >= 3;
 }

@@ -74,7 +74,7 @@ void GameBoard::DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode)
 }
 
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
-    auto* block = dynamic_cast<SpecialBlock*>(tile);
+    auto* block = TileAs<SpecialBlock>(tile);
     if (!block || !block->destructable) return;
     if (const int i = IndexOf(block); i >= 0) {
         gameState.AddSpecialBlock(block->type);
@@ -85,17 +85,17 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
         tiles[static_cast<std::size_t>(i)] = nullptr;
         NoteCleared(i);
     }
-    if (dynamic_cast<Chocolate*>(block)) {
+    if (TileAs<Chocolate>(block)) {
         explodedChocolate = true;
         SoundManager::PlayAt("Chocolate", block->gameObject().transform.position());
-    } else if (dynamic_cast<Marshmallow*>(block)) {
+    } else if (TileAs<Marshmallow>(block)) {
         SoundManager::PlayAt("Marshmallow", block->gameObject().transform.position());
     }
 }
 
 bool GameBoard::AnyChocolateLeft() const {
     for (auto* tile : tiles)
-        if (dynamic_cast<Chocolate*>(tile)) return true;
+        if (TileAs<Chocolate>(tile)) return true;
     return false;
 }
 
@@ -103,7 +103,7 @@ void GameBoard::ExpandChocolate() {
     if (explodedChocolate) return;  // a move that destroyed chocolate is never followed by spreading
     std::vector<Tile*> chocolates;
     for (auto* tile : tiles)
-        if (dynamic_cast<Chocolate*>(tile)) chocolates.push_back(tile);
+        if (TileAs<Chocolate>(tile)) chocolates.push_back(tile);
     if (chocolates.empty()) return;
     ListShuffle::Shuffle(chocolates);
 
@@ -111,7 +111,7 @@ void GameBoard::ExpandChocolate() {
         for (const auto& d : kNeighbours) {
             const int nx = chocolate->x + d[0], ny = chocolate->y + d[1];
             Tile* neighbour = GetTile(nx, ny);
-            if (!neighbour || dynamic_cast<SpecialBlock*>(neighbour)) continue;
+            if (!neighbour || TileAs<SpecialBlock>(neighbour)) continue;
             CreateChocolate(nx, ny);
             // Eaten, not exploded: no count, no score, the cell's layer stays.
             ReturnTile(neighbour);
@@ -142,8 +142,8 @@ bool GameBoard::CheckCollectables() {
     for (int x = 0; x < width(); ++x) {
         for (int y = height() - 1; y >= 0; --y) {
             Tile* tile = GetTile(x, y);
-            if (!tile || dynamic_cast<Unbreakable*>(tile)) continue;
-            if (auto* collectable = dynamic_cast<Collectable*>(tile)) {
+            if (!tile || TileAs<Unbreakable>(tile)) continue;
+            if (auto* collectable = TileAs<Collectable>(tile)) {
                 collected.push_back(collectable);
                 SetTile(nullptr, x, y);
             }

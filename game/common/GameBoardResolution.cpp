@@ -10,7 +10,7 @@ namespace Korvane::Game::Common {
 namespace {
 bool HasStripedOrWrapped(const Match& match) {
     for (const auto* tile : match.tiles)
-        if (dynamic_cast<const StripedCandy*>(tile) || dynamic_cast<const WrappedCandy*>(tile)) return true;
+        if (TileAs<const StripedCandy>(tile) || TileAs<const WrappedCandy>(tile)) return true;
     return false;
 }
 
@@ -22,7 +22,7 @@ bool Contains(const Match& match, const Tile* tile) {
 }
 
 CandyColor ColorOfPiece(const Tile* tile, CandyColor fallback) {
-    const auto* candy = dynamic_cast<const Candy*>(tile);
+    const auto* candy = TileAs<const Candy>(tile);
     return candy ? candy->color : fallback;
 }
 }  // namespace

@@ -70,7 +70,7 @@ Engine::Random& SharedRandom() { return Engine::World::Current().random(); }
 
 // The colour of a plain, striped or wrapped candy.
 std::optional<CandyColor> CandyColorOf(const Tile* tile) {
-    const auto* candy = dynamic_cast<const Candy*>(tile);
+    const auto* candy = TileAs<const Candy>(tile);
     if (!candy) return std::nullopt;
     return candy->color;
 }
@@ -187,7 +187,7 @@ bool GameBoard::ResetLevelData() {
                     tileH = bounds.y;
                     sized = true;
                 }
-                if (const auto* collectable = dynamic_cast<const Collectable*>(piece)) {
+                if (const auto* collectable = TileAs<const Collectable>(piece)) {
                     const auto it =
                         std::find(eligibleCollectables.begin(), eligibleCollectables.end(), collectable->type);
                     if (it != eligibleCollectables.end()) eligibleCollectables.erase(it);
@@ -354,13 +354,13 @@ CandyColor GameBoard::GetRandomCandyColor() {
 }
 
 bool GameBoard::IsNormalCandy(const Tile* tile) {
-    return dynamic_cast<const Candy*>(tile) && !dynamic_cast<const StripedCandy*>(tile) &&
-           !dynamic_cast<const WrappedCandy*>(tile);
+    return TileAs<const Candy>(tile) && !TileAs<const StripedCandy>(tile) &&
+           !TileAs<const WrappedCandy>(tile);
 }
 
 bool GameBoard::IsSpecialCandy(const Tile* tile) {
-    return dynamic_cast<const StripedCandy*>(tile) || dynamic_cast<const WrappedCandy*>(tile) ||
-           dynamic_cast<const ColorBomb*>(tile);
+    return TileAs<const StripedCandy>(tile) || TileAs<const WrappedCandy>(tile) ||
+           TileAs<const ColorBomb>(tile);
 }
 
 void GameBoard::CreateSpawnParticles(Engine::Vec3 position) {
@@ -392,11 +392,14 @@ ElementType GameBoard::ElementAt(int x, int y) const {
     return levelTile ? levelTile->elementType : ElementType::None;
 }
 
-bool GameBoard::IsHole(int x, int y) const { return dynamic_cast<const HoleTile*>(level.TileAt(x, y)) != nullptr; }
+bool GameBoard::IsHole(int x, int y) const {
+    const auto* levelTile = level.TileAt(x, y);
+    return levelTile && levelTile->IsHole();
+}
 
 bool GameBoard::IsTutorialLevel() {
     return Engine::World::HasCurrent() &&
-           Engine::World::Current().store().GetInt(std::string(PersistentKeys::CurrentLevel)) == 1;
+           Engine::World::Current().store().GetInt(PersistentKeys::CurrentLevel) == 1;
 }
 
 void GameBoard::ReturnTile(Tile* tile) {

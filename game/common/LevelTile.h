@@ -12,6 +12,7 @@ class LevelTile {
 public:
     virtual ~LevelTile() = default;
     virtual std::unique_ptr<LevelTile> Clone() const { return std::make_unique<LevelTile>(*this); }
+    virtual bool IsHole() const { return false; }  // asked for every cell the board scans
 
     ElementType elementType = ElementType::None;
 };
@@ -48,6 +49,7 @@ public:
 class HoleTile : public LevelTile {
 public:
     std::unique_ptr<LevelTile> Clone() const override { return std::make_unique<HoleTile>(*this); }
+    bool IsHole() const override { return true; }
 };
 
 }  // namespace Korvane::Game::Common

@@ -22,7 +22,7 @@ public:
         colors_.resize(static_cast<std::size_t>(std::max(0, width_ * height_)), -1);
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
-                if (const auto* candy = dynamic_cast<const Candy*>(board.GetTile(x, y)))
+                if (const auto* candy = TileAs<const Candy>(board.GetTile(x, y)))
                     colors_[Index(x, y)] = static_cast<int>(candy->color);
     }
     int At(int x, int y) const {

@@ -9,12 +9,12 @@ namespace Korvane::Game::Common {
 
 namespace {
 std::optional<TileScoreType> CategoryOf(const Tile* tile) {
-    if (dynamic_cast<const StripedCandy*>(tile) || dynamic_cast<const WrappedCandy*>(tile) ||
-        dynamic_cast<const ColorBomb*>(tile))
+    if (TileAs<const StripedCandy>(tile) || TileAs<const WrappedCandy>(tile) ||
+        TileAs<const ColorBomb>(tile))
         return TileScoreType::SpecialCandy;
-    if (dynamic_cast<const SpecialBlock*>(tile)) return TileScoreType::SpecialBlock;
-    if (dynamic_cast<const Collectable*>(tile)) return TileScoreType::Collectable;
-    if (dynamic_cast<const Candy*>(tile)) return TileScoreType::NormalCandy;
+    if (TileAs<const SpecialBlock>(tile)) return TileScoreType::SpecialBlock;
+    if (TileAs<const Collectable>(tile)) return TileScoreType::Collectable;
+    if (TileAs<const Candy>(tile)) return TileScoreType::NormalCandy;
     return std::nullopt;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // The pieces that stand on board cells. Each is a component on a pooled scene object;
 // colour, direction, type and destructable are stamped by the pool that creates it.
 #pragma once
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -16,6 +17,9 @@ enum class StripeDirection { Horizontal = 0, Vertical = 1 };
 
 class Tile : public Engine::Component {
 public:
+    // The classes a piece is, as bits (see TileAs): the board's loops test them often.
+    unsigned kinds() const { return kinds_; }
+
     GameBoard* board = nullptr;
     int x = 0;
     int y = 0;
@@ -32,10 +36,13 @@ public:
 
 protected:
     void RestoreLook();
+    unsigned kinds_ = 0;  // each constructor adds its class's bit
 };
 
 class Candy : public Tile {
 public:
+    static constexpr unsigned kKind = 1u << 0;
+    Candy() { kinds_ |= kKind; }
     CandyColor color = CandyColor::Blue;
     std::vector<Tile*> Explode() override;
     void ShowExplosionFx(FxPool& pool) override;
@@ -44,6 +51,8 @@ public:
 
 class StripedCandy : public Candy {
 public:
+    static constexpr unsigned kKind = 1u << 1;
+    StripedCandy() { kinds_ |= kKind; }
     StripeDirection direction = StripeDirection::Horizontal;
     std::vector<Tile*> cachedTiles;
     std::vector<Tile*> Explode() override;
@@ -52,12 +61,16 @@ public:
 
 class WrappedCandy : public Candy {
 public:
+    static constexpr unsigned kKind = 1u << 2;
+    WrappedCandy() { kinds_ |= kKind; }
     std::vector<Tile*> Explode() override;
     void ShowExplosionFx(FxPool& pool) override;
 };
 
 class ColorBomb : public Tile {
 public:
+    static constexpr unsigned kKind = 1u << 3;
+    ColorBomb() { kinds_ |= kKind; }
     std::vector<Tile*> Explode() override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
@@ -65,22 +78,46 @@ public:
 
 class SpecialBlock : public Tile {
 public:
+    static constexpr unsigned kKind = 1u << 4;
+    SpecialBlock() { kinds_ |= kKind; }
     SpecialBlockType type = SpecialBlockType::Marshmallow;
     std::vector<Tile*> Explode() override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
 
-class Chocolate : public SpecialBlock {};
-class Marshmallow : public SpecialBlock {};
-class Unbreakable : public SpecialBlock {};
+class Chocolate : public SpecialBlock {
+public:
+    static constexpr unsigned kKind = 1u << 5;
+    Chocolate() { kinds_ |= kKind; }
+};
+class Marshmallow : public SpecialBlock {
+public:
+    static constexpr unsigned kKind = 1u << 6;
+    Marshmallow() { kinds_ |= kKind; }
+};
+class Unbreakable : public SpecialBlock {
+public:
+    static constexpr unsigned kKind = 1u << 7;
+    Unbreakable() { kinds_ |= kKind; }
+};
 
 class Collectable : public Tile {
 public:
+    static constexpr unsigned kKind = 1u << 8;
+    Collectable() { kinds_ |= kKind; }
     CollectableType type = CollectableType::Cherry;
     std::vector<Tile*> Explode() override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
+
+// dynamic_cast for pieces, by their kind bits: TileAs<const Candy>(tile) is the candy
+// or null (null in, null out).
+template <class T, class From>
+T* TileAs(From* tile) {
+    static_assert(std::is_base_of_v<Tile, std::remove_cv_t<From>>, "TileAs casts from a Tile");
+    return tile && (tile->kinds() & T::kKind) ? static_cast<T*>(tile) : nullptr;
+}
 
 }  // namespace Korvane::Game::Common
