@@ -58,6 +58,15 @@ struct EffectReport {
     std::vector<PassReport::Created> created;
 };
 
+// What the end-of-level award did, for tools and tests: the pieces the creation step
+// made, in order, the cells of the special pieces the explosion step took, in order,
+// and the score when the win popup opened.
+struct AwardReport {
+    std::vector<PassReport::Created> created;
+    std::vector<std::pair<int, int>> exploded;
+    int score = 0;
+};
+
 class GameBoard : public Engine::Component {
 public:
     enum class SwapDirection { Horizontal = 0, Vertical = 1 };
@@ -228,6 +237,17 @@ public:
     void ConsumeBooster(UI::BuyBoosterButton& button);
     // ExplodeTile for the bomb booster: the pieces themselves count toward no goal.
     void ExplodeTileViaBooster(Tile* tile);
+
+    // --- End-of-level award (GameBoardAward.cpp) ---
+    // Turns the moves left into special candies, explodes every special candy on the
+    // board one by one, then opens the win popup. Started by the scene's end check.
+    void AwardSpecialCandies();
+    Engine::Routine AwardSpecialCandiesAsync();
+    // Set when an award starts, cleared with the level data (which also stops the award).
+    std::optional<AwardReport> awardReport;
+    Engine::RoutineHandle awardRoutine;
+    static constexpr float kAwardStartSeconds = 1.0f;
+    static constexpr float kAwardPopupSeconds = 1.5f;
 
     // --- Obstacles (GameBoardObstacles.cpp) ---
     void DestroyElements(Tile* tile);

@@ -150,6 +150,9 @@ bool GameBoard::ResetLevelData() {
 
     // 5. Counters.
     currentlyAwarding = false;
+    if (awardRoutine.Running()) StopRoutine(awardRoutine);
+    awardRoutine.Reset();
+    awardReport.reset();
     consecutiveCascades = 0;
     currentLimit = level.limit;
     explodedChocolate = false;

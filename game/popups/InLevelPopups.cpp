@@ -6,6 +6,7 @@
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/popups/SpecialCandiesAwardPopup.h"
 #include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Popups {
@@ -14,6 +15,7 @@ void RegisterInLevelPopupTemplates(Engine::World& world) {
     namespace Paths = Scenes::PopupPaths;
     RegisterRegenLevelPopupTemplate(world);
     world.RegisterTemplate(Paths::LevelGoals, BuildLevelGoalsPopup);
+    world.RegisterTemplate(Paths::SpecialCandiesAward, BuildSpecialCandiesAwardPopup);
     world.RegisterTemplate(Paths::NoMovesOrTime, BuildNoMovesOrTimePopup);
     world.RegisterTemplate(Paths::Win, BuildWinPopup);
     world.RegisterTemplate(Paths::Lose, BuildLosePopup);

@@ -89,6 +89,7 @@ void GameScene::RestartGame() {
     gameStarted = false;
     gameFinished = false;
     outcome_ = Outcome::None;
+    awarding_ = false;
     shownStars = -1;
     CancelInvoke(kAfterWinPopup);
     if (!gameBoard->ResetLevelData()) return;
@@ -112,7 +113,7 @@ int GameScene::StarsFor(int score) const {
 
 LevelState GameScene::State() const {
     if (!gameFinished) return gameStarted ? LevelState::Playing : LevelState::Intro;
-    if (gameBoard && gameBoard->currentlyAwarding) return LevelState::Awarding;
+    if (awarding_) return LevelState::Awarding;
     switch (outcome_) {
         case Outcome::Won: return LevelState::Won;
         case Outcome::Lost: return LevelState::Lost;
@@ -148,8 +149,14 @@ void GameScene::Win() {
     const bool unlocked = level.id == next;
     if (unlocked) store.SetInt(key, next + 1);
     if (auto* manager = Common::PuzzleMatchManager::instance) manager->unlockedNextLevel = unlocked;
-    // The award of special pieces for the moves left opens the win popup itself once
-    // it is built; until then every win goes to the popup after its delay.
+    // Moves left on a level that awards them become exploding special pieces first;
+    // the award opens the win popup itself.
+    if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
+        gameBoard->currentLimit >= 1) {
+        awarding_ = true;
+        gameBoard->AwardSpecialCandies();
+        return;
+    }
     StartRoutine(OpenWinPopupAsync());
 }
 
@@ -173,6 +180,7 @@ void GameScene::aftreWinPopUp() {
 }
 
 void GameScene::OpenWinPopup() {
+    awarding_ = false;
     Invoke(kAfterWinPopup, kAfterWinPopupDelay);
     const Engine::Handle<GameScene> self(this);
     OpenPopup<Popups::WinPopup>(PopupPaths::Win, [self](Popups::WinPopup* popup) {

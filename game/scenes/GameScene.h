@@ -37,6 +37,7 @@ namespace PopupPaths {
 inline constexpr const char* LevelGoals = "Popups/LevelGoalsPopup";
 inline constexpr const char* NoMovesOrTime = "Popups/NoMovesOrTimePopup";
 inline constexpr const char* Win = "Popups/WinPopup";
+inline constexpr const char* SpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
 inline constexpr const char* Lose = "Popups/LosePopup";
 inline constexpr const char* InGameSettings = "Popups/InGameSettingsPopup";
 inline constexpr const char* ExitGame = "Popups/ExitGamePopup";
@@ -121,6 +122,7 @@ public:
 private:
     enum class Outcome { None, Won, OutOfLimit, Lost };
     Outcome outcome_ = Outcome::None;
+    bool awarding_ = false;  // the award runs; it ends by opening the win popup
     void OpenLevelGoalsPopup();
     void Win();
     // Stores stars and best score (both only rise) and fills the win popup.

@@ -1,0 +1,22 @@
+// Shown when a won level turns its moves left into special monsters: it pops in over
+// the board for a moment and closes itself before the first one appears.
+#pragma once
+#include "engine/Routine.h"
+#include "engine/World.h"
+#include "game/core/Popup.h"
+
+namespace Korvane::Game::Popups {
+
+class SpecialCandiesAwardPopup : public Korvane::Core::Popup {
+public:
+    void Start() override;
+    Engine::Routine AutoKill();
+
+    static constexpr float kAutoCloseSeconds = 1.5f;
+};
+
+inline constexpr const char* SpecialCandiesAwardPopupPath = "Popups/SpecialCandiesAwardPopup";
+
+Engine::GameObject* BuildSpecialCandiesAwardPopup(Engine::World& world);
+
+}  // namespace Korvane::Game::Popups

@@ -1,0 +1,244 @@
+// The end-of-level award through the real game scene: moves left become special
+// candies one by one, every special candy then explodes in board order, and only then
+// does the win popup open; levels that do not award go straight to the win popup.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Testing.h"
+#include "engine/World.h"
+#include "game/common/BoardGrammar.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/popups/LevelGoalsPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+
+#ifndef MM_SOURCE_DIR
+#define MM_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using namespace Korvane::Game;
+using Common::AwardedSpecialCandyType;
+using Common::CandyColor;
+using Common::LimitType;
+using Scenes::LevelState;
+
+// The level flow as the game builds it, past the goals popup.
+struct AwardScene {
+    explicit AwardScene(Common::Level level) {
+        Engine::WorldOptions options;
+        options.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.seed = 11;
+        world = std::make_unique<Engine::World>(options);
+        for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
+            for (const auto& name : *list) {
+                Engine::AudioClip clip;
+                clip.name = name;
+                clip.samples.assign(64, 0.0f);
+                world->audioClips().Register(std::move(clip));
+            }
+        Common::BuildGameManager(*world);
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Scenes::RegisterGameScene(*world);
+        world->LoadSceneNow(Scenes::GameSceneName);
+        board = world->FindObjectOfType<Common::GameBoard>();
+        scene = world->FindObjectOfType<Scenes::GameScene>();
+        board->levelOverride = std::move(level);
+        world->Advance(Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f);
+    }
+    void Swap(int ax, int ay, int bx, int by) {
+        auto cell = [&](int x, int y) {
+            return Engine::Camera::main()->WorldToScreenPoint(
+                board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
+        };
+        Engine::Drag(*world, cell(ax, ay), cell(bx, by), 2);
+    }
+    bool Open(const std::string& name) const {
+        for (const auto& popup : scene->currentPopups)
+            if (popup && popup->name == name) return true;
+        return false;
+    }
+
+    std::unique_ptr<Engine::World> world;
+    Common::GameBoard* board = nullptr;
+    Scenes::GameScene* scene = nullptr;
+};
+
+std::shared_ptr<Common::Goal> ScoreGoal(int score) {
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = score;
+    return goal;
+}
+
+// The move (2,0)-(3,0) matches R R R in the top row (60 points) and meets the goal.
+Common::Level OneMoveWin(int limit) {
+    auto parsed = Common::BoardGrammar::Parse(
+        {"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Y O P Y O P"});
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
+    level.limit = limit;
+    level.score1 = 60, level.score2 = 5000, level.score3 = 9000;
+    level.goals.push_back(ScoreGoal(60));
+    level.awardSpecialCandies = true;
+    return level;
+}
+
+// What happened from the winning move until the win popup, stamped with game time.
+struct Timeline {
+    double moveEnd = -1;                         // the end check that won
+    double awardPopup = -1;                      // the award popup opened
+    std::vector<std::pair<double, int>> limits;  // the moves counter as it changed
+    double winPopup = -1;
+    int scoreAtAwardStart = 0;
+};
+
+Timeline PlayToWinPopup(AwardScene& s) {
+    Timeline t;
+    s.Swap(2, 0, 3, 0);
+    int lastLimit = s.board->currentLimit;  // the move is charged at once
+    const bool done = s.world->AdvanceUntil(
+        [&] {
+            const double now = s.world->time().time;
+            if (t.moveEnd < 0 && s.scene->gameFinished) {
+                t.moveEnd = now;
+                t.scoreAtAwardStart = s.board->gameState.score;
+            }
+            if (t.awardPopup < 0 && s.Open("SpecialCandiesAwardPopup")) t.awardPopup = now;
+            if (s.board->currentLimit != lastLimit) {
+                lastLimit = s.board->currentLimit;
+                t.limits.emplace_back(now, lastLimit);
+            }
+            if (s.Open("WinPopup")) t.winPopup = now;
+            return t.winPopup >= 0;
+        },
+        120);
+    EXPECT_TRUE(done);
+    return t;
+}
+
+TEST(Award, MovesLeftBecomeSpecialCandiesThatExplodeBeforeTheWinPopup) {
+    struct Case {
+        const char* name;
+        AwardedSpecialCandyType type;
+        std::vector<std::string> kinds;  // allowed kinds of the created pieces
+    };
+    const Case cases[] = {
+        {"striped", AwardedSpecialCandyType::Striped, {"HorizontalStriped", "VerticalStriped"}},
+        {"wrapped", AwardedSpecialCandyType::Wrapped, {"Wrapped"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto level = OneMoveWin(4);
+        level.awardedSpecialCandyType = c.type;
+        AwardScene s(std::move(level));
+        const Timeline t = PlayToWinPopup(s);
+
+        // Three moves left: the popup after 1 s, then one piece every 0.5 s from 1.5 s
+        // later, the counter going 2, 1, 0 (frames are 1/60 s).
+        ASSERT_GE(t.moveEnd, 0);
+        EXPECT_NEAR(t.awardPopup - t.moveEnd, 1.0, 0.05);
+        ASSERT_EQ(t.limits.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t.limits[static_cast<std::size_t>(i)].second, 2 - i);
+            EXPECT_NEAR(t.limits[static_cast<std::size_t>(i)].first - t.awardPopup, 1.5 + 0.5 * i, 0.05);
+        }
+
+        ASSERT_TRUE(s.board->awardReport);
+        const auto& award = *s.board->awardReport;
+        ASSERT_EQ(award.created.size(), 3u);
+        for (const auto& piece : award.created) {
+            EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), piece.kind), c.kinds.end()) << piece.kind;
+            ASSERT_TRUE(piece.color);
+            EXPECT_NE(std::find(s.board->level.availableColors.begin(), s.board->level.availableColors.end(),
+                                *piece.color),
+                      s.board->level.availableColors.end());
+        }
+        // Each created piece is exploded, unless an earlier explosion's chain took it,
+        // one a second in board order; none is left when the win popup opens.
+        EXPECT_GE(award.exploded.size(), 1u);
+        EXPECT_LE(award.exploded.size(), 3u);
+        EXPECT_NEAR(t.winPopup - t.limits.back().first,
+                    0.5 + 1.0 * static_cast<double>(award.exploded.size()), 0.05);
+        for (const auto* tile : s.board->tiles) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
+
+        // The explosions scored; the win popup shows that score and the stars for it.
+        EXPECT_GT(award.score, t.scoreAtAwardStart);
+        EXPECT_EQ(award.score, s.board->gameState.score);
+        EXPECT_EQ(s.scene->State(), LevelState::Won);
+        s.world->Advance(1.0f);
+        EXPECT_EQ(s.scene->shownStars, s.scene->StarsFor(award.score));
+    }
+}
+
+TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
+    struct Case {
+        const char* name;
+        int limit;
+        LimitType limitType = LimitType::Moves;
+        bool award = true;
+    };
+    const Case cases[] = {
+        {"a time level", 60, LimitType::Time},
+        {"awardSpecialCandies false", 4, LimitType::Moves, false},
+        {"no move left", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto level = OneMoveWin(c.limit);
+        level.limitType = c.limitType;
+        level.awardSpecialCandies = c.award;
+        AwardScene s(std::move(level));
+        const Timeline t = PlayToWinPopup(s);
+        EXPECT_NEAR(t.winPopup - t.moveEnd, 0.75, 0.05);
+        EXPECT_EQ(t.awardPopup, -1);
+        EXPECT_FALSE(s.board->awardReport);
+        EXPECT_FALSE(s.board->currentlyAwarding);
+    }
+}
+
+TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
+    // Two colour bombs under a roof of marshmallows: the combo clears both, nothing
+    // falls in, and no plain candy is left for the award to turn into a special one.
+    auto parsed = Common::BoardGrammar::Parse({"M M M", "* * M"});
+    ASSERT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
+    level.limit = 3;
+    level.score1 = 1, level.score2 = 5000, level.score3 = 9000;
+    level.goals.push_back(ScoreGoal(1));
+    level.awardSpecialCandies = true;
+    AwardScene s(std::move(level));
+    s.Swap(0, 1, 1, 1);
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 30));
+    ASSERT_TRUE(s.board->awardReport);
+    EXPECT_TRUE(s.board->awardReport->created.empty());
+    EXPECT_TRUE(s.board->awardReport->exploded.empty());
+    EXPECT_EQ(s.board->currentLimit, 2);  // the moves that found no candy stay
+    EXPECT_EQ(s.scene->State(), LevelState::Won);
+}
+
+TEST(Award, TheBoosterBarRefusesDuringTheAward) {
+    auto level = OneMoveWin(4);
+    level.availableBoosters[Common::BoosterType::Lollipop] = true;
+    AwardScene s(std::move(level));
+    s.world->store().SetInt("num_boosters_0", 3);
+    s.Swap(2, 0, 3, 0);
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.board->currentlyAwarding; }, 10));
+    EXPECT_EQ(s.scene->State(), LevelState::Awarding);
+    ASSERT_TRUE(Engine::ClickObject(*s.world, "LollipopButton"));
+    s.world->Advance(0.2f);
+    EXPECT_FALSE(s.scene->boosterMode);
+    EXPECT_FALSE(s.Open("BuyBoostersPopup"));
+}
+
+}  // namespace
