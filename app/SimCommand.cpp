@@ -150,6 +150,15 @@ json EndJson(const SimScene& sim) {
             {"popups", std::move(popups)}};
 }
 
+// Nothing moves on the board. The award keeps input shut after it, so once it has
+// started the board is still when the award is over and nothing falls any more.
+bool Still(const SimScene& sim) {
+    const GameBoard& board = *sim.board;
+    if (!board.currentlyAwarding) return board.Settled();
+    return sim.scene->State() != Scenes::LevelState::Awarding && board.RunningGravityRoutines() == 0 &&
+           !board.currentlySwapping;
+}
+
 // The popup a level's end leads to is on the stack.
 bool EndPopupOpen(const SimScene& sim) {
     for (const auto& popup : sim.scene->currentPopups)
@@ -274,7 +283,7 @@ public:
             // During play a popup (the regeneration notice) blocks input as much as a
             // cascade does; once the level has ended its popups stay.
             auto busy = [&] {
-                return !board.Settled() ||
+                return !Still(sim) ||
                        (sim.scene->State() == Scenes::LevelState::Playing && !sim.scene->currentPopups.empty());
             };
             if (!sim.world.AdvanceUntil([&] { return !busy(); }, kSettleLimitSeconds)) {
@@ -311,8 +320,7 @@ public:
         // What the player would see: a still board and, once the level has ended, its popup.
         auto ending = [&] {
             const auto state = sim.scene->State();
-            if (!board.Settled()) return true;
-            if (state == Scenes::LevelState::Awarding) return true;
+            if (!Still(sim)) return true;
             if (state == Scenes::LevelState::Won || state == Scenes::LevelState::OutOfLimit) return !EndPopupOpen(sim);
             return false;
         };
