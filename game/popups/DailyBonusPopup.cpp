@@ -10,6 +10,7 @@
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/ui/PrizeFlight.h"
 
 namespace Korvane::Game::Popups {
 
@@ -44,6 +45,7 @@ void DailyBonusPopup::SetInfo(int day) {
         Engine::LogError("DailyBonusPopup: no prize for day " + std::to_string(day));
         return;
     }
+    day_ = day;
     currentType = bonus[static_cast<std::size_t>(day)].type;
     currentAmount = bonus[static_cast<std::size_t>(day)].amount;
 }
@@ -55,6 +57,10 @@ void DailyBonusPopup::OnButtonPressed() {
         IncreaseBoosters(*booster);
     else
         Common::GivePrize(currentType, currentAmount);
+    if (day_ >= 0 && static_cast<std::size_t>(day_) < items.size() && items[static_cast<std::size_t>(day_)])
+        if (auto* image = items[static_cast<std::size_t>(day_)]->itemImage)
+            if (auto* rect = image->gameObject().GetComponent<Engine::RectTransform>())
+                UI::FlyPrizeToBar(gameObject().world(), currentType, *rect);
     Close();
 }
 

@@ -32,6 +32,9 @@ public:
     void SetInfo(int day);
     void OnButtonPressed();
     void IncreaseBoosters(Common::BoosterType type);
+
+private:
+    int day_ = -1;  // today's widget, where the prize flies from
 };
 
 inline constexpr const char* DailyBonusPopupPath = "Popups/DailyBonusPopup";

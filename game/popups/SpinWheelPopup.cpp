@@ -13,6 +13,7 @@
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/RewardedAdButton.h"
+#include "game/ui/PrizeFlight.h"
 
 namespace Korvane::Game::Popups {
 
@@ -151,8 +152,18 @@ void SpinWheelPopup::IncreaseBoosters(Common::BoosterType type) {
 }
 
 void SpinWheelPrizePopup::SetInfo(const Common::SpinWheelItem& item) {
+    type_ = item.type;
+    shown_ = true;
     if (image) image->sprite = PrizeSprite(sprites, static_cast<int>(item.type));
     if (text) text->text = std::to_string(item.amount);
+}
+
+void SpinWheelPrizePopup::OnButtonPressed() {
+    if (closing()) return;
+    if (shown_ && image)
+        if (auto* rect = image->gameObject().GetComponent<Engine::RectTransform>())
+            UI::FlyPrizeToBar(gameObject().world(), type_, *rect);
+    Close();
 }
 
 namespace {

@@ -82,7 +82,12 @@ public:
     Engine::Image* image = nullptr;
     Engine::Text* text = nullptr;
     void SetInfo(const Common::SpinWheelItem& item);
-    void OnButtonPressed() { Close(); }
+    // Closes it; the prize flies from its picture into its bar.
+    void OnButtonPressed();
+
+private:
+    Common::DailyBonusType type_ = Common::DailyBonusType::Coins1;
+    bool shown_ = false;
 };
 
 inline constexpr const char* SpinWheelPopupPath = "Popups/SpinWheelPopup";

@@ -1,6 +1,6 @@
-// The title screen: the sound and music switches, settings, and the play control that
-// leads to the level map. Half a second after it starts it checks whether today's
-// daily bonus is due and opens it.
+// The title screen: the lives and coin bars, the sound and music switches, settings,
+// and the play control that leads to the level map. Half a second after it starts it
+// checks whether today's daily bonus is due and opens it.
 #pragma once
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuCanvas.h"
+#include "game/ui/ShopBars.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -75,6 +76,11 @@ void BuildHomeScene(Engine::World& world) {
 
     auto& background = T::Ui(world, "Background", canvasObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     T::AddImage(background.gameObject(), Names::kHomeBackground);
+
+    // The balance and the lives, which the daily bonus fills.
+    auto& bars = T::Ui(world, "TopBar", canvasObject, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
+    UI::BuildBuyLivesBar(world, bars, &scene, -262);
+    UI::BuildBuyCoinsBar(world, bars, &scene, 262);
 
     auto& logo = T::Ui(world, "Logo", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -520}, {900, 450});
     T::AddImage(logo.gameObject(), Names::kLogo).preserveAspect = true;

@@ -1,5 +1,7 @@
 #include "game/ui/ShopBars.h"
 
+#include <algorithm>
+
 #include "art/ArtNames.h"
 #include "game/common/CoinsSystem.h"
 #include "game/common/LivesSystem.h"
@@ -68,7 +70,7 @@ void BuyLivesBar::OnBuyButtonPressed() {
 }
 
 void BuyCoinsBar::Start() {
-    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
+    Show(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
     if (auto* coins = Coins()) coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
 }
 
@@ -76,8 +78,29 @@ void BuyCoinsBar::OnDestroy() {
     if (auto* coins = Coins()) coins->Unsubscribe(this);
 }
 
-void BuyCoinsBar::OnCoinsChanged(int numCoins) {
+void BuyCoinsBar::Show(int numCoins) {
+    shown_ = numCoins;
     if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(numCoins);
+}
+
+void BuyCoinsBar::OnCoinsChanged(int numCoins) {
+    // A spend shows at once; a gain counts up from what is shown.
+    if (numCoins <= shown_) {
+        age_ = -1;
+        Show(numCoins);
+        return;
+    }
+    from_ = shown_;
+    to_ = numCoins;
+    age_ = 0;
+}
+
+void BuyCoinsBar::Update() {
+    if (age_ < 0) return;
+    age_ += gameObject().world().time().deltaTime;
+    const float u = std::clamp((age_ - kRollDelaySeconds) / kRollSeconds, 0.0f, 1.0f);
+    Show(from_ + static_cast<int>(static_cast<double>(to_ - from_) * u));
+    if (u >= 1) age_ = -1;
 }
 
 void BuyCoinsBar::OnBuyButtonPressed() {
@@ -132,6 +155,7 @@ BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, 
     bar.levelScene = levelScene;
     auto& coin = P::Centered(world, "Coin", pill, {-175, 0}, {130, 130}).gameObject();
     P::AddImage(coin, Names::kIconCoin);
+    AddPopAnimation(coin.AddComponent<Engine::Animator>());  // jumps as flying coins land
     auto& amount = P::Centered(world, "NumCoins", pill, {10, 2}, {250, 100}).gameObject();
     bar.numCoinsText = &P::AddText(amount, "0", 60, P::kInk);
     AddPopAnimation(amount.AddComponent<Engine::Animator>());

@@ -39,9 +39,19 @@ public:
     Engine::Text* numCoinsText = nullptr;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnBuyButtonPressed();
+    // The number rolls to the new balance while the coins that brought it land.
     void OnCoinsChanged(int numCoins);
+
+    static constexpr float kRollDelaySeconds = 0.3f;
+    static constexpr float kRollSeconds = 0.7f;
+
+private:
+    int shown_ = 0, from_ = 0, to_ = 0;
+    float age_ = -1;  // <0: not rolling
+    void Show(int numCoins);
 };
 
 // Built under `parent` (a canvas rectangle), anchored to its top edge at `x` from the

@@ -18,6 +18,8 @@
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/services/RewardedAdButton.h"
 #include "game/ui/LevelButton.h"
+#include "game/ui/PrizeFlight.h"
+#include "game/ui/UiEffects.h"
 
 namespace {
 
@@ -619,6 +621,8 @@ TEST_F(MapBars, PrizesGoThroughTheSystems) {
     ASSERT_TRUE(d->Wait(5, error));
     ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 120);
+    ASSERT_TRUE(d->Wait(1, error));  // the number rolls up
+    EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
     EXPECT_EQ(BarText(*d, "BuyCoinsBar", "NumCoins"), Coins(*d));
 }
 
@@ -661,6 +665,25 @@ TEST_F(MapBars, WithoutAnAdvertTheMapSaysSoForAMoment) {
     ASSERT_TRUE(d->Wait(LevelScene::kAdvertStatusSeconds, error));
     EXPECT_FALSE(d->Texts().contains("AdvertStatusText"));
     EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapBars, TheBonusFliesIntoTheCoinBarOnTheTitleScreen) {
+    auto d = Open();
+    ASSERT_TRUE(d->Wait(1, error));
+    const std::string before = BarText(*d, "BuyCoinsBar", "NumCoins");
+    ASSERT_TRUE(d->Tap("CollectButton", error)) << error;  // Coins1, 50
+    ASSERT_TRUE(d->Wait(0.15, error));
+    auto* layer = d->world().Find(Korvane::Game::UI::PrizeFlightLayerName);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->GetComponent<Korvane::Game::UI::CoinFlight>()->isFlying());
+    EXPECT_EQ(BarText(*d, "BuyCoinsBar", "NumCoins"), before) << "it counts up as the coins land";
+    ASSERT_TRUE(d->Wait(1.5, error));
+    EXPECT_FALSE(layer->GetComponent<Korvane::Game::UI::CoinFlight>()->isFlying());
+    EXPECT_EQ(BarText(*d, "BuyCoinsBar", "NumCoins"), Coins(*d));
 }
 
 }  // namespace
