@@ -1,7 +1,10 @@
 // `bot`: plays a level many times headless through the game's own scene and input
 // and reports how hard it is: win rate, stars, scores, moves left, goals unmet.
 // Each play is a fresh world seeded from --seed plus its index, so a run replays.
+// With --all-levels it plays every shipped level with every policy and prints the
+// difficulty table (and, with --plot, draws it).
 #include <CLI/CLI.hpp>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,17 +24,23 @@
 #include <thread>
 #include <vector>
 
+#include "app/BotPlot.h"
 #include "app/BotPolicy.h"
 #include "app/Commands.h"
 #include "app/Driver.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "game/common/GameBoard.h"
+#include "game/common/GameConfiguration.h"
 #include "game/common/Goal.h"
 #include "game/common/JsonMapping.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
 
 namespace App {
 
-std::vector<std::string> BotPolicyNames() { return {"random", "greedy"}; }
+// Greedy first: the curve is designed on its figures.
+std::vector<std::string> BotPolicyNames() { return {"greedy", "random"}; }
 
 std::unique_ptr<BotPolicy> MakeBotPolicy(const std::string& name) {
     if (name == "random") return MakeRandomPolicy();
@@ -36,10 +48,37 @@ std::unique_ptr<BotPolicy> MakeBotPolicy(const std::string& name) {
     return nullptr;
 }
 
+std::vector<BotMove> PlayableMoves(Korvane::Game::Common::GameBoard& board) {
+    using namespace Korvane::Game::Common;
+    // The finger cannot pick up or drop onto an iced piece or a blocker.
+    auto movable = [&board](const Tile* tile) {
+        return tile && !dynamic_cast<const SpecialBlock*>(tile) && !board.IsIced(tile->x, tile->y);
+    };
+    std::vector<BotMove> moves;
+    for (const auto& swap : board.possibleSwaps)
+        if (movable(swap.tileA) && movable(swap.tileB)) moves.push_back({swap, false});
+    auto listed = [&moves](const Tile* a, const Tile* b) {
+        return std::any_of(moves.begin(), moves.end(), [&](const BotMove& m) {
+            return (m.swap.tileA == a && m.swap.tileB == b) || (m.swap.tileA == b && m.swap.tileB == a);
+        });
+    };
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                Tile* a = board.GetTile(x, y);
+                Tile* b = board.GetTile(nx, ny);
+                if (!movable(a) || !movable(b) || listed(a, b)) continue;
+                if (board.comboDetector.GetCombo(b, a)) moves.push_back({{a, b}, true});
+            }
+    return moves;
+}
+
 namespace {
 
 using json = nlohmann::ordered_json;
 using Korvane::Game::Common::GameBoard;
+using Korvane::Game::Common::GameConfiguration;
+using Korvane::Game::Common::Level;
 using Korvane::Game::Scenes::GameScene;
 using Korvane::Game::Scenes::LevelState;
 
@@ -82,22 +121,135 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
-        text.append(buffer, std::size_t(n));
-    }
-}
-
 // Nearest rank; `sorted` is not empty.
 int Percentile(const std::vector<int>& sorted, int p) {
     const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
+
+struct Summary {
+    int plays = 0, wins = 0, stuck = 0;
+    int stars[4] = {};
+    double winRate = 0, meanStars = 0;  // mean over every play: a loss counts 0 stars
+    std::vector<int> scores, movesLeft;  // sorted
+    std::vector<std::pair<std::string, int>> unmet;  // most often first
+
+    explicit Summary(const std::vector<Play>& all) {
+        plays = int(all.size());
+        std::map<std::string, int> unmetCount;
+        int starSum = 0;
+        for (const auto& play : all) {
+            scores.push_back(play.score);
+            stuck += play.stuck;
+            if (play.won) {
+                ++wins;
+                ++stars[std::clamp(play.stars, 0, 3)];
+                starSum += std::clamp(play.stars, 0, 3);
+                movesLeft.push_back(play.movesLeft);
+            }
+            for (const auto& goal : play.unmet) ++unmetCount[goal];
+        }
+        std::sort(scores.begin(), scores.end());
+        std::sort(movesLeft.begin(), movesLeft.end());
+        unmet.assign(unmetCount.begin(), unmetCount.end());
+        std::stable_sort(unmet.begin(), unmet.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        winRate = plays ? double(wins) / plays : 0;
+        meanStars = plays ? double(starSum) / plays : 0;
+    }
+
+    json Percentiles(const std::vector<int>& sorted) const {
+        if (sorted.empty()) return nullptr;
+        return {{"p10", Percentile(sorted, 10)}, {"p50", Percentile(sorted, 50)}, {"p90", Percentile(sorted, 90)}};
+    }
+
+    json Json() const {
+        json goals = json::array();
+        for (const auto& [goal, count] : unmet) goals.push_back({{"goal", goal}, {"unmetIn", count}});
+        return {{"plays", plays},
+                {"wins", wins},
+                {"winRate", winRate},
+                {"stars", {stars[0], stars[1], stars[2], stars[3]}},
+                {"meanStars", meanStars},
+                {"score", Percentiles(scores)},
+                {"movesLeftOnWins", Percentiles(movesLeft)},
+                {"goalsUnmet", std::move(goals)},
+                {"stuck", stuck}};
+    }
+};
+
+std::string Percent(double rate) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << rate * 100 << "%";
+    return text.str();
+}
+
+// A bar on stderr, redrawn at most every tenth of a second, only at a terminal.
+class ProgressBar {
+public:
+    ProgressBar(bool enabled, int total) : enabled_(enabled && total > 0), total_(total) {}
+    ~ProgressBar() { Finish(); }
+
+    void Label(std::string label) {
+        label_ = std::move(label);
+        Draw(true);
+    }
+    void Step() {
+        ++done_;
+        Draw(done_ == total_);
+    }
+    void Finish() {
+        if (!enabled_ || !drawn_) return;
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        drawn_ = false;
+    }
+
+private:
+    void Draw(bool now) {
+        if (!enabled_) return;
+        const auto t = std::chrono::steady_clock::now();
+        if (!now && drawn_ && t - last_ < std::chrono::milliseconds(100)) return;
+        last_ = t;
+        drawn_ = true;
+        constexpr int kWidth = 30;
+        const int filled = int(std::lround(double(kWidth) * done_ / total_));
+        std::fprintf(stderr, "\r\033[K[%s%s] %d/%d %s", std::string(std::size_t(filled), '#').c_str(),
+                     std::string(std::size_t(kWidth - filled), '.').c_str(), done_, total_, label_.c_str());
+        std::fflush(stderr);
+    }
+
+    bool enabled_;
+    int total_, done_ = 0;
+    bool drawn_ = false;
+    std::string label_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+// The game's own log lines would bury the report; only faults get through.
+class QuietLog {
+public:
+    QuietLog() {
+        Engine::SetLogToStderr(false);
+        id_ = Engine::SubscribeLog([](Engine::LogLevel level, const std::string& line) {
+            if (level == Engine::LogLevel::Error) std::fprintf(stderr, "\r\033[Kerror: %s\n", line.c_str());
+        });
+    }
+    ~QuietLog() {
+        Engine::UnsubscribeLog(id_);
+        Engine::SetLogToStderr(true);
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    int id_ = 0;
+};
+
+// What one run plays: a shipped level by number, or a level read from a file.
+struct Target {
+    int number = 0;
+    std::optional<Level> level;
+};
 
 class BotCommand : public Command {
 public:
@@ -106,16 +258,46 @@ public:
 
     void AddOptions(CLI::App& command) override {
         command.add_option("--level-file", levelFile_, "Level file to play (instead of --level N)")->type_name("FILE");
-        command.add_option("--plays", plays_, "Number of plays")->check(CLI::Range(1, 1'000'000));
+        command.add_option("--config", configFile_, "Configuration file (default: the game's own)")->type_name("FILE");
+        command.add_option("--plays", plays_, "Number of plays (per level and policy with --all-levels)")
+            ->check(CLI::Range(1, 1'000'000));
         command.add_option("--policy", policy_, "How moves are chosen")->check(CLI::IsMember(BotPolicyNames()));
         command.add_option("--jobs", jobs_, "Plays at once, each set in a process of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
         command.add_flag("--json", json_, "One JSON document instead of plain text");
+        command.add_flag("--all-levels", allLevels_, "Every shipped level with every policy: the difficulty table");
+        command.add_option("--plot", plotFile_, "With --all-levels: draw the difficulty curve into this PNG")
+            ->type_name("FILE.png");
     }
 
     int Run(const CommandContext& context) override {
         auto& err = context.err;
-        std::optional<Korvane::Game::Common::Level> level;
+        if (!configFile_.empty()) {
+            const auto text = ReadTextFile(configFile_);
+            if (!text) {
+                err << "monster-match bot: cannot read configuration file " << configFile_ << "\n";
+                return kUsageError;
+            }
+            auto read = Korvane::Game::Common::ReadGameConfiguration(*text, configFile_);
+            if (!read) {
+                err << "monster-match bot: " << read.ErrorText() << "\n";
+                return kUsageError;
+            }
+            config_ = std::move(*read);
+        }
+        if (!plotFile_.empty() && !allLevels_) {
+            err << "monster-match bot: --plot draws the table of --all-levels\n";
+            return kUsageError;
+        }
+        if (allLevels_) {
+            if (!levelFile_.empty() || context.options.level) {
+                err << "monster-match bot: --all-levels plays the shipped levels; give no --level or --level-file\n";
+                return kUsageError;
+            }
+            return RunAllLevels(context);
+        }
+
+        Target target;
         if (!levelFile_.empty()) {
             const auto text = ReadTextFile(levelFile_);
             if (!text) {
@@ -127,49 +309,65 @@ public:
                 err << "monster-match bot: " << read.ErrorText() << "\n";
                 return kUsageError;
             }
-            level = std::move(*read);
+            target.level = std::move(*read);
         } else if (!context.options.level) {
-            err << "monster-match bot: give --level N or --level-file FILE\n";
+            err << "monster-match bot: give --level N, --level-file FILE or --all-levels\n";
             return kUsageError;
         }
+        target.number = context.options.level.value_or(0);
+        levelNumber_ = target.number;
 
-        levelNumber_ = context.options.level.value_or(0);
+        QuietLog quiet;
         const auto started = std::chrono::steady_clock::now();
-        const std::uint64_t seed = context.options.seed.value_or(0);
-        std::vector<Play> plays(static_cast<std::size_t>(plays_));
+        ProgressBar progress(ShowProgress(context), plays_);
+        std::vector<Play> plays;
         std::string error;
-        const int jobs = std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_);
-        if (!(jobs == 1 ? PlayRange(context, level, seed, 0, 1, plays, error)
-                        : PlayInChildren(context, level, seed, jobs, plays, error))) {
+        if (!Plays(context, target, policy_, progress, plays, error)) {
+            progress.Finish();
             err << "monster-match bot: " << error << "\n";
             return kUsageError;
         }
+        progress.Finish();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        Report(plays, seconds, context.out);
+        Report(App::Summary(plays), seconds, context.out);
         return 0;
     }
 
 private:
-    // Plays first, first + step, ... into `plays`; each seeded by its index alone.
-    bool PlayRange(const CommandContext& context, const std::optional<Korvane::Game::Common::Level>& level,
-                   std::uint64_t seed, int first, int step, std::vector<Play>& plays, std::string& error) {
-        for (int i = first; i < plays_; i += step) {
-            auto play = PlayOnce(context, level, seed + std::uint64_t(i), error);
+    static bool ShowProgress(const CommandContext& context) {
+        return &context.err == &std::cerr && ::isatty(STDERR_FILENO);
+    }
+
+    int Jobs() const { return std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_); }
+
+    bool Plays(const CommandContext& context, const Target& target, const std::string& policy, ProgressBar& progress,
+               std::vector<Play>& plays, std::string& error) {
+        plays.assign(std::size_t(plays_), Play{});
+        const std::uint64_t seed = context.options.seed.value_or(0);
+        const int jobs = Jobs();
+        if (jobs > 1) return PlayInChildren(context, target, policy, seed, jobs, progress, plays, error);
+        for (int i = 0; i < plays_; ++i) {
+            auto play = PlayOnce(context, target, policy, seed + std::uint64_t(i), error);
             if (!play) return false;
             plays[std::size_t(i)] = std::move(*play);
+            progress.Step();
         }
         return true;
     }
 
     // The game keeps process-wide state (the current world, the manager), so plays at
-    // once run in child processes, each handing its plays back as JSON through a pipe.
-    bool PlayInChildren(const CommandContext& context, const std::optional<Korvane::Game::Common::Level>& level,
-                        std::uint64_t seed, int jobs, std::vector<Play>& plays, std::string& error) {
+    // once run in child processes. Child k plays k, k + jobs, ... and hands each play
+    // back as one JSON line through its pipe as soon as it ends, which moves the bar.
+    bool PlayInChildren(const CommandContext& context, const Target& target, const std::string& policy,
+                        std::uint64_t seed, int jobs, ProgressBar& progress, std::vector<Play>& plays,
+                        std::string& error) {
         context.out.flush();
         context.err.flush();
+        std::fflush(nullptr);
         struct Child {
             pid_t pid = -1;
             int fd = -1;
+            std::string pending;
         };
         std::vector<Child> children;
         for (int job = 0; job < jobs; ++job) {
@@ -178,63 +376,104 @@ private:
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
-                std::string childError;
-                json result;
-                if (PlayRange(context, level, seed, job, jobs, plays, childError)) {
-                    json list = json::array();
-                    for (int i = job; i < plays_; i += jobs) list.push_back(PlayJson(plays[std::size_t(i)]));
-                    result["plays"] = std::move(list);
-                } else {
-                    result["error"] = childError;
+                for (int i = job; i < plays_; i += jobs) {
+                    std::string childError;
+                    const auto play = PlayOnce(context, target, policy, seed + std::uint64_t(i), childError);
+                    const json line = play ? json{{"i", i}, {"play", PlayJson(*play)}} : json{{"error", childError}};
+                    if (!WriteAll(fds[1], line.dump() + "\n") || !play) ::_exit(1);
                 }
-                ::_exit(WriteAll(fds[1], result.dump()) ? 0 : 1);
+                ::_exit(0);
             }
             ::close(fds[1]);
             if (pid < 0) {
                 ::close(fds[0]);
                 break;
             }
-            children.push_back({pid, fds[0]});
+            children.push_back({pid, fds[0], {}});
         }
         bool ok = int(children.size()) == jobs;
         if (!ok) error = "could not start " + std::to_string(jobs) + " processes for --jobs";
-        for (std::size_t job = 0; job < children.size(); ++job) {
-            const std::string text = ReadAll(children[job].fd);
-            ::close(children[job].fd);
-            int status = 0;
-            while (::waitpid(children[job].pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (!ok) continue;
-            const json result = json::parse(text, nullptr, false);
-            if (result.is_object() && result.contains("error")) {
-                error = result["error"].get<std::string>();
+
+        std::vector<bool> got(plays.size(), false);
+        int open = int(children.size());
+        auto takeLine = [&](const std::string& text) {
+            const json line = json::parse(text, nullptr, false);
+            if (line.is_object() && line.contains("error") && line["error"].is_string()) {
+                if (ok) error = line["error"].get<std::string>();
                 ok = false;
-                continue;
+                return;
             }
-            const std::size_t expected = std::size_t((plays_ - int(job) + jobs - 1) / jobs);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !result.is_object() || !result.contains("plays") ||
-                !result["plays"].is_array() || result["plays"].size() != expected) {
+            try {
+                const auto i = line.at("i").get<std::size_t>();
+                if (i >= plays.size() || got[i]) throw std::out_of_range("play index");
+                plays[i] = PlayFrom(line.at("play"));
+                got[i] = true;
+                progress.Step();
+            } catch (const std::exception&) {
+                if (ok) error = "a process playing for --jobs sent back what is not a play";
+                ok = false;
+            }
+        };
+        std::vector<pollfd> fds;
+        while (open > 0) {
+            fds.clear();
+            for (const auto& child : children)
+                if (child.fd >= 0) fds.push_back({child.fd, POLLIN, 0});
+            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (const auto& p : fds) {
+                if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                auto& child = *std::find_if(children.begin(), children.end(), [&](const Child& c) { return c.fd == p.fd; });
+                char buffer[65536];
+                const ssize_t n = ::read(child.fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ::close(child.fd);
+                    child.fd = -1;
+                    --open;
+                    continue;
+                }
+                child.pending.append(buffer, std::size_t(n));
+                for (std::size_t end; (end = child.pending.find('\n')) != std::string::npos;) {
+                    takeLine(child.pending.substr(0, end));
+                    child.pending.erase(0, end + 1);
+                }
+            }
+        }
+        for (auto& child : children) {
+            if (child.fd >= 0) ::close(child.fd);
+            int status = 0;
+            while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
                 error = "a process playing for --jobs failed";
                 ok = false;
-                continue;
             }
-            for (std::size_t k = 0; k < expected; ++k)
-                plays[job + k * std::size_t(jobs)] = PlayFrom(result["plays"][k]);
+        }
+        if (ok && std::find(got.begin(), got.end(), false) != got.end()) {
+            error = "a process playing for --jobs stopped early";
+            ok = false;
         }
         return ok;
     }
 
-    std::optional<Play> PlayOnce(const CommandContext& context, const std::optional<Korvane::Game::Common::Level>& level,
+    std::optional<Play> PlayOnce(const CommandContext& context, const Target& target, const std::string& policyName,
                                  std::uint64_t seed, std::string& error) {
         DriverOptions options;
         options.game = context.options;
         options.game.seed = seed;
+        options.game.level = target.number;
         if (!options.game.storePath) options.game.storePath = ":memory:";
-        if (level) {
-            // The file's level goes in place of a shipped one before the board starts.
-            options.game.level = 1;
-            options.beforeFirstFrame = [&level](Engine::World& world) {
-                if (auto* board = world.FindObjectOfType<GameBoard>()) board->levelOverride = *level;
+        // The file's level (and configuration) go in place of the shipped ones before the board starts.
+        if (target.level) options.game.level = 1;
+        if (target.level || config_) {
+            options.beforeFirstFrame = [this, &target](Engine::World& world) {
+                if (auto* board = world.FindObjectOfType<GameBoard>()) {
+                    if (target.level) board->levelOverride = *target.level;
+                    if (config_) board->configOverride = *config_;
+                }
             };
         }
         Driver driver(options);
@@ -250,26 +489,31 @@ private:
             error = "the game scene has no board";
             return std::nullopt;
         }
-        auto policy = MakeBotPolicy(policy_);
+        auto policy = MakeBotPolicy(policyName);
 
         Play play;
         std::optional<int> limitAtEnd;
+        std::vector<BotMove> moves;
         auto ended = [&] {
             if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->currentLimit;
             return scene->gameFinished;
         };
-        // Ready for a move: the goals popup closed by itself, the board still.
+        // Ready for a move: the goals popup closed by itself, the board still, a move open
+        // (with none, the board regenerates by itself).
         auto ready = [&] {
-            return ended() || (scene->gameStarted && board->Settled() && scene->currentPopups.empty() &&
-                               !board->inputLocked && !board->possibleSwaps.empty());
+            if (ended()) return true;
+            if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() || board->inputLocked)
+                return false;
+            moves = PlayableMoves(*board);
+            return !moves.empty();
         };
-        for (int moves = 0; moves < kMaxMoves; ++moves) {
+        for (int count = 0; count < kMaxMoves; ++count) {
             if (!world.AdvanceUntil(ready, kStuckSeconds)) {
                 play.stuck = true;
                 break;
             }
             if (ended()) break;
-            const auto& swap = board->possibleSwaps[policy->Choose(*board, world.random())];
+            const auto& swap = moves[policy->Choose(*board, moves, world.random())].swap;
             std::string swapError;
             if (!driver.Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y, swapError)) {
                 error = swapError;
@@ -289,76 +533,154 @@ private:
         return play;
     }
 
-    void Report(const std::vector<Play>& plays, double seconds, std::ostream& out) const {
-        int wins = 0, stuck = 0;
-        int stars[4] = {};
-        std::vector<int> scores, movesLeft;
-        std::map<std::string, int> unmet;
-        for (const auto& play : plays) {
-            scores.push_back(play.score);
-            stuck += play.stuck;
-            if (play.won) {
-                ++wins;
-                ++stars[std::clamp(play.stars, 0, 3)];
-                movesLeft.push_back(play.movesLeft);
-            }
-            for (const auto& goal : play.unmet) ++unmet[goal];
+    int RunAllLevels(const CommandContext& context) {
+        const int levels = Korvane::Game::Scenes::CountShippedLevels(Engine::Resources(context.options.assetsRoot));
+        if (levels == 0) {
+            context.err << "monster-match bot: no levels in " << context.options.assetsRoot << "/Levels\n";
+            return kUsageError;
         }
-        std::sort(scores.begin(), scores.end());
-        std::sort(movesLeft.begin(), movesLeft.end());
-        std::vector<std::pair<std::string, int>> unmetSorted(unmet.begin(), unmet.end());
-        std::stable_sort(unmetSorted.begin(), unmetSorted.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        const double winRate = plays.empty() ? 0 : double(wins) / double(plays.size());
+        const auto policies = BotPolicyNames();
+        QuietLog quiet;
+        const auto started = std::chrono::steady_clock::now();
+        ProgressBar progress(ShowProgress(context), levels * int(policies.size()) * plays_);
+        struct Row {
+            int level;
+            std::string limit;
+            std::vector<std::string> goals;
+            std::vector<App::Summary> byPolicy;
+        };
+        std::vector<Row> rows;
+        for (int n = 1; n <= levels; ++n) {
+            Row row{n, {}, {}, {}};
+            if (!Describe(context, n, row.limit, row.goals)) {
+                progress.Finish();
+                context.err << "monster-match bot: cannot read level " << n << "\n";
+                return kUsageError;
+            }
+            for (const auto& policy : policies) {
+                progress.Label("level " + std::to_string(n) + ", " + policy);
+                std::vector<Play> plays;
+                std::string error;
+                if (!Plays(context, Target{n, std::nullopt}, policy, progress, plays, error)) {
+                    progress.Finish();
+                    context.err << "monster-match bot: level " << n << ": " << error << "\n";
+                    return kUsageError;
+                }
+                row.byPolicy.emplace_back(plays);
+            }
+            rows.push_back(std::move(row));
+        }
+        progress.Finish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+        if (!plotFile_.empty()) {
+            std::vector<PlotSeries> series;
+            for (std::size_t p = 0; p < policies.size(); ++p) {
+                PlotSeries s{policies[p], {}, {}};
+                for (const auto& row : rows) {
+                    s.winRate.push_back(row.byPolicy[p].winRate);
+                    s.meanStars.push_back(row.byPolicy[p].meanStars);
+                }
+                series.push_back(std::move(s));
+            }
+            std::string error;
+            if (!DrawDifficultyPlot(plotFile_, series, plays_, error)) {
+                context.err << "monster-match bot: " << error << "\n";
+                return 1;
+            }
+        }
+
+        auto& out = context.out;
+        if (json_) {
+            json list = json::array();
+            for (const auto& row : rows) {
+                json entry = {{"level", row.level}, {"limit", row.limit}, {"goals", row.goals}};
+                for (std::size_t p = 0; p < policies.size(); ++p) entry[policies[p]] = row.byPolicy[p].Json();
+                list.push_back(std::move(entry));
+            }
+            json document = {{"plays", plays_},
+                             {"seed", context.options.seed.value_or(0)},
+                             {"policies", policies},
+                             {"levels", std::move(list)},
+                             {"wallSeconds", seconds}};
+            out << document.dump(2) << "\n";
+            return 0;
+        }
+        out << plays_ << " plays per level and policy, seed " << context.options.seed.value_or(0)
+            << "; stars: mean per play, a loss counts 0\n\n";
+        out << std::left << std::setw(6) << "level" << std::setw(10) << "limit";
+        for (std::size_t p = 0; p < policies.size(); ++p)
+            out << std::right << std::setw(11) << (policies[p] + " win") << std::setw(7) << "stars";
+        out << "  goals\n" << std::left;
+        for (const auto& row : rows) {
+            out << std::setw(6) << row.level << std::setw(10) << row.limit << std::right;
+            for (std::size_t p = 0; p < policies.size(); ++p) {
+                std::ostringstream stars;
+                stars << std::fixed << std::setprecision(2) << row.byPolicy[p].meanStars;
+                out << std::setw(11) << Percent(row.byPolicy[p].winRate) << std::setw(7) << stars.str();
+            }
+            out << "  ";
+            for (std::size_t g = 0; g < row.goals.size(); ++g) out << (g ? ", " : "") << row.goals[g];
+            out << "\n" << std::left;
+        }
+        out << "\nwall time: " << seconds << " s\n";
+        return 0;
+    }
+
+    // The level's limit and goals as the table shows them.
+    static bool Describe(const CommandContext& context, int n, std::string& limit, std::vector<std::string>& goals) {
+        const Engine::Resources resources(context.options.assetsRoot);
+        const auto text = resources.LoadText("Levels/" + std::to_string(n));
+        if (!text) return false;
+        auto level = Korvane::Game::Common::ReadLevel(*text, resources.FileFor("Levels/" + std::to_string(n)));
+        if (!level) return false;
+        limit = std::to_string(level->limit) +
+                (level->limitType == Korvane::Game::Common::LimitType::Time ? " s" : " moves");
+        for (const auto& goal : level->goals)
+            if (goal) goals.push_back(goal->ToString());
+        return true;
+    }
+
+    void Report(const App::Summary& summary, double seconds, std::ostream& out) const {
         if (json_) {
             json document;
-            document["level"] = levelFile_.empty() ? json(levelNumber_) : json(levelFile_);
+            document["level"] = levelFile_.empty() ? json(levelNumber()) : json(levelFile_);
             document["policy"] = policy_;
-            document["plays"] = plays.size();
-            document["wins"] = wins;
-            document["winRate"] = winRate;
-            document["stars"] = {stars[0], stars[1], stars[2], stars[3]};
-            document["score"] = {{"p10", Percentile(scores, 10)},
-                                 {"p50", Percentile(scores, 50)},
-                                 {"p90", Percentile(scores, 90)}};
-            document["movesLeftOnWins"] =
-                movesLeft.empty() ? json(nullptr)
-                                  : json{{"p10", Percentile(movesLeft, 10)},
-                                         {"p50", Percentile(movesLeft, 50)},
-                                         {"p90", Percentile(movesLeft, 90)}};
-            json goals = json::array();
-            for (const auto& [goal, count] : unmetSorted) goals.push_back({{"goal", goal}, {"unmetIn", count}});
-            document["goalsUnmet"] = std::move(goals);
-            document["stuck"] = stuck;
+            const json figures = summary.Json();
+            for (auto it = figures.begin(); it != figures.end(); ++it) document[it.key()] = *it;
             document["wallSeconds"] = seconds;
             out << document.dump(2) << "\n";
             return;
         }
+        const auto& scores = summary.scores;
         out << "policy: " << policy_ << "\n";
-        out << "plays: " << plays.size() << "\n";
-        out << "win rate: " << wins << "/" << plays.size() << " (" << std::lround(winRate * 1000) / 10.0 << "%)\n";
-        out << "stars among wins: 0: " << stars[0] << ", 1: " << stars[1] << ", 2: " << stars[2]
-            << ", 3: " << stars[3] << "\n";
+        out << "plays: " << summary.plays << "\n";
+        out << "win rate: " << summary.wins << "/" << summary.plays << " (" << Percent(summary.winRate) << ")\n";
+        out << "stars among wins: 0: " << summary.stars[0] << ", 1: " << summary.stars[1]
+            << ", 2: " << summary.stars[2] << ", 3: " << summary.stars[3] << "\n";
         out << "score: p10 " << Percentile(scores, 10) << ", p50 " << Percentile(scores, 50) << ", p90 "
             << Percentile(scores, 90) << "\n";
-        if (!movesLeft.empty())
-            out << "moves left on wins: p10 " << Percentile(movesLeft, 10) << ", p50 " << Percentile(movesLeft, 50)
-                << ", p90 " << Percentile(movesLeft, 90) << "\n";
+        if (!summary.movesLeft.empty())
+            out << "moves left on wins: p10 " << Percentile(summary.movesLeft, 10) << ", p50 "
+                << Percentile(summary.movesLeft, 50) << ", p90 " << Percentile(summary.movesLeft, 90) << "\n";
         out << "goals most often unmet:";
-        if (unmetSorted.empty()) out << " none";
+        if (summary.unmet.empty()) out << " none";
         out << "\n";
-        for (const auto& [goal, count] : unmetSorted) out << "  " << goal << ": " << count << "\n";
-        if (stuck) out << "stuck plays: " << stuck << "\n";
+        for (const auto& [goal, count] : summary.unmet) out << "  " << goal << ": " << count << "\n";
+        if (summary.stuck) out << "stuck plays: " << summary.stuck << "\n";
         out << "wall time: " << seconds << " s\n";
     }
 
-    std::string levelFile_;
+    int levelNumber() const { return levelNumber_; }
+
+    std::string levelFile_, configFile_, plotFile_;
+    std::optional<GameConfiguration> config_;
     int levelNumber_ = 0;
     int plays_ = 100;
     std::string policy_ = "greedy";
     int jobs_ = 0;  // 0: one per core
     bool json_ = false;
+    bool allLevels_ = false;
 };
 
 }  // namespace

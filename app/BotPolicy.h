@@ -7,21 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "game/common/GameBoard.h"
+
 namespace Engine {
 class Random;
 }
-namespace Korvane::Game::Common {
-class GameBoard;
-}
 
 namespace App {
+
+// A move the player's finger can make: a swap that lines up pieces (one of the
+// board's possible swaps with neither piece iced nor a blocker), or two special
+// pieces, or a colour bomb with a neighbour, traded for a combo.
+struct BotMove {
+    Korvane::Game::Common::GameBoard::Swap swap;
+    bool combo = false;
+};
+
+// The moves open to a player on this board, possible swaps first, in board order.
+std::vector<BotMove> PlayableMoves(Korvane::Game::Common::GameBoard& board);
 
 class BotPolicy {
 public:
     virtual ~BotPolicy() = default;
     virtual std::string Name() const = 0;
-    // An index into board.possibleSwaps, which is not empty.
-    virtual std::size_t Choose(const Korvane::Game::Common::GameBoard& board, Engine::Random& random) = 0;
+    // An index into `moves`, which is not empty.
+    virtual std::size_t Choose(const Korvane::Game::Common::GameBoard& board, const std::vector<BotMove>& moves,
+                               Engine::Random& random) = 0;
 };
 
 std::unique_ptr<BotPolicy> MakeRandomPolicy();

@@ -1,7 +1,7 @@
 // "greedy": a player's eye for a move. It lines up the pieces as the swap would leave
 // them and weighs the lines: goal colours, layers under them, blockers and
-// collectables beside or below them first, then lines long enough for a special
-// piece, then lines lower on the board. Only pieces on the board count.
+// collectables beside or below them first, then special pieces made or set off and
+// combos, then lines lower on the board. Only pieces on the board count.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -18,61 +18,89 @@ namespace {
 using namespace Korvane::Game::Common;
 
 constexpr double kGoal = 100, kSpecial = 10, kLow = 0.1;
+// A combo clears more than any short line; a colour bomb on a goal colour most of all.
+constexpr double kCombo = 350, kBombOnGoalColour = 200;
+
+struct Wants {
+    std::vector<CandyColor> colors;
+    bool layers = false, blockers = false, collectables = false;
+
+    explicit Wants(const Level& level) {
+        for (const auto& goal : level.goals) {
+            if (auto* candy = dynamic_cast<const CollectCandyGoal*>(goal.get())) colors.push_back(candy->candyType);
+            layers |= dynamic_cast<const CollectElementGoal*>(goal.get()) != nullptr;
+            blockers |= dynamic_cast<const CollectSpecialBlockGoal*>(goal.get()) != nullptr ||
+                        dynamic_cast<const DestroyAllChocolateGoal*>(goal.get()) != nullptr;
+            collectables |= dynamic_cast<const CollectCollectableGoal*>(goal.get()) != nullptr;
+        }
+    }
+    bool Color(CandyColor c) const { return std::find(colors.begin(), colors.end(), c) != colors.end(); }
+};
 
 class GreedyPolicy : public BotPolicy {
 public:
     std::string Name() const override { return "greedy"; }
 
-    std::size_t Choose(const GameBoard& board, Engine::Random& /*random*/) override {
+    std::size_t Choose(const GameBoard& board, const std::vector<BotMove>& moves, Engine::Random& /*random*/) override {
+        const Wants wants(board.level);
         std::size_t best = 0;
         double bestValue = -1;
-        for (std::size_t i = 0; i < board.possibleSwaps.size(); ++i) {
-            const double value = Value(board, board.possibleSwaps[i]);
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const double value = moves[i].combo ? ComboValue(moves[i].swap, wants) : Value(board, moves[i].swap, wants);
             if (value > bestValue) bestValue = value, best = i;  // the first of equals: replayable
         }
         return best;
     }
 
 private:
-    static double Value(const GameBoard& board, const GameBoard::Swap& swap) {
+    static double ComboValue(const GameBoard::Swap& swap, const Wants& wants) {
+        double value = kCombo;
+        for (const auto& [bomb, other] : {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
+            if (dynamic_cast<const ColorBomb*>(bomb))
+                if (const auto* candy = dynamic_cast<const Candy*>(other); candy && wants.Color(candy->color))
+                    value += kBombOnGoalColour;
+        return value;
+    }
+
+    static double Value(const GameBoard& board, const GameBoard::Swap& swap, const Wants& wants) {
         const int w = board.width(), h = board.height();
-        // Colours after the swap; nothing where no plain candy stands.
+        // Colours after the swap (special pieces keep theirs); nothing where no candy stands.
         std::vector<std::optional<CandyColor>> colors(std::size_t(w * h));
+        std::vector<bool> special(colors.size(), false);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (const auto* t = dynamic_cast<const Candy*>(board.GetTile(x, y)); t && GameBoard::IsNormalCandy(t))
+                if (const auto* t = dynamic_cast<const Candy*>(board.GetTile(x, y))) {
                     colors[std::size_t(x + y * w)] = t->color;
+                    special[std::size_t(x + y * w)] = !GameBoard::IsNormalCandy(t);
+                }
         if (!swap.tileA || !swap.tileB) return 0;
-        std::swap(colors[std::size_t(swap.tileA->x + swap.tileA->y * w)],
-                  colors[std::size_t(swap.tileB->x + swap.tileB->y * w)]);
+        const auto a = std::size_t(swap.tileA->x + swap.tileA->y * w), b = std::size_t(swap.tileB->x + swap.tileB->y * w);
+        std::swap(colors[a], colors[b]);
+        {
+            const bool t = special[a];
+            special[a] = special[b];
+            special[b] = t;
+        }
         auto at = [&](int x, int y) -> std::optional<CandyColor> {
             if (x < 0 || y < 0 || x >= w || y >= h) return std::nullopt;
             return colors[std::size_t(x + y * w)];
         };
 
-        std::vector<CandyColor> goalColors;
-        bool wantsLayers = false, wantsBlockers = false, wantsCollectables = false;
-        for (const auto& goal : board.level.goals) {
-            if (auto* candy = dynamic_cast<const CollectCandyGoal*>(goal.get())) goalColors.push_back(candy->candyType);
-            wantsLayers |= dynamic_cast<const CollectElementGoal*>(goal.get()) != nullptr;
-            wantsBlockers |= dynamic_cast<const CollectSpecialBlockGoal*>(goal.get()) != nullptr ||
-                             dynamic_cast<const DestroyAllChocolateGoal*>(goal.get()) != nullptr;
-            wantsCollectables |= dynamic_cast<const CollectCollectableGoal*>(goal.get()) != nullptr;
-        }
-
         double value = 0;
         std::vector<bool> counted(colors.size(), false);
         auto cellValue = [&](int x, int y) {
             double v = 1 + kLow * y;
-            if (std::find(goalColors.begin(), goalColors.end(), *at(x, y)) != goalColors.end()) v += kGoal;
-            if (wantsLayers)
-                if (const LevelTile* lt = board.level.TileAt(x, y);
-                    lt && lt->elementType != ElementType::None)
+            if (wants.Color(*at(x, y))) v += kGoal;
+            if (special[std::size_t(x + y * w)]) v += 2 * kSpecial;  // it goes off
+            if (wants.layers)
+                if (const LevelTile* lt = board.level.TileAt(x, y); lt && lt->elementType != ElementType::None)
                     v += kGoal;
-            if (wantsBlockers)
+            if (wants.blockers)
                 for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                    if (dynamic_cast<const SpecialBlock*>(board.GetTile(x + dx, y + dy))) v += kGoal / 2;
-            if (wantsCollectables)
+                    if (const auto* block = dynamic_cast<const SpecialBlock*>(board.GetTile(x + dx, y + dy));
+                        block && block->destructable)
+                        v += kGoal / 2;
+            if (wants.collectables)
                 for (int below = y + 1; below < h; ++below)
                     if (dynamic_cast<const Collectable*>(board.GetTile(x, below))) v += kGoal / 2;
             return v;

@@ -1,7 +1,6 @@
-// "random": any possible move, each as likely, drawn from the world's seeded source.
+// "random": any playable move, each as likely, drawn from the world's seeded source.
 #include "app/BotPolicy.h"
 #include "engine/Random.h"
-#include "game/common/GameBoard.h"
 
 namespace App {
 
@@ -10,8 +9,9 @@ namespace {
 class RandomPolicy : public BotPolicy {
 public:
     std::string Name() const override { return "random"; }
-    std::size_t Choose(const Korvane::Game::Common::GameBoard& board, Engine::Random& random) override {
-        return static_cast<std::size_t>(random.Range(0, static_cast<int>(board.possibleSwaps.size())));
+    std::size_t Choose(const Korvane::Game::Common::GameBoard& /*board*/, const std::vector<BotMove>& moves,
+                       Engine::Random& random) override {
+        return static_cast<std::size_t>(random.Range(0, static_cast<int>(moves.size())));
     }
 };
 
