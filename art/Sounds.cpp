@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "art/Synth.h"
 
@@ -333,40 +334,47 @@ Samples LoseSting() {
 }  // namespace
 
 void RegisterSounds(Engine::AudioRegistry& registry) {
-    const std::pair<const char*, Samples (*)()> sounds[] = {
-        {"Button", Button},
-        {"CoinsPopButton", CoinsPopButton},
-        {"BuyPopButton", BuyPopButton},
-        {"CandyMatch", CandyMatch},
-        {"CandyFalling", CandyFalling},
-        {"Error", Error},
-        {"LineVerticalHorizontal", LineVerticalHorizontal},
-        {"CandyWrap", CandyWrap},
-        {"ColorBomb", ColorBomb},
-        {"Honey", Honey},
-        {"Ice", Ice},
-        {"Syrup", Syrup},
-        {"Marshmallow", Marshmallow},
-        {"Chocolate", Chocolate},
-        {"ChocolateExpand", ChocolateExpand},
-        {"Collectable", Collectable},
-        {"BoosterAward", BoosterAward},
-        {"ReachedGoal", ReachedGoal},
-        {"StarProgressBar", StarProgressBar},
-        {"ComplimentText", ComplimentText},
-        {"Rain", Rain},
-        {kWinFanfare, WinFanfare},
-        {kLoseSting, LoseSting},
-        {kMusicLoop, MusicLoop},
-    };
-    for (const auto& [name, make] : sounds) {
-        Engine::AudioClip clip;
-        clip.name = name;
-        clip.sampleRate = kRate;
-        clip.samples = make();
-        clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
-        registry.Register(std::move(clip));
-    }
+    // Synthesized once per process: tools that start the game many times (the bot)
+    // would otherwise spend most of each start here.
+    static const std::vector<Engine::AudioClip> clips = [] {
+        std::vector<Engine::AudioClip> made;
+        const std::pair<const char*, Samples (*)()> sounds[] = {
+            {"Button", Button},
+            {"CoinsPopButton", CoinsPopButton},
+            {"BuyPopButton", BuyPopButton},
+            {"CandyMatch", CandyMatch},
+            {"CandyFalling", CandyFalling},
+            {"Error", Error},
+            {"LineVerticalHorizontal", LineVerticalHorizontal},
+            {"CandyWrap", CandyWrap},
+            {"ColorBomb", ColorBomb},
+            {"Honey", Honey},
+            {"Ice", Ice},
+            {"Syrup", Syrup},
+            {"Marshmallow", Marshmallow},
+            {"Chocolate", Chocolate},
+            {"ChocolateExpand", ChocolateExpand},
+            {"Collectable", Collectable},
+            {"BoosterAward", BoosterAward},
+            {"ReachedGoal", ReachedGoal},
+            {"StarProgressBar", StarProgressBar},
+            {"ComplimentText", ComplimentText},
+            {"Rain", Rain},
+            {kWinFanfare, WinFanfare},
+            {kLoseSting, LoseSting},
+            {kMusicLoop, MusicLoop},
+        };
+        for (const auto& [name, make] : sounds) {
+            Engine::AudioClip clip;
+            clip.name = name;
+            clip.sampleRate = kRate;
+            clip.samples = make();
+            clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
+            made.push_back(std::move(clip));
+        }
+        return made;
+    }();
+    for (const auto& clip : clips) registry.Register(clip);
 }
 
 }  // namespace Korvane::Art
