@@ -230,10 +230,11 @@ private:
 // The game's own log lines would bury the report; only faults get through.
 class QuietLog {
 public:
-    QuietLog() {
+    explicit QuietLog(bool overBar) {
         Engine::SetLogToStderr(false);
-        id_ = Engine::SubscribeLog([](Engine::LogLevel level, const std::string& line) {
-            if (level == Engine::LogLevel::Error) std::fprintf(stderr, "\r\033[Kerror: %s\n", line.c_str());
+        id_ = Engine::SubscribeLog([overBar](Engine::LogLevel level, const std::string& line) {
+            if (level == Engine::LogLevel::Error)
+                std::fprintf(stderr, "%serror: %s\n", overBar ? "\r\033[K" : "", line.c_str());
         });
     }
     ~QuietLog() {
@@ -263,7 +264,8 @@ public:
         command.add_option("--config", configFile_, "Configuration file (default: the game's own)")->type_name("FILE");
         command.add_option("--plays", plays_, "Number of plays (per level and policy with --all-levels)")
             ->check(CLI::Range(1, 1'000'000));
-        command.add_option("--policy", policy_, "How moves are chosen")->check(CLI::IsMember(BotPolicyNames()));
+        policyOption_ = command.add_option("--policy", policy_, "How moves are chosen (--all-levels: every policy unless one is named)")
+                            ->check(CLI::IsMember(BotPolicyNames()));
         command.add_option("--jobs", jobs_, "Plays at once, each set in a process of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
         command.add_flag("--json", json_, "One JSON document instead of plain text");
@@ -319,7 +321,7 @@ public:
         target.number = context.options.level.value_or(0);
         levelNumber_ = target.number;
 
-        QuietLog quiet;
+        QuietLog quiet(ShowProgress(context));
         const auto started = std::chrono::steady_clock::now();
         ProgressBar progress(ShowProgress(context), plays_);
         std::vector<Play> plays;
@@ -546,8 +548,8 @@ private:
             context.err << "monster-match bot: no levels in " << context.options.assetsRoot << "/Levels\n";
             return kUsageError;
         }
-        const auto policies = BotPolicyNames();
-        QuietLog quiet;
+        const auto policies = policyOption_ && policyOption_->count() ? std::vector<std::string>{policy_} : BotPolicyNames();
+        QuietLog quiet(ShowProgress(context));
         const auto started = std::chrono::steady_clock::now();
         ProgressBar progress(ShowProgress(context), levels * int(policies.size()) * plays_);
         struct Row {
@@ -682,6 +684,7 @@ private:
 
     std::string levelFile_, configFile_, plotFile_;
     std::optional<GameConfiguration> config_;
+    CLI::Option* policyOption_ = nullptr;
     int levelNumber_ = 0;
     int plays_ = 100;
     std::string policy_ = "greedy";

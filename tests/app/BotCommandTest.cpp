@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PngImage.h"
 #include "RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -58,18 +59,19 @@ protected:
 
     std::string Write(const std::string& name, const std::string& text) const {
         const std::string path = (dir_ / name).string();
+        fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << text;
         return path;
     }
 
-    Outcome Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"bot", "--assets", MM_SOURCE_DIR "/assets"});
+    Outcome Run(std::vector<std::string> args, const std::string& assets = MM_SOURCE_DIR "/assets") const {
+        args.insert(args.begin(), {"bot", "--assets", assets});
         return TestSupport::RunProgram(std::move(args), dir_);
     }
 
     // The report without the wall time, which is the one figure allowed to vary.
-    json Report(std::vector<std::string> args) const {
-        const Outcome run = Run(std::move(args));
+    json Report(std::vector<std::string> args, const std::string& assets = MM_SOURCE_DIR "/assets") const {
+        const Outcome run = Run(std::move(args), assets);
         EXPECT_EQ(run.status, 0) << run.err;
         json doc = json::parse(run.out, nullptr, false);
         EXPECT_TRUE(doc.is_object()) << run.out;
@@ -116,6 +118,88 @@ TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJob
     EXPECT_EQ(once["goalsUnmet"][0]["unmetIn"].get<int>() + once["wins"].get<int>(), 6);
     EXPECT_EQ(with("1"), once);
     EXPECT_EQ(with("3"), once);
+}
+
+// Nothing on the board can meet the goal: every play is lost, whatever the policy.
+TEST_F(BotCommand, ALevelNoPlayCanWinIsNeverWonAndItsGoalIsNamed) {
+    const auto file = Write("never.json", Level({{"$type", "Korvane.Game.Common.CollectElementGoal"},
+                                                 {"elementType", "Honey"},
+                                                 {"amount", 1}})
+                                              .dump());
+    for (const char* policy : {"random", "greedy"}) {
+        SCOPED_TRACE(policy);
+        const json doc = Report({"--level-file", file, "--plays", "3", "--policy", policy, "--json"});
+        EXPECT_EQ(doc["wins"], 0);
+        EXPECT_EQ(doc["winRate"], 0.0);
+        EXPECT_EQ(doc["stars"], json::array({0, 0, 0, 0}));
+        EXPECT_EQ(doc["meanStars"], 0.0);
+        EXPECT_TRUE(doc["movesLeftOnWins"].is_null());
+        EXPECT_EQ(doc["goalsUnmet"], json::parse(R"([{"goal": "Collect 1 Honey", "unmetIn": 3}])"));
+        EXPECT_EQ(doc["stuck"], 0);
+    }
+    const Outcome text = Run({"--level-file", file, "--plays", "2"});
+    EXPECT_NE(text.out.find("win rate: 0/2 (0.0%)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  Collect 1 Honey: 2\n"), std::string::npos) << text.out;
+}
+
+// The scores come from the configuration given, not the game's own.
+TEST_F(BotCommand, AConfigurationFileSetsTheScores) {
+    const auto level = Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    std::ifstream in(MM_SOURCE_DIR "/assets/game_configuration.json");
+    json config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    config["scoreOverrides"] = json::array();
+    config["defaultTileScore"] = 1000;
+    const auto file = Write("config.json", config.dump());
+    const json own = Report({"--level-file", level, "--plays", "1", "--json"});
+    const json given = Report({"--level-file", level, "--plays", "1", "--json", "--config", file});
+    EXPECT_LT(own["score"]["p50"].get<int>(), 1000);
+    EXPECT_GE(given["score"]["p50"].get<int>(), 3000);
+
+    const auto broken = Write("broken-config.json", "{\"maxLives\": \"five\"}");
+    const Outcome run = Run({"--level-file", level, "--plays", "1", "--config", broken});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(broken), std::string::npos) << run.err;
+}
+
+// A game of two levels, one always won and one never: the table and the curve say so.
+TEST_F(BotCommand, AllLevelsTabulatesAndPlotsEveryShippedLevelForEveryPolicy) {
+    const std::string assets = (dir_ / "assets").string();
+    for (const char* file : {"game_configuration.json", "Store/products.json"}) {
+        std::ifstream in(std::string(MM_SOURCE_DIR "/assets/") + file);
+        Write(std::string("assets/") + file, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    Write("assets/Levels/1.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    Write("assets/Levels/2.json", Level({{"$type", "Korvane.Game.Common.CollectElementGoal"},
+                                         {"elementType", "Honey"},
+                                         {"amount", 1}})
+                                      .dump());
+    const std::string plot = (dir_ / "curve.png").string();
+    const json doc = Report({"--all-levels", "--plays", "2", "--json", "--plot", plot}, assets);
+    ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump(2);
+    EXPECT_EQ(doc["policies"], json::array({"greedy", "random"}));
+    for (const char* policy : {"greedy", "random"}) {
+        SCOPED_TRACE(policy);
+        EXPECT_EQ(doc["levels"][0][policy]["winRate"], 1.0);
+        EXPECT_EQ(doc["levels"][0][policy]["meanStars"], 3.0);
+        EXPECT_EQ(doc["levels"][1][policy]["winRate"], 0.0);
+    }
+    EXPECT_EQ(doc["levels"][1]["limit"], "1 moves");
+    EXPECT_EQ(doc["levels"][1]["goals"], json::array({"Collect 1 Honey"}));
+    const TestPng::Png png(plot);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 1600);
+    EXPECT_EQ(png.height(), 1000);
+
+    const Outcome table = Run({"--all-levels", "--plays", "1", "--policy", "greedy"}, assets);
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("greedy win"), std::string::npos) << table.out;
+    EXPECT_EQ(table.out.find("random win"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n2     1 moves          0.0%   0.00  Collect 1 Honey\n"), std::string::npos)
+        << table.out;
+    EXPECT_TRUE(table.err.empty()) << table.err;  // no bar and no game chatter off a terminal
+
+    EXPECT_EQ(Run({"--plot", plot, "--level", "1"}).status, 2);        // a plot needs the table
+    EXPECT_EQ(Run({"--all-levels", "--level", "1"}, assets).status, 2);  // every level or one
 }
 
 TEST_F(BotCommand, ABadLevelFileStopsWithItsNameAndStatus2) {

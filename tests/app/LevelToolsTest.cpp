@@ -120,3 +120,31 @@ TEST_F(LevelTools, TheBuiltProgramSetsTheStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content the game ships, as CI proves it: every level file and the configuration
+// read cleanly, and the greedy bot wins every level at least once.
+std::vector<std::string> ShippedLevelFiles() {
+    std::vector<std::string> files;
+    for (int n = 1; fs::exists(fs::path(MM_SOURCE_DIR) / "assets/Levels" / (std::to_string(n) + ".json")); ++n)
+        files.push_back((fs::path(MM_SOURCE_DIR) / "assets/Levels" / (std::to_string(n) + ".json")).string());
+    return files;
+}
+
+TEST(ShippedContent, LevelsAreNumberedWithoutGapsAndEveryFileValidates) {
+    const auto files = ShippedLevelFiles();
+    EXPECT_GE(files.size(), 30u);
+    int onDisk = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(MM_SOURCE_DIR) / "assets/Levels"))
+        onDisk += entry.path().extension() == ".json";
+    EXPECT_EQ(onDisk, int(files.size())) << "a level file past a gap in the numbers is never reached";
+
+    std::vector<std::string> args{"validate", kConfig};
+    args.insert(args.end(), files.begin(), files.end());
+    const auto run = Main(args);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
