@@ -133,7 +133,7 @@ struct Summary {
     int plays = 0, wins = 0, stuck = 0;
     int stars[4] = {};
     double winRate = 0, meanStars = 0;  // mean over every play: a loss counts 0 stars
-    std::vector<int> scores, movesLeft;  // sorted
+    std::vector<int> scores, winScores, movesLeft;  // sorted
     std::vector<std::pair<std::string, int>> unmet;  // most often first
 
     explicit Summary(const std::vector<Play>& all) {
@@ -148,11 +148,13 @@ struct Summary {
                 ++stars[std::clamp(play.stars, 0, 3)];
                 starSum += std::clamp(play.stars, 0, 3);
                 movesLeft.push_back(play.movesLeft);
+                winScores.push_back(play.score);
             }
             for (const auto& goal : play.unmet) ++unmetCount[goal];
         }
         std::sort(scores.begin(), scores.end());
         std::sort(movesLeft.begin(), movesLeft.end());
+        std::sort(winScores.begin(), winScores.end());
         unmet.assign(unmetCount.begin(), unmetCount.end());
         std::stable_sort(unmet.begin(), unmet.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         winRate = plays ? double(wins) / plays : 0;
@@ -173,6 +175,7 @@ struct Summary {
                 {"stars", {stars[0], stars[1], stars[2], stars[3]}},
                 {"meanStars", meanStars},
                 {"score", Percentiles(scores)},
+                {"scoreOnWins", Percentiles(winScores)},
                 {"movesLeftOnWins", Percentiles(movesLeft)},
                 {"goalsUnmet", std::move(goals)},
                 {"stuck", stuck}};
@@ -669,6 +672,10 @@ private:
             << ", 2: " << summary.stars[2] << ", 3: " << summary.stars[3] << "\n";
         out << "score: p10 " << Percentile(scores, 10) << ", p50 " << Percentile(scores, 50) << ", p90 "
             << Percentile(scores, 90) << "\n";
+        // What a win scores is what the star thresholds are set against.
+        if (!summary.winScores.empty())
+            out << "score on wins: p10 " << Percentile(summary.winScores, 10) << ", p50 "
+                << Percentile(summary.winScores, 50) << ", p90 " << Percentile(summary.winScores, 90) << "\n";
         if (!summary.movesLeft.empty())
             out << "moves left on wins: p10 " << Percentile(summary.movesLeft, 10) << ", p50 "
                 << Percentile(summary.movesLeft, 50) << ", p90 " << Percentile(summary.movesLeft, 90) << "\n";

@@ -100,9 +100,10 @@ private:
                     if (const auto* block = dynamic_cast<const SpecialBlock*>(board.GetTile(x + dx, y + dy));
                         block && block->destructable)
                         v += kGoal / 2;
+            // Clearing a cell under a collectable lets it fall towards the bottom.
             if (wants.collectables)
-                for (int below = y + 1; below < h; ++below)
-                    if (dynamic_cast<const Collectable*>(board.GetTile(x, below))) v += kGoal / 2;
+                for (int above = y - 1; above >= 0; --above)
+                    if (dynamic_cast<const Collectable*>(board.GetTile(x, above))) v += kGoal / 2;
             return v;
         };
         // Runs of three or more, both ways.

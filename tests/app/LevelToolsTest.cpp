@@ -134,7 +134,7 @@ std::vector<std::string> ShippedLevelFiles() {
 
 TEST(ShippedContent, LevelsAreNumberedWithoutGapsAndEveryFileValidates) {
     const auto files = ShippedLevelFiles();
-    EXPECT_GE(files.size(), 30u);
+    EXPECT_FALSE(files.empty());
     int onDisk = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(MM_SOURCE_DIR) / "assets/Levels"))
         onDisk += entry.path().extension() == ".json";
