@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RunProgram.h"
+#include "app/Driver.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -52,6 +53,9 @@ protected:
         fs::copy_file(fs::path(MM_SOURCE_DIR) / "assets" / "game_configuration.json",
                       dir_ / "assets" / "game_configuration.json");
         std::ofstream(dir_ / "assets" / "Levels" / "1.json") << Level().dump();
+        fs::create_directories(dir_ / "assets" / "Store");
+        fs::copy_file(fs::path(MM_SOURCE_DIR) / "assets" / "Store" / "products.json",
+                      dir_ / "assets" / "Store" / "products.json");
     }
     void TearDown() override {
         std::error_code ec;
@@ -201,6 +205,238 @@ TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
     const Outcome bad = Run({Script("push no bar here\n")});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("push needs TITLE | BODY"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The first steps of every run from the title screen: today's bonus, then the map.
+constexpr const char* kToTheMap =
+    "wait 1\n"
+    "tap CollectButton\n"
+    "wait 1\n"
+    "tap PlayButton\n"
+    "wait 1.5\n";
+// From the map into level 1, past its goals.
+constexpr const char* kIntoLevelOne =
+    "tap LevelButton1\n"
+    "wait 0.6\n"
+    "tap PlayButton\n"
+    "wait 4\n";
+constexpr const char* kNow = "2026-03-07 10:00:00";
+
+// The instant "next_life_time" names, in seconds since 1970 UTC: bits 0 to 61 are
+// 100-ns ticks since year 1 of the instant in UTC, bit 63 marks a local time.
+double DueTime(const json& dump) {
+    const auto value = std::stoll(dump["store"]["next_life_time"].get<std::string>());
+    EXPECT_LT(value, 0) << "the local-time mark";
+    const long long ticks = value & ((1LL << 62) - 1);
+    return static_cast<double>(ticks) / 1e7 - 62135596800.0;
+}
+
+// Lives across a lost level, a restart, time in the background and a clock set back.
+TEST_F(ScriptCommand, LivesComeBackOnTheClockAcrossRestartsAndTheBackground) {
+    json level = Level();
+    level["limit"] = 1;  // the one move does not reach the score
+    std::ofstream(dir_ / "assets" / "Levels" / "1.json") << level.dump();
+    const std::string store = (dir_ / "store.sqlite").string();
+    const Outcome run = Run({Script(std::string(kToTheMap) + kIntoLevelOne +
+                                    "swap 1,0:0,0\n"
+                                    "wait 4\n"
+                                    "tap ExitButton       # no extra moves: the level is lost\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "tap CloseButton      # back to the map\n"
+                                    "wait 1.5\n"
+                                    "dump\n"
+                                    "restart\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "background 1800\n"
+                                    "wait 0.1\n"
+                                    "dump\n"
+                                    // Quitting in the middle of a level costs its life; then
+                                    // the clock goes back two hours.
+                                    "tap PlayButton\n"
+                                    "wait 1.5\n" +
+                                    kIntoLevelOne +
+                                    "restart\n"
+                                    "wait 0.1\n"
+                                    "dump\n"
+                                    "clock -7200\n"
+                                    "restart\n"
+                                    "wait 0.1\n"
+                                    "dump\n"
+                                    "background 1800\n"
+                                    "wait 0.1\n"
+                                    "dump\n"),
+                             "--store", store, "--now", kNow});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 7u);
+    const auto start = App::ParseLocalDateTime(kNow);
+    ASSERT_TRUE(start);
+
+    const json& lost = dumps[0];
+    EXPECT_EQ(lost["popups"], json({"Popups/LosePopup"})) << lost.dump();
+    EXPECT_EQ(lost["store"]["num_lives"], 4);
+    const double due = DueTime(lost);
+    EXPECT_GT(due, *start + 1800);
+    EXPECT_LT(due, *start + 1800 + 30) << "one period from the loss";
+
+    const json& map = dumps[1];
+    EXPECT_EQ(map["scene"], "LevelScene");
+    EXPECT_EQ(map["texts"]["NumLives"], "4");
+    EXPECT_EQ(map["texts"]["TimeToNextLife"].get<std::string>().substr(0, 3), "29:") << map["texts"].dump();
+
+    const json& restarted = dumps[2];
+    EXPECT_EQ(restarted["scene"], "HomeScene");
+    EXPECT_EQ(restarted["store"]["num_lives"], 4) << "leaving from the map costs nothing";
+    EXPECT_NEAR(DueTime(restarted), due, 2) << "the countdown went on where it was";
+    EXPECT_EQ(restarted["texts"]["NumLives"], "4");
+
+    const json& away = dumps[3];
+    EXPECT_EQ(away["store"]["num_lives"], 5);
+    EXPECT_EQ(away["texts"]["TimeToNextLife"], "Full");
+
+    const json& quit = dumps[4];
+    EXPECT_EQ(quit["store"]["num_lives"], 4);
+    const double quitDue = DueTime(quit);
+
+    // Set back two hours the due time lies two and a half hours ahead: it counts as
+    // one period, no more.
+    const json& setBack = dumps[5];
+    EXPECT_EQ(setBack["store"]["num_lives"], 4);
+    EXPECT_EQ(setBack["texts"]["TimeToNextLife"], "30:00");
+    EXPECT_NEAR(DueTime(setBack), quitDue - 7200, 2);
+    const json& later = dumps[6];
+    EXPECT_EQ(later["store"]["num_lives"], 5);
+    EXPECT_EQ(later["texts"]["NumLives"], "5");
+}
+
+// The coin shop from the map: a pack bought through the store's sheet, one cancelled
+// and one declined. Only the approved one credits.
+TEST_F(ScriptCommand, TheCoinShopSellsAPackAndACancelOrADeclineGivesNothing) {
+    const Outcome run = Run({Script(std::string(kToTheMap) +
+                                    "tap BuyCoinsButton\n"
+                                    "wait 0.6\n"
+                                    "dump\n"
+                                    "tap PurchaseButton1\n"
+                                    "wait 0.5\n"
+                                    "tap BuyProductButton\n"
+                                    "wait 1.5\n"
+                                    "dump\n"
+                                    "tap OkButton\n"
+                                    "wait 0.6\n"
+                                    "tap PurchaseButton2\n"
+                                    "wait 0.5\n"
+                                    "tap CancelPurchaseButton\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "tap OkButton\n"
+                                    "wait 0.6\n"
+                                    "tap PurchaseButton3\n"
+                                    "wait 0.5\n"
+                                    "tap DeclinePaymentButton\n"
+                                    "wait 1\n"
+                                    "dump\n"),
+                             "--now", kNow});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 4u);
+    const json config = json::parse(std::ifstream(dir_ / "assets" / "game_configuration.json"));
+    const int pack = config["iapItems"][0]["numCoins"];
+    const int coins = dumps[0]["store"]["num_coins"];
+    EXPECT_EQ(dumps[0]["popups"], json({"Popups/BuyCoinsPopup"}));
+
+    const json& bought = dumps[1];
+    EXPECT_EQ(bought["store"]["num_coins"], coins + pack);
+    EXPECT_EQ(bought["popups"], json({"Popups/BuyCoinsPopup", "Popups/AlertPopup"}));
+    EXPECT_EQ(bought["texts"]["BodyText"], "You purchased " + std::to_string(pack) + " coins!");
+    EXPECT_EQ(bought["texts"]["NumCoins"], bought["texts"]["Balance/NumCoins"]) << "the map's bar follows";
+
+    struct Refusal {
+        std::size_t dump;
+        const char* reason;
+    };
+    for (const Refusal& r : {Refusal{2, "User cancelled."}, Refusal{3, "Payment was declined."}}) {
+        const json& d = dumps[r.dump];
+        EXPECT_EQ(d["store"]["num_coins"], coins + pack) << r.reason;
+        const std::string body = d["texts"]["BodyText"];
+        EXPECT_NE(body.find("There was an error when purchasing"), std::string::npos) << body;
+        EXPECT_NE(body.find(r.reason), std::string::npos) << body;
+    }
+    EXPECT_EQ(dumps[3]["store"]["Buy COins"], 3) << "every press counts, bought or not";
+}
+
+// Each action a player takes raises its counter and sends its event once.
+TEST_F(ScriptCommand, EveryAnalyticsEventCarriesItsCounter) {
+    struct Event {
+        const char* event;
+        const char* parameter;
+        int value;
+    };
+    struct Case {
+        const char* name;
+        std::string steps;  // after the day's bonus, on the title screen
+        std::vector<Event> events;
+        std::vector<std::pair<const char*, int>> counters;
+    };
+    const std::string toMap = "tap PlayButton\nwait 1.5\n";
+    const std::string spinOnce = "tap SpinWheelButton\nwait 0.6\ntap SpinButton\nwait 5\ntap Button\nwait 1\n";
+    const std::vector<Case> cases = {
+        {"settings twice", "tap SettingsButton\nwait 0.6\ntap CloseButton\nwait 0.6\ntap SettingsButton\nwait 0.2\n",
+         {{"Setting_Button", "How_Many_Time_Setting_Button", 1}, {"Setting_Button", "How_Many_Time_Setting_Button", 2}},
+         {{"Setting Button", 2}}},
+        {"a level's start popup", toMap + "tap LevelButton1\nwait 0.6\n",
+         {{"Level_Start", "Number_OF_CURRENT_LEVEL", 1}},
+         {}},
+        {"a coin pack pressed and cancelled",
+         toMap + "tap BuyCoinsButton\nwait 0.6\ntap PurchaseButton2\nwait 0.5\ntap CancelPurchaseButton\nwait 0.5\n",
+         {{"Buy_Coins", "How_Many_Time_Buy_Coins", 1}},
+         {{"Buy COins", 1}}},
+        {"the spin button pressed again while the wheel turns",
+         toMap + "tap SpinWheelButton\nwait 0.6\ntap SpinButton\nwait 0.6\ntap SpinButton\nwait 0.2\n",
+         {{"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", 1},
+          {"Use_Spin", "How_Many_Time_Use_Spin", 1},
+          {"Use_Spin", "How_Many_Time_Use_Spin", 2}},
+         {{"Enter on Spin", 1}, {"Use Spin", 2}}},
+        {"the wheel's advert spin", toMap + spinOnce +
+                                        "tap SpinWheelButton\nwait 1\ntap RewardAdsButton\nwait 5.5\n"
+                                        "tap CloseAdButton\nwait 0.2\n",
+         {{"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", 1},
+          {"Use_Spin", "How_Many_Time_Use_Spin", 1},
+          {"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", 2},
+          {"Ads_On_Spin", "How_Many_Time_Ads_On_Spin", 1},
+          {"Reward_Ads", "How_Many_Time_Reward_Ads", 1},
+          {"Use_Spin", "How_Many_Time_Use_Spin", 2}},
+         {{"Ads on Spin", 1}, {"Reward Ads", 1}, {"Use Spin", 2}}},
+        {"the map's coin advert watched", toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 5.5\ntap CloseAdButton\nwait 0.2\n",
+         {{"Reward_Ads", "How_Many_Time_Reward_Ads", 1}},
+         {{"Reward Ads", 1}}},
+        {"the map's coin advert closed early", toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 2\ntap CloseAdButton\nwait 0.2\n",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Run({Script("wait 1\ntap CollectButton\nwait 1\n" + c.steps + "dump\n"), "--now", kNow});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json dump = json::parse(run.out);
+        json expected = json::array({{{"event", "Daily_Bonus"}, {"parameter", "Daily_Bonus_Info"}, {"value", 1}}});
+        for (const Event& e : c.events)
+            expected.push_back({{"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
+        json sent = json::array();
+        for (json e : dump["events"]) {
+            EXPECT_TRUE(e["time"].is_string() || e["time"].is_number()) << e.dump();
+            e.erase("time");
+            sent.push_back(e);
+        }
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(dump["store"]["DailyBonus"], 1);
+        for (const auto& [key, value] : c.counters) EXPECT_EQ(dump["store"][key], value) << key;
+    }
 }
 
 }  // namespace
