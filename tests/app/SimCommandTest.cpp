@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,8 @@ json Level() {
             {"score1", 100},
             {"score2", 200},
             {"score3", 300},
-            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"availableBoosters",
+             {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
             {"tiles",
              {candy("RedCandy"), candy("GreenCandy"), candy("RedCandy"), candy("RedCandy"),
               candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy"), candy("PurpleCandy"),
@@ -67,7 +69,8 @@ protected:
 };
 
 TEST_F(SimCommand, ReplaysAValidAndARefusedSwap) {
-    const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
+    const Outcome run =
+        Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json doc = json::parse(run.out);
 
@@ -96,7 +99,8 @@ TEST_F(SimCommand, ReplaysAValidAndARefusedSwap) {
     ASSERT_EQ(valid["possibleSwapCells"].size(), valid["possibleSwaps"].get<std::size_t>());
     for (const auto& pair : valid["possibleSwapCells"]) {
         ASSERT_EQ(pair.size(), 2u) << pair;
-        const int dx = pair[0][0].get<int>() - pair[1][0].get<int>(), dy = pair[0][1].get<int>() - pair[1][1].get<int>();
+        const int dx = pair[0][0].get<int>() - pair[1][0].get<int>(),
+                  dy = pair[0][1].get<int>() - pair[1][1].get<int>();
         EXPECT_EQ(std::abs(dx) + std::abs(dy), 1) << pair;
         for (const auto& cell : pair)
             EXPECT_TRUE(cell[0] >= 0 && cell[0] < 4 && cell[1] >= 0 && cell[1] < 3) << pair;
@@ -128,14 +132,16 @@ TEST_F(SimCommand, TheEndObjectShowsWhereTheLevelStandsAndWhatIsOpen) {
         const char* popup;
     };
     // The three reds score 60: a goal of 50 is met with that move, one of 1000 is not.
-    for (const Case& c : {Case{50, 10, "Won", "Popups/WinPopup"}, Case{1000, 1, "OutOfLimit", "Popups/NoMovesOrTimePopup"}}) {
+    for (const Case& c :
+         {Case{50, 10, "Won", "Popups/WinPopup"}, Case{1000, 1, "OutOfLimit", "Popups/NoMovesOrTimePopup"}}) {
         SCOPED_TRACE(c.state);
         json level = Level();
         level["goals"][0]["score"] = c.goal;
         level["limit"] = c.limit;
         level["score1"] = 10, level["score2"] = 60, level["score3"] = 1000;
         std::ofstream(levelFile_) << level.dump();
-        const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
+        const Outcome run =
+            Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0", "--swap", "0,1:1,1"});
         ASSERT_EQ(run.status, 0) << run.err;
         const json doc = json::parse(run.out);
         ASSERT_EQ(doc["moves"].size(), 2u);
@@ -150,6 +156,100 @@ TEST_F(SimCommand, TheEndObjectShowsWhereTheLevelStandsAndWhatIsOpen) {
         else
             EXPECT_TRUE(e["stars"].is_null());
     }
+}
+
+TEST_F(SimCommand, BoostersGoThroughTheBarInCommandLineOrderAndReportWhatTheyDid) {
+    json level = Level();
+    level["goals"][0]["score"] = 100000;  // nothing here ends the level
+    for (const char* booster : {"Lollipop", "Bomb", "Switch", "ColorBomb"})
+        level["availableBoosters"][booster] = true;
+    std::ofstream(levelFile_) << level.dump();
+    const Outcome run =
+        Run({"--level-file", levelFile_, "--seed", "3", "--boosters", "3", "--swap", "1,0:0,0", "--booster",
+             "Bomb@1,1", "--swap", "3,2:3,1", "--booster", "Switch@0,2:1,2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    ASSERT_EQ(doc["moves"].size(), 4u);
+    const json& moves = doc["moves"];
+    std::vector<std::string> kinds;
+    for (const auto& move : moves) kinds.push_back(move["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"swap", "booster", "swap", "booster"}));
+    EXPECT_FALSE(moves[0].contains("combo"));  // three plain reds are no combo
+
+    const json& bomb = moves[1];
+    EXPECT_EQ(bomb["booster"], "Bomb");
+    EXPECT_EQ(bomb["cell"], json({1, 1}));
+    EXPECT_TRUE(bomb["accepted"]);
+    EXPECT_EQ(bomb["stock"], 2);
+    EXPECT_EQ(bomb["limit"], moves[0]["limit"]);  // a booster costs no move
+    ASSERT_TRUE(bomb["effect"].is_object());
+    EXPECT_EQ(bomb["effect"]["type"], "Bomb");
+    EXPECT_EQ(bomb["effect"]["cleared"].size(), 9u);  // the 3 x 3 block, all on the board
+    EXPECT_EQ(bomb["effect"]["created"], json::array());
+    EXPECT_GT(bomb["score"].get<int>(), moves[0]["score"].get<int>());
+
+    const json& sw = moves[3];
+    EXPECT_EQ(sw["booster"], "Switch");
+    EXPECT_EQ(sw["swap"], json({{0, 2}, {1, 2}}));
+    EXPECT_TRUE(sw["accepted"]);
+    EXPECT_EQ(sw["stock"], 2);  // each booster has its own stock
+    EXPECT_EQ(sw["effect"]["type"], "Switch");
+    // The switch needs no match: the two bottom-left pieces traded places.
+    const std::string before = moves[2]["settled"]["tiles"][2], after = sw["settled"]["tiles"][2];
+    if (sw["passes"].empty()) {
+        EXPECT_EQ(after.substr(0, 1), before.substr(2, 1));
+        EXPECT_EQ(after.substr(2, 1), before.substr(0, 1));
+    }
+    EXPECT_TRUE(doc["end"]["award"].is_null());
+
+    // Without stock the button opens the shop instead: nothing is used.
+    const Outcome empty = Run({"--level-file", levelFile_, "--boosters", "0", "--booster", "Lollipop@0,0"});
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    const json refused = json::parse(empty.out)["moves"][0];
+    EXPECT_FALSE(refused["accepted"]);
+    EXPECT_EQ(refused["stock"], 0);
+    EXPECT_TRUE(refused["effect"].is_null());
+}
+
+TEST_F(SimCommand, AComboAndTheAwardAreReported) {
+    // Two horizontal striped candies in the top-left corner: swapped, they clear rows 0
+    // and 1 and win; nine moves are left for the award.
+    json level = Level();
+    level["tiles"][0] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
+                         {"type", "RedCandyHorizontalStriped"},
+                         {"elementType", "None"}};
+    level["tiles"][1] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
+                         {"type", "GreenCandyHorizontalStriped"},
+                         {"elementType", "None"}};
+    level["awardSpecialCandies"] = true;
+    level["awardedSpecialCandyType"] = "Wrapped";
+    std::ofstream(levelFile_) << level.dump();
+    const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json doc = json::parse(run.out);
+    const json& move = doc["moves"][0];
+    ASSERT_TRUE(move.contains("combo")) << move;
+    EXPECT_EQ(move["combo"]["type"], "TwoStripedCandyCombo");
+    std::vector<std::pair<int, int>> cleared;
+    for (const auto& cell : move["combo"]["cleared"]) cleared.emplace_back(cell[0], cell[1]);
+    std::sort(cleared.begin(), cleared.end());
+    const std::vector<std::pair<int, int>> rows01 = {{0, 0}, {0, 1}, {1, 0}, {1, 1},
+                                                     {2, 0}, {2, 1}, {3, 0}, {3, 1}};
+    EXPECT_EQ(cleared, rows01);
+
+    const json& end = doc["end"];
+    EXPECT_EQ(end["state"], "Won");
+    ASSERT_TRUE(end["award"].is_object()) << end;
+    const json& award = end["award"];
+    ASSERT_EQ(award["created"].size(), 9u);
+    for (const auto& piece : award["created"]) {
+        EXPECT_EQ(piece["kind"], "Wrapped");
+        EXPECT_TRUE(piece["color"].is_string());
+        EXPECT_EQ(piece["cell"].size(), 2u);
+    }
+    EXPECT_GE(award["exploded"].size(), 1u);
+    EXPECT_EQ(award["score"], end["score"]);
+    EXPECT_EQ(move["limit"], 0);  // the award spent the moves left
 }
 
 TEST_F(SimCommand, SameSeedSameReplay) {
@@ -172,6 +272,9 @@ TEST_F(SimCommand, BadInputStopsWithStatusTwo) {
         {{"--level-file", levelFile_, "--swap", "0,-1:0,0"}, "outside"},
         {{"--level-file", levelFile_, "--swap", "1,0-0,0"}, "X1,Y1:X2,Y2"},
         {{"--level-file", levelFile_}, "--swap"},
+        {{"--level-file", levelFile_, "--booster", "Hammer@1,1"}, "Lollipop, Bomb, Switch, ColorBomb"},
+        {{"--level-file", levelFile_, "--booster", "Switch@1,1"}, "Switch@X1,Y1:X2,Y2"},
+        {{"--level-file", levelFile_, "--booster", "Bomb@4,0"}, "outside"},
         {{"--level-file", broken, "--swap", "1,0:0,0"}, "broken.json"},
         {{"--level-file", (dir_ / "missing.json").string(), "--swap", "1,0:0,0"}, "missing.json"},
     };
