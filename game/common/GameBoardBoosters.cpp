@@ -43,6 +43,9 @@ void GameBoard::OnBoosterModeEnabled() {
 
 void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
     if (!gameObject().world().input().GetPointerDown()) return;
+    // Armed while pieces still fall: the touch waits for the board to rest, as a swap
+    // does; taking a piece in flight would leave cells that no longer know their pieces.
+    if (!Settled()) return;
     Tile* hit = TileUnderPointer();
     if (!hit || hit->gameObject().tag != kPieceTag) {
         LeaveBoosterMode(*this);  // a miss costs nothing
@@ -68,6 +71,8 @@ void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
 void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     const auto& input = gameObject().world().input();
     if (input.GetPointerDown()) {
+        // As above: no switch while pieces fall or the last switch is still under way.
+        if (!Settled()) return;
         drag = true;
         Tile* hit = TileUnderPointer();
         if (hit && hit->gameObject().tag == kPieceTag) {
@@ -97,9 +102,11 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     Engine::Handle<Tile> moved(b);
     Engine::Handle<UI::BuyBoosterButton> used(&button);
     auto& bObject = b->gameObject();
+    currentlySwapping = true;  // the board is not at rest until the two have arrived
     Engine::TweenMove(bObject, bObject.transform.LocalPositionFor(aPosition), kSwitchSeconds)
         .OnComplete([board, moved, used] {
             if (!board) return;
+            board->currentlySwapping = false;
             if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
             LeaveBoosterMode(*board.Get());
             board->HandleMatches(true);

@@ -34,16 +34,19 @@ std::string GoalSprite(const Goal& goal) {
     return {};
 }
 
+std::optional<int> GoalAmount(const Goal& goal) {
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal)) return g->amount;
+    return std::nullopt;
+}
+
 void GoalBadge::Fill(const Goal& goal) {
     if (image) image->sprite = GoalSprite(goal);
-    int amount = -1;
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal)) amount = g->amount;
-    if (amount >= 0) {
-        targetAmount = amount;
-        if (amountText) amountText->text = std::to_string(amount);
+    if (const auto amount = GoalAmount(goal)) {
+        targetAmount = *amount;
+        if (amountText) amountText->text = std::to_string(*amount);
     } else if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) {
         if (amountText) amountText->text = "All";
     }

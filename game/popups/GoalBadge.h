@@ -2,6 +2,7 @@
 // once the level has ended a tick (met) or a cross (missed) over its corner.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -26,6 +27,8 @@ public:
 
 // The picture of a goal (empty for a score goal).
 std::string GoalSprite(const Common::Goal& goal);
+// The amount a goal asks for; nothing for one without a count (all the chocolate, score).
+std::optional<int> GoalAmount(const Common::Goal& goal);
 
 // A badge under `parent`, `size` canvas units square-ish.
 GoalBadge& BuildGoalBadge(Engine::World& world, Engine::GameObject& parent, float size = 190);

@@ -3,56 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "art/ArtNames.h"
+#include "game/popups/GoalBadge.h"
 #include "game/popups/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
-namespace {
-
-namespace Names = Korvane::Art::Names;
-using namespace Common;
-
-struct Shown {
-    std::string sprite;
-    std::string amount;
-};
-
-Shown Describe(const Goal& goal) {
-    auto count = [](int n) {
-        std::string text = "x";
-        return text += std::to_string(n);
-    };
-    if (auto* g = dynamic_cast<const CollectCandyGoal*>(&goal))
-        return {Names::Candy(static_cast<int>(g->candyType)), count(g->amount)};
-    if (auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) {
-        switch (g->elementType) {
-            case ElementType::Honey: return {Names::kHoney, count(g->amount)};
-            case ElementType::Ice: return {Names::kIce, count(g->amount)};
-            case ElementType::Syrup2: return {Names::kSyrup2, count(g->amount)};
-            default: return {Names::kSyrup1, count(g->amount)};
-        }
-    }
-    if (auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) {
-        switch (g->specialBlockType) {
-            case SpecialBlockType::Chocolate: return {Names::kChocolate, count(g->amount)};
-            case SpecialBlockType::Unbreakable: return {Names::kUnbreakable, count(g->amount)};
-            default: return {Names::kMarshmallow, count(g->amount)};
-        }
-    }
-    if (auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal))
-        return {g->collectableType == CollectableType::Watermelon ? Names::kWatermelon : Names::kCherry,
-                count(g->amount)};
-    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) return {Names::kChocolate, "All"};
-    return {"", ""};
-}
-
-}  // namespace
-
-void GoalLine::Fill(const Goal& goal) {
-    const Shown shown = Describe(goal);
-    if (image) image->sprite = shown.sprite;
-    if (amountText) amountText->text = shown.amount;
+void GoalLine::Fill(const Common::Goal& goal) {
+    // The same picture as the badges of the other popups; the count reads "x5" here.
+    if (image) image->sprite = GoalSprite(goal);
+    if (!amountText) return;
+    if (const auto amount = GoalAmount(goal)) {
+        std::string count = "x";  // appended: gcc 12 warns falsely on "x" + std::to_string
+        amountText->text = count += std::to_string(*amount);
+    } else if (dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal)) amountText->text = "All";
+    else amountText->text.clear();
 }
 
 void GoalRow::LateUpdate() {

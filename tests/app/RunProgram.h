@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,11 +23,26 @@ struct Outcome {
 };
 
 // `args` follow the program's name; stdout and stderr go through files in `scratch`.
-inline Outcome RunProgram(std::vector<std::string> args, const std::filesystem::path& scratch) {
+// `env` entries ("NAME=value") take the place of the inherited variables of their name.
+inline Outcome RunProgram(std::vector<std::string> args, const std::filesystem::path& scratch,
+                          const std::vector<std::string>& env = {}) {
     args.insert(args.begin(), MM_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) {
+        const std::string variable(*e);
+        const auto named = [&variable](const std::string& entry) {
+            const auto eq = entry.find('=');
+            return variable.compare(0, eq + 1, entry, 0, eq + 1) == 0;
+        };
+        if (std::none_of(env.begin(), env.end(), named)) variables.push_back(variable);
+    }
+    variables.insert(variables.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     const std::string outFile = (scratch / "out").string(), errFile = (scratch / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -35,9 +51,12 @@ inline Outcome RunProgram(std::vector<std::string> args, const std::filesystem::
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     Outcome run;
-    const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, MM_BINARY, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return run;
+    if (rc != 0) {
+        run.err = "could not start " + std::string(MM_BINARY);
+        return run;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,49 +1,107 @@
-// Soak: many moves played headless through the real pointer path on the shipped first
-// level (as a plain level and as the tutorial) and on generated boards with holes,
-// layers, blockers, collectables and special pieces. After every settled move the
-// board must still be whole: every piece on one cell that knows it, nothing leaked
-// from the pools, layers where the level says, pieces at rest on their cells, and
-// counters that only grow. A restart in the middle of a cascade must leave a board
-// that no routine of the old attempt touches again.
+// Soak: many moves played headless through the real pointer path: every shipped level
+// in the whole game (goals popup, booster bar, end of the level), generated boards with
+// holes, layers, blockers, collectables and special pieces in the game too, and the
+// first level on a bare board (as a plain level and as the tutorial). Moves are
+// swaps, swaps of two special pieces (combos) and the four boosters, armed from the
+// bar and used with a touch, some of them while the last move still falls. After every
+// settled move the board must still be whole: every piece on one cell that knows it,
+// nothing leaked from the pools, layers where the level says, pieces at rest on their
+// cells, counters that only grow, no line left and input open again. A restart in the
+// middle of a cascade must leave a board that no routine of the old attempt touches.
+//
+// MM_SOAK_SCALE=N multiplies the number of moves (the README's long run).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "BoardFixture.h"
+#include "app/Driver.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
+#include "game/common/PersistentKeys.h"
 #include "game/core/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/ui/BuyBoosterButton.h"
 
 namespace {
 
 using namespace MMTest;
 using Korvane::Core::ObjectPool;
 
+using Korvane::Game::Scenes::GameScene;
+namespace Keys = Korvane::Game::Common::PersistentKeys;
+
 constexpr float kSettleLimitSeconds = 60.0f;
+constexpr BoosterType kBoosters[] = {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch,
+                                     BoosterType::ColorBomb};
 
-bool Busy(BoardFixture& f) {
-    return !f.board->Settled() || !f.scene->currentPopups.empty() || f.world->input().HasQueued();
+// How many times the moves of each soak are played (1 on CI).
+int Scale() {
+    const char* text = std::getenv("MM_SOAK_SCALE");
+    const int scale = text ? std::atoi(text) : 1;
+    return std::clamp(scale, 1, 100000);
 }
 
-// Runs frames until the board is still and no popup is open; false if it never is.
-bool SettleBoard(BoardFixture& f) {
-    const double start = f.world->time().time;
-    while (Busy(f) && f.world->time().time - start < kSettleLimitSeconds) f.Frames(1);
-    return !Busy(f);
+// What the soak needs of a running game: a bare board fixture or the whole game.
+struct Game {
+    Engine::World& world;
+    GameBoard& board;
+    GameScene& scene;
+    // Presses the visible button of that name as a finger would; empty: there is no bar.
+    std::function<bool(const std::string&)> tap;
+};
+
+Game Of(BoardFixture& f) { return {*f.world, *f.board, *f.scene, {}}; }
+
+// The level is over (only the whole game ends one).
+bool Ended(const Game& g) { return g.scene.runsLevelFlow && g.scene.gameFinished; }
+
+bool Busy(Game& g) {
+    if (Ended(g)) return false;
+    return !g.board.Settled() || !g.scene.currentPopups.empty() || g.world.input().HasQueued() ||
+           (g.scene.runsLevelFlow && !g.scene.gameStarted);
 }
 
-void Drag(BoardFixture& f, int ax, int ay, int bx, int by) {
-    f.Press(ax, ay);
-    f.MoveTo(bx, by);
-    f.Release(bx, by);
-    while (f.world->input().HasQueued()) f.Frames(1);
+// Runs frames until the board is still and no popup is open, or the level is over;
+// false if neither comes.
+bool SettleBoard(Game& g) {
+    const double start = g.world.time().time;
+    while (Busy(g) && g.world.time().time - start < kSettleLimitSeconds) g.world.AdvanceFrames(1);
+    return !Busy(g);
+}
+
+std::string Dump(const Game& g) { return BoardGrammar::Print(g.board); }
+
+Engine::Vec2 CellScreen(const Game& g, int x, int y) {
+    return Engine::Camera::main()->WorldToScreenPoint(
+        g.board.tilePositions.at(static_cast<std::size_t>(x + y * g.board.width())));
+}
+
+void Flush(Game& g) {
+    while (g.world.input().HasQueued()) g.world.AdvanceFrames(1);
+}
+
+void Drag(Game& g, int ax, int ay, int bx, int by) {
+    auto& input = g.world.input();
+    input.QueuePress(CellScreen(g, ax, ay));
+    input.QueueMove(CellScreen(g, bx, by));
+    input.QueueRelease(CellScreen(g, bx, by));
+    Flush(g);
+}
+
+// A finger lands on the point and lifts.
+void Touch(Game& g, Engine::Vec2 point) {
+    g.world.input().QueuePress(point);
+    g.world.input().QueueRelease(point);
+    Flush(g);
 }
 
 // Everything the counters held, to check that none of them ever goes down.
@@ -64,10 +122,11 @@ struct Counters {
     }
 };
 
-// Every rule a board at rest keeps; the faults found, one a line.
-std::string CheckBoard(const BoardFixture& f) {
+// Every rule a board at rest keeps; the faults found, one a line. `inPlay`: the level
+// goes on, so input must be open again.
+std::string CheckBoard(const Game& g, bool inPlay = true) {
     std::ostringstream faults;
-    const GameBoard& b = *f.board;
+    const GameBoard& b = g.board;
     const int w = b.width(), h = b.height();
     const auto cells = static_cast<std::size_t>(w * h);
     for (const auto* list : {&b.honeys, &b.ices, &b.syrups1, &b.syrups2})
@@ -125,7 +184,7 @@ std::string CheckBoard(const BoardFixture& f) {
     int backgrounds = 0, playable = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) playable += !b.IsHole(x, y);
-    for (const auto* poolObject : f.tilePool->gameObject().children()) {
+    for (const auto* poolObject : b.tilePool->gameObject().children()) {
         const auto* pool = poolObject->GetComponent<ObjectPool>();
         if (!pool) continue;
         std::set<const Engine::GameObject*> stacked;
@@ -140,7 +199,7 @@ std::string CheckBoard(const BoardFixture& f) {
             }
             if (const auto* tile = obj->GetComponent<Tile>()) {
                 if (b.IndexOf(tile) < 0) faults << pool->gameObject().name << ": a piece is out but off the board\n";
-            } else if (pool == f.tilePool->lightBgTilePool || pool == f.tilePool->darkBgTilePool) {
+            } else if (pool == b.tilePool->lightBgTilePool || pool == b.tilePool->darkBgTilePool) {
                 ++backgrounds;
             } else if (!layers.count(obj)) {
                 faults << pool->gameObject().name << ": a layer is out but on no cell\n";
@@ -150,8 +209,10 @@ std::string CheckBoard(const BoardFixture& f) {
     if (backgrounds != playable) faults << backgrounds << " backgrounds out for " << playable << " cells\n";
 
     if (b.currentLimit < 0) faults << "currentLimit " << b.currentLimit << "\n";
+    if (!inPlay) return faults.str();
     if (b.inputLocked) faults << "input still locked\n";
     if (b.currentlySwapping) faults << "still swapping\n";
+    if (g.scene.boosterMode) faults << "still in booster mode\n";
     return faults.str();
 }
 
@@ -180,9 +241,10 @@ int Count(const auto& map, auto key) {
 // Every layer and blocker that left the board was counted once, and only those; the
 // supply of collectables only shrinks; a board at rest has no line to clear, no
 // collectable left at the bottom and knows its moves.
-std::string Accounted(BoardFixture& f, const Tally& start, const Tally& before, bool mayHoldLines, bool settledByGravity) {
+std::string Accounted(Game& g, const Tally& start, const Tally& before, bool mayHoldLines, bool settledByGravity,
+                      bool inPlay = true) {
     std::ostringstream faults;
-    const GameBoard& b = *f.board;
+    GameBoard& b = g.board;
     const Tally now = Tally::Of(b);
     const auto& elements = b.gameState.collectedElements;
     const auto& blocks = b.gameState.collectedSpecialBlocks;
@@ -219,8 +281,8 @@ std::string Accounted(BoardFixture& f, const Tally& start, const Tally& before, 
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (b.GetTile(x, y) && b.HasMatch(x, y)) faults << "a line at rest through (" << x << "," << y << ")\n";
-    if (!GameBoard::IsTutorialLevel()) {
-        const auto fresh = f.board->DetectPossibleSwaps();
+    if (inPlay && !GameBoard::IsTutorialLevel()) {
+        const auto fresh = b.DetectPossibleSwaps();
         bool same = fresh.size() == b.possibleSwaps.size();
         for (std::size_t i = 0; same && i < fresh.size(); ++i)
             same = fresh[i].tileA == b.possibleSwaps[i].tileA && fresh[i].tileB == b.possibleSwaps[i].tileB;
@@ -269,73 +331,223 @@ std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
     }
 }
 
+// Neighbours whose swap is a combo of two special pieces (or a colour bomb with anything).
+std::vector<std::pair<Cell, Cell>> ComboSwaps(GameBoard& b) {
+    std::vector<std::pair<Cell, Cell>> pairs;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            for (const Cell d : {Cell{1, 0}, Cell{0, 1}}) {
+                const Cell c{x + d.x, y + d.y};
+                if (!b.InBoard(c.x, c.y)) continue;
+                Tile* first = b.GetTile(x, y);
+                Tile* second = b.GetTile(c.x, c.y);
+                if (first && second && b.comboDetector.GetCombo(first, second)) pairs.push_back({{x, y}, c});
+            }
+    return pairs;
+}
+
+std::string Name(BoosterType type) { return std::string(EnumName(type)) + "Button"; }
+
+// Arms a booster from the bar and uses it: a touch on a cell, or a drag for the switch.
+// Armed while pieces still fall, a first touch must be ignored; the player waits for
+// the board to rest. A touch the booster waits past (a collectable, an unbreakable
+// block) is followed by another, and at last by one beside the board, which leaves
+// booster mode for free. `turn` picks the booster in bar order (each in turn); -1 picks
+// at random. False when the bar shows no booster; a fault goes to `fault`.
+bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, std::string& fault, int turn = -1) {
+    GameBoard& b = g.board;
+    std::vector<BoosterType> shown;
+    for (const auto type : kBoosters) {
+        const auto* button = b.boosterBar ? b.boosterBar->ButtonFor(type) : nullptr;
+        if (button && button->gameObject().activeInHierarchy()) shown.push_back(type);
+    }
+    if (shown.empty() || !g.tap) return false;
+    const BoosterType type = shown[turn >= 0 ? std::size_t(turn) % shown.size() : rng() % shown.size()];
+    if (!g.tap(Name(type))) return false;
+    what << " " << Name(type);
+    // The button acts a moment after the press, once it has squashed.
+    g.world.AdvanceUntil([&g] { return g.scene.boosterMode; }, 0.3f);
+    if (!g.scene.boosterMode) return true;  // the level ended in the meantime
+    auto randomCell = [&] { return Cell{int(rng() % unsigned(b.width())), int(rng() % unsigned(b.height()))}; };
+    if (!b.Settled()) {
+        const int stock = g.world.store().GetInt(Keys::BoosterKey(type));
+        const auto [a, c] = PickMove(b, rng);
+        if (type == BoosterType::Switch) Drag(g, a.x, a.y, c.x, c.y);
+        else Touch(g, CellScreen(g, a.x, a.y));
+        what << " (" << a.x << "," << a.y << ") while the board moved";
+        if (!g.scene.boosterMode || g.world.store().GetInt(Keys::BoosterKey(type)) != stock)
+            fault = "a touch while the board moved was taken\n";
+        g.world.AdvanceUntil([&] { return b.Settled() || Ended(g); }, kSettleLimitSeconds);
+        if (!g.scene.boosterMode || Ended(g)) return true;
+    }
+    if (type == BoosterType::Switch) {
+        const auto [a, c] = PickMove(b, rng);
+        Drag(g, a.x, a.y, c.x, c.y);
+        g.world.Advance(0.2f);  // the two pieces trade places
+        what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
+    } else {
+        for (int touch = 0; touch < 3 && g.scene.boosterMode; ++touch) {
+            const Cell a = randomCell();
+            Touch(g, CellScreen(g, a.x, a.y));
+            what << " (" << a.x << "," << a.y << ")";
+        }
+    }
+    if (g.scene.boosterMode) {
+        const Engine::Vec3 above = b.tilePositions.front() + Engine::Vec3{0, b.tileH * 1.5f, 0};
+        Touch(g, Engine::Camera::main()->WorldToScreenPoint(above));
+        what << " beside the board";
+    }
+    return true;
+}
+
 // What a soak did, so that a quiet run cannot pass for a thorough one.
 struct SoakStats {
     int accepted = 0, passes = 0, cascades = 0, created = 0, regenerations = 0;
+    int combos = 0, boosters = 0, boostersWhileBusy = 0, levelsEnded = 0;
+    std::map<std::string, int> effects;  // by combo or booster name
+
+    void Add(const SoakStats& o) {
+        accepted += o.accepted, passes += o.passes, cascades += o.cascades, created += o.created;
+        regenerations += o.regenerations, combos += o.combos, boosters += o.boosters;
+        boostersWhileBusy += o.boostersWhileBusy, levelsEnded += o.levelsEnded;
+        for (const auto& [k, v] : o.effects) effects[k] += v;
+    }
 };
 
-// Plays `moves` moves and checks the board after each; returns the faults of the
-// first move that broke it.
-// `think` is the time the player looks at a still board before each move (the tutorial
-// shows its lesson 0.3 s after the board settles).
-std::string Soak(BoardFixture& f, int moves, unsigned seed, SoakStats& stats, float think = 0) {
+struct SoakPlan {
+    // The time the player looks at a still board before each move (the tutorial shows
+    // its lesson 0.3 s after the board settles).
+    float think = 0;
+    bool combos = false;    // look for pairs of special pieces to swap
+    bool boosters = false;  // use the bar (the whole game only)
+};
+
+// The stock of each booster went down by the uses the board reported, no more.
+std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start, const std::map<std::string, int>& used) {
+    std::ostringstream faults;
+    for (const auto& [type, stock] : start) {
+        const auto it = used.find(std::string(EnumName(type)));
+        const int spent = stock - g.world.store().GetInt(Keys::BoosterKey(type));
+        if (spent != (it == used.end() ? 0 : it->second))
+            faults << EnumName(type) << ": " << spent << " taken from the stock for "
+                   << (it == used.end() ? 0 : it->second) << " uses\n";
+    }
+    return faults.str();
+}
+
+// Plays `moves` moves and checks the board after each; returns the faults of the first
+// move that broke it. In the whole game it stops early when the level ends, and checks
+// the board once the end of the level has played out.
+std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan plan = {}) {
     std::mt19937 rng(seed);
-    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
-    f.board->onResolutionPass.AddListener([&stats](const PassReport& pass) {
-        ++stats.passes;
-        stats.cascades += !pass.player;
-        stats.created += pass.created.has_value();
+    GameBoard& b = g.board;
+    if (!g.scene.runsLevelFlow) Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
+    // The listeners outlive this call on a board that goes on; they count only until it returns.
+    auto counting = std::make_shared<SoakStats*>(&stats);
+    struct Stop {
+        std::shared_ptr<SoakStats*> counting;
+        ~Stop() { *counting = nullptr; }
+    } stop{counting};
+    b.onResolutionPass.AddListener([counting](const PassReport& pass) {
+        if (SoakStats* s = *counting) {
+            ++s->passes;
+            s->cascades += !pass.player;
+            s->created += pass.created.has_value();
+        }
     });
-    if (!SettleBoard(f)) return "the fresh board never settled\n";
-    if (auto faults = CheckBoard(f); !faults.empty()) return "after the build:\n" + faults + f.Dump();
-    Counters counters = Counters::Of(f.board->gameState);
-    const Tally start = Tally::Of(*f.board);
+    std::map<std::string, int> used;  // this board's effects
+    b.onEffect.AddListener([counting, &used](const EffectReport& r) {
+        if (SoakStats* s = *counting) {
+            ++s->effects[r.type];
+            ++used[r.type];
+            const bool combo = r.type.size() > 5 && r.type.compare(r.type.size() - 5, 5, "Combo") == 0;
+            ++(combo ? s->combos : s->boosters);
+        }
+    });
+    if (!SettleBoard(g)) return "the fresh board never settled\n";
+    if (auto faults = CheckBoard(g); !faults.empty()) return "after the build:\n" + faults + Dump(g);
+    std::map<BoosterType, int> stock;
+    for (const auto type : kBoosters) stock[type] = g.world.store().GetInt(Keys::BoosterKey(type));
+    Counters counters = Counters::Of(b.gameState);
+    const Tally start = Tally::Of(b);
     Tally tally = start;
     // A built or regenerated board may hold lines until the next resolution pass.
     bool mayHoldLines = true;
-    for (int move = 0; move < moves; ++move) {
-        if (think > 0) f.Advance(think);
-        if (!SettleBoard(f)) return "never settled while the player thought\n";
-        const std::string before = f.Dump();
+    for (int move = 0; move < moves && !Ended(g); ++move) {
+        if (plan.think > 0) g.world.Advance(plan.think);
+        if (!SettleBoard(g)) return "never settled while the player thought\n";
+        if (Ended(g)) break;
+        const std::string before = Dump(g);
         const int passes = stats.passes;
-        const auto [a, c] = PickMove(*f.board, rng);
-        const int limit = f.board->currentLimit;
-        const Tile* moved = f.board->GetTile(a.x, a.y);
-        Drag(f, a.x, a.y, c.x, c.y);
-        stats.accepted += moved && f.board->GetTile(c.x, c.y) == moved;
-        const bool charged = f.board->level.limitType == LimitType::Moves && limit > 0 && moved &&
-                             f.board->GetTile(c.x, c.y) == moved;
-        if (f.board->currentLimit != limit - charged) return "move " + std::to_string(move) + " charged wrongly\n";
+        const int limit = b.currentLimit;
+        const bool movesLevel = b.level.limitType == LimitType::Moves;
         std::ostringstream what;
-        what << "move " << move << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
-        // An impatient player drags again while the move still runs: refused by the lock
-        // during cascades, taken when input has opened (after a bounce, or a swap that
-        // matched nothing).
+        what << "move " << move;
+        const unsigned kind = rng() % 10;
+        bool charged = false;
+        // Every sixth move uses the next booster of the bar, some others one at random.
+        const bool boosterTurn = plan.boosters && (kind == 0 || move % 6 == 3);
+        std::string fault;
+        if (!(boosterTurn && UseBooster(g, rng, what, fault, move % 6 == 3 ? move / 6 : -1))) {
+            auto [a, c] = PickMove(b, rng);
+            if (plan.combos && kind < 4)
+                if (const auto combos = ComboSwaps(b); !combos.empty()) {
+                    std::tie(a, c) = combos[rng() % combos.size()];
+                    if (rng() % 2) std::swap(a, c);
+                    what << " combo";
+                }
+            const Tile* moved = b.GetTile(a.x, a.y);
+            Drag(g, a.x, a.y, c.x, c.y);
+            const bool accepted = moved && b.GetTile(c.x, c.y) == moved;
+            stats.accepted += accepted;
+            charged = movesLevel && limit > 0 && accepted;
+            what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
+        }
+        if (movesLevel && b.currentLimit != limit - charged) return what.str() + ": charged wrongly\n";
+        // An impatient player acts again while the move still runs: a drag is refused by
+        // the lock during cascades and taken when input has opened (after a bounce, or a
+        // swap that matched nothing); a booster is taken at once.
         if (rng() % 3 == 0) {
             const int frames = int(rng() % 80);
-            for (int i = 0; i < frames && Busy(f); ++i) f.Frames(1);
-            const auto [a2, c2] = PickMove(*f.board, rng);
-            Drag(f, a2.x, a2.y, c2.x, c2.y);
-            what << " then (" << a2.x << "," << a2.y << ")->(" << c2.x << "," << c2.y << ") after " << frames
-                 << " frames";
+            for (int i = 0; i < frames && Busy(g); ++i) g.world.AdvanceFrames(1);
+            what << " then after " << frames << " frames";
+            const bool busy = !b.Settled();
+            if (plan.boosters && rng() % 3 == 0 && !Ended(g) && UseBooster(g, rng, what, fault)) {
+                stats.boostersWhileBusy += busy;
+            } else {
+                const auto [a2, c2] = PickMove(b, rng);
+                Drag(g, a2.x, a2.y, c2.x, c2.y);
+                what << " (" << a2.x << "," << a2.y << ")->(" << c2.x << "," << c2.y << ")";
+            }
         }
-        if (!SettleBoard(f)) return what.str() + ": never settled\n" + before;
+        if (!fault.empty()) return what.str() + ":\n" + fault + "before:\n" + before + "after:\n" + Dump(g);
+        if (!SettleBoard(g)) return what.str() + ": never settled\n" + before;
         // Idle now and then, so hints, regeneration and its popup take their turn.
         bool regenerated = false;
-        if (f.board->possibleSwaps.empty() || rng() % 8 == 0) {
-            const auto popups = f.scene->openedPopups.size();
-            f.Advance(5.5f);
-            regenerated = f.scene->openedPopups.size() > popups;
-            stats.regenerations += int(f.scene->openedPopups.size() - popups);
-            if (!SettleBoard(f)) return what.str() + ": never settled after idling\n" + before;
+        if (!Ended(g) && (b.possibleSwaps.empty() || rng() % 8 == 0)) {
+            const auto popups = g.scene.openedPopups.size();
+            g.world.Advance(5.5f);
+            regenerated = g.scene.openedPopups.size() > popups;
+            stats.regenerations += int(g.scene.openedPopups.size() - popups);
+            if (!SettleBoard(g)) return what.str() + ": never settled after idling\n" + before;
         }
         if (stats.passes > passes) mayHoldLines = false;
         if (regenerated) mayHoldLines = true;
-        const Counters now = Counters::Of(f.board->gameState);
-        std::string faults =
-            CheckBoard(f) + Grown(counters, now) + Accounted(f, start, tally, mayHoldLines, stats.passes > passes);
-        tally = Tally::Of(*f.board);
-        if (!faults.empty()) return what.str() + ":\n" + faults + "before:\n" + before + "after:\n" + f.Dump();
+        if (Ended(g)) {
+            // The award for moves left plays out; then the end popup waits for the player.
+            const bool rested = g.world.AdvanceUntil(
+                [&] { return b.Settled() && !b.CurrentlyAwarding() && !g.scene.currentPopups.empty(); },
+                kSettleLimitSeconds);
+            if (!rested) return what.str() + ": the end of the level never came to rest\n" + Dump(g);
+            ++stats.levelsEnded;
+            mayHoldLines = true;
+        }
+        const Counters now = Counters::Of(b.gameState);
+        std::string faults = CheckBoard(g, !Ended(g)) + Grown(counters, now) +
+                             Accounted(g, start, tally, mayHoldLines, stats.passes > passes, !Ended(g)) +
+                             StockSpent(g, stock, used);
+        tally = Tally::Of(b);
+        if (!faults.empty()) return what.str() + ":\n" + faults + "before:\n" + before + "after:\n" + Dump(g);
         counters = now;
     }
     return {};
@@ -416,8 +628,9 @@ std::string CheckFreshBoardStaysFresh(BoardFixture& f) {
     const int limit = f.board->level.limit;
     f.Advance(4.0f);
     std::string faults;
-    if (!SettleBoard(f)) faults += "the restarted board never settled\n";
-    faults += CheckBoard(f);
+    Game g = Of(f);
+    if (!SettleBoard(g)) faults += "the restarted board never settled\n";
+    faults += CheckBoard(g);
     if (f.Dump() != fresh) faults += "the restarted board changed while nobody played:\n" + fresh + "became\n" + f.Dump();
     const auto& state = f.board->gameState;
     if (state.score != 0) faults += "score " + std::to_string(state.score) + " on a board nobody played\n";
@@ -437,13 +650,14 @@ TEST(BoardSoak, RestartInTheMiddleOfAMoveLeavesAFreshBoard) {
             std::mt19937 rng(seed);
             const auto [a, c] = PickMove(*f.board, rng);
             ASSERT_NE(f.board->IndexOf(f.At(a.x, a.y)), -1);
-            Drag(f, a.x, a.y, c.x, c.y);
+            Game g = Of(f);
+            Drag(g, a.x, a.y, c.x, c.y);
             f.Advance(after);
             ASSERT_TRUE(f.board->ResetLevelData());
             const auto faults = CheckFreshBoardStaysFresh(f);
             EXPECT_TRUE(faults.empty()) << "restart " << after << " s into a move, seed " << seed << ":\n" << faults;
             SoakStats stats;
-            const auto later = Soak(f, 5, seed, stats);
+            const auto later = Soak(g, 5, seed, stats);
             EXPECT_TRUE(later.empty()) << "after the restart, " << later;
         }
     }
@@ -463,9 +677,11 @@ TEST(BoardSoak, RestartBeforeGeneratedPiecesExplodeLeavesAFreshBoard) {
     EXPECT_TRUE(faults.empty()) << faults;
 }
 
-void Report(const char* name, const SoakStats& s) {
-    std::printf("%s: %d accepted moves, %d passes (%d cascades), %d special pieces made, %d regenerations\n", name,
-                s.accepted, s.passes, s.cascades, s.created, s.regenerations);
+void Report(const std::string& name, const SoakStats& s) {
+    std::printf("%s: %d accepted moves, %d passes (%d cascades), %d special pieces made, %d regenerations, "
+                "%d combos, %d boosters (%d armed while the board moved), %d levels ended\n",
+                name.c_str(), s.accepted, s.passes, s.cascades, s.created, s.regenerations, s.combos, s.boosters,
+                s.boostersWhileBusy, s.levelsEnded);
 }
 
 TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
@@ -480,7 +696,8 @@ TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
         };
         BoardFixture f({"R"}, {}, options);
         ASSERT_TRUE(f.loaded) << f.error;
-        const auto faults = Soak(f, 40, seed, stats);
+        Game g = Of(f);
+        const auto faults = Soak(g, 40 * Scale(), seed, stats, {.combos = true});
         EXPECT_TRUE(faults.empty()) << "seed " << seed << ", " << faults;
         EXPECT_EQ(f.board->currentLimit, 0);
     }
@@ -504,7 +721,8 @@ TEST(BoardSoak, ShippedFirstLevelPlaysAsTheTutorial) {
         text.AddComponent<Engine::Text>();
         f.board->pointer = &pointer;
         f.board->turorailText = &text;
-        const auto faults = Soak(f, 30, seed, stats, 0.5f);
+        Game g = Of(f);
+        const auto faults = Soak(g, 30 * Scale(), seed, stats, {.think = 0.5f});
         EXPECT_TRUE(faults.empty()) << "seed " << seed << ", " << faults;
     }
     Report("tutorial", stats);
@@ -524,7 +742,7 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
     for (const auto& c : cases) {
         for (const unsigned seed : {11u, 12u, 13u}) {
             std::mt19937 rng(seed * 7919u + unsigned(c.w * 31 + c.h));
-            const auto g = Generate(rng, c.w, c.h);
+            const auto board = Generate(rng, c.w, c.h);
             BoardOptions options;
             options.seed = seed;
             options.colors = Colors(c.colors);
@@ -532,9 +750,10 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
                 level.limitType = c.limit;
                 if (c.collect) AddCollectGoals(level);
             };
-            BoardFixture f(g.pieces, g.layers, options);
+            BoardFixture f(board.pieces, board.layers, options);
             ASSERT_TRUE(f.loaded) << f.error;
-            const auto faults = Soak(f, 20, seed, stats);
+            Game g = Of(f);
+            const auto faults = Soak(g, 20 * Scale(), seed, stats, {.combos = true});
             EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
                                         << ", " << faults;
             if (c.limit == LimitType::Time) {
@@ -545,6 +764,123 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
     Report("generated boards", stats);
     EXPECT_GT(stats.accepted, 150);
     EXPECT_GT(stats.created, 0);
+}
+
+// The shipped levels, whatever their number: every file "<number>.json" in assets/Levels.
+std::vector<int> ShippedLevelNumbers() {
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(MM_SOURCE_DIR "/assets/Levels", ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.empty() || stem.size() > 6 ||
+            stem.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        numbers.push_back(std::stoi(stem));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+constexpr int kBoosterStock = 1000;
+
+// Plays level `number` in the whole game (`level` in its place when set) until `moves`
+// moves are made, attempt after attempt, each a fresh start; the first attempt of the
+// first level is the tutorial.
+std::string PlayInTheGame(int number, const std::optional<Level>& level, int moves, unsigned seed, SoakStats& stats) {
+    for (int attempt = 0; stats.accepted + stats.boosters < moves; ++attempt) {
+        if (attempt == 60) return "60 attempts made only " + std::to_string(stats.accepted) + " moves\n";
+        App::DriverOptions options;
+        options.game.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.game.storePath = ":memory:";
+        options.game.seed = seed + unsigned(attempt);
+        options.game.level = number;
+        options.beforeFirstFrame = [&](Engine::World& world) {
+            for (const auto type : kBoosters) world.store().SetInt(Keys::BoosterKey(type), kBoosterStock);
+            if (number == 1 && attempt == 0) world.store().SetInt("CurrentLevel", 1);
+            if (level)
+                if (auto* board = world.FindObjectOfType<GameBoard>()) board->levelOverride = *level;
+        };
+        App::Driver driver(options);
+        std::string error;
+        if (!driver.Start(error)) return "the game did not start: " + error + "\n";
+        auto* board = driver.world().FindObjectOfType<GameBoard>();
+        if (!board || !board->gameScene) return "the game scene has no board\n";
+        Game g{driver.world(), *board, *board->gameScene, [&driver](const std::string& name) {
+                   std::string tapError;
+                   return driver.Tap(name, tapError) && tapError.empty();
+               }};
+        const SoakPlan plan{.think = GameBoard::IsTutorialLevel() ? 0.5f : 0, .combos = true, .boosters = true};
+        const int left = moves - stats.accepted - stats.boosters;
+        if (auto faults = Soak(g, left, seed * 31u + unsigned(attempt), stats, plan); !faults.empty())
+            return "attempt " + std::to_string(attempt) + ", " + faults;
+    }
+    return {};
+}
+
+class ShippedLevelSoak : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelSoak, PlaysWholeInTheGame) {
+    const int number = GetParam();
+    const int moves = 24 * Scale();
+    SoakStats stats;
+    const auto faults = PlayInTheGame(number, std::nullopt, moves, 1000u * unsigned(number), stats);
+    EXPECT_TRUE(faults.empty()) << "level " << number << ", " << faults;
+    Report("level " + std::to_string(number), stats);
+    EXPECT_GE(stats.accepted + stats.boosters, moves);
+    const Level level = ShippedLevel(number);
+    const bool boosters = std::any_of(level.availableBoosters.begin(), level.availableBoosters.end(),
+                                      [](const auto& entry) { return entry.second; });
+    if (boosters) {
+        EXPECT_GE(stats.boosters, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, ShippedLevelSoak, ::testing::ValuesIn(ShippedLevelNumbers()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+TEST(BoardSoak, ThereAreShippedLevelsToSoak) { EXPECT_GE(ShippedLevelNumbers().size(), 8u); }
+
+TEST(BoardSoak, GeneratedBoardsPlayWholeInTheGame) {
+    struct Case {
+        int w, h, colors;
+        LimitType limit;
+    };
+    const Case cases[] = {{9, 9, 6, LimitType::Moves}, {7, 8, 5, LimitType::Time}, {6, 6, 4, LimitType::Moves}};
+    SoakStats stats;
+    for (const auto& c : cases) {
+        for (const unsigned seed : {21u, 22u}) {
+            std::mt19937 rng(seed * 104729u + unsigned(c.w * 31 + c.h));
+            const auto board = Generate(rng, c.w, c.h);
+            auto parsed = BoardGrammar::Parse(board.pieces, board.layers);
+            ASSERT_TRUE(parsed) << parsed.ErrorText();
+            Level level = std::move(*parsed);
+            level.availableColors = Colors(c.colors);
+            level.limitType = c.limit;
+            level.limit = c.limit == LimitType::Moves ? 20 : 60;
+            level.score1 = 1000;
+            level.score2 = 2000;
+            level.score3 = 3000;
+            auto score = std::make_shared<ReachScoreGoal>();
+            score->score = 100'000'000;  // never met: the level runs to its limit
+            level.goals = {score};
+            AddCollectGoals(level);
+            for (const auto type : kBoosters) level.availableBoosters[type] = true;
+            SoakStats one;
+            const auto faults = PlayInTheGame(2, level, 30 * Scale(), seed, one);
+            EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
+                                        << ", " << faults << "\nthe board:\n"
+                                        << [&] {
+                                               std::string rows;
+                                               for (const auto& row : board.pieces) rows += row + "\n";
+                                               return rows;
+                                           }();
+            stats.Add(one);
+        }
+    }
+    Report("generated boards in the game", stats);
+    EXPECT_GT(stats.combos, 0);
+    EXPECT_GT(stats.boosters, 6);
+    EXPECT_GT(stats.levelsEnded, 0);
 }
 
 }  // namespace

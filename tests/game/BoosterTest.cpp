@@ -175,3 +175,42 @@ TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
     EXPECT_EQ(Stock(f, BoosterType::Lollipop), 2);
     EXPECT_EQ(f.Pieces(), before);
 }
+
+TEST(Booster, ATouchWhilePiecesFallWaitsForTheBoardToRest) {
+    for (const auto type : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch}) {
+        SCOPED_TRACE(EnumName(type));
+        BoardFixture f({"R G R R",
+                        "Y P O G",
+                        "B O Y P",
+                        "G Y B O"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.Press(1, 0);
+        f.MoveTo(0, 0);
+        f.Release(0, 0);
+        f.Advance(0.3f);  // three reds went; the pieces above fall
+        ASSERT_FALSE(f.board->Settled());
+        Armed armed(f, type);
+        auto use = [&] {
+            if (type == BoosterType::Switch) {
+                f.Press(0, 3);
+                f.MoveTo(1, 3);
+                f.Release(1, 3);
+                f.Frames(4);
+            } else {
+                Tap(f, 1, 3);
+            }
+        };
+        use();
+        EXPECT_TRUE(armed.effects.empty());
+        EXPECT_TRUE(f.scene->boosterMode);
+        f.Advance(3.0f);
+        ASSERT_TRUE(f.board->Settled());
+        EXPECT_EQ(Stock(f, type), 2);
+        use();
+        f.Advance(0.3f);
+        ASSERT_EQ(armed.effects.size(), 1u);
+        EXPECT_EQ(armed.effects[0].type, EnumName(type));
+        EXPECT_EQ(Stock(f, type), 1);
+        EXPECT_FALSE(f.scene->boosterMode);
+    }
+}
