@@ -534,9 +534,14 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         if (stats.passes > passes) mayHoldLines = false;
         if (regenerated) mayHoldLines = true;
         if (Ended(g)) {
-            // The award for moves left plays out; then the end popup waits for the player.
+            // The award for moves left plays out (input stays shut after it); then the end
+            // popup waits for the player.
             const bool rested = g.world.AdvanceUntil(
-                [&] { return b.Settled() && !b.CurrentlyAwarding() && !g.scene.currentPopups.empty(); },
+                [&] {
+                    return b.RunningGravityRoutines() == 0 && !b.currentlySwapping &&
+                           g.scene.State() != Korvane::Game::Scenes::LevelState::Awarding &&
+                           !g.scene.currentPopups.empty();
+                },
                 kSettleLimitSeconds);
             if (!rested) return what.str() + ": the end of the level never came to rest\n" + Dump(g);
             ++stats.levelsEnded;
