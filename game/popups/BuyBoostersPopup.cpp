@@ -2,6 +2,8 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/DailyRewards.h"
 #include "game/common/GameBoard.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/SoundManager.h"
@@ -34,27 +36,36 @@ int Lookup(const std::map<BoosterType, int>& map, BoosterType type) {
 
 const char* BuyBoostersPopup::BoosterName(BoosterType type) {
     switch (type) {
-        case BoosterType::Lollipop: return "First Aid";
-        case BoosterType::Bomb: return "Bomb";
-        case BoosterType::Switch: return "Switch";
-        case BoosterType::ColorBomb: return "Vaccine";
+    case BoosterType::Lollipop:
+        return "First Aid";
+    case BoosterType::Bomb:
+        return "Bomb";
+    case BoosterType::Switch:
+        return "Switch";
+    case BoosterType::ColorBomb:
+        return "Vaccine";
     }
     return "";
 }
 
 const char* BuyBoostersPopup::BoosterDescription(BoosterType type) {
     switch (type) {
-        case BoosterType::Lollipop: return "Select one monster of your choice on the Board.";
-        case BoosterType::Bomb: return "Select a monster of your choice and kill with adjecent neigbour.";
-        case BoosterType::Switch: return "Swap two monsters of your choice.";
-        case BoosterType::ColorBomb: return "Destory all the monster of same color.";
+    case BoosterType::Lollipop:
+        return "Select one monster of your choice on the Board.";
+    case BoosterType::Bomb:
+        return "Select a monster of your choice and kill with adjecent neigbour.";
+    case BoosterType::Switch:
+        return "Swap two monsters of your choice.";
+    case BoosterType::ColorBomb:
+        return "Destory all the monster of same color.";
     }
     return "";
 }
 
 void BuyBoostersPopup::Start() {
     Popup::Start();
-    if (numCoinsText) numCoinsText->text = std::to_string(gameObject().world().store().GetInt(std::string(Keys::NumCoins)));
+    if (numCoinsText)
+        numCoinsText->text = std::to_string(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
 }
 
 void BuyBoostersPopup::SetBooster(UI::BuyBoosterButton* button) {
@@ -63,17 +74,26 @@ void BuyBoostersPopup::SetBooster(UI::BuyBoosterButton* button) {
     const BoosterType type = button->boosterType;
     if (boosterImage) {
         switch (type) {
-            case BoosterType::Lollipop: boosterImage->sprite = lollipopSprite; break;
-            case BoosterType::Bomb: boosterImage->sprite = bombSprite; break;
-            case BoosterType::Switch: boosterImage->sprite = switchSprite; break;
-            case BoosterType::ColorBomb: boosterImage->sprite = colorBombSprite; break;
+        case BoosterType::Lollipop:
+            boosterImage->sprite = lollipopSprite;
+            break;
+        case BoosterType::Bomb:
+            boosterImage->sprite = bombSprite;
+            break;
+        case BoosterType::Switch:
+            boosterImage->sprite = switchSprite;
+            break;
+        case BoosterType::ColorBomb:
+            boosterImage->sprite = colorBombSprite;
+            break;
         }
         boosterImage->preserveAspect = true;  // the picture's own proportions
     }
     if (boosterNameText) boosterNameText->text = BoosterName(type);
     if (boosterDescriptionText) boosterDescriptionText->text = BoosterDescription(type);
     if (const auto* config = ConfigOf(button)) {
-        if (boosterAmountText) boosterAmountText->text = std::to_string(Lookup(config->ingameBoosterAmount, type));
+        if (boosterAmountText)
+            boosterAmountText->text = std::to_string(Lookup(config->ingameBoosterAmount, type));
         if (boosterCostText) boosterCostText->text = std::to_string(Lookup(config->ingameBoosterCost, type));
     }
 }
@@ -91,23 +111,24 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     const auto* config = ConfigOf(buyButton);
     if (!config) return;
     const int cost = Lookup(config->ingameBoosterCost, type);
-    const std::string coinsKey(Keys::NumCoins);
-    const int coins = store.GetInt(coinsKey);
-    if (cost > coins) {
+    if (cost > Common::CoinsSystem::ReadBalance(store)) {
         Core::SoundManager::Play("Button");
         // Back to the same offer once the coin shop closes.
         Engine::Handle<Scenes::GameScene> sceneHandle(scene);
         Engine::Handle<UI::BuyBoosterButton> button(buyButton);
         scene->openedPopups.push_back(std::string(kBuyCoinsPopupPath));
-        scene->OpenPopup<Core::Popup>(std::string(kBuyCoinsPopupPath), [sceneHandle, button](Core::Popup* coinShop) {
-            if (!coinShop) return;
-            coinShop->onClose.AddListener([sceneHandle, button] {
-                if (sceneHandle && button) sceneHandle->OpenBuyBoostersPopup(button.Get());
-            });
-        });
+        scene->OpenPopup<Core::Popup>(std::string(kBuyCoinsPopupPath),
+                                      [sceneHandle, button](Core::Popup* coinShop) {
+                                          if (!coinShop) return;
+                                          coinShop->onClose.AddListener([sceneHandle, button] {
+                                              if (sceneHandle && button)
+                                                  sceneHandle->OpenBuyBoostersPopup(button.Get());
+                                          });
+                                      });
         return;
     }
-    store.SetInt(coinsKey, coins - cost);
+    // Through the coin system, so that every coin display hears of it.
+    Common::SpendCoins(cost);
     if (coinParticles) coinParticles->Play();
     Core::SoundManager::Play("CoinsPopButton");
     const int now = stock + Lookup(config->ingameBoosterAmount, type);
@@ -143,7 +164,8 @@ Engine::GameObject* BuildBuyBoostersPopup(Engine::World& world) {
                        Bind(popup, &BuyBoostersPopup::OnBuyButtonPressed));
     auto& coin = Centered(world, "CoinIcon", buy.gameObject(), {-110, 0}, {100, 100}).gameObject();
     AddImage(coin, Names::kIconCoin);
-    popup.boosterCostText = &Label(world, "BoosterCostText", buy.gameObject(), "", 72, kWhite, {50, 0}, {260, 120});
+    popup.boosterCostText =
+        &Label(world, "BoosterCostText", buy.gameObject(), "", 72, kWhite, {50, 0}, {260, 120});
     popup.boosterCostText->outlineColor = OutlineFor(Names::kButtonGreen);
 
     auto& balance = Centered(world, "Balance", root, {0, -480}, {420, 90}).gameObject();

@@ -14,14 +14,18 @@
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/common/BoardGrammar.h"
+#include "game/common/CoinsSystem.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/BuyBoosterButton.h"
 
 namespace {
 
@@ -33,7 +37,8 @@ Common::Level OneMoveLevel() {
     EXPECT_TRUE(parsed) << parsed.ErrorText();
     Common::Level level = std::move(*parsed);
     level.id = 1;
-    level.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
+    level.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple,
+                             Common::CandyColor::Yellow};
     level.limit = 1;
     level.score1 = 60, level.score2 = 120, level.score3 = 180;
     auto goal = std::make_shared<Common::ReachScoreGoal>();
@@ -147,6 +152,52 @@ TEST_F(ShopTrips, NoLifeToReplayToTheLivesShopOneCoinShortAndBack) {
     Tap("CloseButton");
     Tap("ReplayButton");
     EXPECT_EQ(Popups(), std::vector<std::string>{"LevelGoalsPopup"});
+}
+
+TEST_F(ShopTrips, ABoosterWithoutStockIsBoughtAfterATripToTheCoinShop) {
+    // The level's bar offers the lollipop (150 coins for 3); one coin short.
+    board->levelOverride->availableBoosters[Common::BoosterType::Lollipop] = true;
+    world->store().SetInt("num_boosters_0", 0);
+    world->store().SetInt("num_coins", 149);
+    scene->RestartGame();
+    world->Advance(3);
+    std::vector<int> told;
+    auto* coins = Common::PuzzleMatchManager::instance->coinsSystem;
+    ASSERT_NE(coins, nullptr);
+    coins->Subscribe(this, [&told](int balance) { told.push_back(balance); });
+    auto* button = board->boosterBar->ButtonFor(Common::BoosterType::Lollipop);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->moreGroup->activeSelf());  // the buy marker
+
+    Tap("LollipopButton");
+    ASSERT_EQ(Popups(), std::vector<std::string>{"BuyBoostersPopup"});
+    Tap("BuyButton");
+    ASSERT_EQ(Popups(), std::vector<std::string>{"BuyCoinsPopup"});
+    EXPECT_EQ(world->store().GetInt("num_boosters_0"), 0);
+    Tap("PurchaseButton1");
+    Tap("BuyProductButton");
+    Tap("OkButton");
+    Tap("CloseButton");
+
+    // Back to the same offer; now it is paid for, through the coin system.
+    ASSERT_EQ(Popups(), std::vector<std::string>{"BuyBoostersPopup"});
+    auto* offer = scene->currentPopups.back()->GetComponent<Popups::BuyBoostersPopup>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->boosterNameText->text, "First Aid");
+    EXPECT_EQ(offer->numCoinsText->text, "649");
+    Tap("BuyButton");
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_EQ(Coins(), 149 + 500 - 150);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), Coins());
+    EXPECT_EQ(world->store().GetInt("num_boosters_0"), 3);
+    EXPECT_TRUE(button->amountGroup->activeSelf());
+    EXPECT_EQ(button->amountText->text, "3");
+
+    // With stock the button arms the booster.
+    Tap("LollipopButton");
+    EXPECT_TRUE(scene->boosterMode);
+    coins->Unsubscribe(this);
 }
 
 }  // namespace
