@@ -256,7 +256,8 @@ void BuildLevelScene(Engine::World& world) {
     auto& view = T::Ui(world, "ScrollRect", canvasObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
     auto& scroll = view.AddComponent<Engine::ScrollView>();
     const int levels = std::max(1, CountShippedLevels(world.resources()));
-    const float height = kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop;
+    // A short map still fills the tallest screen, its first level at the bottom.
+    const float height = std::max(kMapMinHeight, kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop);
     auto& content = T::Ui(world, "ScrollView", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}).gameObject();
     scroll.content = &content;
 

@@ -22,5 +22,6 @@ Engine::Vec2 MapSpot(float index);
 inline constexpr float kMapStep = 260;        // between two levels, upwards
 inline constexpr float kMapBottom = 330;      // below the first level
 inline constexpr float kMapTop = 560;         // above the last level
+inline constexpr float kMapMinHeight = 2560;  // taller than any portrait screen's canvas
 
 }  // namespace Korvane::Game::Scenes

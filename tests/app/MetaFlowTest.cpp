@@ -648,6 +648,12 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
     Lives().RemoveLife();
     EXPECT_EQ(Sprite(*d, "LifeRewardedAdButton"), "button_blue");
     ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
+    ASSERT_TRUE(d->Wait(2, error));
+    ASSERT_TRUE(Press(*d, "CloseAdButton")) << error;  // closed early: nothing
+    ASSERT_TRUE(d->Wait(1, error));
+    EXPECT_TRUE(d->PopupPaths().empty());
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), 3);
+    ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
     WatchToTheEnd(*d);
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/RewardLife"});
     EXPECT_EQ(Store(*d).GetInt("num_lives"), 4);
