@@ -13,6 +13,7 @@
 #include "game/common/GameConfiguration.h"
 #include "game/common/PersistentKeys.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
 
@@ -43,7 +44,17 @@ void LivesSystem::OnApplicationPause(bool paused) {
 
 void LivesSystem::OnApplicationQuit() {
     // Leaving the game in the middle of a level costs the life the level would have.
-    if (gameObject().world().Find(kGameSceneObject)) RemoveLife();
+    // Once it is won or lost it is no longer being played: a win costs nothing, and a
+    // loss has taken its life already.
+    auto* object = gameObject().world().Find(kGameSceneObject);
+    if (!object) return;
+    if (const auto* scene = object->GetComponent<Scenes::GameScene>()) {
+        const auto state = scene->State();
+        if (state == Scenes::LevelState::Won || state == Scenes::LevelState::Awarding ||
+            state == Scenes::LevelState::Lost)
+            return;
+    }
+    RemoveLife();
 }
 
 std::optional<double> LivesSystem::StoredDueTime() const {

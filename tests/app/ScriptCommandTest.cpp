@@ -440,3 +440,36 @@ TEST_F(ScriptCommand, EveryAnalyticsEventCarriesItsCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quitting costs a life only while the level is still being played: not on the win
+// popup, and not a second one on the lose popup.
+TEST_F(ScriptCommand, QuittingCostsALifeOnlyWhileTheLevelIsUndecided) {
+    struct Case {
+        const char* name;
+        int limit, goal;
+        std::string steps;
+        int livesAfterQuit;
+    };
+    const Case cases[] = {
+        {"in play", 10, 5000, "", 4},
+        {"out of moves, offered more", 1, 5000, "swap 1,0:0,0\nwait 4\n", 4},
+        {"won", 10, 50, "swap 1,0:0,0\nwait 4\n", 5},
+        {"lost", 1, 5000, "swap 1,0:0,0\nwait 4\ntap ExitButton\nwait 1\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json level = Level();
+        level["limit"] = c.limit;
+        level["goals"][0]["score"] = c.goal;
+        std::ofstream(dir_ / "assets" / "Levels" / "1.json") << level.dump();
+        const Outcome run = Run({Script("wait 2.7\n" + c.steps + "dump\nrestart\ndump\n"), "--level", "1"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto dumps = Dumps(run.out);
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_EQ(dumps[1]["store"]["num_lives"], c.livesAfterQuit) << dumps[0]["popups"].dump();
+    }
+}
+
+}  // namespace
