@@ -16,6 +16,8 @@ using Korvane::Core::SoundManager;
 
 namespace {
 
+constexpr float kTwoWrappedBurstScale = 5.0f / 3.0f;
+
 Engine::Vec3 PositionOf(const Tile* tile) { return tile->gameObject().transform.position(); }
 
 bool IsCandyOf(const Tile* tile, CandyColor color) {
@@ -111,7 +113,8 @@ void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*
 void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
     const CandyColor color = TileAs<WrappedCandy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
-    ReplaceColorAndFire(board, tiles, color, [&](int x, int y) { return board.CreateWrappedTile(x, y, color); });
+    ReplaceColorAndFire(board, tiles, color,
+                        [&](int x, int y) { return board.CreateWrappedTile(x, y, color); });
 }
 
 void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& /*fxPool*/) {
@@ -127,9 +130,11 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
     const auto* a = TileAs<const StripedCandy>(tileA);
     const auto* b = TileAs<const StripedCandy>(tileB);
     std::vector<Tile*> targets;
-    if (a && b && a->direction == StripeDirection::Horizontal && b->direction == StripeDirection::Horizontal) {
+    if (a && b && a->direction == StripeDirection::Horizontal &&
+        b->direction == StripeDirection::Horizontal) {
         for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
-    } else if (a && b && a->direction == StripeDirection::Vertical && b->direction == StripeDirection::Vertical) {
+    } else if (a && b && a->direction == StripeDirection::Vertical &&
+               b->direction == StripeDirection::Vertical) {
         for (int column = x - 1; column <= x + 1; ++column) ExplodeColumn(board, fxPool, targets, column);
     } else {
         ExplodeRow(board, fxPool, targets, y);
@@ -158,7 +163,8 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
     for (int cy = y - 2; cy <= y + 2; ++cy)
         for (int cx = x - 2; cx <= x + 2; ++cx) targets.push_back(board.GetTile(cx, cy));
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
-    SpawnEffect(fxPool.wrappedCandyExplosion, centre);
+    // The single wrapped burst is drawn for a 3 x 3 block; this one takes 5 x 5.
+    SpawnEffect(fxPool.wrappedCandyExplosion, centre, kTwoWrappedBurstScale);
     SoundManager::Play("CandyWrap");
     board.ApplyGravity();
 }

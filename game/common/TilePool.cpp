@@ -13,7 +13,8 @@ template <class E, std::size_t N>
 ObjectPool* Lookup(const std::array<ObjectPool*, N>& list, E value, const char* what) {
     const auto i = static_cast<std::size_t>(static_cast<int>(value));
     if (static_cast<int>(value) < 0 || i >= N) {
-        Engine::LogError(std::string("No ") + what + " pool for index " + std::to_string(static_cast<int>(value)));
+        Engine::LogError(std::string("No ") + what + " pool for index " +
+                         std::to_string(static_cast<int>(value)));
         return nullptr;
     }
     return list[i];
@@ -21,7 +22,8 @@ ObjectPool* Lookup(const std::array<ObjectPool*, N>& list, E value, const char* 
 }  // namespace
 
 void TilePool::Awake() {
-    candies = {blueCandyPool, greenCandyPool, orangeCandyPool, purpleCandyPool, redCandyPool, yellowCandyPool};
+    candies = {blueCandyPool,   greenCandyPool, orangeCandyPool,
+               purpleCandyPool, redCandyPool,   yellowCandyPool};
     horizontalStripedCandies = {blueHorizontalStripedCandyPool,   greenHorizontalStripedCandyPool,
                                 orangeHorizontalStripedCandyPool, purpleHorizontalStripedCandyPool,
                                 redHorizontalStripedCandyPool,    yellowHorizontalStripedCandyPool};
@@ -37,11 +39,14 @@ void TilePool::Awake() {
 ObjectPool* TilePool::GetCandyPool(CandyColor color) const { return Lookup(candies, color, "candy"); }
 
 ObjectPool* TilePool::GetStripedCandyPool(StripeDirection direction, CandyColor color) const {
-    return direction == StripeDirection::Vertical ? Lookup(verticalStripedCandies, color, "vertical striped")
-                                                  : Lookup(horizontalStripedCandies, color, "horizontal striped");
+    return direction == StripeDirection::Vertical
+               ? Lookup(verticalStripedCandies, color, "vertical striped")
+               : Lookup(horizontalStripedCandies, color, "horizontal striped");
 }
 
-ObjectPool* TilePool::GetWrappedCandyPool(CandyColor color) const { return Lookup(wrappedCandies, color, "wrapped"); }
+ObjectPool* TilePool::GetWrappedCandyPool(CandyColor color) const {
+    return Lookup(wrappedCandies, color, "wrapped");
+}
 
 ObjectPool* TilePool::GetSpecialBlockPool(SpecialBlockType block) const {
     return Lookup(specialBlocks, block, "special block");
@@ -63,7 +68,8 @@ ObjectPool* FxPool::GetCandyExplosionPool(CandyColor color) const {
 }
 
 ObjectPool* FxPool::GetStripedCandyExplosionPool(StripeDirection direction) const {
-    return direction == StripeDirection::Horizontal ? horizontalStripedCandyExplosion : verticalStripedCandyExplosion;
+    return direction == StripeDirection::Horizontal ? horizontalStripedCandyExplosion
+                                                    : verticalStripedCandyExplosion;
 }
 
 ObjectPool* FxPool::GetElementExplosion(ElementType element) const {
@@ -74,11 +80,12 @@ ObjectPool* FxPool::GetSpecialBlockExplosion(SpecialBlockType block) const {
     return Lookup(specialBlockExplosions, block, "special block explosion");
 }
 
-Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position) {
+Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position, float scale) {
     if (!pool) return nullptr;
     Engine::GameObject* effect = pool->GetObject();
     if (!effect) return nullptr;
     effect->transform.SetPosition(position);
+    effect->transform.localScale = {scale, scale, 1};  // every use sets it: pooled effects are shared
     // Particles start where the effect now stands, not where it was last used.
     std::vector<Engine::ParticleSystem*> systems;
     effect->GetComponentsInChildren(systems);

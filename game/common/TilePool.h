@@ -70,6 +70,6 @@ public:
 };
 
 // Takes one effect from `pool` (if any) and places it at a world position.
-Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position);
+Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position, float scale = 1.0f);
 
 }  // namespace Korvane::Game::Common

@@ -9,6 +9,7 @@
 #include "game/common/GameBoard.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/scenes/GameScene.h"
+#include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
 
 namespace Korvane::Game::Scenes {
@@ -20,10 +21,14 @@ constexpr float kFadeOutSeconds = 0.2f;
 
 const char* Prompt(Common::BoosterType type) {
     switch (type) {
-        case Common::BoosterType::Lollipop: return "Select one monster of your choice on the Board:";
-        case Common::BoosterType::Bomb: return "Select a monster of your choice and kill with adjecent neigbour:";
-        case Common::BoosterType::Switch: return "Swap two monsters of your choice:";
-        case Common::BoosterType::ColorBomb: return "Destory all the monster of same color:";
+    case Common::BoosterType::Lollipop:
+        return "Select one monster of your choice on the Board:";
+    case Common::BoosterType::Bomb:
+        return "Select a monster of your choice and kill with adjecent neigbour:";
+    case Common::BoosterType::Switch:
+        return "Swap two monsters of your choice:";
+    case Common::BoosterType::ColorBomb:
+        return "Destory all the monster of same color:";
     }
     return "";
 }
@@ -51,6 +56,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
     boosterMode = true;
     currentBoosterButton = button;
     button->SetArmed(true);
+    if (gameBoard && gameBoard->boosterBar) gameBoard->boosterBar->ShowArmed(button);
     FadeInInGameBoosterOverlay();
     if (gameBoard) gameBoard->OnBoosterModeEnabled();
     if (ingameBoosterText) ingameBoosterText->text = Prompt(button->boosterType);
@@ -59,6 +65,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
 void GameScene::DisableBoosterMode() {
     boosterMode = false;
     if (currentBoosterButton) currentBoosterButton->SetArmed(false);
+    if (gameBoard && gameBoard->boosterBar) gameBoard->boosterBar->ShowArmed(nullptr);
     FadeOutInGameBoosterOverlay();
     if (gameBoard) gameBoard->OnBoosterModeDisabled();
 }
@@ -67,9 +74,12 @@ void GameScene::FadeInInGameBoosterOverlay() {
     if (ingameBoosterPanel) ingameBoosterPanel->gameObject().SetActive(true);
     Engine::CancelTween(ingameBoosterBgTweenId);
     Engine::Handle<GameScene> scene(this);
-    ingameBoosterBgTweenId = Engine::TweenValue(0, 1, kFadeInSeconds, [scene](float value) {
-                                 if (scene) SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);
-                             })
+    ingameBoosterBgTweenId = Engine::TweenValue(0, 1, kFadeInSeconds,
+                                                [scene](float value) {
+                                                    if (scene)
+                                                        SetOverlayAlpha(scene->ingameBoosterPanel,
+                                                                        scene->ingameBoosterText, value);
+                                                })
                                  .SetLink(gameObject())
                                  .OnComplete([scene] {
                                      if (scene) SetOverlayBlocks(scene->ingameBoosterPanel, true);
@@ -80,9 +90,11 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     Engine::CancelTween(ingameBoosterBgTweenId);
     ingameBoosterBgTweenId = 0;
     Engine::Handle<GameScene> scene(this);
-    Engine::TweenValue(1, 0, kFadeOutSeconds, [scene](float value) {
-        if (scene) SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);
-    })
+    Engine::TweenValue(1, 0, kFadeOutSeconds,
+                       [scene](float value) {
+                           if (scene)
+                               SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);
+                       })
         .SetLink(gameObject())
         .OnComplete([scene] {
             if (scene) SetOverlayBlocks(scene->ingameBoosterPanel, false);

@@ -11,25 +11,44 @@ namespace Korvane::Game::UI {
 
 using Common::BoosterType;
 
+namespace {
+constexpr float kFadedAlpha = 0.4f;  // the bar's other buttons while one is armed
+}
+
 BuyBoosterButton* BoosterBar::ButtonFor(BoosterType type) const {
     switch (type) {
-        case BoosterType::Lollipop: return button1;
-        case BoosterType::Bomb: return button2;
-        case BoosterType::Switch: return button3;
-        case BoosterType::ColorBomb: return button4;
+    case BoosterType::Lollipop:
+        return button1;
+    case BoosterType::Bomb:
+        return button2;
+    case BoosterType::Switch:
+        return button3;
+    case BoosterType::ColorBomb:
+        return button4;
     }
     return nullptr;
 }
 
 void BoosterBar::SetData(const Common::Level& level) {
     auto& store = gameObject().world().store();
-    for (const auto type : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb}) {
+    for (const auto type :
+         {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb}) {
         auto* button = ButtonFor(type);
         if (!button) continue;
         const auto it = level.availableBoosters.find(type);
         const bool available = it != level.availableBoosters.end() && it->second;
         button->gameObject().SetActive(available);
         if (available) button->UpdateAmount(store.GetInt(Common::PersistentKeys::BoosterKey(type)));
+    }
+}
+
+void BoosterBar::ShowArmed(const BuyBoosterButton* armed) {
+    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>())
+        group->blocksRaycasts = armed == nullptr;
+    for (auto* button : {button1, button2, button3, button4}) {
+        if (!button) continue;
+        if (auto* group = button->gameObject().GetComponent<Engine::CanvasGroup>())
+            group->alpha = armed && button != armed ? kFadedAlpha : 1.0f;
     }
 }
 
@@ -50,8 +69,10 @@ void BuyBoosterButton::OnButtonPressed() {
     }
     if (gameScene->gameBoard && gameScene->gameBoard->CurrentlyAwarding()) return;
     const int stock = gameObject().world().store().GetInt(Common::PersistentKeys::BoosterKey(boosterType));
-    if (stock != 0) gameScene->EnableBoosterMode(this);
-    else gameScene->OpenBuyBoostersPopup(this);
+    if (stock != 0)
+        gameScene->EnableBoosterMode(this);
+    else
+        gameScene->OpenBuyBoostersPopup(this);
 }
 
 }  // namespace Korvane::Game::UI
@@ -74,25 +95,35 @@ using Engine::Vec2;
 
 const char* BoosterSprite(BoosterType type) {
     switch (type) {
-        case BoosterType::Lollipop: return Names::kBoosterLollipop;
-        case BoosterType::Bomb: return Names::kBoosterBomb;
-        case BoosterType::Switch: return Names::kBoosterSwitch;
-        case BoosterType::ColorBomb: return Names::kBoosterColorBomb;
+    case BoosterType::Lollipop:
+        return Names::kBoosterLollipop;
+    case BoosterType::Bomb:
+        return Names::kBoosterBomb;
+    case BoosterType::Switch:
+        return Names::kBoosterSwitch;
+    case BoosterType::ColorBomb:
+        return Names::kBoosterColorBomb;
     }
     return Names::kBoosterLollipop;
 }
 
 const char* ButtonName(BoosterType type) {
     switch (type) {
-        case BoosterType::Lollipop: return "LollipopButton";
-        case BoosterType::Bomb: return "BombButton";
-        case BoosterType::Switch: return "SwitchButton";
-        case BoosterType::ColorBomb: return "ColorBombButton";
+    case BoosterType::Lollipop:
+        return "LollipopButton";
+    case BoosterType::Bomb:
+        return "BombButton";
+    case BoosterType::Switch:
+        return "SwitchButton";
+    case BoosterType::ColorBomb:
+        return "ColorBombButton";
     }
     return "BoosterButton";
 }
 
 constexpr float kButtonSize = 170;
+constexpr float kButtonSpacing = 205;
+constexpr float kBarShift = 95;
 }  // namespace
 
 void BoosterOverlay::LateUpdate() {
@@ -116,16 +147,20 @@ void BoosterOverlay::LateUpdate() {
 BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene) {
     auto& barObject = Ui(world, "BoosterBar", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190}).gameObject();
     auto& bar = barObject.AddComponent<BoosterBar>();
+    barObject.AddComponent<Engine::CanvasGroup>();
     const BoosterType types[] = {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch,
                                  BoosterType::ColorBomb};
     BuyBoosterButton** slots[] = {&bar.button1, &bar.button2, &bar.button3, &bar.button4};
     for (int i = 0; i < 4; ++i) {
         const BoosterType type = types[i];
-        const float x = (static_cast<float>(i) - 1.5f) * 230;
-        auto& holder = Centered(world, std::string(ButtonName(type)) + "Slot", barObject, {x, 20}, {kButtonSize, kButtonSize})
+        // Left of centre, clear of the pause button in the bottom-right corner.
+        const float x = (static_cast<float>(i) - 1.5f) * kButtonSpacing - kBarShift;
+        auto& holder = Centered(world, std::string(ButtonName(type)) + "Slot", barObject, {x, 20},
+                                {kButtonSize, kButtonSize})
                            .gameObject();
-        auto& highlight = Centered(world, "Armed", holder, {0, 0}, {kButtonSize * 1.35f, kButtonSize * 1.35f})
-                              .gameObject();
+        holder.AddComponent<Engine::CanvasGroup>();
+        auto& highlight =
+            Centered(world, "Armed", holder, {0, 0}, {kButtonSize * 1.35f, kButtonSize * 1.35f}).gameObject();
         AddImage(highlight, Names::kRing, Color::Rgb(0xfff27a, 0.95f));
         highlight.SetActive(false);
 
@@ -133,7 +168,8 @@ BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Sc
         auto& animated = Button(world, ButtonName(type), holder, Names::kButtonRound, "", {0, 0},
                                 {kButtonSize, kButtonSize});
         auto& object = animated.gameObject();
-        auto& icon = Centered(world, "Icon", object, {0, 4}, {kButtonSize * 0.72f, kButtonSize * 0.72f}).gameObject();
+        auto& icon =
+            Centered(world, "Icon", object, {0, 4}, {kButtonSize * 0.72f, kButtonSize * 0.72f}).gameObject();
         AddImage(icon, BoosterSprite(type));
 
         auto& amount = Centered(world, "Amount", object, {58, -58}, {78, 78}).gameObject();
@@ -175,7 +211,8 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     auto& bottom = Ui(world, "Bottom", panelObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 300});
     AddImage(bottom.gameObject(), "", dim);
 
-    auto& promptRect = Ui(world, "IngameBoosterText", canvas, {0, 1}, {1, 1}, {0.5f, 0}, {0, -400}, {-80, 150});
+    auto& promptRect =
+        Ui(world, "IngameBoosterText", canvas, {0, 1}, {1, 1}, {0.5f, 0}, {0, -400}, {-80, 150});
     auto& promptObject = promptRect.gameObject();
     auto& promptGroup = promptObject.AddComponent<Engine::CanvasGroup>();
     promptGroup.alpha = 0;
@@ -189,6 +226,8 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     overlay.prompt = &promptRect;
 
     panel.raycastTarget = false;
+    // The bar is drawn over the overlay, so that the armed button stands out.
+    if (board.boosterBar) board.boosterBar->gameObject().SetAsLastSibling();
     scene.ingameBoosterPanel = &panel;
     scene.ingameBoosterText = &text;
 }

@@ -19,6 +19,9 @@ public:
     // Each allowed booster's button shows its stored stock; the others are hidden.
     virtual void SetData(const Common::Level& level);
     BuyBoosterButton* ButtonFor(Common::BoosterType type) const;
+    // While a booster is armed the bar stands above the overlay, its button bright and
+    // ringed, the others faded; presses then go to the overlay. None: all as usual.
+    void ShowArmed(const BuyBoosterButton* armed);
 };
 
 }  // namespace Korvane::Game::UI

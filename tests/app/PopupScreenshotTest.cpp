@@ -60,13 +60,14 @@ std::vector<PopupCase> Cases() {
          },
          0.6f},
         {"loading", [](Scenes::GameScene& s) { s.OpenPopup<Korvane::Core::Popup>(Paths::Loading); }, 0.6f},
+        {"award", [](Scenes::GameScene& s) { s.OpenPopup(Paths::SpecialCandiesAward); }, 0.6f},
     };
 }
 
 bool Inside(const Engine::Rect& inner, const Engine::Rect& outer) {
     constexpr float slack = 1.5f;
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.x + inner.w <= outer.x + outer.w + slack &&
-           inner.y + inner.h <= outer.y + outer.h + slack;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack && inner.y + inner.h <= outer.y + outer.h + slack;
 }
 
 // Every visible image and text of the popup lies on the screen.
@@ -146,7 +147,8 @@ TEST_P(PopupScreenshots, EveryPopupFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PopupScreenshots,
-                         ::testing::Values(Size{540, 960}, Size{1080, 1920}, Size{720, 1280}, Size{1280, 720}),
+                         ::testing::Values(Size{540, 960}, Size{1080, 1920}, Size{720, 1280},
+                                           Size{1280, 720}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
