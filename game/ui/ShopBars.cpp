@@ -80,7 +80,11 @@ void BuyCoinsBar::OnDestroy() {
 
 void BuyCoinsBar::Show(int numCoins) {
     shown_ = numCoins;
-    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(numCoins);
+    if (!numCoinsText) return;
+    numCoinsText->text = Core::StringUtils::FormatThousands(numCoins);
+    // A long balance gets smaller figures so that it stays inside the pill.
+    const float glyphs = static_cast<float>(numCoinsText->text.size());
+    numCoinsText->fontSize = std::min(kNumCoinsFontSize, kNumCoinsWidth / (0.62f * glyphs));
 }
 
 void BuyCoinsBar::OnCoinsChanged(int numCoins) {
@@ -156,8 +160,8 @@ BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, 
     auto& coin = P::Centered(world, "Coin", pill, {-175, 0}, {130, 130}).gameObject();
     P::AddImage(coin, Names::kIconCoin);
     AddPopAnimation(coin.AddComponent<Engine::Animator>());  // jumps as flying coins land
-    auto& amount = P::Centered(world, "NumCoins", pill, {10, 2}, {250, 100}).gameObject();
-    bar.numCoinsText = &P::AddText(amount, "0", 60, P::kInk);
+    auto& amount = P::Centered(world, "NumCoins", pill, {10, 2}, {BuyCoinsBar::kNumCoinsWidth, 100}).gameObject();
+    bar.numCoinsText = &P::AddText(amount, "0", BuyCoinsBar::kNumCoinsFontSize, P::kInk);
     AddPopAnimation(amount.AddComponent<Engine::Animator>());
     amount.AddComponent<PopOnChange>().text = bar.numCoinsText;
     P::Button(world, "BuyCoinsButton", pill, Names::kIconPlus, "", {185, 0}, {110, 110},

@@ -47,6 +47,8 @@ public:
 
     static constexpr float kRollDelaySeconds = 0.3f;
     static constexpr float kRollSeconds = 0.7f;
+    static constexpr float kNumCoinsFontSize = 60;
+    static constexpr float kNumCoinsWidth = 250;
 
 private:
     int shown_ = 0, from_ = 0, to_ = 0;

@@ -1,7 +1,7 @@
 // The lives and coin screens in a real SDL window, drawn offscreen over the game
 // scene: the lives shop with its hearts filling and the countdown, the advert popup,
 // the coin shop with one row per pack, coins flying into the balance after a purchase
-// through the store's own sheet, the purchase alert, and the two bars of the level map.
+// through the store's own sheet, the purchase alert, and the level map with its bars.
 // Screenshots go to <build>/screenshots/. Skipped where SDL has no renderer.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include "game/popups/BuyLivesPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
 #include "game/ui/ShopBars.h"
 
 namespace {
@@ -135,17 +137,18 @@ TEST_F(ShopWindow, CoinShopBuysAPackThroughTheStoreSheet) {
     EXPECT_EQ(world_->store().GetInt("num_coins"), 500 + 2500);
 }
 
+// The real level map with a life on its way and a five-digit balance.
 TEST_F(ShopWindow, MapBars) {
-    auto* canvas = world_->Find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    auto* topBar = world_->Find("TopBar");
-    if (topBar) topBar->SetActive(false);
     world_->store().SetInt("num_lives", 2);
-    world_->store().SetInt("num_coins", 12500);
+    world_->store().SetInt("num_coins", 1234567);
     Common::PuzzleMatchManager::instance->livesSystem->StartCountdown(95);
-    UI::BuildBuyLivesBar(*world_, *canvas, scene_);
-    UI::BuildBuyCoinsBar(*world_, *canvas, scene_);
+    Scenes::RegisterLevelScene(*world_);
+    world_->LoadSceneNow(Scenes::LevelSceneName);
     world_->Advance(1.2f);
+    auto* lives = world_->Find("BuyLivesBar");
+    ASSERT_NE(lives, nullptr);
+    EXPECT_EQ(lives->FindDescendant("TimeToNextLife")->GetComponent<Engine::Text>()->text, "01:34");
+    EXPECT_EQ(world_->Find("BuyCoinsBar")->FindDescendant("NumCoins")->GetComponent<Engine::Text>()->text, "1,234,567");
     Shot("shop-map-bars");
 }
 
