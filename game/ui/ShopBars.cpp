@@ -35,7 +35,7 @@ int MaxLives() { return PuzzleMatchManager::instance ? PuzzleMatchManager::insta
 void BuyLivesBar::Start() {
     const int lives = Lives() ? Lives()->Lives() : 0;
     if (numLivesText) numLivesText->text = std::to_string(lives);
-    if (buttonImage) buttonImage->sprite = lives == MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+    if (buttonImage) buttonImage->sprite = lives >= MaxLives() ? disabledButtonSprite : enabledButtonSprite;
     if (auto* system = Lives())
         system->Subscribe(
             this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
@@ -54,7 +54,7 @@ void BuyLivesBar::ShowLives(int lives) {
 void BuyLivesBar::OnLivesCountdownUpdated(double secondsLeft, int lives) {
     if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::TimeText(secondsLeft);
     ShowLives(lives);
-    if (buttonImage) buttonImage->sprite = lives == MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+    if (buttonImage) buttonImage->sprite = lives >= MaxLives() ? disabledButtonSprite : enabledButtonSprite;
 }
 
 void BuyLivesBar::OnLivesCountdownFinished(int lives) {
