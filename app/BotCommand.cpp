@@ -251,10 +251,13 @@ private:
     int id_ = 0;
 };
 
-// What one run plays: a shipped level by number, or a level read from a file.
+// What one run plays: a shipped level by number, or a level read from a file. The
+// file's text is kept and read again for every play: a level's goals are shared
+// between copies, and a play marks its own (the chocolate goal keeps `completed`).
 struct Target {
     int number = 0;
-    std::optional<Level> level;
+    std::string file, text;
+    bool FromFile() const { return !file.empty(); }
 };
 
 class BotCommand : public Command {
@@ -316,7 +319,8 @@ public:
                 err << "monster-match bot: " << read.ErrorText() << "\n";
                 return kUsageError;
             }
-            target.level = std::move(*read);
+            target.file = levelFile_;
+            target.text = *text;
         } else if (!context.options.level) {
             err << "monster-match bot: give --level N, --level-file FILE or --all-levels\n";
             return kUsageError;
@@ -479,11 +483,15 @@ private:
         options.game.level = target.number;
         if (!options.game.storePath) options.game.storePath = ":memory:";
         // The file's level (and configuration) go in place of the shipped ones before the board starts.
-        if (target.level) options.game.level = 1;
-        if (target.level || config_) {
-            options.beforeFirstFrame = [this, &target](Engine::World& world) {
+        std::optional<Level> level;
+        if (target.FromFile()) {
+            options.game.level = 1;
+            level = std::move(*Korvane::Game::Common::ReadLevel(target.text, target.file));
+        }
+        if (level || config_) {
+            options.beforeFirstFrame = [this, &level](Engine::World& world) {
                 if (auto* board = world.FindObjectOfType<GameBoard>()) {
-                    if (target.level) board->levelOverride = *target.level;
+                    if (level) board->levelOverride = std::move(*level);
                     if (config_) board->configOverride = *config_;
                 }
             };
@@ -573,7 +581,7 @@ private:
                 progress.Label("level " + std::to_string(n) + ", " + policy);
                 std::vector<Play> plays;
                 std::string error;
-                if (!Plays(context, Target{n, std::nullopt}, policy, progress, plays, error)) {
+                if (!Plays(context, Target{n, {}, {}}, policy, progress, plays, error)) {
                     progress.Finish();
                     context.err << "monster-match bot: level " << n << ": " << error << "\n";
                     return kUsageError;

@@ -202,6 +202,36 @@ TEST_F(BotCommand, AllLevelsTabulatesAndPlotsEveryShippedLevelForEveryPolicy) {
     EXPECT_EQ(Run({"--all-levels", "--level", "1"}, assets).status, 2);  // every level or one
 }
 
+// 5 x 3, one move, all chocolate to go. Dragging the green at (2,0) onto the red at its
+// left lines up reds beside the chocolate at (4,1); the blue line in the bottom row
+// does not reach it. A play that wins marks the goal complete: the next play must not
+// start with it marked, so a run of plays adds up to the same plays run one by one.
+TEST_F(BotCommand, EachPlayStartsFromTheLevelFileAsWritten) {
+    json level = Level({{"$type", "Korvane.Game.Common.DestroyAllChocolateGoal"}, {"completed", false}});
+    level["width"] = 5;
+    level["tiles"] = {Candy("OrangeCandy"), Candy("RedCandy"),    Candy("GreenCandy"), Candy("RedCandy"),
+                      Candy("RedCandy"),    Candy("PurpleCandy"), Candy("OrangeCandy"), Candy("YellowCandy"),
+                      Candy("PurpleCandy"), {{"$type", "Korvane.Game.Common.SpecialBlockTile"}, {"type", "Chocolate"}},
+                      Candy("BlueCandy"),   Candy("YellowCandy"), Candy("BlueCandy"),   Candy("BlueCandy"),
+                      Candy("GreenCandy")};
+    const auto file = Write("chocolate.json", level.dump());
+    std::vector<std::string> args = {"--level-file", file, "--policy", "random", "--jobs", "1", "--json"};
+    auto run = [&](int seed, int plays) {
+        auto a = args;
+        a.insert(a.end(), {"--seed", std::to_string(seed), "--plays", std::to_string(plays)});
+        return Report(a);
+    };
+    std::string oneByOne;
+    int wins = 0;
+    for (int i = 0; i < 8; ++i) {
+        const json one = run(3 + i, 1);
+        wins += one["wins"].get<int>();
+        oneByOne += one["wins"] == 1 ? 'W' : 'L';
+    }
+    ASSERT_NE(oneByOne.find("WL"), std::string::npos) << oneByOne << ": no won play before a lost one";
+    EXPECT_EQ(run(3, 8)["wins"], wins) << oneByOne;
+}
+
 TEST_F(BotCommand, ABadLevelFileStopsWithItsNameAndStatus2) {
     const auto file = Write("broken.json", "{\"width\": ");
     const Outcome run = Run({"--level-file", file, "--plays", "2"});
