@@ -131,6 +131,10 @@ private:
                 }
             }
         }
+        // Swapped down a row, a collectable is a row nearer the bottom.
+        if (wants.collectables)
+            for (const auto& [mover, other] : {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
+                if (dynamic_cast<const Collectable*>(mover) && other->y > mover->y) value += kGoal;
         return value;
     }
 };

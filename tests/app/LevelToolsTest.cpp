@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
 #include "app/CommandLine.h"
 
 namespace fs = std::filesystem;
@@ -134,7 +136,7 @@ std::vector<std::string> ShippedLevelFiles() {
 
 TEST(ShippedContent, LevelsAreNumberedWithoutGapsAndEveryFileValidates) {
     const auto files = ShippedLevelFiles();
-    EXPECT_FALSE(files.empty());
+    EXPECT_GE(files.size(), 30u);
     int onDisk = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(MM_SOURCE_DIR) / "assets/Levels"))
         onDisk += entry.path().extension() == ".json";
@@ -145,6 +147,39 @@ TEST(ShippedContent, LevelsAreNumberedWithoutGapsAndEveryFileValidates) {
     const auto run = Main(args);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// Every shipped level is won at least once by the greedy bot, through the game's own
+// input. Optimised builds play each a few dozen times; sanitizer and debug builds are
+// many times slower, so there every level is only played through twice to the end.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr bool kSlowBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr bool kSlowBuild = true;
+#else
+constexpr bool kSlowBuild = false;
+#endif
+#else
+constexpr bool kSlowBuild = false;
+#endif
+
+TEST_F(LevelTools, EveryShippedLevelIsWonByTheGreedyBot) {
+    const int plays = kSlowBuild ? 2 : 24;
+    const auto run = TestSupport::RunProgram({"bot", "--all-levels", "--policy", "greedy", "--plays",
+                                              std::to_string(plays), "--seed", "1", "--jobs", "4", "--json"},
+                                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << run.out;
+    EXPECT_EQ(doc["levels"].size(), ShippedLevelFiles().size());
+    for (const auto& level : doc["levels"]) {
+        SCOPED_TRACE("level " + level["level"].dump());
+        EXPECT_EQ(level["greedy"]["stuck"], 0);
+        if (!kSlowBuild) {
+            EXPECT_GT(level["greedy"]["wins"].get<int>(), 0) << level["greedy"].dump();
+        }
+    }
 }
 
 }  // namespace
