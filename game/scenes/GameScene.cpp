@@ -75,6 +75,8 @@ void GameScene::StartGame() {
 
 void GameScene::EndGame() {
     gameFinished = true;
+    // A booster armed while the last move resolved has no board left to act on.
+    if (boosterMode) DisableBoosterMode();
     if (gameBoard) gameBoard->EndGame();
 }
 

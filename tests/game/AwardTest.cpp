@@ -233,7 +233,13 @@ TEST(Award, TheBoosterBarRefusesDuringTheAward) {
     AwardScene s(std::move(level));
     s.world->store().SetInt("num_boosters_0", 3);
     s.Swap(2, 0, 3, 0);
+    // Armed while the winning move falls: the win puts it away again, unused.
+    ASSERT_TRUE(Engine::ClickObject(*s.world, "LollipopButton"));
+    s.world->Advance(0.2f);
+    ASSERT_TRUE(s.scene->boosterMode);
     ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.board->currentlyAwarding; }, 10));
+    EXPECT_FALSE(s.scene->boosterMode);
+    EXPECT_EQ(s.world->store().GetInt("num_boosters_0"), 3);
     EXPECT_EQ(s.scene->State(), LevelState::Awarding);
     ASSERT_TRUE(Engine::ClickObject(*s.world, "LollipopButton"));
     s.world->Advance(0.2f);
