@@ -80,6 +80,7 @@ void BuyBoosterButton::OnButtonPressed() {
 // ---- Layout ----
 
 #include <algorithm>
+#include <cmath>
 
 #include "art/ArtNames.h"
 #include "engine/Camera.h"
@@ -122,6 +123,7 @@ const char* ButtonName(BoosterType type) {
 }
 
 constexpr float kButtonSize = 170;
+constexpr int kCursorOrder = 8;  // over the pieces and their effects
 constexpr float kButtonSpacing = 205;
 constexpr float kBarShift = 95;
 }  // namespace
@@ -142,6 +144,32 @@ void BoosterOverlay::LateUpdate() {
     top->sizeDelta = {0, std::max(0.0f, topPx / scale)};
     if (bottom) bottom->sizeDelta = {0, std::max(0.0f, (screenH - bottomPx) / scale)};
     if (prompt) prompt->anchoredPosition = {0, -std::max(0.0f, topPx / scale - 20)};
+}
+
+void BoosterCursor::LateUpdate() {
+    const auto* scene = board ? board->gameScene : nullptr;
+    const auto* button = scene && scene->boosterMode ? scene->currentBoosterButton : nullptr;
+    const Common::Tile* target = nullptr;
+    if (button) {
+        const bool switching = button->boosterType == BoosterType::Switch && board->drag && board->selectedTile;
+        target = switching ? board->selectedTile : board->TileUnderPointer();
+    }
+    const int index = target ? board->IndexOf(target) : -1;
+    auto& object = gameObject();
+    for (auto* child : object.children()) child->SetActive(index >= 0);
+    if (index < 0) return;
+
+    const int cells = button->boosterType == BoosterType::Bomb ? 3 : 1;
+    const float w = board->tileW, h = board->tileH;
+    const float pulse = 1.0f + 0.04f * std::sin(static_cast<float>(object.world().time().time) * 7.0f);
+    object.transform.SetPosition(board->tilePositions[static_cast<std::size_t>(index)]);
+    if (frame) frame->size = {w * static_cast<float>(cells) * pulse, h * static_cast<float>(cells) * pulse};
+    if (icon) {
+        icon->sprite = BoosterSprite(button->boosterType);
+        icon->size = {w * 0.6f, h * 0.6f};
+        icon->gameObject().transform.localPosition = {w * 0.5f * static_cast<float>(cells) - w * 0.12f,
+                                                      h * 0.5f * static_cast<float>(cells) - h * 0.12f, 0};
+    }
 }
 
 BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene) {
@@ -226,6 +254,20 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     overlay.prompt = &promptRect;
 
     panel.raycastTarget = false;
+
+    auto& cursorObject = world.CreateObject("BoosterCursor");
+    auto& cursor = cursorObject.AddComponent<BoosterCursor>();
+    cursor.board = &board;
+    auto& frame = world.CreateObject("Frame", &cursorObject);
+    cursor.frame = &frame.AddComponent<Engine::SpriteRenderer>();
+    cursor.frame->sprite = Names::kRing;
+    cursor.frame->color = Color::Rgb(0xfff27a);
+    cursor.frame->sortingOrder = kCursorOrder;
+    auto& icon = world.CreateObject("Icon", &cursorObject);
+    cursor.icon = &icon.AddComponent<Engine::SpriteRenderer>();
+    cursor.icon->sortingOrder = kCursorOrder + 1;
+    frame.SetActive(false);
+    icon.SetActive(false);
     // The bar is drawn over the overlay, so that the armed button stands out.
     if (board.boosterBar) board.boosterBar->gameObject().SetAsLastSibling();
     scene.ingameBoosterPanel = &panel;

@@ -1,6 +1,7 @@
 // The booster buttons of a level: one per booster the level allows, in booster order.
 #pragma once
 #include "engine/Object.h"
+#include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/common/Level.h"
@@ -43,6 +44,17 @@ public:
     Engine::RectTransform* top = nullptr;
     Engine::RectTransform* bottom = nullptr;
     Engine::RectTransform* prompt = nullptr;  // sits just above the board
+    void LateUpdate() override;
+};
+
+// While a booster is armed, marks on the board what it would take: the cell under the
+// pointer (the 3 x 3 block for the bomb, the pressed piece for the switch), with the
+// booster's picture at its corner. Hidden otherwise, and off the board.
+class BoosterCursor : public Engine::Component {
+public:
+    Common::GameBoard* board = nullptr;
+    Engine::SpriteRenderer* frame = nullptr;
+    Engine::SpriteRenderer* icon = nullptr;
     void LateUpdate() override;
 };
 
