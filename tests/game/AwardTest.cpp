@@ -3,6 +3,7 @@
 // does the win popup open; levels that do not award go straight to the win popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,29 @@ TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
         EXPECT_FALSE(s.board->awardReport);
         EXPECT_FALSE(s.board->currentlyAwarding);
     }
+}
+
+TEST(Award, SpecialPiecesAlreadyOnTheBoardAndColourBombsExplodeToo) {
+    // A colour bomb and a wrapped candy stand in the bottom row, away from the winning
+    // match; one move is left for a single striped candy.
+    auto parsed = Common::BoardGrammar::Parse(
+        {"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Yw O P Y O *"});
+    ASSERT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
+    level.limit = 2;
+    level.score1 = 60, level.score2 = 5000, level.score3 = 9000;
+    level.goals.push_back(ScoreGoal(60));
+    level.awardSpecialCandies = true;
+    AwardScene s(std::move(level));
+    PlayToWinPopup(s);
+    ASSERT_TRUE(s.board->awardReport);
+    const auto& award = *s.board->awardReport;
+    EXPECT_EQ(award.created.size(), 1u);
+    const auto& exploded = award.exploded;
+    EXPECT_NE(std::find(exploded.begin(), exploded.end(), std::pair{7, 3}), exploded.end());
+    for (const auto* tile : s.board->tiles) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
 }
 
 TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
