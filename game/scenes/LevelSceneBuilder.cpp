@@ -171,7 +171,7 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& s
 
     // One advert component serves both tabs: a reward grants whatever was asked of it.
     auto& adverts = world.CreateObject("RewardedAdButton", &bar);
-    adverts.AddComponent<RewardedAdButton>();
+    auto& rewarded = adverts.AddComponent<RewardedAdButton>();
     scene.rewardedAdButton = &adverts;
     const int coins = Common::PuzzleMatchManager::instance
                           ? Common::PuzzleMatchManager::instance->gameConfig.rewardedAdCoins
@@ -183,8 +183,9 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& s
     tab.image = life.gameObject().GetComponent<Engine::Image>();
     tab.enabledSprite = Names::kButtonBlue;
     tab.disabledSprite = Names::kButtonGrey;
-    AdvertTab(world, "CoinsRewardedAdButton", bar, {262, -40}, Names::kIconCoin, PlusText(coins),
-              T::Bind(scene, &LevelScene::OnCoinsRewardedAdButtonPressed));
+    auto& coinsTab = AdvertTab(world, "CoinsRewardedAdButton", bar, {262, -40}, Names::kIconCoin, PlusText(coins),
+                               T::Bind(scene, &LevelScene::OnCoinsRewardedAdButtonPressed));
+    rewarded.coinsFrom = coinsTab.gameObject().GetComponent<Engine::RectTransform>();
 
     auto& status = T::Ui(world, "AdvertStatus", bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -110}, {900, 64});
     T::AddImage(status.gameObject(), Names::kPanel);

@@ -11,6 +11,7 @@
 #include "game/popups/SpinWheelPopup.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/ui/PrizeFlight.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void RewardedAdButton::HandleUserEarnedReward() {
     if (isCoinAdsEnabled) {
         const int coins = manager ? manager->gameConfig.rewardedAdCoins : 0;
         if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coins);
+        if (coinsFrom) Korvane::Game::UI::FlyPrizeToBar(world, Common::DailyBonusType::Coins1, *coinsFrom);
         if (auto* map = LevelMap(world)) {
             map->OpenPopup<Popups::AlertPopup>("Popups/AlertPopup", [coins](Popups::AlertPopup* alert) {
                 if (!alert) return;

@@ -8,6 +8,7 @@
 
 #include "engine/Adverts.h"
 #include "engine/Object.h"
+#include "engine/UI.h"
 
 namespace Korvane::Game::Popups {
 class SpinWheelPopup;
@@ -23,6 +24,8 @@ public:
     Engine::GameObject* rewardbutton = nullptr;
     std::string rewardAdsId;
     std::shared_ptr<Engine::Advert> rewardedAd;
+    // Where granted coins fly from into the coin bar (the map's coin tab).
+    Engine::RectTransform* coinsFrom = nullptr;
 
     void Start() override;
 
