@@ -36,12 +36,12 @@ TweenBuilder& TweenBuilder::SetDelay(float seconds) {
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> cb) {
+TweenBuilder& TweenBuilder::OnUpdate(TweenUpdate cb) {
     if (TweenData* t = world_->tweens().Find(id_)) t->onUpdate = std::move(cb);
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnComplete(std::function<void()> cb) {
+TweenBuilder& TweenBuilder::OnComplete(TweenCallback cb) {
     if (TweenData* t = world_->tweens().Find(id_)) t->onComplete = std::move(cb);
     return *this;
 }
@@ -62,7 +62,7 @@ TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds) {
     return ObjectTween(object, TweenData::Kind::Scale, to, seconds);
 }
 
-TweenBuilder TweenValue(float from, float to, float seconds, std::function<void(float)> onUpdate) {
+TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdate) {
     TweenData data;
     data.kind = TweenData::Kind::Value;
     data.fromValue = from;
@@ -95,7 +95,7 @@ Sequence& Sequence::Scale(GameObject& object, Vec3 to, float seconds, Ease ease)
     return *this;
 }
 
-Sequence& Sequence::Call(std::function<void()> cb) {
+Sequence& Sequence::Call(TweenCallback cb) {
     steps_.push_back({Step::Call, {}, {}, 0, Ease::Linear, std::move(cb)});
     return *this;
 }

@@ -5,10 +5,10 @@
 // tweens. Move and Scale capture their start value when they begin (after any delay).
 // A sequence carries leftover frame time from one step into the next.
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -17,6 +17,8 @@ namespace Engine {
 enum class Ease { Linear, InQuad };
 
 using TweenId = long;  // 0 is never a live tween
+using TweenCallback = Callback<void()>;
+using TweenUpdate = Callback<void(float)>;
 
 class World;
 
@@ -26,8 +28,8 @@ public:
     TweenBuilder(World& world, TweenId id) : world_(&world), id_(id) {}
     TweenBuilder& SetEase(Ease ease);
     TweenBuilder& SetDelay(float seconds);
-    TweenBuilder& OnUpdate(std::function<void(float value)> cb);  // value tweens: the value; others: eased 0..1
-    TweenBuilder& OnComplete(std::function<void()> cb);
+    TweenBuilder& OnUpdate(TweenUpdate cb);  // value tweens: the value; others: eased 0..1
+    TweenBuilder& OnComplete(TweenCallback cb);
     // Stops the tween silently once `object` is destroyed (value tweens whose callbacks
     // touch an object should link to it).
     TweenBuilder& SetLink(GameObject& object);
@@ -42,7 +44,7 @@ private:
 // Local position / local scale of `object`. The tween stops by itself if the object is destroyed.
 TweenBuilder TweenMove(GameObject& object, Vec3 to, float seconds);
 TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds);
-TweenBuilder TweenValue(float from, float to, float seconds, std::function<void(float)> onUpdate);
+TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdate);
 void CancelTween(TweenId id);  // no callbacks; unknown or finished ids are ignored
 bool IsTweening(TweenId id);
 void CancelTweens(GameObject& object);  // every tween moving, scaling or linked to it
@@ -53,7 +55,7 @@ public:
     Sequence& Wait(float seconds);
     Sequence& Move(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
     Sequence& Scale(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
-    Sequence& Call(std::function<void()> cb);
+    Sequence& Call(TweenCallback cb);
     TweenId Start();  // hands the steps to the world
 
     struct Step {
@@ -62,7 +64,7 @@ public:
         Vec3 to;
         float seconds = 0;
         Ease ease = Ease::Linear;
-        std::function<void()> call;
+        TweenCallback call;
     };
 
 private:

@@ -42,7 +42,13 @@ float Evaluate(Ease ease, float t) {
 TweenId TweenRunner::Add(TweenData tween) {
     tween.id = nextId_++;
     tween.createdFrame = world_.time().frameCount;
-    tweens_.push_back(std::make_unique<TweenData>(std::move(tween)));
+    if (spare_.empty()) {
+        tweens_.push_back(std::make_unique<TweenData>(std::move(tween)));
+    } else {
+        *spare_.back() = std::move(tween);
+        tweens_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    }
     return tweens_.back()->id;
 }
 
@@ -91,7 +97,21 @@ std::size_t TweenRunner::LiveCount() const {
 
 void TweenRunner::Clear() {
     for (auto& t : tweens_) Kill(*t);
-    if (advancing_ == 0) tweens_.clear();
+    if (advancing_ == 0) Recycle();
+}
+
+// Dead tweens go to the spares, their callbacks and handles dropped, in a stable order.
+void TweenRunner::Recycle() {
+    std::size_t kept = 0;
+    for (auto& t : tweens_) {
+        if (t->live) {
+            tweens_[kept++] = std::move(t);
+        } else {
+            *t = TweenData{};
+            spare_.push_back(std::move(t));
+        }
+    }
+    tweens_.resize(kept);
 }
 
 void TweenRunner::Advance(float deltaTime) {
@@ -111,7 +131,7 @@ void TweenRunner::Advance(float deltaTime) {
             AdvanceTween(t, deltaTime);
     }
     --advancing_;
-    std::erase_if(tweens_, [](const auto& t) { return !t->live; });
+    Recycle();
 }
 
 void TweenRunner::AdvanceTween(TweenData& t, float dt) {
@@ -153,8 +173,8 @@ void TweenRunner::AdvanceSequence(TweenData& t, float dt) {
         if (step.kind == Sequence::Step::Call) {
             ++t.stepIndex;
             ++activity_;
-            const auto call = step.call;  // the call may cancel the sequence
-            if (call && !Call(call)) Kill(t);
+            // The call may cancel the sequence: that only marks it, the steps stay.
+            if (step.call && !Call(step.call)) Kill(t);
             continue;
         }
         GameObject* object = nullptr;

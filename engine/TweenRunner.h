@@ -1,7 +1,6 @@
 // The live tweens of a world, advanced once a frame with game time. A tween created
 // in a frame first moves in the next one, like a routine's wait.
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +22,9 @@ struct TweenData {
     bool started = false;
     bool live = true;
     long createdFrame = 0;
-    std::function<void(float)> apply;  // the value callback of TweenValue
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    TweenUpdate apply;  // the value callback of TweenValue
+    TweenUpdate onUpdate;
+    TweenCallback onComplete;
     // Sequences
     std::vector<Sequence::Step> steps;
     std::size_t stepIndex = 0;
@@ -55,9 +54,11 @@ private:
     void AdvanceSequence(TweenData& t, float dt);
     void Complete(TweenData& t);
     void Kill(TweenData& t) { t.live = false; }
+    void Recycle();
 
     World& world_;
     std::vector<std::unique_ptr<TweenData>> tweens_;  // ascending ids; stable addresses
+    std::vector<std::unique_ptr<TweenData>> spare_;   // finished ones, reused by Add
     TweenId nextId_ = 1;
     int advancing_ = 0;
     unsigned long activity_ = 0;
