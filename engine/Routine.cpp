@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/BlockPool.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
@@ -22,6 +23,10 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
+
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Allocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
 // Symmetric transfer: the child starts at once and runs to its first wait; the
 // scheduler then finds it through the parent's `child` link.

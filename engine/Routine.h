@@ -19,6 +19,7 @@
 // An exception escaping a routine is logged and ends that routine (and its nest).
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -59,6 +60,10 @@ struct Routine::promise_type {
     std::coroutine_handle<> continuation;  // parent waiting on this one (nested routines)
     std::coroutine_handle<promise_type> child;  // nested routine this one waits on
     std::shared_ptr<RoutineState> state;  // shared by the whole nest
+
+    // Frames come from the block pool: routines start on every move.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

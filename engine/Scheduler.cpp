@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "engine/BlockPool.h"
 #include "engine/Due.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -29,7 +30,7 @@ long Scheduler::Frame() const { return world_.time().frameCount; }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
     state->root = routine.Release();
     state->owner = &owner;
     state->root.promise().state = state;
