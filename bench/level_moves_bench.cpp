@@ -20,7 +20,9 @@ std::size_t g_allocations = 0;
 
 // Every heap allocation of the program is counted, C++ and C alike (SQLite, SDL): malloc
 // and its kin are replaced by glibc's own entry points plus a count; operator new goes
-// through malloc. The benchmarks run on one thread.
+// through malloc. The benchmarks run on one thread. Build with MM_BENCH_KEEP_MALLOC
+// defined to run them under heaptrack, which must see malloc itself.
+#ifndef MM_BENCH_KEEP_MALLOC
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -51,9 +53,21 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
+
+namespace {
+
+void Count() {
+#ifdef MM_BENCH_KEEP_MALLOC
+    ++g_allocations;
+#endif
+}
+
+}  // namespace
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

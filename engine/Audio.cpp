@@ -194,14 +194,21 @@ int AudioDevice::Voices(const AudioClip& clip) const {
 
 int RecordingAudioDevice::StartVoice(const AudioClip&, const VoiceSettings& settings) {
     const int voice = next_++;
-    voices_[voice] = true;
+    voices_.push_back(voice);
     ++voicesStarted_;
     last_ = settings;
     lastVoice_ = voice;
     return voice;
 }
 
-void RecordingAudioDevice::StopVoice(int voice) { voices_.erase(voice); }
+void RecordingAudioDevice::StopVoice(int voice) { std::erase(voices_, voice); }
+
+void RecordingAudioDevice::Requested(const AudioClip& clip) {
+    // Half the record goes at once when it is full, so that keeping it bounded costs little.
+    if (played_.size() >= kPlayedKept)
+        played_.erase(played_.begin(), played_.begin() + std::ptrdiff_t(kPlayedKept / 2));
+    played_.push_back(clip.name);
+}
 
 void RecordingAudioDevice::ShapeVoice(int voice, float volume, float pan) {
     if (voice != lastVoice_) return;
@@ -209,6 +216,8 @@ void RecordingAudioDevice::ShapeVoice(int voice, float volume, float pan) {
     last_.pan = pan;
 }
 
-bool RecordingAudioDevice::VoicePlaying(int voice) const { return voices_.count(voice) > 0; }
+bool RecordingAudioDevice::VoicePlaying(int voice) const {
+    return std::find(voices_.begin(), voices_.end(), voice) != voices_.end();
+}
 
 }  // namespace Engine

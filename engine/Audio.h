@@ -121,7 +121,9 @@ private:
 // after their clip length of game time).
 class RecordingAudioDevice : public AudioDevice {
 public:
-    const std::vector<std::string>& played() const { return played_; }  // every start asked for
+    // The starts asked for, oldest first: the last few thousand (a long run keeps no more).
+    const std::vector<std::string>& played() const { return played_; }
+    static constexpr std::size_t kPlayedKept = 4096;
     void ClearPlayed() { played_.clear(); }
     int voicesStarted() const { return voicesStarted_; }  // after joining
     // The settings of the last voice started, with its joined volume and pan.
@@ -132,11 +134,11 @@ protected:
     void StopVoice(int voice) override;
     void ShapeVoice(int voice, float volume, float pan) override;
     bool VoicePlaying(int voice) const override;
-    void Requested(const AudioClip& clip) override { played_.push_back(clip.name); }
+    void Requested(const AudioClip& clip) override;
 
 private:
     std::vector<std::string> played_;
-    std::map<int, bool> voices_;
+    std::vector<int> voices_;  // sounding, in start order
     VoiceSettings last_;
     int lastVoice_ = -1;
     int next_ = 0;

@@ -86,6 +86,9 @@ struct World::Impl {
         bool unsorted = false;
     };
     HookList lists[3];  // Update, FixedUpdate, LateUpdate
+    // Scratch kept between calls so that walking a subtree allocates nothing.
+    std::vector<GameObject*> activationStack;  // children still to notify, each call's slice on top
+    std::vector<GameObject*> walkStack;
     std::uint32_t nextSeq = 1;
     // Counts what changes the scene outside routines and tweens (starts, activations,
     // destroys, scene loads), for the quiet check of headless jumps.
@@ -159,7 +162,8 @@ void World::NotifyHooksChanged(Component& component) { SyncHookLists(component);
 // An object moved under another root: its components move in the lists too.
 void World::NotifyReparented(GameObject& object) {
     bool moved = false;
-    std::vector<GameObject*> stack{&object};
+    auto& stack = impl_->walkStack;  // no hook runs in this walk
+    stack.assign(1, &object);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -367,9 +371,16 @@ void World::NotifyActivation(GameObject& object, bool active) {
         else
             Refresh(c);
     }
-    const std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children)
+    // The children as they were: a hook may reshape the tree. Nested calls stack theirs on top.
+    auto& pending = impl_->activationStack;
+    const std::size_t base = pending.size();
+    pending.insert(pending.end(), object.children_.begin(), object.children_.end());
+    const std::size_t end = pending.size();
+    for (std::size_t i = base; i < end; ++i) {
+        GameObject* child = pending[i];
         if (child->Alive() && child->parent_ == &object && child->activeSelf_) NotifyActivation(*child, active);
+    }
+    pending.resize(base);
 }
 
 void World::BeginConstruction() { ++impl_->constructionDepth; }
