@@ -263,6 +263,7 @@ public:
 
     // --- Hints, regeneration, tutorial (GameBoardHints.cpp) ---
     std::vector<Swap> DetectPossibleSwaps();
+    void DetectPossibleSwaps(std::vector<Swap>& out);  // into `out`, keeping its room
     void RefreshPossibleSwaps();  // the refresh rule, with its level-1 exception
     Engine::Routine HighlightRandomMatchAsync();
     void HighlightRandomMatch();
@@ -284,6 +285,11 @@ private:
 
     int runningGravity_ = 0;
     std::optional<EffectReport> effectReport_;
+    // Scratch kept between moves so that a move allocates nothing once the level runs.
+    std::vector<Swap> freshSwaps_;
+    std::vector<CandyColor> colorChoices_;
+    std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
+    std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
 };
 
 }  // namespace Korvane::Game::Common

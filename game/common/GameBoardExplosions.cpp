@@ -14,19 +14,27 @@ using Korvane::Core::SoundManager;
 
 void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles) {
     if (!tile) return;
-    const auto set = tile->Explode();
+    // This step's set sits on top of the board's explosion stack; deeper steps stack theirs above.
+    auto& stack = explosionStack_;
+    const std::size_t base = stack.size();
+    tile->Explode(stack);
+    const std::size_t end = stack.size();
     explodedTiles.push_back(tile);
-    for (auto* t : set) {
+    for (std::size_t i = base; i < end; ++i) {
+        Tile* t = stack[i];
         if (!t || !t->destructable) continue;
         if (std::find(explodedTiles.begin(), explodedTiles.end(), t) != explodedTiles.end()) continue;
         // Listed here and again by its own call: the processing step finds it once.
         explodedTiles.push_back(t);
         ExplodeTileRecursive(t, explodedTiles);
     }
+    stack.resize(base);
 }
 
 void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
-    std::vector<Tile*> explodedTiles;
+    // The board's kept list, taken for the call: a nested call would start its own.
+    std::vector<Tile*> explodedTiles = std::move(explodedScratch_);
+    explodedTiles.clear();
     ExplodeTileRecursive(tile, explodedTiles);
 
     int total = 0;
@@ -59,6 +67,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
 
     UpdateScore(total);
     if (gameUi) gameUi->UpdateGoals(gameState);
+    explodedScratch_ = std::move(explodedTiles);
 }
 
 void GameBoard::ExplodeTileNonRecursive(Tile* tile) {

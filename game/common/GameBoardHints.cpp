@@ -60,6 +60,12 @@ std::string DirectionWord(int newX, int newY, int swapX, int swapY) {
 
 std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
     std::vector<Swap> swaps;
+    DetectPossibleSwaps(swaps);
+    return swaps;
+}
+
+void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) {
+    swaps.clear();
     const int w = width(), h = height();
     auto trySwap = [&](int x, int y, int nx, int ny) {
         Tile* tile = GetTile(x, y);
@@ -78,12 +84,11 @@ std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
             if (y < h - 1) trySwap(x, y, x, y + 1);
         }
     }
-    return swaps;
 }
 
 void GameBoard::RefreshPossibleSwaps() {
     if (!IsTutorialLevel()) {
-        possibleSwaps = DetectPossibleSwaps();
+        DetectPossibleSwaps(possibleSwaps);
         return;
     }
     // The tutorial keeps its lesson list until the lessons are over, but only while one
@@ -91,7 +96,8 @@ void GameBoard::RefreshPossibleSwaps() {
     // player went their own way, or the level was restarted), the frozen list would
     // refuse every move for the rest of the attempt, and nothing would ever settle again
     // to move the lessons on.
-    std::vector<Swap> fresh = DetectPossibleSwaps();
+    std::vector<Swap>& fresh = freshSwaps_;
+    DetectPossibleSwaps(fresh);
     if (isDeductSwap) {
         const auto stillPossible = [&fresh](const Swap& kept) {
             return std::any_of(fresh.begin(), fresh.end(), [&kept](const Swap& s) {
@@ -101,7 +107,7 @@ void GameBoard::RefreshPossibleSwaps() {
         };
         if (std::any_of(possibleSwaps.begin(), possibleSwaps.end(), stillPossible)) return;
     }
-    possibleSwaps = std::move(fresh);
+    possibleSwaps.swap(fresh);
     if (matchCount != -1) isDeductSwap = true;
 }
 

@@ -157,7 +157,6 @@ bool GameBoard::CheckCollectables() {
         UpdateScore(gameConfig.GetTileScore(collectable));
         SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr, collectable->gameObject().transform.position());
         SoundManager::PlayAt("Collectable", collectable->gameObject().transform.position());
-        collectable->Explode();
         ReturnTile(collectable);
     }
     if (gameUi) gameUi->UpdateGoals(gameState);

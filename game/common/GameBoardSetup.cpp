@@ -298,7 +298,8 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     auto& random = SharedRandom();
 
     // No line of three with the two cells to the left or the two above.
-    std::vector<CandyColor> candidates = level.availableColors;
+    std::vector<CandyColor>& candidates = colorChoices_;
+    candidates.assign(level.availableColors.begin(), level.availableColors.end());
     const auto left1 = CandyColorOf(GetTile(x - 1, y)), left2 = CandyColorOf(GetTile(x - 2, y));
     if (left1 && left2 && *left1 == *left2) RemoveOne(candidates, *left1);
     const auto up1 = CandyColorOf(GetTile(x, y - 1)), up2 = CandyColorOf(GetTile(x, y - 2));
@@ -324,7 +325,7 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     // the piece is drawn from all available colours, as if nothing were excluded:
     // the line of three it may complete is cleared by the next resolution pass, as
     // any match already on a freshly built board is.
-    if (candidates.empty()) candidates = level.availableColors;
+    if (candidates.empty()) candidates.assign(level.availableColors.begin(), level.availableColors.end());
     if (candidates.empty()) {
         Engine::LogError("GameBoard: the level has no available colours");
         return nullptr;

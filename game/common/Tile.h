@@ -25,8 +25,9 @@ public:
     int y = 0;
     bool destructable = true;
 
-    // The piece's explosion set: cells' contents it takes with it (entries may be null).
-    virtual std::vector<Tile*> Explode() = 0;
+    // Adds the piece's explosion set to `set`: cells' contents it takes with it (entries
+    // may be null). Appends, so that a chain can keep one list for all its steps.
+    virtual void Explode(std::vector<Tile*>& set) = 0;
     virtual void ShowExplosionFx(FxPool& pool) = 0;
     virtual void UpdateGameState(GameState& state) = 0;
 
@@ -44,7 +45,7 @@ public:
     static constexpr unsigned kKind = 1u << 0;
     Candy() { kinds_ |= kKind; }
     CandyColor color = CandyColor::Blue;
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
@@ -55,7 +56,7 @@ public:
     StripedCandy() { kinds_ |= kKind; }
     StripeDirection direction = StripeDirection::Horizontal;
     std::vector<Tile*> cachedTiles;
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
 };
 
@@ -63,7 +64,7 @@ class WrappedCandy : public Candy {
 public:
     static constexpr unsigned kKind = 1u << 2;
     WrappedCandy() { kinds_ |= kKind; }
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
 };
 
@@ -71,7 +72,7 @@ class ColorBomb : public Tile {
 public:
     static constexpr unsigned kKind = 1u << 3;
     ColorBomb() { kinds_ |= kKind; }
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
@@ -81,7 +82,7 @@ public:
     static constexpr unsigned kKind = 1u << 4;
     SpecialBlock() { kinds_ |= kKind; }
     SpecialBlockType type = SpecialBlockType::Marshmallow;
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };
@@ -107,7 +108,7 @@ public:
     static constexpr unsigned kKind = 1u << 8;
     Collectable() { kinds_ |= kKind; }
     CollectableType type = CollectableType::Cherry;
-    std::vector<Tile*> Explode() override;
+    void Explode(std::vector<Tile*>& set) override;
     void ShowExplosionFx(FxPool& pool) override;
     void UpdateGameState(GameState& state) override;
 };

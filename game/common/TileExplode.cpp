@@ -18,10 +18,10 @@ Engine::Vec3 PositionOf(const Tile& tile) { return tile.gameObject().transform.p
 
 // ---- Candy ----
 
-std::vector<Tile*> Candy::Explode() {
+void Candy::Explode(std::vector<Tile*>& set) {
     if (gameObject().activeInHierarchy())
         if (auto* animator = gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Kill");
-    return {this};
+    set.push_back(this);
 }
 
 void Candy::ShowExplosionFx(FxPool& pool) { SpawnEffect(pool.GetCandyExplosionPool(color), PositionOf(*this)); }
@@ -30,18 +30,17 @@ void Candy::UpdateGameState(GameState& state) { state.AddCandy(color); }
 
 // ---- StripedCandy: its whole row or column, itself and empty cells included ----
 
-std::vector<Tile*> StripedCandy::Explode() {
-    std::vector<Tile*> set;
-    if (!board) return set;
+void StripedCandy::Explode(std::vector<Tile*>& set) {
+    if (!board) return;
+    const std::size_t first = set.size();
     if (direction == StripeDirection::Horizontal) {
         for (int cx = 0; cx < board->width(); ++cx) set.push_back(board->GetTile(cx, y));
     } else {
         for (int cy = 0; cy < board->height(); ++cy) set.push_back(board->GetTile(x, cy));
     }
     cachedTiles.clear();
-    for (auto* tile : set)
-        if (tile) cachedTiles.push_back(tile);
-    return set;
+    for (std::size_t i = first; i < set.size(); ++i)
+        if (set[i]) cachedTiles.push_back(set[i]);
 }
 
 void StripedCandy::ShowExplosionFx(FxPool& pool) {
@@ -54,13 +53,10 @@ void StripedCandy::ShowExplosionFx(FxPool& pool) {
 
 // ---- WrappedCandy: the 3 x 3 block around it, row by row ----
 
-std::vector<Tile*> WrappedCandy::Explode() {
-    std::vector<Tile*> set;
-    if (!board) return set;
-    set.reserve(9);
+void WrappedCandy::Explode(std::vector<Tile*>& set) {
+    if (!board) return;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) set.push_back(board->GetTile(x + dx, y + dy));
-    return set;
 }
 
 void WrappedCandy::ShowExplosionFx(FxPool& pool) {
@@ -71,7 +67,7 @@ void WrappedCandy::ShowExplosionFx(FxPool& pool) {
 
 // ---- ColorBomb: reached by a chain it only disappears; colours go through combos ----
 
-std::vector<Tile*> ColorBomb::Explode() { return {this}; }
+void ColorBomb::Explode(std::vector<Tile*>& set) { set.push_back(this); }
 
 void ColorBomb::ShowExplosionFx(FxPool& pool) {
     SpawnEffect(pool.colorBombExplosion, PositionOf(*this));
@@ -82,7 +78,7 @@ void ColorBomb::UpdateGameState(GameState& /*state*/) {}
 
 // ---- SpecialBlock: takes nothing with it ----
 
-std::vector<Tile*> SpecialBlock::Explode() { return {}; }
+void SpecialBlock::Explode(std::vector<Tile*>& /*set*/) {}
 
 void SpecialBlock::ShowExplosionFx(FxPool& pool) {
     SpawnEffect(pool.GetSpecialBlockExplosion(type), PositionOf(*this));  // none for unbreakable
@@ -92,7 +88,7 @@ void SpecialBlock::UpdateGameState(GameState& state) { state.AddSpecialBlock(typ
 
 // ---- Collectable: counted when it reaches the bottom, not when it explodes ----
 
-std::vector<Tile*> Collectable::Explode() { return {}; }
+void Collectable::Explode(std::vector<Tile*>& /*set*/) {}
 void Collectable::ShowExplosionFx(FxPool& /*pool*/) {}
 void Collectable::UpdateGameState(GameState& /*state*/) {}
 
