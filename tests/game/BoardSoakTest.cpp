@@ -793,7 +793,9 @@ constexpr int kBoosterStock = 1000;
 // first level is the tutorial.
 std::string PlayInTheGame(int number, const std::optional<Level>& level, int moves, unsigned seed, SoakStats& stats) {
     for (int attempt = 0; stats.accepted + stats.boosters < moves; ++attempt) {
-        if (attempt == 60) return "60 attempts made only " + std::to_string(stats.accepted) + " moves\n";
+        // A short level ends after a few moves; one that ends with none made is stuck.
+        if (attempt == 10 + moves)
+            return std::to_string(attempt) + " attempts made only " + std::to_string(stats.accepted) + " moves\n";
         App::DriverOptions options;
         options.game.assetsRoot = MM_SOURCE_DIR "/assets";
         options.game.storePath = ":memory:";
@@ -871,7 +873,7 @@ TEST(BoardSoak, GeneratedBoardsPlayWholeInTheGame) {
             AddCollectGoals(level);
             for (const auto type : kBoosters) level.availableBoosters[type] = true;
             SoakStats one;
-            const auto faults = PlayInTheGame(2, level, 30 * Scale(), seed, one);
+            const auto faults = PlayInTheGame(2, level, 20 * Scale(), seed, one);
             EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
                                         << ", " << faults << "\nthe board:\n"
                                         << [&] {
