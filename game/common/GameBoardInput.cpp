@@ -116,6 +116,9 @@ void GameBoard::HandleInput() {
 
     if (input.GetPointerDown()) {
         drag = true;
+        // A press that takes no piece (ice, a blocker, a hole) drops the last selection,
+        // or a drag from there would move the piece the player had touched before.
+        selectedTile = nullptr;
         Tile* pressed = TileUnderPointer();
         if (pressed && pressed->gameObject().tag == kPieceTag) {
             if (IsIced(pressed->x, pressed->y) || IsBlocker(pressed)) return;

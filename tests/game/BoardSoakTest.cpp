@@ -503,7 +503,10 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
             charged = movesLevel && limit > 0 && accepted;
             what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
         }
-        if (movesLevel && b.currentLimit != limit - charged) return what.str() + ": charged wrongly\n";
+        if (movesLevel && b.currentLimit != limit - charged)
+            return what.str() + ": the moves left went from " + std::to_string(limit) + " to " +
+                   std::to_string(b.currentLimit) + (charged ? " for a move taken\n" : " for a move refused\n") +
+                   before + "after:\n" + Dump(g);
         // An impatient player acts again while the move still runs: a drag is refused by
         // the lock during cascades and taken when input has opened (after a bounce, or a
         // swap that matched nothing); a booster is taken at once.

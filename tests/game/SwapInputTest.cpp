@@ -99,24 +99,37 @@ TEST(SwapInput, DiagonalAndTwoCellDragsDoNothingUntilAnOrthogonalNeighbour) {
     EXPECT_EQ(f.board->currentLimit, 29);
 }
 
-TEST(SwapInput, SelectionSurvivesARelease) {
-    BoardFixture f({"R G R R",
-                    "B O x P",
-                    "G B O Y"});
-    ASSERT_TRUE(f.loaded) << f.error;
-    Tile* green = f.At(1, 0);
+TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
+    // The green at (1, 0) is tapped first; then a press on a hole, an iced piece or a
+    // blocker drags onto the green's neighbour (0, 0): nothing moves, nothing is charged.
+    const struct {
+        const char* name;
+        std::vector<std::string> layers;
+        const char* middle;  // the piece at (2, 1)
+    } cases[] = {{"hole", {}, "x"}, {"ice", {". . . .", ". . i .", ". . . ."}, "Y"}, {"blocker", {}, "M"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f({"R G R R",
+                        std::string("B O ") + c.middle + " P",
+                        "G B O Y"},
+                       c.layers);
+        ASSERT_TRUE(f.loaded) << f.error;
+        Tile* green = f.At(1, 0);
+        f.Press(1, 0);
+        f.Release(1, 0);
+        Flush(f);
+        EXPECT_EQ(f.board->selectedTile, green);
 
-    f.Press(1, 0);
-    f.Release(1, 0);
-    Flush(f);
-    EXPECT_EQ(f.board->selectedTile, green);
-
-    // A press on a hole selects nothing and keeps the old selection; dragging from
-    // there onto a neighbour of the selected piece swaps it.
-    f.Press(2, 1);
-    f.MoveTo(0, 0);
-    Flush(f);
-    EXPECT_EQ(f.At(0, 0), green);
+        const std::string before = f.Pieces();
+        f.Press(2, 1);
+        f.MoveTo(0, 0);
+        f.Release(0, 0);
+        Flush(f);
+        f.Advance(0.5f);
+        EXPECT_EQ(f.Pieces(), before);
+        EXPECT_EQ(f.board->currentLimit, 30);
+        EXPECT_EQ(f.board->selectedTile, nullptr);
+    }
 }
 
 struct BlockCase {
