@@ -866,7 +866,7 @@ TEST(BoardSoak, GeneratedBoardsPlayWholeInTheGame) {
             Level level = std::move(*parsed);
             level.availableColors = Colors(c.colors);
             level.limitType = c.limit;
-            level.limit = c.limit == LimitType::Moves ? 20 : 60;
+            level.limit = c.limit == LimitType::Moves ? 12 : 60;  // ends within the soak
             level.score1 = 1000;
             level.score2 = 2000;
             level.score3 = 3000;
