@@ -106,7 +106,7 @@ bool DrawDifficultyPlot(const std::string& path, const std::vector<PlotSeries>& 
     cairo_line_to(cr, kLeft + plotW, win.Y(kFloor));
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    Text(cr, "5% floor", kLeft + plotW - 8, win.Y(kFloor) - 8, 14, 1);
+    Text(cr, "5% floor", kLeft + 8, win.Y(kFloor) - 8, 14, 0);
 
     // Level numbers under the lower panel, and the peak marks above the upper one.
     SetColour(cr, kInk);
