@@ -70,7 +70,10 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     // A piece taken by an earlier explosion's chain is gone from the list by the next step.
     for (int index = FirstSpecialCandy(tiles); index >= 0; index = FirstSpecialCandy(tiles)) {
         awardReport->exploded.emplace_back(index % width(), index / width());
-        ExplodeTile(tiles[static_cast<std::size_t>(index)], false);
+        Tile* special = tiles[static_cast<std::size_t>(index)];
+        ExplodeTile(special, false);
+        // A piece the explosion could not take would be drawn again every second.
+        if (tiles[static_cast<std::size_t>(index)] == special) break;
         ApplyGravity();
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
     }
