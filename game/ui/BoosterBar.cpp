@@ -148,7 +148,9 @@ void BoosterOverlay::LateUpdate() {
 
 void BoosterCursor::LateUpdate() {
     const auto* scene = board ? board->gameScene : nullptr;
-    const auto* button = scene && scene->boosterMode ? scene->currentBoosterButton : nullptr;
+    // Only while the board takes the touch: not under a popup.
+    const bool live = scene && scene->boosterMode && scene->currentPopups.empty();
+    const auto* button = live ? scene->currentBoosterButton : nullptr;
     const Common::Tile* target = nullptr;
     if (button) {
         const bool switching = button->boosterType == BoosterType::Switch && board->drag && board->selectedTile;
