@@ -354,7 +354,10 @@ std::string Name(BoosterType type) { return std::string(EnumName(type)) + "Butto
 // block) is followed by another, and at last by one beside the board, which leaves
 // booster mode for free. `turn` picks the booster in bar order (each in turn); -1 picks
 // at random. False when the bar shows no booster; a fault goes to `fault`.
-bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, std::string& fault, int turn = -1) {
+// `passes` counts the board's resolution passes; `switchedAt` takes its value when a
+// switch is made.
+bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, std::string& fault, const int& passes,
+                std::optional<int>& switchedAt, int turn = -1) {
     GameBoard& b = g.board;
     std::vector<BoosterType> shown;
     for (const auto type : kBoosters) {
@@ -375,13 +378,15 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, std::strin
         if (type == BoosterType::Switch) Drag(g, a.x, a.y, c.x, c.y);
         else Touch(g, CellScreen(g, a.x, a.y));
         what << " (" << a.x << "," << a.y << ") while the board moved";
-        if (!g.scene.boosterMode || g.world.store().GetInt(Keys::BoosterKey(type)) != stock)
-            fault = "a touch while the board moved was taken\n";
+        // (Unless the board came to rest in the very frames the touch took.)
+        const bool taken = !g.scene.boosterMode || g.world.store().GetInt(Keys::BoosterKey(type)) != stock;
+        if (taken && !b.Settled()) fault = "a touch while the board moved was taken\n";
         g.world.AdvanceUntil([&] { return b.Settled() || Ended(g); }, kSettleLimitSeconds);
         if (!g.scene.boosterMode || Ended(g)) return true;
     }
     if (type == BoosterType::Switch) {
         const auto [a, c] = PickMove(b, rng);
+        switchedAt = passes;
         Drag(g, a.x, a.y, c.x, c.y);
         g.world.Advance(0.2f);  // the two pieces trade places
         what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
@@ -488,7 +493,9 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         // Every sixth move uses the next booster of the bar, some others one at random.
         const bool boosterTurn = plan.boosters && (kind == 0 || move % 6 == 3);
         std::string fault;
-        if (!(boosterTurn && UseBooster(g, rng, what, fault, move % 6 == 3 ? move / 6 : -1))) {
+        std::optional<int> switchedAt;
+        if (!(boosterTurn &&
+              UseBooster(g, rng, what, fault, stats.passes, switchedAt, move % 6 == 3 ? move / 6 : -1))) {
             auto [a, c] = PickMove(b, rng);
             if (plan.combos && kind < 4)
                 if (const auto combos = ComboSwaps(b); !combos.empty()) {
@@ -515,7 +522,8 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
             for (int i = 0; i < frames && Busy(g); ++i) g.world.AdvanceFrames(1);
             what << " then after " << frames << " frames";
             const bool busy = !b.Settled();
-            if (plan.boosters && rng() % 3 == 0 && !Ended(g) && UseBooster(g, rng, what, fault)) {
+            if (plan.boosters && rng() % 3 == 0 && !Ended(g) &&
+                UseBooster(g, rng, what, fault, stats.passes, switchedAt)) {
                 stats.boostersWhileBusy += busy;
             } else {
                 const auto [a2, c2] = PickMove(b, rng);
@@ -550,9 +558,12 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
             ++stats.levelsEnded;
             mayHoldLines = true;
         }
+        // A switch that matched nothing leaves its pieces where it put them, a collectable
+        // in the bottom row too, until the next fall.
+        const bool fellLast = stats.passes > switchedAt.value_or(passes);
         const Counters now = Counters::Of(b.gameState);
         std::string faults = CheckBoard(g, !Ended(g)) + Grown(counters, now) +
-                             Accounted(g, start, tally, mayHoldLines, stats.passes > passes, !Ended(g)) +
+                             Accounted(g, start, tally, mayHoldLines, fellLast, !Ended(g)) +
                              StockSpent(g, stock, used);
         tally = Tally::Of(b);
         if (!faults.empty()) return what.str() + ":\n" + faults + "before:\n" + before + "after:\n" + Dump(g);
