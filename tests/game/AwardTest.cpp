@@ -251,7 +251,7 @@ TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
     EXPECT_EQ(s.scene->State(), LevelState::Won);
 }
 
-TEST(Award, TheBoosterBarRefusesDuringTheAward) {
+TEST(Award, TheBoosterBarAndThePauseMenuRefuseDuringTheAward) {
     auto level = OneMoveWin(4);
     level.availableBoosters[Common::BoosterType::Lollipop] = true;
     AwardScene s(std::move(level));
@@ -269,6 +269,12 @@ TEST(Award, TheBoosterBarRefusesDuringTheAward) {
     s.world->Advance(0.2f);
     EXPECT_FALSE(s.scene->boosterMode);
     EXPECT_FALSE(s.Open("BuyBoostersPopup"));
+    // Leaving through the pause menu would lose the stars the win popup stores.
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.scene->currentPopups.empty(); }, 10));
+    ASSERT_TRUE(Engine::ClickObject(*s.world, "PauseButton"));
+    s.world->Advance(0.2f);
+    EXPECT_FALSE(s.Open("InGameSettingsPopup"));
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 30));
 }
 
 }  // namespace
