@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/PngImage.h"
 #include "app/TestVideo.h"
 #include "engine/Camera.h"
@@ -270,9 +272,12 @@ TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     const auto path = std::filesystem::temp_directory_path() / "mm-sdl-xvfb.png";
     std::filesystem::remove(path, ec);
     // The real window's GL driver keeps allocations the leak checker cannot name.
+    // xvfb-run -a takes the first free display, and two runs starting together can both
+    // take the same one: start the search at a number of this process's own.
     const std::string leaks = kLeakChecked ? "ASAN_OPTIONS=detect_leaks=0 " : "";
     const std::string command = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + leaks + "timeout 120 " +
-                                "xvfb-run -a -s '-screen 0 800x1000x24' '" + MM_BINARY +
+                                "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                                " -s '-screen 0 800x1000x24' '" + MM_BINARY +
                                 "' --store :memory: --size 360x640 --frames 5 --screenshot '" + path.string() +
                                 "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
