@@ -270,8 +270,8 @@ public:
         command.add_option("--config", configFile_, "Configuration file (default: the game's own)")->type_name("FILE");
         command.add_option("--plays", plays_, "Number of plays (per level and policy with --all-levels)")
             ->check(CLI::Range(1, 1'000'000));
-        policyOption_ = command.add_option("--policy", policy_, "How moves are chosen (--all-levels: every policy unless one is named)")
-                            ->check(CLI::IsMember(BotPolicyNames()));
+        command.add_option("--policy", policy_, "How moves are chosen (default: greedy; --all-levels: every policy)")
+            ->check(CLI::IsMember(BotPolicyNames()));
         command.add_option("--jobs", jobs_, "Plays at once, each set in a process of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
         command.add_flag("--json", json_, "One JSON document instead of plain text");
@@ -333,7 +333,7 @@ public:
         ProgressBar progress(ShowProgress(context), plays_);
         std::vector<Play> plays;
         std::string error;
-        if (!Plays(context, target, policy_, progress, plays, error)) {
+        if (!Plays(context, target, Policy(), progress, plays, error)) {
             progress.Finish();
             err << "monster-match bot: " << error << "\n";
             return kUsageError;
@@ -559,7 +559,7 @@ private:
             context.err << "monster-match bot: no levels in " << context.options.assetsRoot << "/Levels\n";
             return kUsageError;
         }
-        const auto policies = policyOption_ && policyOption_->count() ? std::vector<std::string>{policy_} : BotPolicyNames();
+        const auto policies = policy_.empty() ? BotPolicyNames() : std::vector<std::string>{policy_};
         QuietLog quiet(ShowProgress(context));
         const auto started = std::chrono::steady_clock::now();
         ProgressBar progress(ShowProgress(context), levels * int(policies.size()) * plays_);
@@ -665,7 +665,7 @@ private:
         if (json_) {
             json document;
             document["level"] = levelFile_.empty() ? json(levelNumber()) : json(levelFile_);
-            document["policy"] = policy_;
+            document["policy"] = Policy();
             const json figures = summary.Json();
             for (auto it = figures.begin(); it != figures.end(); ++it) document[it.key()] = *it;
             document["wallSeconds"] = seconds;
@@ -673,7 +673,7 @@ private:
             return;
         }
         const auto& scores = summary.scores;
-        out << "policy: " << policy_ << "\n";
+        out << "policy: " << Policy() << "\n";
         out << "plays: " << summary.plays << "\n";
         out << "win rate: " << summary.wins << "/" << summary.plays << " (" << Percent(summary.winRate) << ")\n";
         out << "stars among wins: 0: " << summary.stars[0] << ", 1: " << summary.stars[1]
@@ -696,13 +696,13 @@ private:
     }
 
     int levelNumber() const { return levelNumber_; }
+    std::string Policy() const { return policy_.empty() ? "greedy" : policy_; }
 
     std::string levelFile_, configFile_, plotFile_;
     std::optional<GameConfiguration> config_;
-    CLI::Option* policyOption_ = nullptr;
     int levelNumber_ = 0;
     int plays_ = 100;
-    std::string policy_ = "greedy";
+    std::string policy_;  // empty: not named (greedy for one level, every policy for all)
     int jobs_ = 0;  // 0: one per core
     bool json_ = false;
     bool allLevels_ = false;
