@@ -36,6 +36,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The running manager's lives, coins and lives cap, or null (0) when there is none,
+    // as in a scene built alone for a test.
+    static LivesSystem* Lives() { return instance ? instance->livesSystem : nullptr; }
+    static CoinsSystem* Coins() { return instance ? instance->coinsSystem : nullptr; }
+    static int MaxLives() { return instance ? instance->gameConfig.maxLives : 0; }
+
     // Seeds each start-up key that is absent; existing values, even 0, are kept.
     static void SeedPersistentKeys(Engine::KeyValueStore& store, const GameConfiguration& config);
 

@@ -19,19 +19,12 @@ namespace Names = Korvane::Art::Names;
 using Common::PuzzleMatchManager;
 using Engine::Color;
 
-namespace {
-
-Common::CoinsSystem* Coins() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
-}
-
-}  // namespace
-
 void BuyCoinsPopup::Start() {
     Popup::Start();
     auto& world = gameObject().world();
     if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(world.store()));
-    if (auto* coins = Coins()) coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
+    if (auto* coins = PuzzleMatchManager::Coins())
+        coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
     MakeFlightLayer();
     if (!PuzzleMatchManager::instance || !iapRowTemplate || !iapItemsParent) return;
     const auto& items = PuzzleMatchManager::instance->gameConfig.iapItems;
@@ -52,7 +45,7 @@ void BuyCoinsPopup::Start() {
 }
 
 void BuyCoinsPopup::OnDestroy() {
-    if (auto* coins = Coins()) coins->Unsubscribe(this);
+    if (auto* coins = PuzzleMatchManager::Coins()) coins->Unsubscribe(this);
     if (auto* layer = flightLayer_.Get()) gameObject().world().Destroy(*layer);
 }
 
@@ -86,7 +79,7 @@ void BuyCoinsPopup::OnCoinsChanged(int numCoins) {
 }
 
 void BuyCoinsPopup::OnBuyButtonPressed(int numCoins) {
-    if (auto* coins = Coins()) coins->BuyCoins(numCoins);
+    if (auto* coins = PuzzleMatchManager::Coins()) coins->BuyCoins(numCoins);
 }
 
 bool BuyCoinsPopup::ShowAlert(Engine::World& world, const std::string& title, const std::string& body) {

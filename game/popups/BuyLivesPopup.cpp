@@ -19,11 +19,6 @@ using Engine::Color;
 
 namespace {
 
-Common::LivesSystem* Lives() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr;
-}
-
-int MaxLives() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 0; }
 int RefillCost() {
     return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.livesRefillCost : 0;
 }
@@ -32,26 +27,26 @@ int RefillCost() {
 
 void BuyLivesPopup::Start() {
     Popup::Start();
-    auto* lives = Lives();
+    auto* lives = PuzzleMatchManager::Lives();
     if (lives)
         lives->Subscribe(
             this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
             [this](int n) { OnLivesCountdownFinished(n); });
     const int count = lives ? lives->Lives() : 0;
-    if (count >= MaxLives()) DisableRefillButton();
+    if (count >= PuzzleMatchManager::MaxLives()) DisableRefillButton();
     UpdateLifeSprites(count);
     if (refillCostText) refillCostText->text = std::to_string(RefillCost());
 }
 
 void BuyLivesPopup::OnDestroy() {
-    if (auto* lives = Lives()) lives->Unsubscribe(this);
+    if (auto* lives = PuzzleMatchManager::Lives()) lives->Unsubscribe(this);
 }
 
 void BuyLivesPopup::UpdateLifeSprites(int lives) {
     const int n = std::min(lives, kShownLives);
     for (int i = 0; i < n && i < static_cast<int>(lifeImages.size()); ++i)
         if (lifeImages[static_cast<std::size_t>(i)]) lifeImages[static_cast<std::size_t>(i)]->sprite = lifeSprite;
-    if (n == MaxLives()) DisableRefillButton();
+    if (n == PuzzleMatchManager::MaxLives()) DisableRefillButton();
 }
 
 void BuyLivesPopup::DisableRefillButton() {
@@ -77,7 +72,7 @@ void BuyLivesPopup::PlayRefillEffects() {
 }
 
 void BuyLivesPopup::OnRefillButtonPressed() {
-    auto* lives = Lives();
+    auto* lives = PuzzleMatchManager::Lives();
     if (!lives) return;
     const int coins = Common::CoinsSystem::ReadBalance(gameObject().world().store());
     if (coins >= RefillCost()) {
@@ -102,7 +97,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
 }
 
 void RewardLivesPopup::OnRefillButtonPressed() {
-    auto* lives = Lives();
+    auto* lives = PuzzleMatchManager::Lives();
     if (!lives) return;
     lives->RefillLives(true);
     PlayRefillEffects();

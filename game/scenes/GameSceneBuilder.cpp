@@ -18,6 +18,7 @@
 #include "game/core/AnimatedButton.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/InLevelPopups.h"
+#include "game/popups/PopupTemplate.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
 #include "game/popups/BuyBoostersPopup.h"
@@ -33,8 +34,10 @@ namespace Names = Korvane::Art::Names;
 using Engine::Color;
 using Engine::Vec2;
 
-const Color kInk = Color::Rgb(0x5a2d82);      // titles and numbers on light panels
-const Color kSoftInk = Color::Rgb(0x8a63b8);  // captions
+using Popups::Template::AddImage;
+using Popups::Template::AddText;
+using Popups::Template::kInk;
+using Popups::Template::Ui;
 constexpr int kBackgroundOrder = -100;
 constexpr int kFrameOrder = -3;        // under the background cells (-2)
 constexpr float kFrameMargin = 0.36f;  // cells of tray around the board, both sides together
@@ -124,38 +127,6 @@ public:
         }
     }
 };
-
-Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
-                          Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-Engine::Image& AddImage(Engine::GameObject& object, const std::string& sprite, Color color = {},
-                        bool raycastTarget = false) {
-    auto& image = object.AddComponent<Engine::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = raycastTarget;
-    return image;
-}
-
-Engine::Text& AddText(Engine::GameObject& object, const std::string& text, float size, Color color,
-                      Engine::TextAlign align = Engine::TextAlign::Center, Color outline = {0, 0, 0, 0}) {
-    auto& label = object.AddComponent<Engine::Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.alignment = align;
-    label.outlineColor = outline;
-    return label;
-}
 
 Engine::Text& FullText(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                        const std::string& text, float size, Color color) {

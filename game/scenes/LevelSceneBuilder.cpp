@@ -119,21 +119,17 @@ public:
     std::string enabledSprite, disabledSprite;
 
     void Start() override {
-        if (auto* lives = Lives())
+        using Common::PuzzleMatchManager;
+        if (auto* lives = PuzzleMatchManager::Lives())
             lives->Subscribe(
-                this, [this](double, int n) { Show(n < MaxLives()); }, [this](int n) { Show(n < MaxLives()); });
+                this, [this](double, int n) { Show(n < PuzzleMatchManager::MaxLives()); },
+                [this](int n) { Show(n < PuzzleMatchManager::MaxLives()); });
     }
     void OnDestroy() override {
-        if (auto* lives = Lives()) lives->Unsubscribe(this);
+        if (auto* lives = Common::PuzzleMatchManager::Lives()) lives->Unsubscribe(this);
     }
 
 private:
-    static Common::LivesSystem* Lives() {
-        return Common::PuzzleMatchManager::instance ? Common::PuzzleMatchManager::instance->livesSystem : nullptr;
-    }
-    static int MaxLives() {
-        return Common::PuzzleMatchManager::instance ? Common::PuzzleMatchManager::instance->gameConfig.maxLives : 0;
-    }
     void Show(bool open) {
         if (button) button->interactable = open;
         if (image) image->sprite = open ? enabledSprite : disabledSprite;

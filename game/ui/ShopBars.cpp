@@ -20,30 +20,20 @@ namespace Names = Korvane::Art::Names;
 namespace P = Popups::Template;
 using Common::PuzzleMatchManager;
 
-namespace {
-
-Common::LivesSystem* Lives() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr;
-}
-Common::CoinsSystem* Coins() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
-}
-int MaxLives() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 0; }
-
-}  // namespace
-
 void BuyLivesBar::Start() {
-    const int lives = Lives() ? Lives()->Lives() : 0;
+    const int lives = PuzzleMatchManager::Lives() ? PuzzleMatchManager::Lives()->Lives() : 0;
     if (numLivesText) numLivesText->text = std::to_string(lives);
-    if (buttonImage) buttonImage->sprite = lives >= MaxLives() ? disabledButtonSprite : enabledButtonSprite;
-    if (auto* system = Lives())
+    if (buttonImage)
+        buttonImage->sprite =
+            lives >= PuzzleMatchManager::MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+    if (auto* system = PuzzleMatchManager::Lives())
         system->Subscribe(
             this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
             [this](int n) { OnLivesCountdownFinished(n); });
 }
 
 void BuyLivesBar::OnDestroy() {
-    if (auto* system = Lives()) system->Unsubscribe(this);
+    if (auto* system = PuzzleMatchManager::Lives()) system->Unsubscribe(this);
 }
 
 void BuyLivesBar::ShowLives(int lives) {
@@ -54,7 +44,9 @@ void BuyLivesBar::ShowLives(int lives) {
 void BuyLivesBar::OnLivesCountdownUpdated(double secondsLeft, int lives) {
     if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::TimeText(secondsLeft);
     ShowLives(lives);
-    if (buttonImage) buttonImage->sprite = lives >= MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+    if (buttonImage)
+        buttonImage->sprite =
+            lives >= PuzzleMatchManager::MaxLives() ? disabledButtonSprite : enabledButtonSprite;
 }
 
 void BuyLivesBar::OnLivesCountdownFinished(int lives) {
@@ -64,18 +56,19 @@ void BuyLivesBar::OnLivesCountdownFinished(int lives) {
 }
 
 void BuyLivesBar::OnBuyButtonPressed() {
-    auto* system = Lives();
-    if (!system || system->Lives() >= MaxLives() || !levelScene) return;
+    auto* system = PuzzleMatchManager::Lives();
+    if (!system || system->Lives() >= PuzzleMatchManager::MaxLives() || !levelScene) return;
     levelScene->OpenPopup<Core::Popup>(Popups::BuyLivesPopupPath, {}, true);
 }
 
 void BuyCoinsBar::Start() {
     Show(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
-    if (auto* coins = Coins()) coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
+    if (auto* coins = PuzzleMatchManager::Coins())
+        coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
 }
 
 void BuyCoinsBar::OnDestroy() {
-    if (auto* coins = Coins()) coins->Unsubscribe(this);
+    if (auto* coins = PuzzleMatchManager::Coins()) coins->Unsubscribe(this);
 }
 
 void BuyCoinsBar::Show(int numCoins) {
