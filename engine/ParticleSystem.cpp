@@ -62,18 +62,26 @@ void ParticleSystem::Update() {
         if (particles_.empty()) SetUpdateWanted(false);
         return;
     }
-    // A headless jump over several frames moves the particles frame by frame, so they
-    // fly the same paths however time is stepped.
+    // A headless jump over several frames moves the particles as frames would: whole
+    // frames of semi-implicit steps (summed in closed form), then what is left as one.
     const float frame = time.targetFrameRate > 0 ? 1.0f / float(time.targetFrameRate) : dt;
-    while (dt > 0) {
-        const float step = dt > frame * 1.5f ? frame : dt;
-        dt -= step;
-        for (Particle& p : particles_) {
-            p.age += step;
-            p.velocity.y += gravity * step;
-            p.position = p.position + p.velocity * step;
-            p.rotation += p.spin * step;
+    int frames = 0;
+    while (dt > frame * 1.5f) {
+        dt -= frame;
+        ++frames;
+    }
+    const float n = float(frames), run = n * frame;
+    const float fall = gravity * frame * frame * n * (n + 1) / 2;  // what gravity adds to y over the frames
+    for (Particle& p : particles_) {
+        if (frames > 0) {
+            p.position = p.position + p.velocity * run;
+            p.position.y += fall;
+            p.velocity.y += gravity * run;
         }
+        p.velocity.y += gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        p.age += run + dt;
+        p.rotation += p.spin * (run + dt);
     }
     for (Particle& p : particles_) {
         const float t = p.lifetime > 0 ? std::min(1.f, p.age / p.lifetime) : 1.f;

@@ -159,8 +159,17 @@ public:
     bool ResetLevelData();
     Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
     Tile* CreateTile(int x, int y, bool runtime);
-    Tile* GetTile(int x, int y) const;
-    void SetTile(Tile* tile, int x, int y);
+    // Inline: the match and move searches read cells millions of times a second.
+    Tile* GetTile(int x, int y) const {
+        if (!InBoard(x, y)) return nullptr;
+        const auto i = static_cast<std::size_t>(x + y * level.width);
+        return i < tiles.size() ? tiles[i] : nullptr;
+    }
+    void SetTile(Tile* tile, int x, int y) {
+        if (!InBoard(x, y)) return;
+        const auto i = static_cast<std::size_t>(x + y * level.width);
+        if (i < tiles.size()) tiles[i] = tile;
+    }
     CandyColor GetRandomCandyColor();
     static bool IsNormalCandy(const Tile* tile);
     static bool IsSpecialCandy(const Tile* tile);

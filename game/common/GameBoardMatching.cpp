@@ -32,10 +32,13 @@ bool GameBoard::HasVerticalMatch(int x, int y) const {
 }
 
 std::vector<Match> GameBoard::FindMatches() {
-    const auto tMatches = tShapedMatchDetector.DetectMatches(*this);
-    const auto lMatches = lShapedMatchDetector.DetectMatches(*this);
     const auto horizontal = horizontalMatchDetector.DetectMatches(*this);
     const auto vertical = verticalMatchDetector.DetectMatches(*this);
+    // Every T and L shape is a horizontal line of three crossing a vertical one: without
+    // both there is none, and most passes are spared the shape search.
+    const bool shapesPossible = !horizontal.empty() && !vertical.empty();
+    const auto tMatches = shapesPossible ? tShapedMatchDetector.DetectMatches(*this) : std::vector<Match>{};
+    const auto lMatches = shapesPossible ? lShapedMatchDetector.DetectMatches(*this) : std::vector<Match>{};
     if (!tMatches.empty()) Engine::Log("L shape Match");
     return CombineMatches(tMatches, lMatches, horizontal, vertical);
 }

@@ -339,18 +339,6 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     return piece;
 }
 
-Tile* GameBoard::GetTile(int x, int y) const {
-    if (!InBoard(x, y)) return nullptr;
-    const auto i = static_cast<std::size_t>(x + y * level.width);
-    return i < tiles.size() ? tiles[i] : nullptr;
-}
-
-void GameBoard::SetTile(Tile* tile, int x, int y) {
-    if (!InBoard(x, y)) return;
-    const auto i = static_cast<std::size_t>(x + y * level.width);
-    if (i < tiles.size()) tiles[i] = tile;
-}
-
 CandyColor GameBoard::GetRandomCandyColor() {
     if (level.availableColors.empty()) return CandyColor::Blue;
     const int i = SharedRandom().Range(0, static_cast<int>(level.availableColors.size()));
