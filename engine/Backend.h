@@ -20,7 +20,11 @@ public:
     virtual double Now() = 0;
     // Waits until the given Now() value (headless: advances its virtual clock).
     virtual void WaitUntil(double now) = 0;
+    // The same, but an event (a click, a key, the window) ends the wait early.
+    virtual void WaitForEvents(double until) { WaitUntil(until); }
     virtual bool Headless() const = 0;
+    // The last Render showed nothing new (the screen already held that picture).
+    virtual bool Still() const { return false; }
 };
 
 }  // namespace Engine

@@ -718,13 +718,13 @@ float World::AdvanceToNext(float maxSeconds) {
     return time_.timeScale > 0 ? time_.deltaTime : time_.unscaledDeltaTime;
 }
 
-int World::FramesUntilDue(int cap) {
+int World::FramesUntilDue(int cap, bool anyBackend) {
     // Anything that happened in the last step gets one plain frame after it, so that an
     // Update polling what changed sees it when it would frame by frame.
     const unsigned long activity = impl_->activity + scheduler_->Activity() + tweens_->Activity();
     const bool quiet = activity == impl_->activitySeen;
     impl_->activitySeen = activity;
-    if (!quiet || !timeJumps_ || !backend_->Headless()) return 1;
+    if (!quiet || (!anyBackend && (!timeJumps_ || !backend_->Headless()))) return 1;
     if (input_.HasQueued() || input_.GetPointer() || input_.GetPointerDown() || input_.GetPointerUp()) return 1;
     if (!impl_->unstarted.empty() || !impl_->requests.empty() || impl_->pendingScene) return 1;
     if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || push_.HasPending()) return 1;
@@ -759,6 +759,13 @@ void World::Run(int maxFrames) {
         // A long stall (debugger, window drag) must not turn into one huge step.
         Step(float(std::clamp(now - last, 0.0, 0.1)));
         last = now;
+        if (backend_->Still()) {
+            // Nothing on screen changed: sleep on the events until something is due
+            // (a routine's wait, a tween's end, a timer), a tenth of a second at most.
+            const int idle = FramesUntilDue(kMaxIdleFrames, /*anyBackend=*/true);
+            backend_->WaitForEvents(now + FrameSeconds() * idle);
+            continue;
+        }
         const double next = now + FrameSeconds();
         if (backend_->Now() < next) backend_->WaitUntil(next);
     }

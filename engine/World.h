@@ -199,7 +199,9 @@ private:
     void ForEachComponent(const std::function<void(Component&)>& fn, const char* name);
     float FrameSeconds() const;
     void Frame(float dt, int frames);
-    int FramesUntilDue(int cap);
+    // Frames (1..cap) before anything is due; headless worlds with time jumps only, unless anyBackend.
+    int FramesUntilDue(int cap, bool anyBackend = false);
+    static constexpr int kMaxIdleFrames = 6;  // a still window looks at the world this often
 
     struct Impl;  // see World.cpp
     std::unique_ptr<Impl> impl_;

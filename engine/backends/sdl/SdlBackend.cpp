@@ -49,6 +49,9 @@ struct SdlBackend::Impl {
     SDL_FingerID finger = 0;
     Vec2 lastPointer{};
     bool focused = true, minimized = false, paused = false;
+    // The window's content may be gone (exposed, resized): draw the next frame even if still.
+    bool redraw = true;
+    bool still = false;  // the last frame drew nothing new
 
     struct PointerEvent {
         enum Kind { Press, Move, Release } kind;
@@ -197,6 +200,11 @@ bool SdlBackend::PollEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        s.redraw = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         s.focused = false;
                         break;
@@ -209,6 +217,7 @@ bool SdlBackend::PollEvents(World& world) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         s.minimized = false;
+                        s.redraw = true;
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         open = false;
@@ -282,13 +291,17 @@ bool SdlBackend::PollEvents(World& world) {
 }
 
 void SdlBackend::Render(World& world) {
-    impl_->painter->Draw(world);
-    SDL_RenderPresent(impl_->renderer);
+    Impl& s = *impl_;
+    s.still = !s.painter->Draw(world, s.redraw);
+    s.redraw = false;
+    if (!s.still) SDL_RenderPresent(s.renderer);
 }
+
+bool SdlBackend::Still() const { return impl_->still; }
 
 bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     Impl& s = *impl_;
-    s.painter->Draw(world);  // what was presented may be gone from the back buffer
+    s.painter->Draw(world, true);  // what was presented may be gone from the back buffer
     int w = 0, h = 0;
     DrawingSize(w, h);
     if (w <= 0 || h <= 0) return false;
@@ -298,6 +311,7 @@ bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
         return false;
     }
     SDL_RenderPresent(s.renderer);
+    s.still = false;
 
     // cairo's RGB24 is 0x00RRGGBB in native byte order, the same layout as SDL's ARGB8888.
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -326,15 +340,13 @@ bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
 double SdlBackend::Now() { return double(SDL_GetPerformanceCounter()) / impl_->ticksPerSecond; }
 
 void SdlBackend::WaitUntil(double now) {
-    // Sleep most of the way, then spin the last millisecond: SDL_Delay overshoots.
-    for (;;) {
-        const double left = now - Now();
-        if (left <= 0) return;
-        if (left > 0.002)
-            SDL_Delay(Uint32((left - 0.001) * 1000.0));
-        else
-            SDL_Delay(0);
-    }
+    // Whole milliseconds: a frame a millisecond late is not seen, a spinning wait is.
+    for (double left = now - Now(); left > 0; left = now - Now()) SDL_Delay(Uint32(std::max(1.0, left * 1000.0)));
+}
+
+void SdlBackend::WaitForEvents(double until) {
+    for (double left = until - Now(); left > 0; left = until - Now())
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, int(left * 1000.0)))) return;
 }
 
 }  // namespace Engine

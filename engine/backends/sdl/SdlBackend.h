@@ -27,12 +27,14 @@ public:
 
     // Keeps world.screenWidth()/screenHeight() equal to the window's drawable size.
     bool PollEvents(World& world) override;
-    void Render(World& world) override;  // draws and presents
+    void Render(World& world) override;  // draws and presents, unless the frame is the one on screen
+    bool Still() const override;
     // Draws the world's current state again and writes it as a PNG.
     bool SaveScreenshot(World& world, const std::string& pngPath) override;
     AudioDevice& Audio() override;
     double Now() override;
     void WaitUntil(double now) override;
+    void WaitForEvents(double until) override;
     bool Headless() const override { return false; }
 
     // For logs and tests: the renderer's name ("opengl", "software", ...).

@@ -1,7 +1,10 @@
 #include "engine/backends/sdl/SdlPainter.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/Camera.h"
@@ -91,17 +94,18 @@ SdlPainter::Placement SdlPainter::Placement::Then(const Placement& inner) const 
 SdlPainter::SdlPainter(SDL_Renderer* renderer)
     : renderer_(renderer), images_(renderer), texts_(renderer), overlay_(renderer) {}
 
-void SdlPainter::Draw(World& world) {
+bool SdlPainter::Draw(World& world, bool force) {
     screenWidth_ = world.screenWidth();
     screenHeight_ = world.screenHeight();
     clipped_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    frame_.clear();
 
     Camera* camera = Camera::main();
-    const SDL_Color background = camera ? Tint(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    Command clear{};
+    clear.kind = Command::Clear;
+    clear.tint = camera ? Tint(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
+    clear.target = {0, 0, float(screenWidth_), float(screenHeight_)};
+    Record(clear);
 
     worldItems_.clear();
     canvases_.clear();
@@ -126,10 +130,70 @@ void SdlPainter::Draw(World& world) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) DrawCanvas(world, *canvas);
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    overlay_.Draw(world.immediateUi());  // developer overlays above everything
+    frame_.texturesMade = images_.made() + texts_.made();
+    const ImDrawData* overlay = world.immediateUi().DrawData();
+    const bool overlayShown = overlay && overlay->CmdListsCount > 0;
+    const bool same = !force && !overlayShown && frame_ == shown_;
+    if (!same) {
+        Replay();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        overlay_.Draw(world.immediateUi());  // developer overlays above everything
+        std::swap(frame_, shown_);
+    }
     images_.EndFrame();
     texts_.EndFrame();
+    return !same;
+}
+
+bool SdlPainter::Frame::operator==(const Frame& other) const {
+    const auto bytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    };
+    return texturesMade == other.texturesMade && bytes(commands, other.commands) && bytes(indices, other.indices) &&
+           bytes(vertices, other.vertices);
+}
+
+void SdlPainter::SetClip(const SDL_Rect* clip) {
+    Command c{};
+    c.kind = clip ? Command::Clip : Command::NoClip;
+    if (clip) c.source = *clip;
+    Record(c);
+}
+
+void SdlPainter::Replay() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Command& c : frame_.commands) {
+        switch (c.kind) {
+        case Command::Clear:
+            SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, 255);
+            SDL_RenderClear(renderer_);
+            break;
+        case Command::Clip: SDL_RenderSetClipRect(renderer_, &c.source); break;
+        case Command::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+        case Command::Copy:
+            SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+            if (c.degrees == 0 && c.flip == 0)
+                SDL_RenderCopyF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target);
+            else
+                SDL_RenderCopyExF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target, c.degrees,
+                                  nullptr, SDL_RendererFlip(c.flip));
+            break;
+        case Command::Fill:
+            SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+            SDL_RenderFillRectF(renderer_, &c.target);
+            break;
+        case Command::Geometry:
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            }
+            SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex, c.vertexCount,
+                               frame_.indices.data() + c.firstIndex, c.indexCount);
+            break;
+        }
+    }
 }
 
 // ---- world -------------------------------------------------------------------------
@@ -154,13 +218,14 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
             SDL_Texture* texture =
                 images_.Get(world.images(), sprite.sprite, int(std::ceil(w)), int(std::ceil(h)));
             if (!texture) continue;
-            const SDL_Color tint = Tint(sprite.color);
-            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(texture, tint.a);
-            const int flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-            const SDL_FRect target{at.x - w / 2, at.y - h / 2, w, h};
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -WorldRotation(object), nullptr,
-                              SDL_RendererFlip(flip));
+            Command c{};
+            c.kind = Command::Copy;
+            c.texture = texture;
+            c.tint = Tint(sprite.color);
+            c.flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+            c.target = {at.x - w / 2, at.y - h / 2, w, h};
+            c.degrees = -WorldRotation(object);
+            Record(c);
             continue;
         }
         const auto& system = *static_cast<const ParticleSystem*>(item.component);
@@ -173,11 +238,13 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
                                                             int(std::ceil(s)))
                                               : images_.Dot();
             if (!texture) continue;
-            const SDL_Color tint = Tint(particle.color);
-            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(texture, tint.a);
-            const SDL_FRect target{at.x - s / 2, at.y - s / 2, s, s};
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -particle.rotation, nullptr, SDL_FLIP_NONE);
+            Command c{};
+            c.kind = Command::Copy;
+            c.texture = texture;
+            c.tint = Tint(particle.color);
+            c.target = {at.x - s / 2, at.y - s / 2, s, s};
+            c.degrees = -particle.rotation;
+            Record(c);
         }
     }
 }
@@ -220,7 +287,7 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
         const SDL_Rect own = Enclosing(Box(screen));
         clip_ = clipped_ ? Intersect(clip_, own) : own;
         clipped_ = true;
-        SDL_RenderSetClipRect(renderer_, &clip_);
+        SetClip(&clip_);
     }
     for (GameObject* child : object.children())
         if (child->activeSelf() && !child->destroyPending())
@@ -229,7 +296,7 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
         clip_.h != oldClip.h) {
         clipped_ = wasClipped;
         clip_ = oldClip;
-        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+        SetClip(clipped_ ? &clip_ : nullptr);
     }
 }
 
@@ -281,13 +348,13 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
             const SDL_Rect part = Enclosing(FilledPart(box, image.fillMethod, amount));
             clip_ = clipped_ ? Intersect(clip_, part) : part;
             clipped_ = true;
-            SDL_RenderSetClipRect(renderer_, &clip_);
+            SetClip(&clip_);
         }
         NineSlice(texture, source->border, shape, placement, tint);
         if (cut) {
             clipped_ = wasClipped;
             clip_ = oldClip;
-            SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+            SetClip(clipped_ ? &clip_ : nullptr);
         }
         return;
     }
@@ -345,15 +412,18 @@ void SdlPainter::DrawText(const Text& text, const Rect& rect, float scaleFactor,
 
 void SdlPainter::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, const Placement& placement,
                       SDL_Color tint) {
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    if (placement.identity()) {
-        SDL_RenderCopyF(renderer_, texture, source, &target);
-        return;
+    Command c{};
+    c.kind = Command::Copy;
+    c.texture = texture;
+    c.tint = tint;
+    if (source) c.source = *source;
+    c.target = target;
+    if (!placement.identity()) {
+        const SDL_FPoint centre = placement.Apply({target.x + target.w / 2, target.y + target.h / 2});
+        c.target = {centre.x - target.w / 2, centre.y - target.h / 2, target.w, target.h};
+        c.degrees = -placement.degrees;
     }
-    const SDL_FPoint centre = placement.Apply({target.x + target.w / 2, target.y + target.h / 2});
-    const SDL_FRect moved{centre.x - target.w / 2, centre.y - target.h / 2, target.w, target.h};
-    SDL_RenderCopyExF(renderer_, texture, source, &moved, -placement.degrees, nullptr, SDL_FLIP_NONE);
+    Record(c);
 }
 
 void SdlPainter::Fill(SDL_FRect target, const Placement& placement, SDL_Color tint) {
@@ -361,18 +431,26 @@ void SdlPainter::Fill(SDL_FRect target, const Placement& placement, SDL_Color ti
     if (placement.degrees == 0) {
         target.x += placement.tx;
         target.y += placement.ty;
-        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
-        SDL_RenderFillRectF(renderer_, &target);
+        Command c{};
+        c.kind = Command::Fill;
+        c.tint = tint;
+        c.target = target;
+        Record(c);
         return;
     }
     const SDL_FPoint corners[4] = {{target.x, target.y},
                                    {target.x + target.w, target.y},
                                    {target.x + target.w, target.y + target.h},
                                    {target.x, target.y + target.h}};
-    SDL_Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i] = {placement.Apply(corners[i]), tint, {0, 0}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
+    Command c{};
+    c.kind = Command::Geometry;
+    c.firstVertex = int(frame_.vertices.size());
+    c.vertexCount = 4;
+    c.firstIndex = int(frame_.indices.size());
+    c.indexCount = 6;
+    for (const SDL_FPoint corner : corners) frame_.vertices.push_back({placement.Apply(corner), tint, {0, 0}});
+    frame_.indices.insert(frame_.indices.end(), {0, 1, 2, 0, 2, 3});
+    Record(c);
 }
 
 void SdlPainter::NineSlice(SDL_Texture* texture, float border, SDL_FRect target, const Placement& placement,
@@ -413,22 +491,23 @@ void SdlPainter::RadialFill(SDL_Texture* texture, SDL_FRect target, float amount
         const SDL_FPoint uv{(p.x - target.x) / target.w, (p.y - target.y) / target.h};
         return SDL_Vertex{placement.Apply(p), tint, uv};
     };
-    vertices_.clear();
-    vertices_.push_back(vertex(centre));
+    Command c{};
+    c.kind = Command::Geometry;
+    c.texture = texture;
+    c.firstVertex = int(frame_.vertices.size());
+    c.firstIndex = int(frame_.indices.size());
+    auto& vertices = frame_.vertices;
+    vertices.push_back(vertex(centre));
     for (int i = 0; i < count; ++i) {
         const float dx = std::sin(angles[i]), dy = -std::cos(angles[i]);
         const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
                                  std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
-        vertices_.push_back(vertex({centre.x + dx * t, centre.y + dy * t}));
+        vertices.push_back(vertex({centre.x + dx * t, centre.y + dy * t}));
     }
-    std::vector<int> indices;
-    for (int i = 1; i + 1 < int(vertices_.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices.data(),
-                       int(indices.size()));
+    c.vertexCount = int(vertices.size()) - c.firstVertex;
+    for (int i = 1; i + 1 < c.vertexCount; ++i) frame_.indices.insert(frame_.indices.end(), {0, i, i + 1});
+    c.indexCount = int(frame_.indices.size()) - c.firstIndex;
+    Record(c);
 }
 
 }  // namespace Engine

@@ -1,6 +1,10 @@
 // Draws one frame of a world with an SDL_Renderer: world sprites and particles through
 // the main camera by sort order, then every canvas by sort order in hierarchy order.
 // It reads the drawing components only; it never changes the world.
+//
+// A frame is first written down as a list of drawing commands; when the list is the
+// one drawn last time (nothing moved, nothing changed colour or text), nothing is
+// drawn and Draw says so, so that a still screen costs no rasterizing and no present.
 #pragma once
 #include <SDL.h>
 
@@ -23,7 +27,9 @@ class Text;
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
-    void Draw(World& world);
+    // Draws the frame into the back buffer; false when it is the frame drawn last time
+    // and `force` is off (then nothing was drawn: the screen still shows it).
+    bool Draw(World& world, bool force = false);
     std::size_t cachedImages() const { return images_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -61,13 +67,43 @@ private:
     void RadialFill(SDL_Texture* texture, SDL_FRect target, float amount, const Placement& placement,
                     SDL_Color tint);
 
+    // One drawing call, recorded. Plain data without padding, compared as bytes.
+    struct Command {
+        SDL_Texture* texture;
+        double degrees;
+        SDL_FRect target;
+        SDL_Rect source;  // Copy: w 0 means the whole texture; Clip: the rectangle
+        enum Kind : int { Clear, Clip, NoClip, Copy, Fill, Geometry } kind;
+        int flip;
+        SDL_Color tint;
+        int firstVertex, vertexCount, firstIndex, indexCount;  // Geometry
+        int unused;
+    };
+    static_assert(sizeof(Command) == 80, "Command must have no padding");
+    void Record(const Command& command) { frame_.push_back(command); }
+    void SetClip(const SDL_Rect* clip);
+    void Replay();
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        unsigned long texturesMade = 0;
+        void push_back(const Command& c) { commands.push_back(c); }
+        void clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+        bool operator==(const Frame& other) const;
+    };
+
     SDL_Renderer* renderer_;
+    Frame frame_, shown_;  // being written; last drawn
     ImageCache images_;
     TextCache texts_;
     SdlImmediateUi overlay_;
     std::vector<WorldItem> worldItems_;
     std::vector<Canvas*> canvases_;
-    std::vector<SDL_Vertex> vertices_;
     int screenWidth_ = 0, screenHeight_ = 0;
     SDL_Rect clip_{0, 0, 0, 0};  // the renderer's clip while clipped_
     bool clipped_ = false;

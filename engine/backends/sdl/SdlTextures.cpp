@@ -77,6 +77,7 @@ SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (!texture) return nullptr;
+    ++made_;
     const std::vector<std::uint8_t> pixels = BleedEdges(bitmap);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -252,6 +253,7 @@ SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& 
         SDL_FreeSurface(line);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, target);
+    ++made_;
     SDL_FreeSurface(target);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;

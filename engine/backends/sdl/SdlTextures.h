@@ -32,6 +32,8 @@ public:
     SDL_Texture* Dot();
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    // Grows with every texture made: a new texture may reuse a freed one's address.
+    unsigned long made() const { return made_; }
 
 private:
     struct Entry {
@@ -49,6 +51,7 @@ private:
     SDL_Texture* dot_ = nullptr;
     int version_ = -1;
     long frame_ = 0;
+    unsigned long made_ = 0;
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
@@ -74,6 +77,7 @@ public:
                             int outline);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    unsigned long made() const { return made_; }
 
 private:
     using Key = std::tuple<std::string, int, bool, int, int, int>;
@@ -87,6 +91,7 @@ private:
     std::map<std::pair<int, bool>, std::pair<TTF_Font*, long>> fonts_;
     std::map<Key, RenderedText> entries_;
     long frame_ = 0;
+    unsigned long made_ = 0;
     bool ttfReady_ = false;
 };
 

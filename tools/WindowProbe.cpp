@@ -1,0 +1,172 @@
+// window-probe: starts a program on the X display in $DISPLAY (Xvfb in
+// tools/measure-window.sh) and measures it from outside, as a player would see it:
+// when its window is mapped, when the window first shows a picture (its pixels are
+// not all one colour), its resident memory some seconds in, and the share of a core
+// it uses while left alone after that. Prints one JSON line.
+//
+//   window-probe [--settle S] [--idle S] [--timeout S] -- PROGRAM ARGS...
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+std::set<Window> TopLevels(Display* display) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::set<Window> out;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) out.insert(children[i]);
+        if (children) XFree(children);
+    }
+    return out;
+}
+
+bool Viewable(Display* display, Window w, int& width, int& height) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) return false;
+    width = a.width;
+    height = a.height;
+    return a.width >= 64 && a.height >= 64;
+}
+
+// A picture, not a blank or uniformly cleared window: some pixels differ.
+bool ShowsPicture(Display* display, Window w, int width, int height) {
+    XImage* image = XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long first = XGetPixel(image, width / 2, height / 2);
+    bool differs = false;
+    for (int y = 0; y < height && !differs; y += 7)
+        for (int x = 0; x < width && !differs; x += 7) differs = XGetPixel(image, x, y) != first;
+    XDestroyImage(image);
+    return differs;
+}
+
+// Resident memory of the process, in megabytes.
+double ResidentMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+// User plus system CPU seconds the process has used.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoul(field);
+        if (i == 15) stime = std::stoul(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: window-probe [--settle S] [--idle S] [--timeout S] -- PROGRAM ARGS...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double settle = 3, idle = 5, timeout = 20;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (i + 1 >= argc) return Usage();
+        const std::string option = argv[i];
+        const double value = std::atof(argv[++i]);
+        if (option == "--settle") settle = value;
+        else if (option == "--idle") idle = value;
+        else if (option == "--timeout") timeout = value;
+        else return Usage();
+    }
+    if (i + 1 >= argc) return Usage();
+    char** command = argv + i + 1;
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "window-probe: cannot open the display (set DISPLAY)\n");
+        return 1;
+    }
+    const std::set<Window> before = TopLevels(display);
+
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) return 1;
+    if (child == 0) {
+        execvp(command[0], command);
+        std::perror("window-probe: exec");
+        _exit(127);
+    }
+
+    double mapped = -1, drawn = -1;
+    Window window = 0;
+    while (drawn < 0 && Seconds(start) < timeout) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) break;  // gone before it drew
+        int width = 0, height = 0;
+        if (!window) {
+            for (Window w : TopLevels(display))
+                if (!before.count(w) && Viewable(display, w, width, height)) {
+                    window = w;
+                    mapped = Seconds(start) * 1000.0;
+                    break;
+                }
+        }
+        if (window && Viewable(display, window, width, height) && ShowsPicture(display, window, width, height))
+            drawn = Seconds(start) * 1000.0;
+        if (drawn < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    while (Seconds(start) < settle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double rss = ResidentMb(child);
+    const double cpuBefore = CpuSeconds(child);
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+    const double cpu = (CpuSeconds(child) - cpuBefore) / Seconds(idleStart) * 100.0;
+
+    kill(child, SIGTERM);
+    for (int n = 0; n < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    XCloseDisplay(display);
+
+    std::string name = command[0];
+    for (char** a = command + 1; *a; ++a) name += std::string(" ") + *a;
+    std::printf("{\"command\": %s, \"window_ms\": %.0f, \"first_frame_ms\": %.0f, \"rss_mb\": %.1f, "
+                "\"idle_cpu_percent\": %.2f}\n",
+                Quoted(name).c_str(), mapped, drawn, rss, cpu);
+    return drawn < 0 ? 1 : 0;
+}
