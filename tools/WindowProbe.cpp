@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
     const pid_t child = fork();
     if (child < 0) return 1;
     if (child == 0) {
+        // The program's own output is not ours: stdout carries the report.
+        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDOUT_FILENO);
         execvp(command[0], command);
         std::perror("window-probe: exec");
         _exit(127);

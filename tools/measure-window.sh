@@ -21,6 +21,8 @@ scratch=$(mktemp -d)
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME=$scratch/data HOME=$scratch  # a fresh player, no settings of ours touched
+# No sound card on a build machine: ALSA programs get a device that swallows their sound.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$scratch/.asoundrc"
 
 programs=("$build/app/monster-match --size 1080x1920 --store :memory:")
 for game in /usr/games/gweled /usr/games/gemdropx; do [ -x "$game" ] && programs+=("$game"); done
