@@ -3,11 +3,11 @@
 // Each play is a fresh world seeded from --seed plus its index, so a run replays.
 // With --all-levels it plays every shipped level with every policy and prints the
 // difficulty table (and, with --plot, draws it).
-#include <CLI/CLI.hpp>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -98,8 +98,8 @@ struct Play {
 };
 
 json PlayJson(const Play& play) {
-    return {{"won", play.won}, {"stuck", play.stuck}, {"stars", play.stars}, {"score", play.score},
-            {"movesLeft", play.movesLeft}, {"unmet", play.unmet}};
+    return {{"won", play.won},     {"stuck", play.stuck},         {"stars", play.stars},
+            {"score", play.score}, {"movesLeft", play.movesLeft}, {"unmet", play.unmet}};
 }
 
 Play PlayFrom(const json& j) {
@@ -132,8 +132,8 @@ int Percentile(const std::vector<int>& sorted, int p) {
 struct Summary {
     int plays = 0, wins = 0, stuck = 0;
     int stars[4] = {};
-    double winRate = 0, meanStars = 0;  // mean over every play: a loss counts 0 stars
-    std::vector<int> scores, winScores, movesLeft;  // sorted
+    double winRate = 0, meanStars = 0;               // mean over every play: a loss counts 0 stars
+    std::vector<int> scores, winScores, movesLeft;   // sorted
     std::vector<std::pair<std::string, int>> unmet;  // most often first
 
     explicit Summary(const std::vector<Play>& all) {
@@ -156,14 +156,17 @@ struct Summary {
         std::sort(movesLeft.begin(), movesLeft.end());
         std::sort(winScores.begin(), winScores.end());
         unmet.assign(unmetCount.begin(), unmetCount.end());
-        std::stable_sort(unmet.begin(), unmet.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(unmet.begin(), unmet.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
         winRate = plays ? double(wins) / plays : 0;
         meanStars = plays ? double(starSum) / plays : 0;
     }
 
     json Percentiles(const std::vector<int>& sorted) const {
         if (sorted.empty()) return nullptr;
-        return {{"p10", Percentile(sorted, 10)}, {"p50", Percentile(sorted, 50)}, {"p90", Percentile(sorted, 90)}};
+        return {{"p10", Percentile(sorted, 10)},
+                {"p50", Percentile(sorted, 50)},
+                {"p90", Percentile(sorted, 90)}};
     }
 
     json Json() const {
@@ -263,19 +266,28 @@ struct Target {
 class BotCommand : public Command {
 public:
     std::string Name() const override { return "bot"; }
-    std::string Summary() const override { return "Play a level many times headless and report how hard it is"; }
+    std::string Summary() const override {
+        return "Play a level many times headless and report how hard it is";
+    }
 
     void AddOptions(CLI::App& command) override {
-        command.add_option("--level-file", levelFile_, "Level file to play (instead of --level N)")->type_name("FILE");
-        command.add_option("--config", configFile_, "Configuration file (default: the game's own)")->type_name("FILE");
+        command.add_option("--level-file", levelFile_, "Level file to play (instead of --level N)")
+            ->type_name("FILE");
+        command.add_option("--config", configFile_, "Configuration file (default: the game's own)")
+            ->type_name("FILE");
         command.add_option("--plays", plays_, "Number of plays (per level and policy with --all-levels)")
             ->check(CLI::Range(1, 1'000'000));
-        command.add_option("--policy", policy_, "How moves are chosen (default: greedy; --all-levels: every policy)")
+        command
+            .add_option("--policy", policy_,
+                        "How moves are chosen (default: greedy; --all-levels: every policy)")
             ->check(CLI::IsMember(BotPolicyNames()));
-        command.add_option("--jobs", jobs_, "Plays at once, each set in a process of its own (default: one per core)")
+        command
+            .add_option("--jobs", jobs_,
+                        "Plays at once, each set in a process of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
         command.add_flag("--json", json_, "One JSON document instead of plain text");
-        command.add_flag("--all-levels", allLevels_, "Every shipped level with every policy: the difficulty table");
+        command.add_flag("--all-levels", allLevels_,
+                         "Every shipped level with every policy: the difficulty table");
         command.add_option("--plot", plotFile_, "With --all-levels: draw the difficulty curve into this PNG")
             ->type_name("FILE.png");
     }
@@ -301,7 +313,8 @@ public:
         }
         if (allLevels_) {
             if (!levelFile_.empty() || context.options.level) {
-                err << "monster-match bot: --all-levels plays the shipped levels; give no --level or --level-file\n";
+                err << "monster-match bot: --all-levels plays the shipped levels; give no --level or "
+                       "--level-file\n";
                 return kUsageError;
             }
             return RunAllLevels(context);
@@ -339,7 +352,8 @@ public:
             return kUsageError;
         }
         progress.Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         Report(App::Summary(plays), seconds, context.out);
         return 0;
     }
@@ -349,10 +363,12 @@ private:
         return &context.err == &std::cerr && ::isatty(STDERR_FILENO);
     }
 
-    int Jobs() const { return std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_); }
+    int Jobs() const {
+        return std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_);
+    }
 
-    bool Plays(const CommandContext& context, const Target& target, const std::string& policy, ProgressBar& progress,
-               std::vector<Play>& plays, std::string& error) {
+    bool Plays(const CommandContext& context, const Target& target, const std::string& policy,
+               ProgressBar& progress, std::vector<Play>& plays, std::string& error) {
         plays.assign(std::size_t(plays_), Play{});
         {
             // The sounds are made once per process; made here, every child starts with them.
@@ -395,7 +411,8 @@ private:
                 for (int i = job; i < plays_; i += jobs) {
                     std::string childError;
                     const auto play = PlayOnce(context, target, policy, seed + std::uint64_t(i), childError);
-                    const json line = play ? json{{"i", i}, {"play", PlayJson(*play)}} : json{{"error", childError}};
+                    const json line =
+                        play ? json{{"i", i}, {"play", PlayJson(*play)}} : json{{"error", childError}};
                     if (!WriteAll(fds[1], line.dump() + "\n") || !play) ::_exit(1);
                 }
                 ::_exit(0);
@@ -441,7 +458,8 @@ private:
             }
             for (const auto& p : fds) {
                 if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                auto& child = *std::find_if(children.begin(), children.end(), [&](const Child& c) { return c.fd == p.fd; });
+                auto& child = *std::find_if(children.begin(), children.end(),
+                                            [&](const Child& c) { return c.fd == p.fd; });
                 char buffer[65536];
                 const ssize_t n = ::read(child.fd, buffer, sizeof buffer);
                 if (n < 0 && errno == EINTR) continue;
@@ -475,8 +493,8 @@ private:
         return ok;
     }
 
-    std::optional<Play> PlayOnce(const CommandContext& context, const Target& target, const std::string& policyName,
-                                 std::uint64_t seed, std::string& error) {
+    std::optional<Play> PlayOnce(const CommandContext& context, const Target& target,
+                                 const std::string& policyName, std::uint64_t seed, std::string& error) {
         DriverOptions options;
         options.game = context.options;
         options.game.seed = seed;
@@ -522,7 +540,8 @@ private:
         // (with none, the board regenerates by itself).
         auto ready = [&] {
             if (ended()) return true;
-            if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() || board->inputLocked)
+            if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() ||
+                board->inputLocked)
                 return false;
             moves = PlayableMoves(*board);
             return !moves.empty();
@@ -554,7 +573,8 @@ private:
     }
 
     int RunAllLevels(const CommandContext& context) {
-        const int levels = Korvane::Game::Scenes::CountShippedLevels(Engine::Resources(context.options.assetsRoot));
+        const int levels =
+            Korvane::Game::Scenes::CountShippedLevels(Engine::Resources(context.options.assetsRoot));
         if (levels == 0) {
             context.err << "monster-match bot: no levels in " << context.options.assetsRoot << "/Levels\n";
             return kUsageError;
@@ -591,24 +611,8 @@ private:
             rows.push_back(std::move(row));
         }
         progress.Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-        if (!plotFile_.empty()) {
-            std::vector<PlotSeries> series;
-            for (std::size_t p = 0; p < policies.size(); ++p) {
-                PlotSeries s{policies[p], {}, {}};
-                for (const auto& row : rows) {
-                    s.winRate.push_back(row.byPolicy[p].winRate);
-                    s.meanStars.push_back(row.byPolicy[p].meanStars);
-                }
-                series.push_back(std::move(s));
-            }
-            std::string error;
-            if (!DrawDifficultyPlot(plotFile_, series, plays_, error)) {
-                context.err << "monster-match bot: " << error << "\n";
-                return 1;
-            }
-        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
         auto& out = context.out;
         if (json_) {
@@ -624,9 +628,34 @@ private:
                              {"levels", std::move(list)},
                              {"wallSeconds", seconds}};
             out << document.dump(2) << "\n";
-            return 0;
+        } else {
+            PrintTable(out, rows, policies, context.options.seed.value_or(0), seconds);
         }
-        out << plays_ << " plays per level and policy, seed " << context.options.seed.value_or(0)
+        out.flush();
+        if (!plotFile_.empty()) {
+            std::vector<PlotSeries> series;
+            for (std::size_t p = 0; p < policies.size(); ++p) {
+                PlotSeries s{policies[p], {}, {}};
+                for (const auto& row : rows) {
+                    s.winRate.push_back(row.byPolicy[p].winRate);
+                    s.meanStars.push_back(row.byPolicy[p].meanStars);
+                }
+                series.push_back(std::move(s));
+            }
+            // Drawn after the table is out: a plot that cannot be written loses nothing else.
+            std::string error;
+            if (!DrawDifficultyPlot(plotFile_, series, plays_, error)) {
+                context.err << "monster-match bot: " << error << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    template <class Row>
+    void PrintTable(std::ostream& out, const std::vector<Row>& rows, const std::vector<std::string>& policies,
+                    std::uint64_t seed, double seconds) const {
+        out << plays_ << " plays per level and policy, seed " << seed
             << "; stars: mean per play, a loss counts 0\n\n";
         out << std::left << std::setw(6) << "level" << std::setw(10) << "limit";
         for (std::size_t p = 0; p < policies.size(); ++p)
@@ -644,15 +673,16 @@ private:
             out << "\n" << std::left;
         }
         out << "\nwall time: " << seconds << " s\n";
-        return 0;
     }
 
     // The level's limit and goals as the table shows them.
-    static bool Describe(const CommandContext& context, int n, std::string& limit, std::vector<std::string>& goals) {
+    static bool Describe(const CommandContext& context, int n, std::string& limit,
+                         std::vector<std::string>& goals) {
         const Engine::Resources resources(context.options.assetsRoot);
         const auto text = resources.LoadText("Levels/" + std::to_string(n));
         if (!text) return false;
-        auto level = Korvane::Game::Common::ReadLevel(*text, resources.FileFor("Levels/" + std::to_string(n)));
+        auto level =
+            Korvane::Game::Common::ReadLevel(*text, resources.FileFor("Levels/" + std::to_string(n)));
         if (!level) return false;
         limit = std::to_string(level->limit) +
                 (level->limitType == Korvane::Game::Common::LimitType::Time ? " s" : " moves");
@@ -675,7 +705,8 @@ private:
         const auto& scores = summary.scores;
         out << "policy: " << Policy() << "\n";
         out << "plays: " << summary.plays << "\n";
-        out << "win rate: " << summary.wins << "/" << summary.plays << " (" << Percent(summary.winRate) << ")\n";
+        out << "win rate: " << summary.wins << "/" << summary.plays << " (" << Percent(summary.winRate)
+            << ")\n";
         out << "stars among wins: 0: " << summary.stars[0] << ", 1: " << summary.stars[1]
             << ", 2: " << summary.stars[2] << ", 3: " << summary.stars[3] << "\n";
         out << "score: p10 " << Percentile(scores, 10) << ", p50 " << Percentile(scores, 50) << ", p90 "
@@ -703,7 +734,7 @@ private:
     int levelNumber_ = 0;
     int plays_ = 100;
     std::string policy_;  // empty: not named (greedy for one level, every policy for all)
-    int jobs_ = 0;  // 0: one per core
+    int jobs_ = 0;        // 0: one per core
     bool json_ = false;
     bool allLevels_ = false;
 };

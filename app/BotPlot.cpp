@@ -20,12 +20,14 @@ constexpr double kFloor = 0.05;
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb kInk{0.15, 0.16, 0.2}, kGrid{0.88, 0.89, 0.91}, kPeak{0.96, 0.94, 0.86}, kFloorInk{0.8, 0.2, 0.2};
+constexpr Rgb kInk{0.15, 0.16, 0.2}, kGrid{0.88, 0.89, 0.91}, kPeak{0.96, 0.94, 0.86},
+    kFloorInk{0.8, 0.2, 0.2};
 constexpr Rgb kSeries[] = {{0.13, 0.40, 0.75}, {0.93, 0.50, 0.10}, {0.20, 0.62, 0.30}, {0.55, 0.30, 0.65}};
 
 void SetColour(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void Text(cairo_t* cr, const std::string& text, double x, double y, double size, double alignX, bool bold = false) {
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, double alignX,
+          bool bold = false) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
@@ -62,7 +64,8 @@ bool DrawDifficultyPlot(const std::string& path, const std::vector<PlotSeries>& 
     SetColour(cr, kInk);
     Text(cr, "Monster Match: difficulty by level", kLeft, 50, 30, 0, true);
     Text(cr,
-         std::to_string(playsPerLevel) + " plays per level and policy through the game's own input, no continues, no boosters",
+         std::to_string(playsPerLevel) +
+             " plays per level and policy through the game's own input, no continues, no boosters",
          kLeft, 84, 17, 0);
 
     for (const Panel& panel : {win, stars}) {
@@ -119,7 +122,8 @@ bool DrawDifficultyPlot(const std::string& path, const std::vector<PlotSeries>& 
 
     for (std::size_t s = 0; s < series.size(); ++s) {
         const Rgb colour = kSeries[s % std::size(kSeries)];
-        for (const auto& [panel, values] : {std::pair{win, &series[s].winRate}, std::pair{stars, &series[s].meanStars}}) {
+        for (const auto& [panel, values] :
+             {std::pair{win, &series[s].winRate}, std::pair{stars, &series[s].meanStars}}) {
             if (values->empty()) continue;
             SetColour(cr, colour);
             cairo_set_line_width(cr, 3);

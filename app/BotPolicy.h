@@ -31,8 +31,8 @@ public:
     virtual ~BotPolicy() = default;
     virtual std::string Name() const = 0;
     // An index into `moves`, which is not empty.
-    virtual std::size_t Choose(const Korvane::Game::Common::GameBoard& board, const std::vector<BotMove>& moves,
-                               Engine::Random& random) = 0;
+    virtual std::size_t Choose(const Korvane::Game::Common::GameBoard& board,
+                               const std::vector<BotMove>& moves, Engine::Random& random) = 0;
 };
 
 std::unique_ptr<BotPolicy> MakeRandomPolicy();

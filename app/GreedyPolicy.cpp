@@ -27,7 +27,8 @@ struct Wants {
 
     explicit Wants(const Level& level) {
         for (const auto& goal : level.goals) {
-            if (auto* candy = dynamic_cast<const CollectCandyGoal*>(goal.get())) colors.push_back(candy->candyType);
+            if (auto* candy = dynamic_cast<const CollectCandyGoal*>(goal.get()))
+                colors.push_back(candy->candyType);
             layers |= dynamic_cast<const CollectElementGoal*>(goal.get()) != nullptr;
             blockers |= dynamic_cast<const CollectSpecialBlockGoal*>(goal.get()) != nullptr ||
                         dynamic_cast<const DestroyAllChocolateGoal*>(goal.get()) != nullptr;
@@ -41,12 +42,14 @@ class GreedyPolicy : public BotPolicy {
 public:
     std::string Name() const override { return "greedy"; }
 
-    std::size_t Choose(const GameBoard& board, const std::vector<BotMove>& moves, Engine::Random& /*random*/) override {
+    std::size_t Choose(const GameBoard& board, const std::vector<BotMove>& moves,
+                       Engine::Random& /*random*/) override {
         const Wants wants(board.level);
         std::size_t best = 0;
         double bestValue = -1;
         for (std::size_t i = 0; i < moves.size(); ++i) {
-            const double value = moves[i].combo ? ComboValue(moves[i].swap, wants) : Value(board, moves[i].swap, wants);
+            const double value =
+                moves[i].combo ? ComboValue(moves[i].swap, wants) : Value(board, moves[i].swap, wants);
             if (value > bestValue) bestValue = value, best = i;  // the first of equals: replayable
         }
         return best;
@@ -55,7 +58,8 @@ public:
 private:
     static double ComboValue(const GameBoard::Swap& swap, const Wants& wants) {
         double value = kCombo;
-        for (const auto& [bomb, other] : {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
+        for (const auto& [bomb, other] :
+             {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
             if (dynamic_cast<const ColorBomb*>(bomb))
                 if (const auto* candy = dynamic_cast<const Candy*>(other); candy && wants.Color(candy->color))
                     value += kBombOnGoalColour;
@@ -74,7 +78,8 @@ private:
                     special[std::size_t(x + y * w)] = !GameBoard::IsNormalCandy(t);
                 }
         if (!swap.tileA || !swap.tileB) return 0;
-        const auto a = std::size_t(swap.tileA->x + swap.tileA->y * w), b = std::size_t(swap.tileB->x + swap.tileB->y * w);
+        const auto a = std::size_t(swap.tileA->x + swap.tileA->y * w),
+                   b = std::size_t(swap.tileB->x + swap.tileB->y * w);
         std::swap(colors[a], colors[b]);
         {
             const bool t = special[a];
@@ -93,7 +98,8 @@ private:
             if (wants.Color(*at(x, y))) v += kGoal;
             if (special[std::size_t(x + y * w)]) v += 2 * kSpecial;  // it goes off
             if (wants.layers)
-                if (const LevelTile* lt = board.level.TileAt(x, y); lt && lt->elementType != ElementType::None)
+                if (const LevelTile* lt = board.level.TileAt(x, y);
+                    lt && lt->elementType != ElementType::None)
                     v += kGoal;
             if (wants.blockers)
                 for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
@@ -133,7 +139,8 @@ private:
         }
         // Swapped down a row, a collectable is a row nearer the bottom.
         if (wants.collectables)
-            for (const auto& [mover, other] : {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
+            for (const auto& [mover, other] :
+                 {std::pair{swap.tileA, swap.tileB}, std::pair{swap.tileB, swap.tileA}})
                 if (dynamic_cast<const Collectable*>(mover) && other->y > mover->y) value += kGoal;
         return value;
     }

@@ -38,7 +38,8 @@ json Level(json goal) {
             {"score1", 1},
             {"score2", 2},
             {"score3", 3},
-            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"availableBoosters",
+             {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
             {"tiles",
              {Candy("RedCandy"), Candy("GreenCandy"), Candy("RedCandy"), Candy("RedCandy"),
               Candy("BlueCandy"), Candy("OrangeCandy"), Candy("YellowCandy"), Candy("PurpleCandy"),
@@ -83,10 +84,12 @@ protected:
 };
 
 TEST_F(BotCommand, ALevelWonByAnyFirstMoveIsAlwaysWonWithThreeStars) {
-    const auto file = Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    const auto file =
+        Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
     for (const char* policy : {"random", "greedy"}) {
         SCOPED_TRACE(policy);
-        const json doc = Report({"--level-file", file, "--plays", "3", "--seed", "4", "--policy", policy, "--json"});
+        const json doc =
+            Report({"--level-file", file, "--plays", "3", "--seed", "4", "--policy", policy, "--json"});
         EXPECT_EQ(doc["policy"], policy);
         EXPECT_EQ(doc["plays"], 3);
         EXPECT_EQ(doc["winRate"], 1.0);
@@ -100,13 +103,15 @@ TEST_F(BotCommand, ALevelWonByAnyFirstMoveIsAlwaysWonWithThreeStars) {
 // then the goal is left unmet and named.
 TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJobs) {
     const auto file =
-        Write("red.json", Level({{"$type", "Korvane.Game.Common.CollectCandyGoal"}, {"candyType", "Red"}, {"amount", 3}})
-                              .dump());
-    const json greedy = Report({"--level-file", file, "--plays", "4", "--seed", "1", "--policy", "greedy", "--json"});
+        Write("red.json",
+              Level({{"$type", "Korvane.Game.Common.CollectCandyGoal"}, {"candyType", "Red"}, {"amount", 3}})
+                  .dump());
+    const json greedy =
+        Report({"--level-file", file, "--plays", "4", "--seed", "1", "--policy", "greedy", "--json"});
     EXPECT_EQ(greedy["winRate"], 1.0);
 
-    const std::vector<std::string> args = {"--level-file", file, "--plays", "6", "--seed", "11", "--policy", "random",
-                                           "--json"};
+    const std::vector<std::string> args = {"--level-file", file,       "--plays", "6",     "--seed",
+                                           "11",           "--policy", "random",  "--json"};
     auto with = [&](const char* jobs) {
         auto a = args;
         a.insert(a.end(), {"--jobs", jobs});
@@ -122,10 +127,10 @@ TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJob
 
 // Nothing on the board can meet the goal: every play is lost, whatever the policy.
 TEST_F(BotCommand, ALevelNoPlayCanWinIsNeverWonAndItsGoalIsNamed) {
-    const auto file = Write("never.json", Level({{"$type", "Korvane.Game.Common.CollectElementGoal"},
-                                                 {"elementType", "Honey"},
-                                                 {"amount", 1}})
-                                              .dump());
+    const auto file = Write(
+        "never.json",
+        Level({{"$type", "Korvane.Game.Common.CollectElementGoal"}, {"elementType", "Honey"}, {"amount", 1}})
+            .dump());
     for (const char* policy : {"random", "greedy"}) {
         SCOPED_TRACE(policy);
         const json doc = Report({"--level-file", file, "--plays", "3", "--policy", policy, "--json"});
@@ -144,7 +149,8 @@ TEST_F(BotCommand, ALevelNoPlayCanWinIsNeverWonAndItsGoalIsNamed) {
 
 // The scores come from the configuration given, not the game's own.
 TEST_F(BotCommand, AConfigurationFileSetsTheScores) {
-    const auto level = Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    const auto level =
+        Write("any.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
     std::ifstream in(MM_SOURCE_DIR "/assets/game_configuration.json");
     json config = json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     config["scoreOverrides"] = json::array();
@@ -168,11 +174,12 @@ TEST_F(BotCommand, AllLevelsTabulatesAndPlotsEveryShippedLevelForEveryPolicy) {
         std::ifstream in(std::string(MM_SOURCE_DIR "/assets/") + file);
         Write(std::string("assets/") + file, std::string(std::istreambuf_iterator<char>(in), {}));
     }
-    Write("assets/Levels/1.json", Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
-    Write("assets/Levels/2.json", Level({{"$type", "Korvane.Game.Common.CollectElementGoal"},
-                                         {"elementType", "Honey"},
-                                         {"amount", 1}})
-                                      .dump());
+    Write("assets/Levels/1.json",
+          Level({{"$type", "Korvane.Game.Common.ReachScoreGoal"}, {"score", 1}}).dump());
+    Write(
+        "assets/Levels/2.json",
+        Level({{"$type", "Korvane.Game.Common.CollectElementGoal"}, {"elementType", "Honey"}, {"amount", 1}})
+            .dump());
     const std::string plot = (dir_ / "curve.png").string();
     const json doc = Report({"--all-levels", "--plays", "2", "--json", "--plot", plot}, assets);
     ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump(2);
@@ -198,7 +205,7 @@ TEST_F(BotCommand, AllLevelsTabulatesAndPlotsEveryShippedLevelForEveryPolicy) {
         << table.out;
     EXPECT_TRUE(table.err.empty()) << table.err;  // no bar and no game chatter off a terminal
 
-    EXPECT_EQ(Run({"--plot", plot, "--level", "1"}).status, 2);        // a plot needs the table
+    EXPECT_EQ(Run({"--plot", plot, "--level", "1"}).status, 2);          // a plot needs the table
     EXPECT_EQ(Run({"--all-levels", "--level", "1"}, assets).status, 2);  // every level or one
 }
 
@@ -209,11 +216,15 @@ TEST_F(BotCommand, AllLevelsTabulatesAndPlotsEveryShippedLevelForEveryPolicy) {
 TEST_F(BotCommand, EachPlayStartsFromTheLevelFileAsWritten) {
     json level = Level({{"$type", "Korvane.Game.Common.DestroyAllChocolateGoal"}, {"completed", false}});
     level["width"] = 5;
-    level["tiles"] = {Candy("OrangeCandy"), Candy("RedCandy"),    Candy("GreenCandy"), Candy("RedCandy"),
-                      Candy("RedCandy"),    Candy("PurpleCandy"), Candy("OrangeCandy"), Candy("YellowCandy"),
-                      Candy("PurpleCandy"), {{"$type", "Korvane.Game.Common.SpecialBlockTile"}, {"type", "Chocolate"}},
-                      Candy("BlueCandy"),   Candy("YellowCandy"), Candy("BlueCandy"),   Candy("BlueCandy"),
-                      Candy("GreenCandy")};
+    level["tiles"] = {
+        Candy("OrangeCandy"), Candy("RedCandy"),
+        Candy("GreenCandy"),  Candy("RedCandy"),
+        Candy("RedCandy"),    Candy("PurpleCandy"),
+        Candy("OrangeCandy"), Candy("YellowCandy"),
+        Candy("PurpleCandy"), {{"$type", "Korvane.Game.Common.SpecialBlockTile"}, {"type", "Chocolate"}},
+        Candy("BlueCandy"),   Candy("YellowCandy"),
+        Candy("BlueCandy"),   Candy("BlueCandy"),
+        Candy("GreenCandy")};
     const auto file = Write("chocolate.json", level.dump());
     std::vector<std::string> args = {"--level-file", file, "--policy", "random", "--jobs", "1", "--json"};
     auto run = [&](int seed, int plays) {

@@ -2,7 +2,6 @@
 // and member and sets the status; board prints the built board in the grammar and
 // reproduces it from a seed.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +46,8 @@ protected:
     }
 };
 
-const std::string kBoosters = R"("availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true})";
+const std::string kBoosters =
+    R"("availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true})";
 const std::string kLevel1 = std::string(MM_SOURCE_DIR) + "/assets/Levels/1.json";
 const std::string kConfig = std::string(MM_SOURCE_DIR) + "/assets/game_configuration.json";
 
@@ -58,11 +58,14 @@ TEST_F(LevelTools, ValidateIsQuietAndSucceedsOnTheShippedFiles) {
 }
 
 TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
-    const auto good = Write("good.json", R"({"width": 2, "height": 1, "tiles": [{}, {}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
-                                             kBoosters + "}");
-    const auto bad = Write("bad.json", R"({"width": 2, "height": 1, "limit": 5, "availableColors": ["Red", "Blue", "Green"],
+    const auto good = Write(
+        "good.json",
+        R"({"width": 2, "height": 1, "tiles": [{}, {}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
+            kBoosters + "}");
+    const auto bad = Write(
+        "bad.json", R"({"width": 2, "height": 1, "limit": 5, "availableColors": ["Red", "Blue", "Green"],
         "tiles": [{"$type": "Korvane.Game.Common.CandyTile", "type": "Blu"}, {}], )" +
-                                           kBoosters + "}");
+                        kBoosters + "}");
     const auto run = Main({"validate", good, bad, (dir / "missing.json").string()});
     EXPECT_EQ(run.status, 1);
     std::istringstream lines(run.out);
@@ -77,8 +80,10 @@ TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
 }
 
 TEST_F(LevelTools, BoardPrintsTheBuiltBoardInTheGrammar) {
-    const auto level = Write("level.json", R"({"width": 3, "height": 2, "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
-                                               kBoosters + R"(, "tiles": [
+    const auto level =
+        Write("level.json",
+              R"({"width": 3, "height": 2, "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
+                  kBoosters + R"(, "tiles": [
         {"$type": "Korvane.Game.Common.CandyTile", "type": "RedCandy", "elementType": "Honey"},
         {"$type": "Korvane.Game.Common.SpecialCandyTile", "type": "BlueCandyVerticalStriped"},
         {"$type": "Korvane.Game.Common.HoleTile", "elementType": "Ice"},
@@ -104,8 +109,10 @@ TEST_F(LevelTools, BoardIsReproducedFromASeed) {
 }
 
 TEST_F(LevelTools, BoardRefusesABrokenLevel) {
-    const auto level = Write("broken.json", R"({"width": 2, "height": 2, "tiles": [{}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
-                                                kBoosters + "}");
+    const auto level = Write(
+        "broken.json",
+        R"({"width": 2, "height": 2, "tiles": [{}], "limit": 5, "availableColors": ["Red", "Blue", "Green"], )" +
+            kBoosters + "}");
     const auto run = Main({"board", "--level-file", level});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
@@ -129,7 +136,8 @@ namespace {
 // read cleanly, and the greedy bot wins every level at least once.
 std::vector<std::string> ShippedLevelFiles() {
     std::vector<std::string> files;
-    for (int n = 1; fs::exists(fs::path(MM_SOURCE_DIR) / "assets/Levels" / (std::to_string(n) + ".json")); ++n)
+    for (int n = 1; fs::exists(fs::path(MM_SOURCE_DIR) / "assets/Levels" / (std::to_string(n) + ".json"));
+         ++n)
         files.push_back((fs::path(MM_SOURCE_DIR) / "assets/Levels" / (std::to_string(n) + ".json")).string());
     return files;
 }
