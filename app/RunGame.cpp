@@ -88,6 +88,7 @@ int RunGame(const Options& options, std::ostream& err) {
         return 1;
     }
 
+    if (!options.headless) Korvane::Art::PrepareSounds();  // made while the window opens
     // Declared before the world so that it outlives it.
     std::unique_ptr<Engine::Backend> backend;
     if (!options.headless) {

@@ -3,6 +3,7 @@
 #include "art/Sounds.h"
 
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -333,11 +334,14 @@ Samples LoseSting() {
 
 }  // namespace
 
-void RegisterSounds(Engine::AudioRegistry& registry) {
-    // Synthesized once per process: tools that start the game many times (the bot)
-    // would otherwise spend most of each start here.
-    static const std::vector<Engine::AudioClip> clips = [] {
-        std::vector<Engine::AudioClip> made;
+namespace {
+
+// Synthesized once per process, each clip on a worker of its own where threads exist
+// (the music loop is the longest): tools that start the game many times (the bot)
+// would otherwise spend most of each start here, and the window starts drawing while
+// the sounds are made.
+const std::vector<std::shared_future<Engine::AudioClip>>& Clips() {
+    static const std::vector<std::shared_future<Engine::AudioClip>> clips = [] {
         const std::pair<const char*, Samples (*)()> sounds[] = {
             {"Button", Button},
             {"CoinsPopButton", CoinsPopButton},
@@ -364,17 +368,27 @@ void RegisterSounds(Engine::AudioRegistry& registry) {
             {kLoseSting, LoseSting},
             {kMusicLoop, MusicLoop},
         };
-        for (const auto& [name, make] : sounds) {
-            Engine::AudioClip clip;
-            clip.name = name;
-            clip.sampleRate = kRate;
-            clip.samples = make();
-            clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
-            made.push_back(std::move(clip));
-        }
+        std::vector<std::shared_future<Engine::AudioClip>> made;
+        for (const auto& [name, make] : sounds)
+            made.push_back(std::async([name = name, make = make] {
+                Engine::AudioClip clip;
+                clip.name = name;
+                clip.sampleRate = kRate;
+                clip.samples = make();
+                clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
+                return clip;
+            }).share());
         return made;
     }();
-    for (const auto& clip : clips) registry.Register(clip);
+    return clips;
+}
+
+}  // namespace
+
+void PrepareSounds() { Clips(); }
+
+void RegisterSounds(Engine::AudioRegistry& registry) {
+    for (const auto& clip : Clips()) registry.Register(clip.get());
 }
 
 }  // namespace Korvane::Art

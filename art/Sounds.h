@@ -21,6 +21,9 @@ inline constexpr const char* kLoseSting = "LoseSting";
 // A cheerful loop of about 17 s that wraps seamlessly; play it looped.
 inline constexpr const char* kMusicLoop = "music_loop";
 
+// Starts making the sounds (on worker threads where there are any); RegisterSounds
+// waits for what is not made yet. Call it early to make them while the window opens.
+void PrepareSounds();
 void RegisterSounds(Engine::AudioRegistry& registry);
 
 }  // namespace Korvane::Art
