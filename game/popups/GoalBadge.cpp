@@ -8,61 +8,11 @@
 namespace Korvane::Game::Popups {
 
 namespace Names = Korvane::Art::Names;
-using namespace Common;
 
-std::string GoalSprite(const Goal& goal) {
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) return Names::Candy(static_cast<int>(g->candyType));
-    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) {
-        switch (g->elementType) {
-            case ElementType::Honey: return Names::kHoney;
-            case ElementType::Ice: return Names::kIce;
-            case ElementType::Syrup1: return Names::kSyrup1;
-            case ElementType::Syrup2: return Names::kSyrup2;
-            case ElementType::None: return {};
-        }
-    }
-    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) {
-        switch (g->specialBlockType) {
-            case SpecialBlockType::Marshmallow: return Names::kMarshmallow;
-            case SpecialBlockType::Chocolate: return Names::kChocolate;
-            case SpecialBlockType::Unbreakable: return Names::kUnbreakable;
-        }
-    }
-    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal))
-        return g->collectableType == CollectableType::Cherry ? Names::kCherry : Names::kWatermelon;
-    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) return Names::kChocolate;
-    return {};
-}
-
-std::optional<int> GoalAmount(const Goal& goal) {
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal)) return g->amount;
-    return std::nullopt;
-}
-
-void GoalBadge::Fill(const Goal& goal) {
-    if (image) image->sprite = GoalSprite(goal);
-    if (const auto amount = GoalAmount(goal)) {
-        targetAmount = *amount;
-        if (amountText) amountText->text = std::to_string(*amount);
-    } else if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) {
-        if (amountText) amountText->text = "All";
-    }
-}
-
-void GoalBadge::SetCompletedTick(bool completed) {
-    isCompleted = completed;
-    if (amountText) amountText->gameObject().SetActive(false);
-    if (tickImage) tickImage->gameObject().SetActive(completed);
-    if (crossImage) crossImage->gameObject().SetActive(!completed);
-}
-
-GoalBadge& BuildGoalBadge(Engine::World& world, Engine::GameObject& parent, float size) {
+UI::GoalUiElement& BuildGoalBadge(Engine::World& world, Engine::GameObject& parent, float size) {
     using namespace Template;
     auto& root = Centered(world, "Goal", parent, {0, 0}, {size, size * 1.25f}).gameObject();
-    auto& badge = root.AddComponent<GoalBadge>();
+    auto& badge = root.AddComponent<UI::GoalUiElement>();
 
     auto& well = Ui(world, "Well", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, size}).gameObject();
     AddImage(well, Names::kPanelInset);

@@ -1,37 +1,20 @@
-// One goal as the popups show it: the goal's picture with the amount asked for, and
-// once the level has ended a tick (met) or a cross (missed) over its corner.
+// One goal as the popups show it: the in-level goal element, drawn as a badge with
+// the goal's picture in a well and the amount asked for under it, and once the level
+// has ended a tick (met) or a cross (missed) over the well's corner.
 #pragma once
-#include <memory>
-#include <optional>
-#include <string>
-
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/common/Goal.h"
+#include "game/ui/GoalUiElement.h"
 
 namespace Korvane::Game::Popups {
 
-class GoalBadge : public Engine::Component {
-public:
-    Engine::Image* image = nullptr;
-    Engine::Text* amountText = nullptr;
-    Engine::Image* tickImage = nullptr;
-    Engine::Image* crossImage = nullptr;
-    bool isCompleted = false;
-    int targetAmount = 0;
-
-    void Fill(const Common::Goal& goal);
-    void SetCompletedTick(bool completed);
-};
-
-// The picture of a goal (empty for a score goal).
-std::string GoalSprite(const Common::Goal& goal);
-// The amount a goal asks for; nothing for one without a count (all the chocolate, score).
-std::optional<int> GoalAmount(const Common::Goal& goal);
+using UI::GoalAmount;
+using UI::GoalSprite;
 
 // A badge under `parent`, `size` canvas units square-ish.
-GoalBadge& BuildGoalBadge(Engine::World& world, Engine::GameObject& parent, float size = 190);
+UI::GoalUiElement& BuildGoalBadge(Engine::World& world, Engine::GameObject& parent, float size = 190);
 
 // Spreads the children of `group` evenly in a centred row, at most `maxWidth` wide;
 // wider rows shrink their children to fit.

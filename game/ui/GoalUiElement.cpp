@@ -63,33 +63,39 @@ std::string GoalUiElement::GoalPicturePath(const Common::Goal& goal) {
     return {};
 }
 
+std::string GoalSprite(const Common::Goal& goal) {
+    return GoalPictureSprite(GoalUiElement::GoalPicturePath(goal));
+}
+
+std::optional<int> GoalAmount(const Common::Goal& goal) {
+    using namespace Common;
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) return g->amount;
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal)) return g->amount;
+    return std::nullopt;
+}
+
 void GoalUiElement::Awake() {
     Show(tickImage, false);
     Show(crossImage, false);
 }
 
 void GoalUiElement::Fill(std::shared_ptr<Common::Goal> goal) {
-    using namespace Common;
     currentGoal = std::move(goal);
-    if (!currentGoal) return;
-    auto showPicture = [this] {
-        // A missing picture leaves the template's own in place.
-        const std::string sprite = GoalPictureSprite(GoalPicturePath(*currentGoal));
-        if (image && !sprite.empty() && gameObject().world().images().Has(sprite)) image->sprite = sprite;
-    };
-    int amount = -1;
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(currentGoal.get())) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectElementGoal*>(currentGoal.get())) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(currentGoal.get())) amount = g->amount;
-    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(currentGoal.get())) amount = g->amount;
-    if (amount >= 0) {
-        showPicture();
-        targetAmount = amount;
-        if (amountText) amountText->text = std::to_string(targetAmount);
-    } else if (dynamic_cast<const DestroyAllChocolateGoal*>(currentGoal.get())) {
-        showPicture();
-        if (amountText) amountText->text = "All";
-    }
+    if (currentGoal) Fill(*currentGoal);
+}
+
+void GoalUiElement::Fill(const Common::Goal& goal) {
+    const auto amount = GoalAmount(goal);
+    const bool allChocolate = dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal) != nullptr;
+    if (!amount && !allChocolate) return;
+    // A missing picture leaves the template's own, if it has one, in place.
+    const std::string sprite = GoalSprite(goal);
+    if (image && !sprite.empty() && (image->sprite.empty() || gameObject().world().images().Has(sprite)))
+        image->sprite = sprite;
+    if (amount) targetAmount = *amount;
+    if (amountText) amountText->text = amount ? std::to_string(*amount) : "All";
 }
 
 void GoalUiElement::UpdateGoal(const Common::GameState& state) {

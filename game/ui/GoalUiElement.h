@@ -4,6 +4,7 @@
 // gone. The end popups build the same element to show which goals were met.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -30,6 +31,8 @@ public:
     void Awake() override;
     virtual void Fill(std::shared_ptr<Common::Goal> goal);
     virtual void UpdateGoal(const Common::GameState& state);
+    // Fill for a display that only shows the goal (the goals and end popups).
+    void Fill(const Common::Goal& goal);
     // The tick (met) or the cross (missed, on the end popups) in place of the amount.
     void SetCompletedTick(bool completed);
 
@@ -42,5 +45,9 @@ private:
 
 // The picture registered for a goal picture path such as "Game/BlueCandy"; empty when none.
 std::string GoalPictureSprite(const std::string& path);
+// The picture of a goal (empty for a score goal).
+std::string GoalSprite(const Common::Goal& goal);
+// The amount a goal asks for; nothing for one without a count (all the chocolate, score).
+std::optional<int> GoalAmount(const Common::Goal& goal);
 
 }  // namespace Korvane::Game::UI
