@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "app/PngImage.h"
-#include "app/TestVideo.h"
-#include "art/Art.h"
-#include "art/Sounds.h"
+#include "app/WindowFixture.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
@@ -31,54 +28,20 @@
 namespace {
 
 using namespace Korvane::Game;
-namespace fs = std::filesystem;
-
-constexpr int kWidth = 540, kHeight = 960;
 
 using TestPng::Png;
 using TestPng::Rgb;
 
 double Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-fs::path ScreenshotDir() {
-    const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots";
-    fs::create_directories(dir);
-    return dir;
-}
-
-class GameWindow : public ::testing::Test {
+class GameWindow : public TestWindow::Fixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-
-    void SetUp() override {
-        try {
-            backend_ = std::make_unique<Engine::SdlBackend>(kWidth, kHeight, "game window test");
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no SDL renderer here: " << e.what();
-        }
-    }
-
-    void TearDown() override {
-        world_.reset();  // before the backend it draws with
-        backend_.reset();
-    }
+    GameWindow() : Fixture("game window test") {}
 
     // The game scene on level 1 (or on `level` instead of the file), as the game starts it.
     void Open(int currentLevel, std::optional<Common::Level> level = std::nullopt) {
-        Engine::WorldOptions options;
-        options.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.seed = 7;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        world_ = std::make_unique<Engine::World>(options, backend_.get());
+        ASSERT_NO_FATAL_FAILURE(MakeWorld(7));
         world_->random().Seed(7);
-        Korvane::Art::RegisterArt(world_->images());
-        Korvane::Art::RegisterSounds(world_->audioClips());
-        Common::BuildGameManager(*world_);
-        ASSERT_NE(Common::PuzzleMatchManager::instance, nullptr);
         Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
         world_->store().SetInt("CurrentLevel", currentLevel);
         Scenes::RegisterGameScene(*world_);
@@ -122,17 +85,26 @@ protected:
         for (int i = 0; i < 60 * 30 && !board_->Settled(); ++i) Frames(1);
     }
 
-    std::string Shot(const std::string& name) {
-        const auto path = (ScreenshotDir() / (name + ".png")).string();
-        EXPECT_TRUE(backend_->SaveScreenshot(*world_, path)) << path;
-        return path;
-    }
-
-    std::unique_ptr<Engine::SdlBackend> backend_;
-    std::unique_ptr<Engine::World> world_;
     Common::GameBoard* board_ = nullptr;
     Scenes::GameScene* scene_ = nullptr;
 };
+
+// A board read from the grammar as level 1: 25 moves, stars at 1000, 3000 and 6000, and
+// a score to reach that the test does not, so the level goes on.
+template <class Parsed>
+Common::Level ScoreLevel(Parsed parsed, int goalScore) {
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Common::Level level = std::move(*parsed);
+    level.id = 1;
+    level.limit = 25;
+    level.score1 = 1000;
+    level.score2 = 3000;
+    level.score3 = 6000;
+    auto goal = std::make_shared<Common::ReachScoreGoal>();
+    goal->score = goalScore;
+    level.goals.push_back(goal);
+    return level;
+}
 
 // Every layer, blocker, collectable and special piece on one board; the striped red in
 // the top row fires when the blue next to the right end of the reds is swapped in.
@@ -156,17 +128,7 @@ Common::Level ShowcaseLevel() {
          "i . . . . . . h h",  //
          "i . . . . . . h .",  //
          ". . . . . . . . ."});
-    EXPECT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.limit = 25;
-    level.score1 = 1000;
-    level.score2 = 3000;
-    level.score3 = 6000;
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = 9000;
-    level.goals.push_back(goal);
-    return level;
+    return ScoreLevel(std::move(parsed), 9000);
 }
 
 TEST_F(GameWindow, TheBoardShowsMonstersOfDifferentColours) {
@@ -261,17 +223,7 @@ Common::Level ComboLevel() {
                                                "O  P  *  Rh Y  R  P  G  O",  //
                                                "Y  R  P  O  B  Y  O  R  Y",  //
                                                "G  B  O  P  R  G  B  O  G"});
-    EXPECT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.limit = 25;
-    level.score1 = 1000;
-    level.score2 = 3000;
-    level.score3 = 6000;
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = 90000;
-    level.goals.push_back(goal);
-    return level;
+    return ScoreLevel(std::move(parsed), 90000);
 }
 
 TEST_F(GameWindow, EachComboLooksLikeWhatItDoes) {

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TestVideo.h"
-#include "art/Art.h"
-#include "art/Sounds.h"
+#include "app/WindowFixture.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -85,10 +83,7 @@ void ExpectOnScreen(Engine::GameObject& popup, const Size& size, const std::stri
 
 class PopupScreenshots : public ::testing::TestWithParam<Size> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    static void SetUpTestSuite() { TestWindow::UseTestDrivers(); }
 };
 
 TEST_P(PopupScreenshots, EveryPopupFitsTheScreen) {
@@ -99,23 +94,14 @@ TEST_P(PopupScreenshots, EveryPopupFitsTheScreen) {
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no SDL renderer here: " << e.what();
     }
-    Engine::WorldOptions options;
-    options.assetsRoot = MM_SOURCE_DIR "/assets";
-    options.seed = 3;
-    options.screenWidth = size.w;
-    options.screenHeight = size.h;
-    auto world = std::make_unique<Engine::World>(options, backend.get());
-    Korvane::Art::RegisterArt(world->images());
-    Korvane::Art::RegisterSounds(world->audioClips());
-    Common::BuildGameManager(*world);
+    auto world = TestWindow::GameWorld(*backend, size.w, size.h, 3);
     Common::PuzzleMatchManager::instance->lastSelectedLevel = 6;  // three goals
     Scenes::RegisterGameScene(*world);
     world->LoadSceneNow(Scenes::GameSceneName);
     auto* scene = world->FindObjectOfType<Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
 
-    const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots" / "popups";
-    fs::create_directories(dir);
+    const fs::path dir = TestWindow::ScreenshotDir("popups");
     const std::string suffix = "_" + std::to_string(size.w) + "x" + std::to_string(size.h);
     // Writing the pictures is slow at these sizes: only when asked (tools/screenshots.sh).
     const bool save = std::getenv("MM_SCREENSHOTS") != nullptr;

@@ -10,12 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/PngImage.h"
-#include "app/TestVideo.h"
-#include "art/Art.h"
-#include "art/Sounds.h"
+#include "app/WindowFixture.h"
 #include "engine/World.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
@@ -30,50 +26,21 @@
 namespace {
 
 using namespace Korvane::Game;
-namespace fs = std::filesystem;
 
-constexpr int kWidth = 540, kHeight = 960;
-
-fs::path ScreenshotDir() {
-    const fs::path dir = fs::path(MM_BINARY).parent_path().parent_path() / "screenshots";
-    fs::create_directories(dir);
-    return dir;
-}
-
-class ShopWindow : public ::testing::Test {
+class ShopWindow : public TestWindow::Fixture {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    ShopWindow() : Fixture("shop window test") {}
 
     void SetUp() override {
-        try {
-            backend_ = std::make_unique<Engine::SdlBackend>(kWidth, kHeight, "shop window test");
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no SDL renderer here: " << e.what();
-        }
-        Engine::WorldOptions options;
-        options.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.seed = 7;
-        options.screenWidth = kWidth;
-        options.screenHeight = kHeight;
-        world_ = std::make_unique<Engine::World>(options, backend_.get());
-        Korvane::Art::RegisterArt(world_->images());
-        Korvane::Art::RegisterSounds(world_->audioClips());
-        Common::BuildGameManager(*world_);
-        ASSERT_NE(Common::PuzzleMatchManager::instance, nullptr);
+        Fixture::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(MakeWorld(7));
         Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world_);
         world_->LoadSceneNow(Scenes::GameSceneName);
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
         ASSERT_NE(scene_, nullptr);
         world_->Advance(1.0f);
-    }
-
-    void TearDown() override {
-        world_.reset();
-        backend_.reset();
     }
 
     void Tap(const std::string& name) {
@@ -86,13 +53,6 @@ protected:
         world_->Advance(0.15f);  // buttons act 0.1 s after the press
     }
 
-    void Shot(const std::string& name) {
-        const auto path = (ScreenshotDir() / (name + ".png")).string();
-        EXPECT_TRUE(backend_->SaveScreenshot(*world_, path)) << path;
-    }
-
-    std::unique_ptr<Engine::SdlBackend> backend_;
-    std::unique_ptr<Engine::World> world_;
     Scenes::GameScene* scene_ = nullptr;
 };
 
