@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "engine/Log.h"
@@ -151,6 +152,11 @@ void BM_SettledMoves(benchmark::State& state) {
     state.counters["allocs_per_move"] = double(allocations) / double(moves ? moves : 1);
     state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SettledMoves)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
+// Every level that ships, 1.json upwards.
+void ShippedLevels(benchmark::internal::Benchmark* b) {
+    for (int n = 1; std::filesystem::exists(MM_SOURCE_DIR "/assets/Levels/" + std::to_string(n) + ".json"); ++n)
+        b->Arg(n);
+}
+BENCHMARK(BM_SettledMoves)->Apply(ShippedLevels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

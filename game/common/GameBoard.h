@@ -212,7 +212,8 @@ public:
     bool HasMatch(int x, int y) const;
     bool HasHorizontalMatch(int x, int y) const;
     bool HasVerticalMatch(int x, int y) const;
-    std::vector<Match> FindMatches();  // this pass's match set
+    // This pass's match set; valid until the next call.
+    const std::vector<Match>& FindMatches();
 
     // --- Resolution (GameBoardResolution.cpp) ---
     bool HandleMatches(bool isPlayerMatch);
@@ -299,6 +300,8 @@ private:
     std::vector<CandyColor> colorChoices_;
     std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
     std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
+    MatchScratch matchScratch_;
+    std::vector<Match> tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_;
 };
 
 }  // namespace Korvane::Game::Common

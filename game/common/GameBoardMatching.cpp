@@ -31,16 +31,20 @@ bool GameBoard::HasVerticalMatch(int x, int y) const {
     return 1 + RunLength(*this, x, y, 0, -1, candy->color) + RunLength(*this, x, y, 0, 1, candy->color) >= 3;
 }
 
-std::vector<Match> GameBoard::FindMatches() {
-    const auto horizontal = horizontalMatchDetector.DetectMatches(*this);
-    const auto vertical = verticalMatchDetector.DetectMatches(*this);
+const std::vector<Match>& GameBoard::FindMatches() {
+    auto& scratch = matchScratch_;
+    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) scratch.Recycle(*list);
+    horizontalMatchDetector.DetectMatches(*this, horizontalLines_, scratch);
+    verticalMatchDetector.DetectMatches(*this, verticalLines_, scratch);
     // Every T and L shape is a horizontal line of three crossing a vertical one: without
     // both there is none, and most passes are spared the shape search.
-    const bool shapesPossible = !horizontal.empty() && !vertical.empty();
-    const auto tMatches = shapesPossible ? tShapedMatchDetector.DetectMatches(*this) : std::vector<Match>{};
-    const auto lMatches = shapesPossible ? lShapedMatchDetector.DetectMatches(*this) : std::vector<Match>{};
-    if (!tMatches.empty()) Engine::Log("L shape Match");
-    return CombineMatches(tMatches, lMatches, horizontal, vertical);
+    if (!horizontalLines_.empty() && !verticalLines_.empty()) {
+        tShapedMatchDetector.DetectMatches(*this, tShapes_, scratch);
+        lShapedMatchDetector.DetectMatches(*this, lShapes_, scratch);
+    }
+    if (!tShapes_.empty()) Engine::Log("L shape Match");
+    CombineMatches(tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_);
+    return matches_;
 }
 
 }  // namespace Korvane::Game::Common

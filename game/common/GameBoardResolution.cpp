@@ -28,20 +28,26 @@ CandyColor ColorOfPiece(const Tile* tile, CandyColor fallback) {
 }  // namespace
 
 bool GameBoard::HandleMatches(bool isPlayerMatch) {
-    const auto matches = FindMatches();
-    if (matches.empty()) return false;
+    FindMatches();
+    if (matches_.empty()) return false;
+    // Taken for the pass (a nested search would find its own) and given back at its end.
+    std::vector<Match> matches = std::move(matches_);
 
+    // Written out only for those who listen (sim, tests).
+    const bool reporting = !onResolutionPass.empty();
     PassReport report;
     report.player = isPlayerMatch;
-    report.matches.reserve(matches.size());
-    for (const auto& match : matches) {
-        PassReport::MatchCells cells{match.type, {}};
-        cells.cells.reserve(match.tiles.size());
-        for (const auto* tile : match.tiles) {
-            const int i = IndexOf(tile);
-            cells.cells.emplace_back(i >= 0 ? i % width() : tile->x, i >= 0 ? i / width() : tile->y);
+    if (reporting) {
+        report.matches.reserve(matches.size());
+        for (const auto& match : matches) {
+            PassReport::MatchCells cells{match.type, {}};
+            cells.cells.reserve(match.tiles.size());
+            for (const auto* tile : match.tiles) {
+                const int i = IndexOf(tile);
+                cells.cells.emplace_back(i >= 0 ? i % width() : tile->x, i >= 0 ? i / width() : tile->y);
+            }
+            report.matches.push_back(std::move(cells));
         }
-        report.matches.push_back(std::move(cells));
     }
 
     auto& random = gameObject().world().random();
@@ -123,7 +129,8 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
     }
 
     report.score = gameState.score;
-    onResolutionPass.Invoke(report);
+    if (reporting) onResolutionPass.Invoke(report);
+    matches_ = std::move(matches);
 
     StartRoutine(ApplyGravityAsync(specialExploded ? 0.5f : 0.0f));
     return true;

@@ -15,31 +15,50 @@ struct Match {
     void AddTile(Tile* tile) { tiles.push_back(tile); }
 };
 
+// What the detectors reuse from pass to pass (the board keeps one), so that finding
+// matches allocates nothing once a level runs: the piece lists of matches gone by and
+// the colour grid.
+struct MatchScratch {
+    std::vector<std::vector<Tile*>> spareTiles;
+    std::vector<int> colors;
+    Match Make(MatchType type);
+    void Recycle(std::vector<Match>& matches);  // keeps their piece lists; empties `matches`
+};
+
 class MatchDetector {
 public:
     virtual ~MatchDetector() = default;
-    virtual std::vector<Match> DetectMatches(const GameBoard& board) const = 0;
+    std::vector<Match> DetectMatches(const GameBoard& board) const;
+    // Appends this detector's matches to `out`.
+    virtual void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const = 0;
 };
 
 class HorizontalMatchDetector : public MatchDetector {
 public:
-    std::vector<Match> DetectMatches(const GameBoard& board) const override;
+    using MatchDetector::DetectMatches;
+    void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const override;
 };
 class VerticalMatchDetector : public MatchDetector {
 public:
-    std::vector<Match> DetectMatches(const GameBoard& board) const override;
+    using MatchDetector::DetectMatches;
+    void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const override;
 };
 class TshapedMatchDetector : public MatchDetector {
 public:
-    std::vector<Match> DetectMatches(const GameBoard& board) const override;
+    using MatchDetector::DetectMatches;
+    void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const override;
 };
 class LshapedMatchDetector : public MatchDetector {
 public:
-    std::vector<Match> DetectMatches(const GameBoard& board) const override;
+    using MatchDetector::DetectMatches;
+    void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const override;
 };
 
 // One pass's match set: shapes before lines, T before L, horizontal before vertical.
 std::vector<Match> CombineMatches(const std::vector<Match>& tMatches, const std::vector<Match>& lMatches,
                                   const std::vector<Match>& horizontal, const std::vector<Match>& vertical);
+// The same, moving the matches kept into `out` (what is left in the four lists is not in the set).
+void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches, std::vector<Match>& horizontal,
+                    std::vector<Match>& vertical, std::vector<Match>& out);
 
 }  // namespace Korvane::Game::Common

@@ -18,8 +18,9 @@ namespace {
 // that matches). Reads off the board give -1, like GetTile's empty entry.
 class ColorGrid {
 public:
-    explicit ColorGrid(const GameBoard& board) : width_(board.width()), height_(board.height()) {
-        colors_.resize(static_cast<std::size_t>(std::max(0, width_ * height_)), -1);
+    ColorGrid(const GameBoard& board, std::vector<int>& storage)
+        : width_(board.width()), height_(board.height()), colors_(storage) {
+        colors_.assign(static_cast<std::size_t>(std::max(0, width_ * height_)), -1);
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
                 if (const auto* candy = TileAs<const Candy>(board.GetTile(x, y)))
@@ -33,13 +34,12 @@ public:
 private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x + y * width_); }
     int width_, height_;
-    std::vector<int> colors_;
+    std::vector<int>& colors_;
 };
 
 // Straight runs along one axis. `along` steps within a line, `across` between lines.
-std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
-    const ColorGrid grid(board);
-    std::vector<Match> matches;
+void DetectLines(const GameBoard& board, MatchType type, std::vector<Match>& matches, MatchScratch& scratch) {
+    const ColorGrid grid(board, scratch.colors);
     const bool horizontal = type == MatchType::Horizontal;
     const int lines = horizontal ? board.height() : board.width();
     const int length = horizontal ? board.width() : board.height();
@@ -54,8 +54,7 @@ std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
             const auto [x1, y1] = cell(line, i + 1);
             const auto [x2, y2] = cell(line, i + 2);
             if (!grid.Is(x1, y1, color) || !grid.Is(x2, y2, color)) continue;
-            Match match;
-            match.type = type;
+            Match match = scratch.Make(type);
             int last = i;
             for (int j = i; j < length; ++j) {
                 const auto [x, y] = cell(line, j);
@@ -67,7 +66,6 @@ std::vector<Match> DetectLines(const GameBoard& board, MatchType type) {
             i = last;  // the loop's step moves past the run
         }
     }
-    return matches;
 }
 
 struct Offset {
@@ -104,9 +102,9 @@ const std::array<ShapeTemplate, 4>& LTemplates() {
 }
 
 // Every template that fits at every cell, templates independent of each other.
-std::vector<Match> DetectShapes(const GameBoard& board, MatchType type, const std::array<ShapeTemplate, 4>& shapes) {
-    const ColorGrid grid(board);
-    std::vector<Match> matches;
+void DetectShapes(const GameBoard& board, MatchType type, const std::array<ShapeTemplate, 4>& shapes,
+                  std::vector<Match>& matches, MatchScratch& scratch) {
+    const ColorGrid grid(board, scratch.colors);
     for (int y = 0; y < board.height(); ++y) {
         for (int x = 0; x < board.width(); ++x) {
             const int color = grid.At(x, y);
@@ -115,8 +113,7 @@ std::vector<Match> DetectShapes(const GameBoard& board, MatchType type, const st
                 const bool fits = std::all_of(shape.base.begin(), shape.base.end(),
                                               [&](Offset o) { return grid.Is(x + o.dx, y + o.dy, color); });
                 if (!fits) continue;
-                Match match;
-                match.type = type;
+                Match match = scratch.Make(type);
                 for (const auto& o : shape.base) match.AddTile(board.GetTile(x + o.dx, y + o.dy));
                 for (const auto& arm : shape.arms) {
                     int cx = x + arm.start.dx, cy = y + arm.start.dy;
@@ -130,7 +127,6 @@ std::vector<Match> DetectShapes(const GameBoard& board, MatchType type, const st
             }
         }
     }
-    return matches;
 }
 
 bool Overlap(const Match& a, const Match& b) {
@@ -139,47 +135,78 @@ bool Overlap(const Match& a, const Match& b) {
     return false;
 }
 
-bool OverlapsAny(const Match& match, const std::vector<Match>& others) {
-    return std::any_of(others.begin(), others.end(), [&](const Match& other) { return Overlap(match, other); });
-}
-
-// `first`, then every line of `second` and `third` that shares no piece with `first`.
-std::vector<Match> KeepFirst(const std::vector<Match>& first, const std::vector<Match>& second,
-                             const std::vector<Match>& third) {
-    std::vector<Match> result = first;
-    for (const auto& match : second)
-        if (!OverlapsAny(match, first)) result.push_back(match);
-    for (const auto& match : third)
-        if (!OverlapsAny(match, first)) result.push_back(match);
-    return result;
-}
 
 }  // namespace
 
-std::vector<Match> HorizontalMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectLines(board, MatchType::Horizontal);
+Match MatchScratch::Make(MatchType type) {
+    Match match;
+    match.type = type;
+    if (!spareTiles.empty()) {
+        match.tiles = std::move(spareTiles.back());
+        spareTiles.pop_back();
+        match.tiles.clear();
+    }
+    return match;
 }
 
-std::vector<Match> VerticalMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectLines(board, MatchType::Vertical);
+void MatchScratch::Recycle(std::vector<Match>& matches) {
+    for (auto& match : matches)
+        if (match.tiles.capacity() > 0) spareTiles.push_back(std::move(match.tiles));
+    matches.clear();
 }
 
-std::vector<Match> TshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectShapes(board, MatchType::TShaped, TTemplates());
+std::vector<Match> MatchDetector::DetectMatches(const GameBoard& board) const {
+    std::vector<Match> matches;
+    MatchScratch scratch;
+    DetectMatches(board, matches, scratch);
+    return matches;
 }
 
-std::vector<Match> LshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    return DetectShapes(board, MatchType::LShaped, LTemplates());
+void HorizontalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& out,
+                                            MatchScratch& scratch) const {
+    DetectLines(board, MatchType::Horizontal, out, scratch);
+}
+
+void VerticalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& out,
+                                          MatchScratch& scratch) const {
+    DetectLines(board, MatchType::Vertical, out, scratch);
+}
+
+void TshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& out,
+                                         MatchScratch& scratch) const {
+    DetectShapes(board, MatchType::TShaped, TTemplates(), out, scratch);
+}
+
+void LshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& out,
+                                         MatchScratch& scratch) const {
+    DetectShapes(board, MatchType::LShaped, LTemplates(), out, scratch);
+}
+
+// The first non-empty of T shapes, L shapes and horizontal lines, whole; then the lines
+// (both directions after shapes, vertical after horizontal ones) that share no piece with it.
+void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches, std::vector<Match>& horizontal,
+                    std::vector<Match>& vertical, std::vector<Match>& out) {
+    std::vector<Match>& first = !tMatches.empty() ? tMatches : !lMatches.empty() ? lMatches : horizontal;
+    const std::size_t kept = first.size();
+    for (auto& match : first) out.push_back(std::move(match));
+    const auto joins = [&](const Match& match) {
+        for (std::size_t i = 0; i < kept; ++i)
+            if (Overlap(match, out[i])) return false;
+        return true;
+    };
+    if (&first != &horizontal)
+        for (auto& match : horizontal)
+            if (joins(match)) out.push_back(std::move(match));
+    for (auto& match : vertical)
+        if (joins(match)) out.push_back(std::move(match));
 }
 
 std::vector<Match> CombineMatches(const std::vector<Match>& tMatches, const std::vector<Match>& lMatches,
                                   const std::vector<Match>& horizontal, const std::vector<Match>& vertical) {
-    if (!tMatches.empty()) return KeepFirst(tMatches, horizontal, vertical);
-    if (!lMatches.empty()) return KeepFirst(lMatches, horizontal, vertical);
-    std::vector<Match> result = horizontal;
-    for (const auto& match : vertical)
-        if (!OverlapsAny(match, horizontal)) result.push_back(match);
-    return result;
+    auto t = tMatches, l = lMatches, h = horizontal, v = vertical;
+    std::vector<Match> out;
+    CombineMatches(t, l, h, v, out);
+    return out;
 }
 
 }  // namespace Korvane::Game::Common

@@ -132,7 +132,11 @@ void GameUi::SetProgressBar(int total) {
 
 void GameUi::UpdateGoals(const Common::GameState& state) {
     ++goalUpdates;
-    for (GoalUiElement* element : GoalElements()) element->UpdateGoal(state);
+    // Every explosion updates the goals: no list is made for it.
+    const Engine::GameObject* group = goalGroup ? goalGroup : &gameObject();
+    for (Engine::GameObject* child : group->children())
+        if (auto* element = child->GetComponent<GoalUiElement>(); element && !child->destroyPending())
+            element->UpdateGoal(state);
 }
 
 }  // namespace Korvane::Game::UI
