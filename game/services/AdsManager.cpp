@@ -88,7 +88,10 @@ void AdsManager::requestRewardAds() {
 }
 
 void AdsManager::showInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    if (interstitial && interstitial->IsLoaded()) {
+        interstitial->Show();
+        shownInterstitial = interstitial;
+    }
     requestInterstitial();  // a fresh one after every attempt
 }
 

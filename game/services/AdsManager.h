@@ -25,6 +25,9 @@ public:
     std::shared_ptr<Engine::Advert> bannerView;
     Engine::Vec2 adsize{320, 50};
     std::shared_ptr<Engine::Advert> interstitial;
+    // The interstitial on screen: kept alive to count down and close while its
+    // replacement loads in `interstitial`.
+    std::shared_ptr<Engine::Advert> shownInterstitial;
     std::shared_ptr<Engine::Advert> rewardedAd;
     bool isTestAdsEnabled = false;
     int count = 0;  // wins since the last rewarded video of the win schedule

@@ -63,6 +63,24 @@ TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
     EXPECT_EQ(world.store().GetInt(std::string(AnalyticsEvents::RewardAds.counterKey)), 0);  // no reward for these
 }
 
+// The interstitial's replacement loads while it shows: the one on screen still counts
+// down and reports its close.
+TEST_F(ServicesTest, AShownInterstitialCountsDownAndClosesWhileItsReplacementLoads) {
+    AdsManager::instance->aftreWinPopUp();
+    world.AdvanceFrames(1);
+    auto* countdown = world.Find("AdvertCountdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->GetComponent<Engine::Text>()->text, "Ad ends in 5");
+    world.Advance(2.5f);
+    EXPECT_EQ(countdown->GetComponent<Engine::Text>()->text, "Ad ends in 3");
+    world.Advance(3.0f);
+    EXPECT_EQ(countdown->GetComponent<Engine::Text>()->text, "Thanks for watching");
+    TapCloseAdvert();
+    EXPECT_EQ(Count("HandleAdClosed event received"), 1);
+    EXPECT_EQ(world.Find("AdvertCard"), nullptr);
+    EXPECT_TRUE(AdsManager::instance->interstitial->IsLoaded());  // the next one is ready
+}
+
 TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
     for (bool watchToEnd : {false, true}) {
         auto advert = world.adverts().Create(AdvertFormat::Rewarded, "unit");
