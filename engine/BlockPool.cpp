@@ -23,7 +23,7 @@ struct Lists {
         for (std::size_t c = 0; c < kClasses; ++c)
             for (FreeBlock* b = heads[c]; b;) {
                 FreeBlock* next = b->next;
-                ::operator delete(b, (c + 1) * kGrain);
+                ::operator delete(b);  // unsized: clang leaves sized delete off by default
                 b = next;
             }
     }
@@ -52,9 +52,9 @@ void* Allocate(std::size_t size) {
 void Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator delete(block, size);
+    if (c >= kClasses) return ::operator delete(block);
     Lists& lists = TheLists();
-    if (!lists.open) return ::operator delete(block, (c + 1) * kGrain);
+    if (!lists.open) return ::operator delete(block);
     auto* b = static_cast<FreeBlock*>(block);
     b->next = lists.heads[c];
     lists.heads[c] = b;
