@@ -4,6 +4,7 @@
 // end-of-level check follow them in any build, drawn or headless.
 #include <memory>
 
+#include "engine/BlockPool.h"
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -72,7 +73,8 @@ void GameBoard::ApplyGravityInternal() {
     auto cellPosition = [&](int x, int y) { return tilePositions[static_cast<std::size_t>(x + y * w)]; };
 
     // Falling, bottom row up, so every piece lands on what is already below it.
-    auto firstFallSound = std::make_shared<bool>(true);
+    // One landing sound a pass: the first piece down plays it (the flag lives in the engine's block pool).
+    auto firstFallSound = std::allocate_shared<bool>(Engine::BlockPool::Allocator<bool>(), true);
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             Tile* tile = GetTile(x, y);
