@@ -109,6 +109,34 @@ protected:
     std::unique_ptr<World> world_;
 };
 
+// A frame that shows what is already on screen is not drawn again; anything that
+// changes the picture (a move, a colour, a text) draws it, and a screenshot always does.
+TEST_F(SdlSmoke, AStillFrameIsNotDrawnAgainAndAnyChangeIs) {
+    SpriteRenderer& sprite = Sprite("red", {0, 0, 0}, {2, 2}, Color::Rgb(0xFF0000));
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    Text& label = UiObject("label", canvasObject, {0, 0.8f}, {1, 1}).AddComponent<Text>();
+    label.text = "12";
+    const auto step = [&] {
+        world_->Step(1.f / 60);
+        return !backend_->Still();
+    };
+    EXPECT_TRUE(step()) << "the first frame";
+    EXPECT_FALSE(step()) << "nothing changed";
+    EXPECT_FALSE(step());
+    sprite.transform().localPosition.x += 0.5f;
+    EXPECT_TRUE(step()) << "moved";
+    EXPECT_FALSE(step());
+    sprite.color.a = 0.5f;
+    EXPECT_TRUE(step()) << "faded";
+    label.text = "11";
+    EXPECT_TRUE(step()) << "a new text";
+    EXPECT_FALSE(step());
+    const Rgb before = Png(Shot("still")).At(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(before, {0xFF / 2 + 0x10 / 2, 0x20 / 2, 0x30 / 2}, 24)) << "a screenshot draws the frame";
+}
+
 TEST_F(SdlSmoke, DrawsSpritesBySortOrderThenTheCanvasAndSavesThePng) {
     // Green is created first but sorts above blue; the magenta sprite is inactive.
     Sprite("green", {1.5f, 0, 0}, {1, 1}, Color::Rgb(0x00FF00), 1);
