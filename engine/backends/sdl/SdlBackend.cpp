@@ -110,8 +110,13 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     s.videoStarted = true;
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
 
-    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
-                                std::max(height, 1), SDL_WINDOW_RESIZABLE);
+    // Made for OpenGL from the start: the accelerated renderer would otherwise destroy
+    // the window it is given and map a new one. Drivers without OpenGL get a plain one.
+    for (const Uint32 gl : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
+        s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
+        if (s.window) break;
+    }
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, std::min(width, 180), std::min(height, 320));
 
