@@ -57,11 +57,13 @@ void BuyLivesPopup::DisableRefillButton() {
 
 void BuyLivesPopup::OnLivesCountdownUpdated(double secondsLeft, int lives) {
     if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::TimeText(secondsLeft);
+    if (nextLifeCaptionText) nextLifeCaptionText->text = kNextLifeCaption;
     UpdateLifeSprites(lives);
 }
 
 void BuyLivesPopup::OnLivesCountdownFinished(int lives) {
     if (timeToNextLifeText) timeToNextLifeText->text = Common::LivesSystem::kFullText;
+    if (nextLifeCaptionText) nextLifeCaptionText->text = kFullCaption;
     UpdateLifeSprites(lives);
 }
 
@@ -132,8 +134,10 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
         popup.lifeImages.push_back(&image);
     }
 
-    P::Label(world, "NextLifeCaption", root, reward ? "Your free life is ready" : "Next life in", 44,
-             P::kSoftInk, {0, 100}, {800, 70});
+    auto& caption = P::Label(world, "NextLifeCaption", root,
+                             reward ? "Your free life is ready" : BuyLivesPopup::kNextLifeCaption, 44,
+                             P::kSoftInk, {0, 100}, {800, 70});
+    if (!reward) popup.nextLifeCaptionText = &caption;
     auto& clock = P::Centered(world, "Clock", root, {-170, -10}, {110, 110}).gameObject();
     P::AddImage(clock, Names::kIconClock);
     auto& time = P::Centered(world, "TimeToNextLife", root, {40, -10}, {340, 130}).gameObject();

@@ -23,6 +23,8 @@ public:
     std::vector<Engine::Image*> lifeImages;  // five
     Engine::Text* refillCostText = nullptr;
     Engine::Text* timeToNextLifeText = nullptr;
+    // Over the time in the shop: what it counts down to, or that there is nothing to wait for.
+    Engine::Text* nextLifeCaptionText = nullptr;
     UI::UiBurst* lifeParticles = nullptr;
     Korvane::Core::AnimatedButton* refillButton = nullptr;
     Engine::Image* refillButtonImage = nullptr;
@@ -39,6 +41,8 @@ public:
     void DisableRefillButton();
 
     static constexpr int kShownLives = 5;
+    static constexpr const char* kNextLifeCaption = "Next life in";
+    static constexpr const char* kFullCaption = "Your lives are full";
 
 protected:
     void PlayRefillEffects();

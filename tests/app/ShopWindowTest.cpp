@@ -68,10 +68,12 @@ TEST_F(ShopWindow, LivesShopFillsItsHeartsAndTicks) {
     auto* popup = world_->FindObjectOfType<Popups::BuyLivesPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->timeToNextLifeText->text, "12:33");
+    EXPECT_EQ(popup->nextLifeCaptionText->text, "Next life in");
     Tap("RefillButton");
     world_->Advance(0.3f);
     Shot("shop-lives-refilled");
     EXPECT_EQ(popup->timeToNextLifeText->text, "Full");
+    EXPECT_EQ(popup->nextLifeCaptionText->text, "Your lives are full");  // not "Next life in Full"
 }
 
 TEST_F(ShopWindow, AdvertLifePopup) {
