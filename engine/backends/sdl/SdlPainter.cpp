@@ -94,7 +94,7 @@ SdlPainter::Placement SdlPainter::Placement::Then(const Placement& inner) const 
 SdlPainter::SdlPainter(SDL_Renderer* renderer)
     : renderer_(renderer), images_(renderer), texts_(renderer), overlay_(renderer) {}
 
-bool SdlPainter::Draw(World& world, bool force) {
+void SdlPainter::RecordFrame(World& world) {
     screenWidth_ = world.screenWidth();
     screenHeight_ = world.screenHeight();
     clipped_ = false;
@@ -129,6 +129,14 @@ bool SdlPainter::Draw(World& world, bool force) {
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) DrawCanvas(world, *canvas);
+}
+
+bool SdlPainter::Draw(World& world, bool force) {
+    // Pictures the frame needs that are not made yet are drawn all at once, then the
+    // frame is written down again with them.
+    images_.BeginCollecting();
+    RecordFrame(world);
+    if (images_.EndCollecting(world.images())) RecordFrame(world);
 
     frame_.texturesMade = images_.made() + texts_.made();
     const ImDrawData* overlay = world.immediateUi().DrawData();

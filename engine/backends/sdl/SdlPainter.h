@@ -50,6 +50,7 @@ private:
         const Component* component;
         bool particles;
     };
+    void RecordFrame(World& world);  // writes the frame down in frame_
     void DrawWorld(World& world, const Camera& camera);
     void DrawCanvas(World& world, Canvas& canvas);
     void DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement, Vec2 scale,

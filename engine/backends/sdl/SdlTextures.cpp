@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 #include "engine/Log.h"
 
@@ -101,15 +102,36 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         if (warned_.insert(name).second) LogWarning("No picture named '" + name + "'");
         return nullptr;
     }
-    const Bitmap bitmap = source->draw(width, height);
+    if (collecting_) {
+        if (std::find(missing_.begin(), missing_.end(), key) == missing_.end()) missing_.push_back(std::move(key));
+        return nullptr;
+    }
+    return Add(std::move(key), source->draw(width, height));
+}
+
+SDL_Texture* ImageCache::Add(Key key, const Bitmap& bitmap) {
     Entry entry{nullptr, frame_};
     if (bitmap.width > 0 && bitmap.height > 0 &&
         bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4)
         entry.texture = Upload(bitmap);
-    else if (warned_.insert(name).second)
-        LogWarning("Picture '" + name + "' drew no usable bitmap");
-    entries_.emplace(std::move(key), entry);
-    return entry.texture;
+    else if (warned_.insert(std::get<0>(key)).second)
+        LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
+    return entries_.emplace(std::move(key), entry).first->second.texture;
+}
+
+bool ImageCache::EndCollecting(const ImageRegistry& images) {
+    collecting_ = false;
+    if (missing_.empty()) return false;
+    // The pictures are drawn side by side (cairo keeps each drawing to itself); the
+    // textures are made here, on the renderer's thread.
+    std::vector<std::future<Bitmap>> drawn;
+    for (const Key& key : missing_) {
+        const ImageSource* source = images.Find(std::get<0>(key));
+        drawn.push_back(std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return source->draw(w, h); }));
+    }
+    for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
+    missing_.clear();
+    return true;
 }
 
 SDL_Texture* ImageCache::Dot() {

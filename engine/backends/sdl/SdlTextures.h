@@ -28,6 +28,11 @@ public:
 
     // `name` drawn at about width x height pixels; null when unknown or undrawable.
     SDL_Texture* Get(const ImageRegistry& images, const std::string& name, int width, int height);
+    // While collecting, Get draws nothing: a picture not made yet reads as null and is
+    // written down; EndCollecting then draws all of them at once, on worker threads
+    // where there are any, and uploads them. Returns whether it made any.
+    void BeginCollecting() { collecting_ = true; }
+    bool EndCollecting(const ImageRegistry& images);
     // A soft white dot, for particles whose picture is not registered.
     SDL_Texture* Dot();
     void EndFrame();
@@ -42,6 +47,7 @@ private:
     };
     using Key = std::tuple<std::string, int, int>;
     SDL_Texture* Upload(const Bitmap& bitmap);
+    SDL_Texture* Add(Key key, const Bitmap& bitmap);
     void Clear();
 
     SDL_Renderer* renderer_;
@@ -52,6 +58,8 @@ private:
     int version_ = -1;
     long frame_ = 0;
     unsigned long made_ = 0;
+    bool collecting_ = false;
+    std::vector<Key> missing_;  // asked for while collecting
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
