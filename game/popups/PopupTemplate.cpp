@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/ArtNames.h"
+#include "game/core/SceneTransition.h"
 
 namespace Korvane::Game::Popups::Template {
 
@@ -123,13 +124,27 @@ Core::AnimatedButton& Button(Engine::World& world, const std::string& name, Engi
     return button;
 }
 
-Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel, std::function<void()> onClick,
-                                  const std::string& name) {
-    auto& button = Button(world, name, panel, Names::kIconClose, "", {0, 0}, {130, 130}, std::move(onClick));
+Core::AnimatedButton& Anchored(Core::AnimatedButton& button, Vec2 anchor, Vec2 position) {
     auto* rect = button.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {1, 1};
-    rect->anchoredPosition = {-30, -30};
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = position;
     return button;
+}
+
+void GoesToScene(Core::AnimatedButton& button, const std::string& scene, float seconds) {
+    auto& transition = button.gameObject().AddComponent<Core::SceneTransition>();
+    transition.scene = scene;
+    transition.duration = seconds;
+    Engine::Handle<Core::SceneTransition> handle(&transition);
+    button.onClick().AddListener([handle] {
+        if (auto* t = handle.Get()) t->PerformTransition();
+    });
+}
+
+Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel,
+                                  std::function<void()> onClick, const std::string& name) {
+    return Anchored(Button(world, name, panel, Names::kIconClose, "", {0, 0}, {130, 130}, std::move(onClick)),
+                    {1, 1}, {-30, -30});
 }
 
 }  // namespace Korvane::Game::Popups::Template

@@ -55,6 +55,11 @@ Engine::Text& TitleRibbon(Engine::World& world, Engine::GameObject& panel, const
 Core::AnimatedButton& Button(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                              const std::string& sprite, const std::string& label, Engine::Vec2 position,
                              Engine::Vec2 size, std::function<void()> onClick = {}, float fontSize = 64);
+// Moves `button` to `position` from a point of its parent (`anchor`: {0, 0} is the
+// bottom left corner, {1, 1} the top right), for buttons pinned to a screen edge.
+Core::AnimatedButton& Anchored(Core::AnimatedButton& button, Engine::Vec2 anchor, Engine::Vec2 position);
+// A press on `button` fades to `scene` over `seconds`.
+void GoesToScene(Core::AnimatedButton& button, const std::string& scene, float seconds = 0.6f);
 // The round close button at the panel's top-right corner.
 Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel, std::function<void()> onClick,
                                   const std::string& name = "CloseButton");

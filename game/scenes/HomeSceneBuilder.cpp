@@ -4,7 +4,6 @@
 #include <string>
 
 #include "art/ArtNames.h"
-#include "game/core/SceneTransition.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/MetaPopups.h"
 #include "game/popups/PopupTemplate.h"
@@ -49,10 +48,9 @@ public:
 Core::AnimatedButton& IconButton(Engine::World& world, Engine::GameObject& parent, const std::string& name,
                                  const std::string& icon, const std::string& iconOff, Vec2 anchor, Vec2 at,
                                  std::function<void()> onClick) {
-    auto& button = T::Button(world, name, parent, Names::kButtonRound, "", {0, 0}, {150, 150}, std::move(onClick));
-    auto* rect = button.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->anchoredPosition = at;
+    auto& button = T::Anchored(
+        T::Button(world, name, parent, Names::kButtonRound, "", {0, 0}, {150, 150}, std::move(onClick)),
+        anchor, at);
     // The first child carries the picture that swaps between on and off.
     auto& picture = T::Ui(world, "Icon", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-56, -56});
     auto& image = T::AddImage(picture.gameObject(), icon);
@@ -97,16 +95,7 @@ void BuildHomeScene(Engine::World& world) {
     }
 
     auto& play = T::Button(world, "PlayButton", canvasObject, Names::kButtonGreen, "Play", {0, 0}, {640, 200}, {}, 96);
-    auto* rect = play.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 0};
-    rect->anchoredPosition = {0, 480};
-    auto& transition = play.gameObject().AddComponent<Core::SceneTransition>();
-    transition.scene = LevelSceneName;
-    transition.duration = 0.6f;
-    Engine::Handle<Core::SceneTransition> handle(&transition);
-    play.onClick().AddListener([handle] {
-        if (auto* t = handle.Get()) t->PerformTransition();
-    });
+    T::GoesToScene(T::Anchored(play, {0.5f, 0}, {0, 480}), LevelSceneName);
 
     scene.soundButton = &IconButton(world, canvasObject, "SoundButton", Names::kIconSound, Names::kIconSoundOff,
                                     {0, 0}, {130, 150}, T::Bind(scene, &HomeScene::OnSoundButtonPressed))

@@ -14,7 +14,6 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/common/ScreenSetup.h"
 #include "game/core/FileUtils.h"
-#include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/MetaPopups.h"
 #include "game/popups/PopupTemplate.h"
@@ -146,10 +145,9 @@ private:
 // A tab hanging under a bar: the advert clapper, the prize's picture and what it gives.
 Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, Engine::GameObject& bar, Vec2 at,
                                 const char* prize, const std::string& label, std::function<void()> onClick) {
-    auto& tab = T::Button(world, name, bar, Names::kButtonBlue, "", {0, 0}, {250, 96}, std::move(onClick));
-    auto* rect = tab.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 0};
-    rect->anchoredPosition = at;
+    auto& tab = T::Anchored(
+        T::Button(world, name, bar, Names::kButtonBlue, "", {0, 0}, {250, 96}, std::move(onClick)), {0.5f, 0},
+        at);
     auto& clapper = T::Centered(world, "Icon", tab.gameObject(), {-80, 2}, {70, 70});
     T::AddImage(clapper.gameObject(), Names::kIconAdvert).preserveAspect = true;
     auto& picture = T::Centered(world, "Prize", tab.gameObject(), {82, 2}, {62, 62});
@@ -194,29 +192,20 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& s
 void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& scene) {
     auto& wheel = T::Button(world, "SpinWheelButton", canvas, Names::kWheel, "", {0, 0}, {230, 230},
                             T::Bind(scene, &LevelScene::OnSpinWheelButtonPressed));
-    auto* rect = wheel.gameObject().GetComponent<Engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = {150, 160};
+    T::Anchored(wheel, {0, 0}, {150, 160});
     auto& tag = T::Ui(world, "Tag", wheel.gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -6}, {230, 74});
     T::AddImage(tag.gameObject(), Names::kButtonOrange);
     auto& text = T::Ui(world, "Label", tag.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 2}, {-20, 0});
     T::AddText(text.gameObject(), "Spin!", 48, T::kWhite, Engine::TextAlign::Center, T::OutlineFor(Names::kButtonOrange));
 
     // Back to the title screen, in the corner opposite the wheel.
-    auto& home = T::Button(world, "HomeButton", canvas, Names::kButtonRound, "", {0, 0}, {150, 150}, {});
-    auto* homeRect = home.gameObject().GetComponent<Engine::RectTransform>();
-    homeRect->anchorMin = homeRect->anchorMax = {1, 0};
-    homeRect->anchoredPosition = {-130, 150};
+    auto& home =
+        T::Anchored(T::Button(world, "HomeButton", canvas, Names::kButtonRound, "", {0, 0}, {150, 150}, {}),
+                    {1, 0}, {-130, 150});
     auto& icon = T::Ui(world, "Icon", home.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-56, -56});
     T::AddImage(icon.gameObject(), Names::kIconPlay).color = T::kWhite;
     icon.gameObject().transform.localRotation = 180;  // points back
-    auto& transition = home.gameObject().AddComponent<Core::SceneTransition>();
-    transition.scene = "HomeScene";
-    transition.duration = 0.6f;
-    Engine::Handle<Core::SceneTransition> handle(&transition);
-    home.onClick().AddListener([handle] {
-        if (auto* t = handle.Get()) t->PerformTransition();
-    });
+    T::GoesToScene(home, "HomeScene");
 }
 
 Engine::GameObject* BuildAvatar(Engine::World& world) {
