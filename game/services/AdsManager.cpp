@@ -3,17 +3,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/services/SingleInstance.h"
 
 AdsManager* AdsManager::instance = nullptr;
 
-void AdsManager::Awake() {
-    if (instance && instance != this) {
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    if (!gameObject().parent()) gameObject().world().DontDestroyOnLoad(gameObject());
-}
+void AdsManager::Awake() { KeepSingleInstance(*this); }
 
 void AdsManager::Start() {
     if (instance != this) return;

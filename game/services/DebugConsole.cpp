@@ -9,6 +9,7 @@
 #include "engine/DeviceInfo.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/services/SingleInstance.h"
 
 Log* Log::instance = nullptr;
 Log::Menu Log::menu = Log::Menu::None;
@@ -58,12 +59,7 @@ void Log::Awake() {
         world.Destroy(*this);
         return;
     }
-    if (instance && instance != this) {
-        world.Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    if (!gameObject().parent()) world.DontDestroyOnLoad(gameObject());
+    if (!KeepSingleInstance(*this)) return;
     logListener_ = Engine::SubscribeLog([](Engine::LogLevel, const std::string& line) {
         consoleUI += '(';
         consoleUI += std::to_string(++logNo);

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/SingleInstance.h"
 
 void SocialSdkManager::OnApplicationPause(bool paused) {
     if (!paused) Activate();  // back from the background: the app counts as started again
@@ -58,14 +59,7 @@ void MediationInit::Start() {
 
 SessionManager* SessionManager::instance = nullptr;
 
-void SessionManager::Awake() {
-    if (instance && instance != this) {
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    if (!gameObject().parent()) gameObject().world().DontDestroyOnLoad(gameObject());
-}
+void SessionManager::Awake() { KeepSingleInstance(*this); }
 
 void SessionManager::OnDestroy() {
     if (instance == this) instance = nullptr;
