@@ -103,7 +103,8 @@ Engine::GameObject* BuildDailyBonusPopup(Engine::World& world) {
         widget.itemImage = &T::AddImage(picture.gameObject(), "");
         widget.itemImage->preserveAspect = true;
         widget.amountText = &T::Label(world, "Amount", tile, "", 50, T::kInk, {0, -104}, {200, 60});
-        auto& tick = T::Centered(world, "Tick", tile, {size.x / 2 - 28, -size.y / 2 + 64}, {70, 70});
+        // On the picture's corner, clear of the amount under it.
+        auto& tick = T::Centered(world, "Tick", tile, {size.x / 2 - 28, -size.y / 2 + 118}, {70, 70});
         widget.tickImage = &T::AddImage(tick.gameObject(), Names::kGoalTick);
         tick.gameObject().SetActive(false);
         popup.items.push_back(&widget);

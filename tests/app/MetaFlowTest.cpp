@@ -98,6 +98,14 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
     EXPECT_EQ(Store(*d).GetInt("daily_bonus_day"), 1);
     EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
+    for (int day = 1; day <= 7; ++day) {  // a collected day's tick leaves its amount readable
+        auto* tile = d->world().Find("Day" + std::to_string(day));
+        ASSERT_NE(tile, nullptr);
+        const auto tick = tile->FindChild("Tick")->GetComponent<Engine::RectTransform>()->ScreenRect();
+        const auto amount = tile->FindChild("Amount")->GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(tick.y + tick.h <= amount.y || amount.y + amount.h <= tick.y)
+            << "day " << day << ": " << tick.y << "+" << tick.h << " " << amount.y << "+" << amount.h;
+    }
     const int coins = Store(*d).GetInt("num_coins");
     ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // Coins1, 50
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 50);
