@@ -76,9 +76,7 @@ void BuildHomeScene(Engine::World& world) {
     T::AddImage(background.gameObject(), Names::kHomeBackground);
 
     // The balance and the lives, which the daily bonus fills.
-    auto& bars = T::Ui(world, "TopBar", canvasObject, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
-    UI::BuildBuyLivesBar(world, bars, &scene, -262);
-    UI::BuildBuyCoinsBar(world, bars, &scene, 262);
+    UI::BuildShopBarsStrip(world, canvasObject, &scene);
 
     auto& logo = T::Ui(world, "Logo", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -520}, {900, 450});
     T::AddImage(logo.gameObject(), Names::kLogo).preserveAspect = true;

@@ -158,10 +158,8 @@ Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, E
 }
 
 void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& scene) {
-    auto& bar = T::Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
+    auto& bar = UI::BuildShopBarsStrip(world, canvas, &scene);
     T::AddImage(bar, "", Color::Rgb(0x3A1E6A, 0.55f));
-    UI::BuildBuyLivesBar(world, bar, &scene, -262);
-    UI::BuildBuyCoinsBar(world, bar, &scene, 262);
 
     // One advert component serves both tabs: a reward grants whatever was asked of it.
     auto& adverts = world.CreateObject("RewardedAdButton", &bar);

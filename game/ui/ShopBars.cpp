@@ -116,6 +116,13 @@ Engine::GameObject& Pill(Engine::World& world, const std::string& name, Engine::
 
 }  // namespace
 
+Engine::GameObject& BuildShopBarsStrip(Engine::World& world, Engine::GameObject& canvas, Core::BaseScene* scene) {
+    auto& strip = P::Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
+    BuildBuyLivesBar(world, strip, scene, -262);
+    BuildBuyCoinsBar(world, strip, scene, 262);
+    return strip;
+}
+
 BuyLivesBar& BuildBuyLivesBar(Engine::World& world, Engine::GameObject& parent, Core::BaseScene* levelScene,
                               float x) {
     auto& pill = Pill(world, "BuyLivesBar", parent, x);
