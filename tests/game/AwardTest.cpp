@@ -18,6 +18,7 @@
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "GameSceneFixture.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -32,44 +33,9 @@ using Common::LimitType;
 using Scenes::LevelState;
 
 // The level flow as the game builds it, past the goals popup.
-struct AwardScene {
-    explicit AwardScene(Common::Level level) {
-        Engine::WorldOptions options;
-        options.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.seed = 11;
-        world = std::make_unique<Engine::World>(options);
-        for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-            for (const auto& name : *list) {
-                Engine::AudioClip clip;
-                clip.name = name;
-                clip.samples.assign(64, 0.0f);
-                world->audioClips().Register(std::move(clip));
-            }
-        Common::BuildGameManager(*world);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
-        Scenes::RegisterGameScene(*world);
-        world->LoadSceneNow(Scenes::GameSceneName);
-        board = world->FindObjectOfType<Common::GameBoard>();
-        scene = world->FindObjectOfType<Scenes::GameScene>();
-        board->levelOverride = std::move(level);
-        world->Advance(Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f);
-    }
-    void Swap(int ax, int ay, int bx, int by) {
-        auto cell = [&](int x, int y) {
-            return Engine::Camera::main()->WorldToScreenPoint(
-                board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
-        };
-        Engine::Drag(*world, cell(ax, ay), cell(bx, by), 2);
-    }
-    bool Open(const std::string& name) const {
-        for (const auto& popup : scene->currentPopups)
-            if (popup && popup->name == name) return true;
-        return false;
-    }
-
-    std::unique_ptr<Engine::World> world;
-    Common::GameBoard* board = nullptr;
-    Scenes::GameScene* scene = nullptr;
+struct AwardScene : MMTest::GameSceneFixture {
+    explicit AwardScene(Common::Level level) : GameSceneFixture(std::move(level), 11) {}
+    void Swap(int ax, int ay, int bx, int by) { Drag(ax, ay, bx, by); }
 };
 
 std::shared_ptr<Common::Goal> ScoreGoal(int score) {

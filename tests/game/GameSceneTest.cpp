@@ -23,6 +23,7 @@
 #include "game/services/AdsManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/ui/GameUi.h"
+#include "GameSceneFixture.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -33,62 +34,14 @@ namespace {
 using namespace Korvane::Game;
 using Scenes::LevelState;
 
-constexpr float kIntro = Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f;
+constexpr float kIntro = MMTest::GameSceneFixture::kIntro;
 
-struct Scene {
-    explicit Scene(Common::Level level, bool pastIntro = true) {
-        Engine::WorldOptions options;
-        options.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.seed = 5;
-        world = std::make_unique<Engine::World>(options);
-        for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-            for (const auto& name : *list) Silence(name);
-        Silence(Korvane::Art::kMusicLoop);
-        Common::BuildGameManager(*world);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
-        Scenes::RegisterGameScene(*world);
-        world->LoadSceneNow(Scenes::GameSceneName);
-        board = world->FindObjectOfType<Common::GameBoard>();
-        scene = world->FindObjectOfType<Scenes::GameScene>();
-        board->levelOverride = std::move(level);
-        if (pastIntro) world->Advance(kIntro);
-    }
-    void Silence(const std::string& name) {
-        Engine::AudioClip clip;
-        clip.name = name;
-        clip.samples.assign(64, 0.0f);
-        world->audioClips().Register(std::move(clip));
-    }
-    Engine::Vec2 Cell(int x, int y) const {
-        return Engine::Camera::main()->WorldToScreenPoint(
-            board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
-    }
+struct Scene : MMTest::GameSceneFixture {
+    explicit Scene(Common::Level level, bool pastIntro = true) : GameSceneFixture(std::move(level), 5, pastIntro) {}
     void Swap(int ax, int ay, int bx, int by, float after = 4) {
-        Engine::Drag(*world, Cell(ax, ay), Cell(bx, by), 2);
+        Drag(ax, ay, bx, by);
         world->Advance(after);  // the move and whatever cascades it sets off
     }
-    // Presses a button by name and lets its 0.1 s action delay pass.
-    void Tap(const std::string& name) {
-        ASSERT_TRUE(Engine::ClickObject(*world, name)) << name;
-        world->Advance(0.15f);
-    }
-    std::vector<std::string> Popups() const {
-        std::vector<std::string> names;
-        for (const auto& popup : scene->currentPopups)
-            if (popup) names.push_back(popup->name);
-        return names;
-    }
-    template <class T>
-    T* Top() const {
-        return scene->currentPopups.empty() || !scene->currentPopups.back()
-                   ? nullptr
-                   : scene->currentPopups.back()->GetComponent<T>();
-    }
-    Engine::KeyValueStore& store() const { return world->store(); }
-
-    std::unique_ptr<Engine::World> world;
-    Common::GameBoard* board = nullptr;
-    Scenes::GameScene* scene = nullptr;
 };
 
 std::shared_ptr<Common::Goal> ScoreGoal(int score) {

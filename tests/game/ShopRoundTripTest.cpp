@@ -26,6 +26,7 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
+#include "GameSceneFixture.h"
 
 namespace {
 
@@ -50,48 +51,27 @@ Common::Level OneMoveLevel() {
 class ShopTrips : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::WorldOptions options;
-        options.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.seed = 5;
-        world = std::make_unique<Engine::World>(options);
-        Common::BuildGameManager(*world);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
-        Scenes::RegisterGameScene(*world);
-        world->LoadSceneNow(Scenes::GameSceneName);
-        board = world->FindObjectOfType<Common::GameBoard>();
-        scene = world->FindObjectOfType<Scenes::GameScene>();
+        game = std::make_unique<MMTest::GameSceneFixture>(OneMoveLevel(), 5, false);
+        world = game->world.get();
+        board = game->board;
+        scene = game->scene;
         ASSERT_NE(board, nullptr);
-        board->levelOverride = OneMoveLevel();
         world->Advance(3);  // past the goals popup
     }
-    void TearDown() override {
-        world.reset();
-        Common::PuzzleMatchManager::instance = nullptr;
-    }
+    void TearDown() override { game.reset(); }
 
     // The one move of the level, and what follows it.
     void SpendTheMove() {
-        auto cell = [this](int x, int y) {
-            return Engine::Camera::main()->WorldToScreenPoint(
-                board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
-        };
-        Engine::Drag(*world, cell(2, 0), cell(3, 0), 2);
+        game->Drag(2, 0, 3, 0);
         world->Advance(4);
     }
-    void Tap(const std::string& name, float after = 0.6f) {
-        ASSERT_TRUE(Engine::ClickObject(*world, name)) << name;
-        world->Advance(after);  // the button's delay and the popups' fades
-    }
-    std::vector<std::string> Popups() const {
-        std::vector<std::string> names;
-        for (const auto& popup : scene->currentPopups)
-            if (popup) names.push_back(popup->name);
-        return names;
-    }
+    void Tap(const std::string& name, float after = 0.6f) { game->Tap(name, after); }  // and the popups' fades
+    std::vector<std::string> Popups() const { return game->Popups(); }
     int Coins() { return world->store().GetInt("num_coins"); }
     int Lives() { return world->store().GetInt("num_lives"); }
 
-    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<MMTest::GameSceneFixture> game;
+    Engine::World* world = nullptr;
     Common::GameBoard* board = nullptr;
     Scenes::GameScene* scene = nullptr;
 };
