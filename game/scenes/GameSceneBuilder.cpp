@@ -14,14 +14,14 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/common/ScreenSetup.h"
 #include "game/common/TutorialPointer.h"
-#include "game/core/SoundManager.h"
 #include "game/core/AnimatedButton.h"
+#include "game/core/SoundManager.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/InLevelPopups.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/StartupServices.h"
-#include "game/popups/BuyBoostersPopup.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
@@ -66,8 +66,10 @@ public:
         if (!camera || world.screenWidth() <= 0 || world.screenHeight() <= 0) return;
         // A window made landscape scales the canvas by its height, or the top bar
         // would grow over the board.
-        if (canvas) canvas->matchWidthOrHeight = world.screenWidth() > world.screenHeight() ? 1.0f : configuredMatch_;
-        const float aspect = static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
+        if (canvas)
+            canvas->matchWidthOrHeight = world.screenWidth() > world.screenHeight() ? 1.0f : configuredMatch_;
+        const float aspect =
+            static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
         if (board && board->width() > 0 && board->tileW > 0 && board->tileH > 0) {
             const float z = board->gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
             const float span = board->tileW * static_cast<float>(std::max(board->width() - 1, 1));
@@ -75,7 +77,8 @@ public:
             float topRoom = kTopRoom;
             if (topBar) {
                 const auto bar = topBar->ScreenRect();
-                topRoom = std::max(topRoom, (bar.y + bar.h) / static_cast<float>(world.screenHeight()) + 0.015f);
+                topRoom =
+                    std::max(topRoom, (bar.y + bar.h) / static_cast<float>(world.screenHeight()) + 0.015f);
             }
             const float band = std::max(0.3f, 1 - topRoom - kBottomRoom);
             const float boardH = board->tileH * static_cast<float>(board->height());
@@ -145,18 +148,24 @@ struct Tutorial {
 // ribbon over the panel, and the pointing hand that glides over the board.
 Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
     Tutorial t;
+    // The panel ends short of the pause button in the bottom-right corner.
+    constexpr float kLeft = 45, kRight = 190, kPad = 40;
     auto& background =
-        Ui(world, "TutorialBackground", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 44}, {-90, 236}).gameObject();
+        Ui(world, "TutorialBackground", canvas, {0, 0}, {1, 0}, {0, 0}, {kLeft, 44}, {-(kLeft + kRight), 236})
+            .gameObject();
     AddImage(background, Names::kPanel, {1, 1, 1, 0.96f});
     background.SetActive(false);
     t.background = &background;
 
-    auto& text = Ui(world, "TutorialText", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 52}, {-170, 200}).gameObject();
+    auto& text = Ui(world, "TutorialText", canvas, {0, 0}, {1, 0}, {0, 0}, {kLeft + kPad, 52},
+                    {-(kLeft + kRight + 2 * kPad), 200})
+                     .gameObject();
     AddText(text, "", 50, kInk);
     text.SetActive(false);
     t.text = &text;
 
-    auto& title = Ui(world, "TutorialTitle", canvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 44 + 236}, {440, 92})
+    auto& title = Ui(world, "TutorialTitle", canvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f},
+                     {(kLeft - kRight) / 2, 44 + 236}, {440, 92})
                       .gameObject();
     AddImage(title, Names::kButtonOrange);
     auto& label = FullText(world, "Label", title, "Tutorial", 52, {1, 1, 1, 1});
@@ -182,7 +191,8 @@ Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
 // The pause button, in a holder named "SettingsButton" that the pause menu lifts
 // above itself while it is open.
 void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScene& scene) {
-    auto& holder = Ui(world, "SettingsButton", canvas, {1, 0}, {1, 0}, {1, 0}, {-24, 30}, {150, 150}).gameObject();
+    auto& holder =
+        Ui(world, "SettingsButton", canvas, {1, 0}, {1, 0}, {1, 0}, {-24, 30}, {150, 150}).gameObject();
     auto& button = Ui(world, "PauseButton", holder, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
     AddImage(button, Names::kButtonRound, {}, true);
     auto& icon = Ui(world, "Icon", button, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-56, -56}).gameObject();
@@ -199,17 +209,18 @@ void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScen
 }  // namespace
 
 const std::vector<std::string>& PermanentSounds() {
-    static const std::vector<std::string> names = {"Button",           "CoinsPopButton",  "BuyPopButton",
-                                                   "Rain",             Art::kWinFanfare, Art::kLoseSting};
+    static const std::vector<std::string> names = {"Button", "CoinsPopButton", "BuyPopButton",
+                                                   "Rain",   Art::kWinFanfare, Art::kLoseSting};
     return names;
 }
 
 const std::vector<std::string>& BoardSounds() {
     static const std::vector<std::string> names = {
-        "CandyMatch", "CandyFalling",    "Error",       "LineVerticalHorizontal", "CandyWrap",
-        "ColorBomb",  "Honey",           "Ice",         "Syrup",                  "Marshmallow",
-        "Chocolate",  "ChocolateExpand", "Collectable", "BoosterAward",           "ReachedGoal",
-        "StarProgressBar",               "ComplimentText"};
+        "CandyMatch",    "CandyFalling", "Error",       "LineVerticalHorizontal",
+        "CandyWrap",     "ColorBomb",    "Honey",       "Ice",
+        "Syrup",         "Marshmallow",  "Chocolate",   "ChocolateExpand",
+        "Collectable",   "BoosterAward", "ReachedGoal", "StarProgressBar",
+        "ComplimentText"};
     return names;
 }
 
