@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/StoreLockHolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,38 +38,18 @@ TEST(StoreInUse, TheGameStopsAndLeavesALockedStoreAlone) {
     }
     const std::string before = Slurp(store);
 
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        close(ready[0]);
-        close(release[1]);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(store.c_str(), &db) != SQLITE_OK) _exit(3);
-        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
-        char byte = 'l';
-        if (write(ready[1], &byte, 1) != 1) _exit(5);
-        if (read(release[0], &byte, 1) != 1) _exit(6);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    MMTest::StoreLockHolder lock(store);
+    ASSERT_TRUE(lock.Held());
 
-    const std::string command = std::string(MM_BINARY) + " --headless --frames 2 --store '" + store + "' 2>'" +
-                                (dir / "err").string() + "'";
+    const std::string command = std::string(MM_BINARY) + " --headless --frames 2 --store '" + store +
+                                "' 2>'" + (dir / "err").string() + "'";
     const int status = std::system(command.c_str());
-    ASSERT_EQ(write(release[1], "r", 1), 1);
-    int holderStatus = 0;
-    waitpid(holder, &holderStatus, 0);
+    EXPECT_EQ(lock.Release(), 0);
 
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Slurp(dir / "err").find("is in use by another program"), std::string::npos) << Slurp(dir / "err");
+    EXPECT_NE(Slurp(dir / "err").find("is in use by another program"), std::string::npos)
+        << Slurp(dir / "err");
     EXPECT_EQ(Slurp(store), before);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/StoreLockHolder.h"
 
 namespace fs = std::filesystem;
 using Engine::KeyValueStore;
@@ -336,28 +337,8 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsInUseNotDamaged) {
         store.SetInt("next_level", 7);
     }
     const std::string before = ReadFile(file_);
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        close(release[1]);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file_.c_str(), &db) != SQLITE_OK) _exit(3);
-        if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(4);
-        char byte = 'l';
-        if (write(ready[1], &byte, 1) != 1) _exit(5);
-        if (read(release[0], &byte, 1) != 1) _exit(6);  // held until the parent says so
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    MMTest::StoreLockHolder lock(file_);
+    ASSERT_TRUE(lock.Held());
     {
         KeyValueStore store(file_, 50);
         EXPECT_TRUE(store.InUse());
@@ -369,12 +350,7 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsInUseNotDamaged) {
     EXPECT_TRUE(DamagedCopies().empty());
     EXPECT_EQ(ReadFile(file_), before) << "the file is untouched";
 
-    ASSERT_EQ(write(release[1], "r", 1), 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    close(ready[0]);
-    close(release[1]);
+    ASSERT_EQ(lock.Release(), 0);
 
     errors_.clear();
     KeyValueStore store(file_);
