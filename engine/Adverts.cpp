@@ -14,13 +14,8 @@ namespace {
 
 GameObject& AddRect(World& world, const std::string& name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax,
                     Vec2 position, Vec2 size) {
-    auto& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
+    return CreateUiObject(world, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, position, size)
+        .gameObject();
 }
 
 Text& AddText(GameObject& object, const std::string& text, float size, Color color) {

@@ -251,16 +251,8 @@ namespace {
 
 RectTransform& Box(World& world, const std::string& name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax,
                    Vec2 position, Vec2 size, Color color) {
-    auto& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    if (color.a > 0) {
-        auto& image = object.AddComponent<Image>();
-        image.color = color;
-    }
+    auto& rect = CreateUiObject(world, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, position, size);
+    if (color.a > 0) rect.gameObject().AddComponent<Image>().color = color;
     return rect;
 }
 

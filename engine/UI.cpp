@@ -198,4 +198,15 @@ float EffectiveAlpha(const GameObject& object) {
     return alpha;
 }
 
+RectTransform& CreateUiObject(World& world, const std::string& name, GameObject& parent, Vec2 anchorMin,
+                              Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto& rect = world.CreateObject(name, &parent).AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
 }  // namespace Engine

@@ -110,4 +110,9 @@ private:
 // Opacity of a UI object after its CanvasGroups: product of every alpha above it.
 float EffectiveAlpha(const GameObject& object);
 
+// A new object under `parent` with its rect laid out: how screens built in code start
+// every box, label and button.
+RectTransform& CreateUiObject(World& world, const std::string& name, GameObject& parent, Vec2 anchorMin,
+                              Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size);
+
 }  // namespace Engine

@@ -39,14 +39,7 @@ void AddPopupAnimations(Engine::Animator& animator) {
 
 Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
                           Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.pivot = pivot;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
+    return Engine::CreateUiObject(world, name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 Engine::RectTransform& Centered(Engine::World& world, const std::string& name, Engine::GameObject& parent,
