@@ -1,6 +1,6 @@
 // Possible moves, the idle hint, regeneration when no move is left, and the scripted
 // first-level tutorial that rides on the hint. Possible moves are found by trying
-// each swap in the board list only; pieces and their positions stay where they are.
+// each swap on a grid of the pieces' colours; pieces and their positions stay where they are.
 #include <algorithm>
 #include <utility>
 
@@ -67,19 +67,41 @@ std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
 void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) {
     swaps.clear();
     const int w = width(), h = height();
-    auto trySwap = [&](int x, int y, int nx, int ny) {
-        Tile* tile = GetTile(x, y);
-        Tile* other = GetTile(nx, ny);
-        if (!other) return;
-        SetTile(other, x, y);
-        SetTile(tile, nx, ny);
-        if (HasMatch(x, y) || HasMatch(nx, ny)) swaps.push_back({tile, other});
-        SetTile(tile, x, y);
-        SetTile(other, nx, ny);
+    // The cells' colours inside a border of empty cells, so that the run tests read no
+    // pieces and need no bounds checks. An empty cell takes no swap; a piece that matches
+    // nothing (a blocker, a colour bomb) still swaps, and may bring a match in.
+    constexpr int kEmpty = -2, kUnmatched = -1;
+    const int stride = w + 2;
+    auto& grid = swapGrid_;
+    grid.assign(static_cast<std::size_t>(std::max(0, stride * (h + 2))), kEmpty);
+    const auto at = [stride](int x, int y) { return static_cast<std::size_t>((y + 1) * stride + x + 1); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const Tile* tile = GetTile(x, y)) {
+                const auto* candy = TileAs<const Candy>(tile);
+                grid[at(x, y)] = candy ? static_cast<int>(candy->color) : kUnmatched;
+            }
+    // A line of three through cell i, along one axis. A neighbour of the same colour is
+    // a cell of the board, so the one past it is at worst the border.
+    const auto lineThrough = [&grid](std::size_t i, std::size_t step) {
+        const int c = grid[i];
+        const bool before = grid[i - step] == c, after = grid[i + step] == c;
+        return (before && (after || grid[i - 2 * step] == c)) || (after && grid[i + 2 * step] == c);
+    };
+    const auto matchAt = [&](std::size_t i) {
+        return grid[i] >= 0 && (lineThrough(i, 1) || lineThrough(i, static_cast<std::size_t>(stride)));
+    };
+    const auto trySwap = [&](int x, int y, int nx, int ny) {
+        const std::size_t i = at(x, y), j = at(nx, ny);
+        if (grid[j] == kEmpty) return;
+        std::swap(grid[i], grid[j]);
+        const bool match = matchAt(i) || matchAt(j);
+        std::swap(grid[i], grid[j]);
+        if (match) swaps.push_back({GetTile(x, y), GetTile(nx, ny)});
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (!GetTile(x, y)) continue;
+            if (grid[at(x, y)] == kEmpty) continue;
             if (x < w - 1) trySwap(x, y, x + 1, y);
             if (y < h - 1) trySwap(x, y, x, y + 1);
         }

@@ -328,3 +328,65 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// The possible moves by the rule itself: each swap made on the board, then its two cells tested.
+std::vector<GameBoard::Swap> SwapsByTrying(GameBoard& b) {
+    std::vector<GameBoard::Swap> swaps;
+    auto trySwap = [&](int x, int y, int nx, int ny) {
+        Tile* tile = b.GetTile(x, y);
+        Tile* other = b.GetTile(nx, ny);
+        if (!other) return;
+        b.SetTile(other, x, y);
+        b.SetTile(tile, nx, ny);
+        if (b.HasMatch(x, y) || b.HasMatch(nx, ny)) swaps.push_back({tile, other});
+        b.SetTile(tile, x, y);
+        b.SetTile(other, nx, ny);
+    };
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            if (!b.GetTile(x, y)) continue;
+            if (x < b.width() - 1) trySwap(x, y, x + 1, y);
+            if (y < b.height() - 1) trySwap(x, y, x, y + 1);
+        }
+    return swaps;
+}
+
+}  // namespace
+
+// Blockers, bombs, stripes, holes, gaps and the board's edges, on boards of every shipped
+// level's shape: the search on colours lists what trying each swap lists, in the same order.
+TEST(PossibleMoves, SameListAsTryingEverySwapOnTheBoard) {
+    for (int level = 1; level <= 30; level += 3) {
+        BoardOptions options;
+        options.seed = std::uint64_t(level);
+        options.tweak = [level](Level& l) {
+            auto shipped = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"),
+                                                                         "Levels/" + std::to_string(level));
+            ASSERT_TRUE(shipped.ok()) << shipped.ErrorText();
+            l = *shipped;
+        };
+        BoardFixture f({"R"}, {}, options);
+        ASSERT_TRUE(f.loaded) << "level " << level << ": " << f.error;
+        GameBoard& b = *f.board;
+        for (int round = 0; round < 4; ++round) {
+            const auto expected = SwapsByTrying(b);
+            const auto found = b.DetectPossibleSwaps();
+            ASSERT_EQ(found.size(), expected.size()) << "level " << level << " round " << round << "\n" << f.Dump();
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].tileA, expected[i].tileA) << "level " << level << " swap " << i;
+                EXPECT_EQ(found[i].tileB, expected[i].tileB) << "level " << level << " swap " << i;
+            }
+            // Shuffle some pieces about (and leave a gap) for boards the level never deals.
+            const int w = b.width(), h = b.height();
+            for (int k = 0; k < w * h / 3; ++k) {
+                const int a = f.world->random().Range(0, w * h), c = f.world->random().Range(0, w * h);
+                Tile* ta = b.GetTile(a % w, a / w);
+                b.SetTile(b.GetTile(c % w, c / w), a % w, a / w);
+                b.SetTile(ta, c % w, c / w);
+            }
+            b.SetTile(nullptr, round, round);
+        }
+    }
+}
