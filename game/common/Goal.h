@@ -1,8 +1,10 @@
 // The goals of a level: what must be reached, collected or destroyed to win.
-// A level's goals are shared with the in-level goal display, which sets the
-// chocolate goal's flag; reloading the level brings fresh goals.
+// During one attempt the board's goals are shared with the in-level goal display,
+// which sets the chocolate goal's flag; a copied or reloaded level brings fresh goals.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/common/Enums.h"
 
@@ -16,6 +18,7 @@ public:
     // A one-line description and the completion test; each kind overrides both.
     virtual std::string ToString() const { return {}; }
     virtual bool IsComplete(const GameState& /*state*/) const { return false; }
+    virtual std::shared_ptr<Goal> Clone() const { return std::make_shared<Goal>(*this); }
 };
 
 class ReachScoreGoal : public Goal {
@@ -23,6 +26,7 @@ public:
     int score = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<ReachScoreGoal>(*this); }
 };
 
 class CollectCandyGoal : public Goal {
@@ -31,6 +35,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectCandyGoal>(*this); }
 };
 
 class CollectElementGoal : public Goal {
@@ -39,6 +44,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectElementGoal>(*this); }
 };
 
 class CollectSpecialBlockGoal : public Goal {
@@ -47,6 +53,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectSpecialBlockGoal>(*this); }
 };
 
 class CollectCollectableGoal : public Goal {
@@ -55,6 +62,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectCollectableGoal>(*this); }
 };
 
 class DestroyAllChocolateGoal : public Goal {
@@ -62,6 +70,32 @@ public:
     bool completed = false;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    std::shared_ptr<Goal> Clone() const override { return std::make_shared<DestroyAllChocolateGoal>(*this); }
+};
+
+// A level's goal list. Copying it clones every goal, so that a copy of a level (the
+// board's attempt copied from a level given in code) never carries one attempt's goal
+// state into the next; the goal pointers themselves stay shareable within an attempt.
+class GoalList : public std::vector<std::shared_ptr<Goal>> {
+public:
+    using Base = std::vector<std::shared_ptr<Goal>>;
+    using Base::Base;
+    using Base::operator=;
+    GoalList() = default;
+    GoalList(const GoalList& other) : Base() {
+        reserve(other.size());
+        for (const auto& goal : other) push_back(goal ? goal->Clone() : nullptr);
+    }
+    GoalList(GoalList&&) noexcept = default;
+    GoalList& operator=(const GoalList& other) {
+        if (this != &other) {
+            GoalList copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    GoalList& operator=(GoalList&&) noexcept = default;
+    ~GoalList() = default;
 };
 
 }  // namespace Korvane::Game::Common

@@ -23,8 +23,8 @@ public:
     std::vector<ClonePtr<LevelTile>> tiles;
     LimitType limitType = LimitType::Moves;
     int limit = 0;
-    // Never null entries. A copy of a Level shares its goal objects.
-    std::vector<std::shared_ptr<Goal>> goals;
+    // Never null entries. A copy of a Level has goals of its own.
+    GoalList goals;
     std::vector<CandyColor> availableColors;
     int score1 = 0;
     int score2 = 0;

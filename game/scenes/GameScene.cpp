@@ -101,7 +101,8 @@ void GameScene::RestartGame() {
 
 bool GameScene::GoalsMet() const {
     if (!gameBoard) return false;
-    for (const auto& goal : level.goals)
+    // The board's own goals: the goal display marks the chocolate goal on those.
+    for (const auto& goal : gameBoard->level.goals)
         if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
     return true;
 }
@@ -213,7 +214,7 @@ void GameScene::FillWinPopup(Popups::WinPopup& popup) {
 std::vector<Popups::GoalResult> GameScene::GoalResults() const {
     std::vector<Popups::GoalResult> results;
     if (!gameBoard) return results;
-    for (const auto& goal : level.goals)
+    for (const auto& goal : gameBoard->level.goals)
         if (goal && !dynamic_cast<const Common::ReachScoreGoal*>(goal.get()))
             results.push_back({goal, goal->IsComplete(gameBoard->gameState)});
     return results;

@@ -265,6 +265,38 @@ TEST(LevelFlow, AReplayNeedsALifeAndStartsTheLevelAfresh) {
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
 }
 
+// One chocolate under the top row; the move (2,0)-(3,0) lines up R R R beside it.
+Common::Level ChocolateLevel() {
+    auto level = Common::BoardGrammar::Parse({"R R G R B B", "G O C Y O P", "P Y O P Y O"});
+    EXPECT_TRUE(level) << level.ErrorText();
+    Common::Level l = std::move(*level);
+    l.id = 1;
+    l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
+    l.limit = 3;
+    l.score1 = 10, l.score2 = 20, l.score3 = 30;
+    l.goals.push_back(std::make_shared<Common::DestroyAllChocolateGoal>());
+    return l;
+}
+
+TEST(LevelFlow, AReplayOfALevelGivenInCodeBringsBackItsChocolateGoal) {
+    Scene s(ChocolateLevel());
+    const auto& given = dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->levelOverride->goals[0]);
+    s.Swap(2, 0, 3, 0);
+    ASSERT_EQ(s.scene->State(), LevelState::Won);
+    EXPECT_FALSE(given.completed);  // the attempt marked its own copy
+
+    s.world->Advance(1.5f);
+    if (s.world->Find("CloseAdButton")) s.Tap("CloseAdButton");  // the advert after a first win
+    s.Tap("ReplayButton");
+    ASSERT_EQ(s.scene->State(), LevelState::Intro);
+    const auto& replayed = dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->level.goals[0]);
+    EXPECT_FALSE(replayed.completed);
+    s.world->Advance(kIntro);
+    // A move that leaves the chocolate standing wins nothing.
+    s.Swap(4, 0, 4, 1);
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+}
+
 Common::Level TimedLevel(int seconds) {
     auto level = TwoMoveLevel(1000);
     level.limitType = Common::LimitType::Time;

@@ -144,14 +144,18 @@ TEST(LevelMapping, BoosterMapsAsObjectsOrKeyValueArrays) {
     EXPECT_FALSE(level.availableBoosters.at(BoosterType::Lollipop));
 }
 
-TEST(LevelMapping, ACopyOwnsItsTilesAndSharesItsGoals) {
+TEST(LevelMapping, ACopyOwnsItsTilesAndItsGoals) {
     auto j = ValidLevel();
     j["goals"] = {{{"$type", "Korvane.Game.Common.DestroyAllChocolateGoal"}}};
     const auto level = LoadOk(j);
     auto copy = level;
     copy.tiles[0]->elementType = ElementType::Ice;
     EXPECT_EQ(level.tiles[0]->elementType, ElementType::None);
-    EXPECT_EQ(copy.goals[0], level.goals[0]);
+    dynamic_cast<DestroyAllChocolateGoal&>(*copy.goals[0]).completed = true;
+    EXPECT_FALSE(dynamic_cast<DestroyAllChocolateGoal&>(*level.goals[0]).completed);
+    copy = level;  // assignment clones as well
+    EXPECT_FALSE(dynamic_cast<DestroyAllChocolateGoal&>(*copy.goals[0]).completed);
+    EXPECT_NE(copy.goals[0], level.goals[0]);
 }
 
 // ---- Faults ----
