@@ -70,9 +70,14 @@ void LivesSystem::CheckLives() {
     const int lives = Lives();
     if (lives >= config->maxLives) return;
     auto& world = gameObject().world();
-    if (!world.store().HasKey(kNextLifeTime)) return;
-
     const int period = std::max(1, config->timeToNextLife);
+    // Below the cap with no due time (an old or damaged store): left stopped, no life
+    // would come back until one is spent, so the next one comes in a full period.
+    if (!world.store().HasKey(kNextLifeTime)) {
+        StartCountdown(period);
+        return;
+    }
+
     auto due = StoredDueTime();
     if (!due) {
         // The time is lost; a fresh period neither gives nor takes a life.

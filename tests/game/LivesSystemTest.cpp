@@ -73,30 +73,38 @@ TEST_F(Lives, CatchUpWithNothingToCountTellsNoOne) {
     lives().CheckLives();
     EXPECT_FALSE(lives().runningCountdown);
     EXPECT_EQ(StoredLives(), kMaxLives);
-
-    // Below the cap without a due time: stopped until a life is spent.
-    store().DeleteKey(kNextLifeTime);
-    store().SetInt("num_lives", 2);
-    lives().CheckLives();
-    EXPECT_FALSE(lives().runningCountdown);
-    EXPECT_EQ(StoredLives(), 2);
     EXPECT_TRUE(recorder.calls.empty());
 }
 
-TEST_F(Lives, AnUnreadableDueTimeWaitsOneFullPeriod) {
-    for (const char* text : {"soon", "", "-8584918372854775808x", "123456789012345678901234567890"}) {
-        SCOPED_TRACE(text);
+TEST_F(Lives, AMissingOrUnreadableDueTimeWaitsOneFullPeriod) {
+    // Null: the key is missing (an old or damaged store).
+    for (const char* text : std::initializer_list<const char*>{"soon", "", "-8584918372854775808x",
+                                                               "123456789012345678901234567890", nullptr}) {
+        SCOPED_TRACE(text ? text : "missing");
         store().SetInt("num_lives", 2);
-        store().SetString(kNextLifeTime, text);
+        if (text)
+            store().SetString(kNextLifeTime, text);
+        else
+            store().DeleteKey(kNextLifeTime);
         errors.clear();
+        LivesRecorder recorder;
+        recorder.SubscribeTo(lives());
+        recorder.calls.clear();
         lives().CheckLives();
         EXPECT_EQ(StoredLives(), 2);
         EXPECT_TRUE(lives().runningCountdown);
         EXPECT_EQ(lives().timeSpan, kPeriod);
         EXPECT_NEAR(StoredDueFromNow(), kPeriod, 1e-3);
-        ASSERT_FALSE(errors.empty());
-        EXPECT_NE(errors.back().find("next_life_time"), std::string::npos);
+        EXPECT_EQ(recorder.calls, std::vector<std::string>{"update 30:00 2"});  // the bar counts down at once
+        if (text) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors.back().find("next_life_time"), std::string::npos);
+        }
+        lives().Unsubscribe(&recorder);
     }
+    // And the life does come back.
+    world->Advance(kPeriod + 60.0f);
+    EXPECT_EQ(StoredLives(), 3);
 }
 
 TEST_F(Lives, TheTickCountsDownRewritesTheDueTimeAndGivesALife) {
