@@ -9,6 +9,7 @@
 #include "game/common/DailyRewards.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/BaseScene.h"
+#include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"
@@ -45,6 +46,7 @@ std::array<SpinWheelWidget*, 8> SpinWheelPopup::Widgets() const {
 
 void SpinWheelPopup::SetInfo(const std::vector<Common::SpinWheelItem>& items, int cost) {
     spinWheelItems = items;
+    cost_ = cost;
     const auto widgets = Widgets();
     for (std::size_t i = 0; i < widgets.size() && i < items.size(); ++i)
         if (widgets[i]) widgets[i]->SetInfo(items[i].type, items[i].amount);
@@ -89,9 +91,24 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     auto& store = world.store();
     if (!isFreeSpin) {
         if (store.GetInt(std::string(Keys::NumCoins)) < spinCost) {
-            auto scene = parentScene;
+            // Too few coins: the coin shop, and the wheel again when it closes, so that
+            // coins just bought can be spent on the spin.
+            const Engine::Handle<Korvane::Core::BaseScene> scene = parentScene;
+            const auto items = spinWheelItems;
+            const int cost = cost_;
             Close();
-            if (auto* s = scene.Get()) s->OpenPopup<Korvane::Core::Popup>("Popups/BuyCoinsPopup");
+            if (!scene) return;
+            scene->OpenPopup<Korvane::Core::Popup>(
+                BuyCoinsPopupPath, [scene, items, cost](Korvane::Core::Popup* shop) {
+                    if (!shop) return;
+                    shop->onClose.AddListener([scene, items, cost] {
+                        if (!scene) return;
+                        scene->OpenPopup<SpinWheelPopup>(SpinWheelPopupPath,
+                                                         [items, cost](SpinWheelPopup* wheel) {
+                                                             if (wheel) wheel->SetInfo(items, cost);
+                                                         });
+                    });
+                });
             return;
         }
         Common::SpendCoins(spinCost);

@@ -73,6 +73,9 @@ public:
     void IncreaseBoosters(Common::BoosterType type);
 
     std::array<SpinWheelWidget*, 8> Widgets() const;
+
+private:
+    int cost_ = 0;  // as given to SetInfo, for the wheel that comes back after the coin shop
 };
 
 // The prize just won: its picture and amount; its button closes it.

@@ -411,6 +411,10 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
         EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/BuyCoinsPopup"});
         d->Scene()->CloseCurrentPopup();
         ASSERT_TRUE(d->Wait(1, error));
+        EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPopup"});  // back from the shop
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        ASSERT_TRUE(d->Wait(1, error));
+        EXPECT_TRUE(d->PopupPaths().empty());
     } else {
         EXPECT_TRUE(d->PopupPaths().empty());  // the wheel closed
     }

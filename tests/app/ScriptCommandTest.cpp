@@ -13,6 +13,7 @@
 
 #include "RunProgram.h"
 #include "app/Driver.h"
+#include "engine/Store.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -368,6 +369,68 @@ TEST_F(ScriptCommand, TheCoinShopSellsAPackAndACancelOrADeclineGivesNothing) {
         EXPECT_NE(body.find(r.reason), std::string::npos) << body;
     }
     EXPECT_EQ(dumps[3]["store"]["Buy COins"], 3) << "every press counts, bought or not";
+}
+
+// With too few coins the paid spin leads to the coin shop, and closing the shop brings
+// the wheel back: first empty-handed, then with a pack bought, which pays for the spin.
+TEST_F(ScriptCommand, APaidSpinShortOfCoinsGoesToTheShopAndBackToTheWheel) {
+    const std::string store = (dir_ / "store.sqlite").string();
+    {
+        Engine::KeyValueStore kv(store);  // today's bonus and free and advert spins are used up
+        kv.SetString("date_last_played", "03/07/2026 00:00:00");
+        kv.SetInt("daily_bonus_day", 0);
+        kv.SetString("date_last_spin", "03/07/2026 00:00:00");
+        kv.SetInt("isRewardAdsEnabled", 0);
+        kv.SetInt("num_spins", 1);
+        kv.SetInt("num_coins", 499);
+    }
+    const Outcome run = Run({Script("wait 1\n"
+                                    "tap PlayButton\n"
+                                    "wait 1.5\n"
+                                    "tap SpinWheelButton\n"
+                                    "wait 0.6\n"
+                                    "tap SpinButton\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "tap CloseButton      # the shop, empty-handed\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "tap SpinButton\n"
+                                    "wait 1\n"
+                                    "tap PurchaseButton1\n"
+                                    "wait 0.5\n"
+                                    "tap BuyProductButton\n"
+                                    "wait 1.5\n"
+                                    "tap OkButton\n"
+                                    "wait 0.6\n"
+                                    "tap CloseButton\n"
+                                    "wait 1\n"
+                                    "dump\n"
+                                    "tap SpinButton\n"
+                                    "wait 0.3\n"
+                                    "dump\n"
+                                    "wait 5\n"
+                                    "dump\n"),
+                             "--store", store, "--now", kNow});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 5u);
+    const json config = json::parse(std::ifstream(dir_ / "assets" / "game_configuration.json"));
+    const int pack = config["iapItems"][0]["numCoins"];
+
+    EXPECT_EQ(dumps[0]["popups"], json({"Popups/BuyCoinsPopup"}));
+    for (const auto& d : {dumps[0], dumps[1]}) {  // nothing charged, nothing drawn
+        EXPECT_EQ(d["store"]["num_coins"], 499);
+        EXPECT_EQ(d["store"]["num_spins"], 1);
+    }
+    for (const auto& d : {dumps[1], dumps[2]}) {
+        EXPECT_EQ(d["popups"], json({"Popups/SpinWheelPopup"}));
+        EXPECT_EQ(d["texts"]["CostText"], "500");  // still the paid spin
+    }
+    EXPECT_EQ(dumps[2]["store"]["num_coins"], 499 + pack);
+    EXPECT_EQ(dumps[3]["store"]["num_coins"], 499 + pack - 500);
+    EXPECT_EQ(dumps[3]["store"]["num_spins"], 2);
+    EXPECT_EQ(dumps[4]["popups"], json({"Popups/SpinWheelPrizePopup"}));
 }
 
 // Each action a player takes raises its counter and sends its event once.
