@@ -119,9 +119,12 @@ struct LevelRun {
         f->Release(ib % b.width(), ib / b.width());
         return Settle();
     }
+    // A new attempt is level loading, not a move: its deferred work (the old pieces'
+    // destruction, the new ones' first frame) is done here, outside the count.
     void Reset() {
         f->world->random().Seed(1);
         f->board->ResetLevelData();
+        f->world->AdvanceFrames(1);
         Settle();
     }
     std::unique_ptr<BoardFixture> f;
@@ -136,7 +139,7 @@ void BM_SettledMoves(benchmark::State& state) {
     }
     for (int i = 0; i < 50; ++i)  // warm up: pools, buffers and caches at their working size
         if (!run.Move()) run.Reset();
-    std::size_t allocations = 0, moves = 0;
+    std::size_t allocations = 0, moves = 0, resets = 0;
     for (auto _ : state) {
         const std::size_t before = g_allocations;
         const bool moved = run.Move();
@@ -145,11 +148,14 @@ void BM_SettledMoves(benchmark::State& state) {
         if (!moved) {
             state.PauseTiming();
             run.Reset();
+            ++resets;
             state.ResumeTiming();
         }
     }
     state.SetItemsProcessed(std::int64_t(moves));
     state.counters["allocs_per_move"] = double(allocations) / double(moves ? moves : 1);
+    state.counters["allocs"] = double(allocations);
+    state.counters["resets"] = double(resets);
     state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
 }
 // Every level that ships, 1.json upwards.

@@ -41,20 +41,35 @@ void Animator::AddTransition(const std::string& trigger, const std::string& to) 
             return;
         }
     transitions_.push_back({trigger, to, -1});
+    pendingTriggers_.reserve(transitions_.size() + 4);  // a frame's triggers wait without allocating
 }
 
 void Animator::SetDefaultState(const std::string& name) { default_ = name; }
 
-void Animator::SetTrigger(const std::string& trigger) {
-    if (triggerLog_.size() >= kTriggerLogSize) triggerLog_.erase(triggerLog_.begin());
-    triggerLog_.push_back(trigger);
+void Animator::SetTrigger(std::string_view trigger) {
+    std::uint16_t& logged = triggerLog_[triggersSet_++ % kTriggerLogSize];
     for (std::size_t i = 0; i < transitions_.size(); ++i)
         if (transitions_[i].trigger == trigger) {
+            logged = std::uint16_t(i);
             pendingTriggers_.push_back(int(i));
             SetUpdateWanted(true);
             return;
         }
-    // Unknown triggers are dropped.
+    // Unknown triggers are dropped, only logged.
+    auto other = std::find(otherTriggers_.begin(), otherTriggers_.end(), trigger);
+    if (other == otherTriggers_.end()) other = otherTriggers_.emplace(otherTriggers_.end(), trigger);
+    logged = std::uint16_t(kOtherTrigger + (other - otherTriggers_.begin()));
+}
+
+std::vector<std::string> Animator::TriggerLog() const {
+    const std::size_t kept = std::min(triggersSet_, kTriggerLogSize);
+    std::vector<std::string> log;
+    log.reserve(kept);
+    for (std::size_t i = triggersSet_ - kept; i < triggersSet_; ++i) {
+        const std::uint16_t logged = triggerLog_[i % kTriggerLogSize];
+        log.push_back(logged & kOtherTrigger ? otherTriggers_[logged - kOtherTrigger] : transitions_[logged].trigger);
+    }
+    return log;
 }
 
 void Animator::ResetTrigger(const std::string& trigger) {

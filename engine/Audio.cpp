@@ -203,11 +203,23 @@ int RecordingAudioDevice::StartVoice(const AudioClip&, const VoiceSettings& sett
 
 void RecordingAudioDevice::StopVoice(int voice) { std::erase(voices_, voice); }
 
+RecordingAudioDevice::RecordingAudioDevice() : played_(kPlayedKept) { voices_.reserve(64); }
+
 void RecordingAudioDevice::Requested(const AudioClip& clip) {
-    // Half the record goes at once when it is full, so that keeping it bounded costs little.
-    if (played_.size() >= kPlayedKept)
-        played_.erase(played_.begin(), played_.begin() + std::ptrdiff_t(kPlayedKept / 2));
-    played_.push_back(clip.name);
+    // Each name is kept once; the ring holds which.
+    const auto it = std::find(names_.begin(), names_.end(), clip.name);
+    const std::size_t index = std::size_t(it - names_.begin());
+    if (it == names_.end()) names_.push_back(clip.name);
+    played_[playedCount_ % kPlayedKept] = std::uint16_t(index);
+    ++playedCount_;
+}
+
+std::vector<std::string> RecordingAudioDevice::played() const {
+    const std::size_t kept = std::min(playedCount_, kPlayedKept);
+    std::vector<std::string> out;
+    out.reserve(kept);
+    for (std::size_t i = playedCount_ - kept; i < playedCount_; ++i) out.push_back(names_[played_[i % kPlayedKept]]);
+    return out;
 }
 
 void RecordingAudioDevice::ShapeVoice(int voice, float volume, float pan) {

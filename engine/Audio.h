@@ -4,6 +4,7 @@
 // sounds on a few voices at most, the oldest giving way.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -121,10 +122,11 @@ private:
 // after their clip length of game time).
 class RecordingAudioDevice : public AudioDevice {
 public:
-    // The starts asked for, oldest first: the last few thousand (a long run keeps no more).
-    const std::vector<std::string>& played() const { return played_; }
+    RecordingAudioDevice();
+    // The starts asked for, oldest first: the last kPlayedKept (a long run keeps no more).
+    std::vector<std::string> played() const;
     static constexpr std::size_t kPlayedKept = 4096;
-    void ClearPlayed() { played_.clear(); }
+    void ClearPlayed() { playedCount_ = 0; }
     int voicesStarted() const { return voicesStarted_; }  // after joining
     // The settings of the last voice started, with its joined volume and pan.
     const VoiceSettings& lastVoice() const { return last_; }
@@ -137,7 +139,10 @@ protected:
     void Requested(const AudioClip& clip) override;
 
 private:
-    std::vector<std::string> played_;
+    // A ring of indices into the names seen, so that recording a start allocates nothing.
+    std::vector<std::uint16_t> played_;
+    std::size_t playedCount_ = 0;  // starts recorded since the last clear
+    std::vector<std::string> names_;
     std::vector<int> voices_;  // sounding, in start order
     VoiceSettings last_;
     int lastVoice_ = -1;

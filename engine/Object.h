@@ -10,6 +10,7 @@
 // is really gone. Deactivating an object stops the routines and delayed calls of
 // every component below it; disabling one component does not.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -208,7 +209,8 @@ public:
     template <class T>
     T* GetComponent() const {
         // Answers are remembered per type until a component comes or goes (or is on its
-        // way out), so hot paths pay a dynamic_cast once per object and type.
+        // way out), so hot paths pay a dynamic_cast once per object and type (while no
+        // more than kLookups types are asked for in turn).
         const void* key = TypeKey<T>();
         for (const Lookup& e : lookup_)
             if (e.key == key) {
@@ -258,10 +260,12 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     struct Lookup {
-        const void* key;
-        void* found;           // the T* GetComponent<T> answered, or null
-        Component* component;  // the same object as a component
+        const void* key = nullptr;
+        void* found = nullptr;           // the T* GetComponent<T> answered, or null
+        Component* component = nullptr;  // the same object as a component
     };
+    // Kept in the object, not on the heap: looking up allocates nothing. The oldest answer gives way.
+    static constexpr std::size_t kLookups = 6;
     template <class T>
     static const void* TypeKey() {
         static const char key = 0;
@@ -273,12 +277,17 @@ private:
                 e = {key, found, component};
                 return;
             }
-        lookup_.push_back({key, found, component});
+        lookup_[nextLookup_] = {key, found, component};
+        nextLookup_ = std::uint8_t((nextLookup_ + 1) % kLookups);
     }
-    void ForgetLookups() { lookup_.clear(); }
+    void ForgetLookups() {
+        lookup_.fill({});
+        nextLookup_ = 0;
+    }
 
     World* world_;
-    mutable std::vector<Lookup> lookup_;
+    mutable std::array<Lookup, kLookups> lookup_{};
+    mutable std::uint8_t nextLookup_ = 0;
     std::uint32_t seq_ = 0;      // creation order
     std::uint32_t rootSeq_ = 0;  // when it last became a root object
     bool activeSelf_ = true;

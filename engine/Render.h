@@ -1,9 +1,12 @@
 // Drawing components as data. A backend reads them; nothing here draws.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -40,14 +43,14 @@ public:
     void SetDefaultState(const std::string& name);
 
     // Triggers are consumed on the animator's next update; unknown ones are ignored.
-    void SetTrigger(const std::string& trigger);
+    void SetTrigger(std::string_view trigger);
     void ResetTrigger(const std::string& trigger);
     void Play(const std::string& stateName);  // jump at once
     const std::string& CurrentState() const { return current_ < 0 ? kNoState : states_[std::size_t(current_)].name; }
     bool IsInState(const std::string& name) const { return CurrentState() == name; }
     float StateTime() const { return elapsed_; }
     // The triggers set lately (the last kTriggerLogSize), oldest first, for tests.
-    const std::vector<std::string>& TriggerLog() const { return triggerLog_; }
+    std::vector<std::string> TriggerLog() const;
     static constexpr std::size_t kTriggerLogSize = 64;
 
     void OnEnable() override;
@@ -69,7 +72,12 @@ private:
     };
     std::vector<Transition> transitions_;
     std::vector<int> pendingTriggers_;  // indices into transitions_
-    std::vector<std::string> triggerLog_;
+    // A ring of the triggers set: a transition's index, or kOtherTrigger plus an index
+    // into otherTriggers_ (names no transition has), so that setting one allocates nothing.
+    static constexpr std::uint16_t kOtherTrigger = 0x8000;
+    std::array<std::uint16_t, kTriggerLogSize> triggerLog_{};
+    std::size_t triggersSet_ = 0;
+    std::vector<std::string> otherTriggers_;
     std::string default_;
     int current_ = -1;
     float elapsed_ = 0;

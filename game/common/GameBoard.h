@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -40,7 +41,7 @@ struct PassReport {
         std::vector<std::pair<int, int>> cells;
     };
     struct Created {
-        std::string kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb"
+        std::string_view kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb" (static text)
         std::optional<CandyColor> color;
         int x = 0, y = 0;
     };
@@ -143,7 +144,7 @@ public:
     Engine::Event<const EffectReport&> onEffect;
     // Between these two, the cells explosions clear and the pieces the Create...
     // operations make are written down; End tells onEffect.
-    void BeginEffectReport(std::string type);
+    void BeginEffectReport(std::string_view type);
     void EndEffectReport();
 
     // --- Setup (GameBoardSetup.cpp) ---
@@ -301,6 +302,7 @@ private:
     std::vector<CandyColor> colorChoices_;
     std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
     std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
+    std::vector<Tile*> chocolateScratch_;  // ExpandChocolate's candidates
     MatchScratch matchScratch_;
     std::vector<Match> tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_;
 };

@@ -58,7 +58,7 @@ void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
 
     auto booster = MakeBooster(button.boosterType);
     if (!booster) return;
-    BeginEffectReport(std::string(EnumName(button.boosterType)));
+    BeginEffectReport(EnumName(button.boosterType));
     booster->Resolve(*this, hit);
     EndEffectReport();
     ConsumeBooster(button);

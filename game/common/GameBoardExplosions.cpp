@@ -88,9 +88,10 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
     SoundManager::PlayAt("CandyMatch", tile->gameObject().transform.position());
 }
 
-void GameBoard::BeginEffectReport(std::string type) {
+void GameBoard::BeginEffectReport(std::string_view type) {
+    if (onEffect.empty()) return;  // written out only for those who listen (sim, tests)
     effectReport_.emplace();
-    effectReport_->type = std::move(type);
+    effectReport_->type = type;
 }
 
 void GameBoard::EndEffectReport() {

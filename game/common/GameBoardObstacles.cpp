@@ -101,7 +101,8 @@ bool GameBoard::AnyChocolateLeft() const {
 
 void GameBoard::ExpandChocolate() {
     if (explodedChocolate) return;  // a move that destroyed chocolate is never followed by spreading
-    std::vector<Tile*> chocolates;
+    auto& chocolates = chocolateScratch_;
+    chocolates.clear();
     for (auto* tile : tiles)
         if (TileAs<Chocolate>(tile)) chocolates.push_back(tile);
     if (chocolates.empty()) return;

@@ -141,6 +141,10 @@ bool GameBoard::ResetLevelData() {
     }
     tiles.clear();
     tiles.reserve(cells);
+    chocolateScratch_.reserve(cells);
+    // A chain lists each piece at most twice; its stack holds each step's set above the last.
+    explodedScratch_.reserve(2 * cells);
+    explosionStack_.reserve(4 * cells);
 
     // 4. The collectables the goals ask for.
     eligibleCollectables.clear();

@@ -53,7 +53,11 @@ public:
 class StripedCandy : public Candy {
 public:
     static constexpr unsigned kKind = 1u << 1;
-    StripedCandy() { kinds_ |= kKind; }
+    // Room for the longest line a board may have (14 rows), made with the pool, not in play.
+    StripedCandy() {
+        kinds_ |= kKind;
+        cachedTiles.reserve(16);
+    }
     StripeDirection direction = StripeDirection::Horizontal;
     std::vector<Tile*> cachedTiles;
     void Explode(std::vector<Tile*>& set) override;

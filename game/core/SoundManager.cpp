@@ -64,10 +64,10 @@ void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool SoundManager::PlaySound(const std::string& soundName, bool loop, float pan) {
+bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
     const auto it = nameToSound.find(soundName);
     if (it == nameToSound.end()) {
-        Engine::LogError("SoundManager: no sound registered as \"" + soundName + "\"");
+        Engine::LogError("SoundManager: no sound registered as \"" + std::string(soundName) + "\"");
         return false;
     }
     if (Store().GetInt(kSoundEnabled) != 1) return true;
@@ -105,7 +105,7 @@ float SoundManager::PanAt(Engine::Vec3 worldPosition) {
     return std::clamp(x * 2 - 1, -1.f, 1.f) * kBoardPanWidth;
 }
 
-void SoundManager::PlayAt(const std::string& name, Engine::Vec3 worldPosition) {
+void SoundManager::PlayAt(std::string_view name, Engine::Vec3 worldPosition) {
     if (instance) instance->PlaySound(name, false, PanAt(worldPosition));
 }
 
@@ -209,7 +209,8 @@ Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<s
     pool.initialSize = 32;  // a row and a column cleared at once start about twenty effects
     pool.templateBuilder = [](Engine::World& w) {
         auto& player = w.CreateObject("SoundFx");
-        player.AddComponent<Engine::AudioSource>();
+        // Room for any clip name the game uses, so that a play copies the name without allocating.
+        player.AddComponent<Engine::AudioSource>().clip.reserve(31);
         player.AddComponent<SoundFx>();
         return &player;
     };

@@ -9,6 +9,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -35,7 +36,7 @@ public:
     std::vector<std::string> sounds;  // clips known from the start, by name
     static SoundManager* instance;
     ObjectPool* soundPool = nullptr;
-    std::map<std::string, const Engine::AudioClip*> nameToSound;
+    std::map<std::string, const Engine::AudioClip*, std::less<>> nameToSound;  // found by any text, no copy made
     BackgroundMusic* bgMusic = nullptr;
 
     void Awake() override;
@@ -49,7 +50,7 @@ public:
     static constexpr float kBoardPanWidth = 0.4f;  // the pan at the screen's edges
 
     // False (with a log line) when the name is not registered.
-    bool PlaySound(const std::string& soundName, bool loop = false, float pan = 0);
+    bool PlaySound(std::string_view soundName, bool loop = false, float pan = 0);
     void PlaySound(const Engine::AudioClip* clip, bool loop, float pan = 0, float pitch = 1);
     void StopSound(const std::string& soundName);
     // False at the first name already registered; the rest of the list is not added.
@@ -61,11 +62,11 @@ public:
     void ToggleMusic();
 
     // Plays through the registered manager, if there is one.
-    static void Play(const std::string& name) {
+    static void Play(std::string_view name) {
         if (instance) instance->PlaySound(name, false);
     }
     // The same, panned by where the world position shows on the screen.
-    static void PlayAt(const std::string& name, Engine::Vec3 worldPosition);
+    static void PlayAt(std::string_view name, Engine::Vec3 worldPosition);
     static float PanAt(Engine::Vec3 worldPosition);
 
 private:

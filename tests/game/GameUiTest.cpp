@@ -67,7 +67,8 @@ protected:
     Engine::World& world() { return driver_->world(); }
     void Frame() { world().AdvanceFrames(1); }
     long Played(const std::string& sound) const {
-        return std::count(recorder->played().begin(), recorder->played().end(), sound);
+        const auto played = recorder->played();
+        return std::count(played.begin(), played.end(), sound);
     }
     static bool Shown(const Engine::Component* part) { return part && part->gameObject().activeSelf(); }
 
@@ -171,8 +172,8 @@ TEST_F(GameUiTest, StarsLightInOrderAndTheBarMovesInWholePercents) {
     EXPECT_EQ(bar->star3Image->image->sprite, bar->star3Image->offSprite);
     EXPECT_EQ(Played("StarProgressBar"), 2);
     ASSERT_NE(bar->avatarAnimator, nullptr);
-    EXPECT_EQ(std::count(bar->avatarAnimator->TriggerLog().begin(), bar->avatarAnimator->TriggerLog().end(), "Happy"),
-              2);
+    const auto triggers = bar->avatarAnimator->TriggerLog();
+    EXPECT_EQ(std::count(triggers.begin(), triggers.end(), "Happy"), 2);
 
     // Markers stand where their scores are on the bar.
     auto at = [](UI::ProgressStar* star) {

@@ -76,7 +76,8 @@ protected:
     long Played(const std::string& name) {
         auto* recorder = dynamic_cast<Engine::RecordingAudioDevice*>(&world->audio());
         if (!recorder) return 0;
-        return std::count(recorder->played().begin(), recorder->played().end(), name);
+        const auto played = recorder->played();
+        return std::count(played.begin(), played.end(), name);
     }
     bool MusicMuted() const { return BackgroundMusic::instance->audioSource->mute; }
     Engine::RecordingAudioDevice& Recorder() { return dynamic_cast<Engine::RecordingAudioDevice&>(world->audio()); }
