@@ -192,6 +192,32 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
     return false;
 }
 
+namespace {
+
+int Depth(const GameObject* o) {
+    int depth = 0;
+    for (; o->parent(); o = o->parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+bool GameObject::PrecedesInTree(const GameObject& other) const {
+    const GameObject *a = this, *b = &other;
+    const int depthA = Depth(a), depthB = Depth(b);
+    for (int d = depthA; d > depthB; --d) a = a->parent_;
+    for (int d = depthB; d > depthA; --d) b = b->parent_;
+    if (a == b) return depthA < depthB;  // an ancestor comes before what hangs below it
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    // Roots stand in the order they became roots.
+    if (!a->parent_) return a->rootSeq_ < b->rootSeq_;
+    const auto& siblings = a->parent_->children_;
+    return std::find(siblings.begin(), siblings.end(), a) < std::find(siblings.begin(), siblings.end(), b);
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& c = *component;

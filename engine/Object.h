@@ -196,6 +196,8 @@ public:
     GameObject* FindChild(const std::string& childName) const;  // direct children
     GameObject* FindDescendant(const std::string& name);        // depth first, includes self
     bool IsDescendantOf(const GameObject& ancestor) const;      // includes self
+    // Met before `other` by a depth-first walk of the tree (roots in the world's order).
+    bool PrecedesInTree(const GameObject& other) const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {

@@ -67,11 +67,13 @@ bool HasCanvasAbove(const GameObject& object) {
 }  // namespace
 
 UiHit RaycastUi(World& world, Vec2 screen) {
+    // The outermost canvases (an object's first canvas only), in the order a walk of
+    // the tree meets them.
     std::vector<Canvas*> canvases;
-    world.ForEachActive([&](GameObject& object) {
-        if (auto* c = object.GetComponent<Canvas>(); c && c->enabled() && !HasCanvasAbove(object))
-            canvases.push_back(c);
-    });
+    for (Canvas* c : world.ActiveCanvases())
+        if (c->gameObject().GetComponent<Canvas>() == c && !HasCanvasAbove(c->gameObject())) canvases.push_back(c);
+    std::sort(canvases.begin(), canvases.end(),
+              [](const Canvas* a, const Canvas* b) { return a->gameObject().PrecedesInTree(b->gameObject()); });
     std::vector<Candidate> hits;
     for (int i = 0; i < int(canvases.size()); ++i) {
         int index = 0;

@@ -75,6 +75,9 @@ Vec2 Scaled(Vec2 point, const GameObject& from) {
 
 }  // namespace
 
+void Canvas::OnEnable() { gameObject().world().NotifyCanvas(*this, true); }
+void Canvas::OnDisable() { gameObject().world().NotifyCanvas(*this, false); }
+
 float Canvas::ScaleFactor() const {
     const World& world = gameObject().world();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;

@@ -19,6 +19,8 @@ public:
     int sortingOrder = 0;             // canvases draw above the world, in this order
     float ScaleFactor() const;        // screen pixels per canvas unit
     Vec2 CanvasSize() const;          // the canvas rect in canvas units
+    void OnEnable() override;         // listed with the world while enabled and active
+    void OnDisable() override;
 };
 
 class RectTransform : public Component {

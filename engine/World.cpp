@@ -89,6 +89,7 @@ struct World::Impl {
     // Scratch kept between calls so that walking a subtree allocates nothing.
     std::vector<GameObject*> activationStack;  // children still to notify, each call's slice on top
     std::vector<GameObject*> walkStack;
+    std::vector<Canvas*> canvases;  // see ActiveCanvases
     std::uint32_t nextSeq = 1;
     // Counts what changes the scene outside routines and tweens (starts, activations,
     // destroys, scene loads), for the quiet check of headless jumps.
@@ -158,6 +159,15 @@ void World::Unlist(Component& c) {
 }
 
 void World::NotifyHooksChanged(Component& component) { SyncHookLists(component); }
+
+void World::NotifyCanvas(Canvas& canvas, bool active) {
+    auto& list = impl_->canvases;
+    const auto it = std::find(list.begin(), list.end(), &canvas);
+    if (active && it == list.end()) list.push_back(&canvas);
+    if (!active && it != list.end()) list.erase(it);
+}
+
+const std::vector<Canvas*>& World::ActiveCanvases() const { return impl_->canvases; }
 
 // An object moved under another root: its components move in the lists too.
 void World::NotifyReparented(GameObject& object) {

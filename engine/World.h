@@ -35,6 +35,7 @@
 
 namespace Engine {
 
+class Canvas;        // UI roots
 class Scheduler;     // routines and delayed calls
 class TweenRunner;   // live tweens
 
@@ -174,6 +175,10 @@ public:
     void NotifyAdded(Component& component);
     void NotifyHooksChanged(Component& component);  // its Update is wanted or not
     void NotifyReparented(GameObject& object);
+    // Enabled canvases on active objects, in no set order: where the UI raycast starts
+    // instead of walking the whole tree for them.
+    void NotifyCanvas(Canvas& canvas, bool active);
+    const std::vector<Canvas*>& ActiveCanvases() const;
     // While one is open, Awake and OnEnable of new components wait until the last closes.
     void BeginConstruction();
     void EndConstruction();

@@ -270,3 +270,30 @@ TEST(UiWidgets, EffectiveAlphaMultipliesGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// Canvases of one sorting order stack in the order of the tree, whatever order they
+// were enabled in, and one switched off or moved takes its place at once.
+TEST_F(UiTest, CanvasesOfOneOrderStackInTreeOrder) {
+    world.SetScreenSize(1080, 1920);
+    auto& first = world.CreateObject("First");  // first in the tree, its canvas enabled last
+    auto& second = MakeCanvas("Second");
+    MakeButton(second.gameObject(), "InSecond", {540, 960}, {400, 400});
+    first.AddComponent<Canvas>();
+    first.AddComponent<RectTransform>();
+    MakeButton(first, "InFirst", {540, 960}, {400, 400});
+
+    ClickAt(world, {540, 960});
+    second.gameObject().SetActive(false);
+    ClickAt(world, {540, 960});
+    second.gameObject().SetActive(true);
+    ClickAt(world, {540, 960});
+    auto& elsewhere = world.CreateObject("Elsewhere");
+    first.SetParent(&elsewhere, false);
+    first.SetParent(nullptr, false);  // a root again, now the last one
+    ClickAt(world, {540, 960});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"InSecond", "InFirst", "InSecond", "InFirst"}));
+}
+
+}  // namespace
