@@ -98,6 +98,7 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
     EXPECT_EQ(Store(*d).GetInt("daily_bonus_day"), 1);
     EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
+    EXPECT_EQ(d->world().Find("Day1")->FindChild("Amount")->GetComponent<Engine::Text>()->text, "x50");
     for (int day = 1; day <= 7; ++day) {  // a collected day's tick leaves its amount readable
         auto* tile = d->world().Find("Day" + std::to_string(day));
         ASSERT_NE(tile, nullptr);
@@ -268,6 +269,7 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
     ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
     EXPECT_EQ(Sprite(*d, "Day1"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_inactive");
+    EXPECT_EQ(d->world().Find("Day1")->FindChild("Amount")->GetComponent<Engine::Text>()->text, "x50");
     EXPECT_EQ(Store(*d).GetInt("daily_bonus_day"), 1);
 }
 
@@ -352,13 +354,15 @@ protected:
         ASSERT_TRUE(d.Wait(0.6f, error)) << error;
         ASSERT_EQ(d.PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPopup"});
     }
-    // Spins, lets the wheel stop and closes the prize popup. Returns the segment won.
-    int SpinToTheEnd(App::Driver& d) {
+    // Spins, lets the wheel stop and closes the prize popup. Returns the segment won;
+    // `prizeText`, when given, gets what the prize popup said.
+    int SpinToTheEnd(App::Driver& d, std::string* prizeText = nullptr) {
         auto* wheel = Wheel(d);
         EXPECT_TRUE(Press(d, "SpinButton")) << error;
         const int won = wheel ? wheel->selectedItem : -1;
         EXPECT_TRUE(d.Wait(5, error)) << error;
         EXPECT_EQ(d.PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
+        if (prizeText) *prizeText = d.Texts()["Text"];
         EXPECT_TRUE(Press(d, "Button")) << error;
         EXPECT_TRUE(d.Wait(1, error)) << error;
         return won;
@@ -486,8 +490,11 @@ TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
         ASSERT_TRUE(wheel);
         for (auto& item : wheel->spinWheelItems) item = {c.type, c.amount};
         const int before = Store(*d).GetInt(c.key);
-        SpinToTheEnd(*d);
+        std::string said;
+        SpinToTheEnd(*d, &said);
         EXPECT_EQ(Store(*d).GetInt(c.key), before + c.change) << c.key;
+        // The wheel writes a bare amount, where the daily bonus writes "x" before it.
+        EXPECT_EQ(said, std::to_string(c.amount));
     }
     // Lives refill to full when some are missing.
     Store(*d).SetInt("num_lives", 2);
