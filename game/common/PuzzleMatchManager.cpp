@@ -6,6 +6,7 @@
 #include "game/common/LivesSystem.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/FileUtils.h"
+#include "game/core/SingleInstance.h"
 
 namespace Korvane::Game::Common {
 
@@ -16,14 +17,9 @@ PuzzleMatchManager::~PuzzleMatchManager() = default;
 
 void PuzzleMatchManager::Awake() {
     // Only the registered manager is ever used; a later copy removes its own object.
-    if (instance && instance != this) {
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!KeepSingleInstance(*this)) return;
 
     auto& world = gameObject().world();
-    if (!gameObject().parent()) world.DontDestroyOnLoad(gameObject());
     livesSystem = gameObject().GetComponent<LivesSystem>();
     coinsSystem = gameObject().GetComponent<CoinsSystem>();
 

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/PersistentKeys.h"
+#include "game/core/SingleInstance.h"
 
 namespace Korvane::Core {
 
@@ -44,12 +45,7 @@ void SoundFx::OnInvoke(const std::string& name) {
 SoundManager* SoundManager::instance = nullptr;
 
 void SoundManager::Awake() {
-    if (instance && instance != this) {
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    if (!KeepSingleInstance(*this)) return;
     soundPool = gameObject().GetComponentInChildren<ObjectPool>(true);
 }
 
@@ -162,12 +158,7 @@ void SoundManager::ToggleMusic() {
 BackgroundMusic* BackgroundMusic::instance = nullptr;
 
 void BackgroundMusic::Awake() {
-    if (instance && instance != this) {
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    if (!KeepSingleInstance(*this)) return;
     audioSource = gameObject().GetComponent<Engine::AudioSource>();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/common/PuzzleMatchManager.h"
-#include "game/services/SingleInstance.h"
+#include "game/core/SingleInstance.h"
 
 AdsManager* AdsManager::instance = nullptr;
 

@@ -9,7 +9,7 @@
 #include "engine/DeviceInfo.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/services/SingleInstance.h"
+#include "game/core/SingleInstance.h"
 
 Log* Log::instance = nullptr;
 Log::Menu Log::menu = Log::Menu::None;

@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/services/AdsManager.h"
-#include "game/services/SingleInstance.h"
+#include "game/core/SingleInstance.h"
 
 void SocialSdkManager::OnApplicationPause(bool paused) {
     if (!paused) Activate();  // back from the background: the app counts as started again

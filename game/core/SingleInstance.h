@@ -1,7 +1,7 @@
-// The process-wide components (adverts, the session, the console) keep the first of
-// their kind: every scene builds its own copy so that the game can start anywhere, and a
-// later copy removes its object at once. The kept one outlives scene loads when it sits
-// on a root object.
+// The process-wide components (the manager, sound and music, adverts, the session, the
+// console) keep the first of their kind: every scene builds its own copy so that the game
+// can start anywhere, and a later copy removes its object at once. The kept one outlives
+// scene loads when it sits on a root object.
 #pragma once
 #include "engine/Object.h"
 #include "engine/World.h"
