@@ -35,7 +35,10 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         return false;
     }
     Korvane::Art::RegisterArt(world.images());
-    Korvane::Art::RegisterSounds(world.audioClips());
+    if (world.backend()->Headless())
+        Korvane::Art::RegisterSounds(world.audioClips());
+    else
+        Korvane::Art::RegisterSoundsAsMade(world.audioClips());
 
     using Korvane::Game::Common::PuzzleMatchManager;
     if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);

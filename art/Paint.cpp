@@ -169,6 +169,10 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
             const unsigned a = px >> 24;
             if (a == 0) continue;
             const unsigned r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+            if (a == 255) {  // most of a background: nothing to divide
+                dst[0] = std::uint8_t(r), dst[1] = std::uint8_t(g), dst[2] = std::uint8_t(b), dst[3] = 255;
+                continue;
+            }
             dst[0] = std::uint8_t(std::min(255u, (r * 255 + a / 2) / a));
             dst[1] = std::uint8_t(std::min(255u, (g * 255 + a / 2) / a));
             dst[2] = std::uint8_t(std::min(255u, (b * 255 + a / 2) / a));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -339,9 +340,11 @@ namespace {
 // Synthesized once per process, each clip on a worker of its own where threads exist
 // (the music loop is the longest): tools that start the game many times (the bot)
 // would otherwise spend most of each start here, and the window starts drawing while
-// the sounds are made.
-const std::vector<std::shared_future<Engine::AudioClip>>& Clips() {
-    static const std::vector<std::shared_future<Engine::AudioClip>> clips = [] {
+// the sounds are made. Every world shares these clips; none copies them.
+using Made = std::shared_future<std::shared_ptr<const Engine::AudioClip>>;
+
+const std::vector<std::pair<const char*, Made>>& Clips() {
+    static const std::vector<std::pair<const char*, Made>> clips = [] {
         const std::pair<const char*, Samples (*)()> sounds[] = {
             {"Button", Button},
             {"CoinsPopButton", CoinsPopButton},
@@ -368,16 +371,16 @@ const std::vector<std::shared_future<Engine::AudioClip>>& Clips() {
             {kLoseSting, LoseSting},
             {kMusicLoop, MusicLoop},
         };
-        std::vector<std::shared_future<Engine::AudioClip>> made;
+        std::vector<std::pair<const char*, Made>> made;
         for (const auto& [name, make] : sounds)
-            made.push_back(std::async([name = name, make = make] {
-                Engine::AudioClip clip;
-                clip.name = name;
-                clip.sampleRate = kRate;
-                clip.samples = make();
-                clip.channels = std::string_view(name) == kMusicLoop ? 2 : 1;
-                return clip;
-            }).share());
+            made.emplace_back(name, std::async([name = name, make = make] {
+                                        auto clip = std::make_shared<Engine::AudioClip>();
+                                        clip->name = name;
+                                        clip->sampleRate = kRate;
+                                        clip->samples = make();
+                                        clip->channels = std::string_view(name) == kMusicLoop ? 2 : 1;
+                                        return std::shared_ptr<const Engine::AudioClip>(std::move(clip));
+                                    }).share());
         return made;
     }();
     return clips;
@@ -388,7 +391,11 @@ const std::vector<std::shared_future<Engine::AudioClip>>& Clips() {
 void PrepareSounds() { Clips(); }
 
 void RegisterSounds(Engine::AudioRegistry& registry) {
-    for (const auto& clip : Clips()) registry.Register(clip.get());
+    for (const auto& [name, clip] : Clips()) registry.Register(clip.get());
+}
+
+void RegisterSoundsAsMade(Engine::AudioRegistry& registry) {
+    for (const auto& [name, clip] : Clips()) registry.RegisterLater(name, clip);
 }
 
 }  // namespace Korvane::Art

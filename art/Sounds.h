@@ -21,9 +21,14 @@ inline constexpr const char* kLoseSting = "LoseSting";
 // A cheerful loop of about 17 s that wraps seamlessly; play it looped.
 inline constexpr const char* kMusicLoop = "music_loop";
 
-// Starts making the sounds (on worker threads where there are any); RegisterSounds
-// waits for what is not made yet. Call it early to make them while the window opens.
+// Starts making the sounds (on worker threads where there are any). Call it early to
+// make them while the window opens.
 void PrepareSounds();
+// Registers every sound, waiting for what is not made yet (headless runs, where the
+// order of events must not depend on how fast a worker was).
 void RegisterSounds(Engine::AudioRegistry& registry);
+// Registers every sound without waiting: a clip not made yet arrives when it is (the
+// window: its first frame waits for no sound, and the music starts once it is made).
+void RegisterSoundsAsMade(Engine::AudioRegistry& registry);
 
 }  // namespace Korvane::Art

@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -16,18 +17,73 @@ constexpr double kEndEpsilon = 1e-4;
 
 }  // namespace
 
+void AudioRegistry::Install(Entry& entry, std::shared_ptr<const AudioClip> clip) {
+    entry.later = {};
+    if (entry.own && entry.clip.use_count() == 1) {
+        if (clip) *std::const_pointer_cast<AudioClip>(entry.clip) = *clip;
+        return;
+    }
+    entry.clip = std::move(clip);
+    entry.own = false;
+}
+
 void AudioRegistry::Register(AudioClip clip) {
-    std::string name = clip.name;
-    clips_[name] = std::move(clip);
+    Entry& entry = clips_[clip.name];
+    if (entry.own && entry.clip.use_count() == 1) {
+        entry.later = {};
+        *std::const_pointer_cast<AudioClip>(entry.clip) = std::move(clip);
+        return;
+    }
+    Install(entry, std::make_shared<AudioClip>(std::move(clip)));
+    entry.own = true;
+}
+
+void AudioRegistry::Register(std::shared_ptr<const AudioClip> clip) {
+    if (!clip) return;
+    Entry& entry = clips_[clip->name];
+    Install(entry, std::move(clip));
+}
+
+void AudioRegistry::RegisterLater(const std::string& name,
+                                  std::shared_future<std::shared_ptr<const AudioClip>> clip) {
+    if (!clip.valid()) return;
+    clips_[name].later = std::move(clip);
+}
+
+const AudioClip* AudioRegistry::Resolve(Entry& entry) const {
+    if (entry.later.valid()) Install(entry, entry.later.get());
+    return entry.clip.get();
 }
 
 const AudioClip* AudioRegistry::Find(const std::string& name) const {
     const auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+    return it == clips_.end() ? nullptr : Resolve(it->second);
+}
+
+bool AudioRegistry::Making(const std::string& name) const {
+    const auto it = clips_.find(name);
+    if (it == clips_.end() || !it->second.later.valid()) return false;
+    if (it->second.later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    Resolve(it->second);
+    return false;
+}
+
+std::map<std::string, const AudioClip*> AudioRegistry::all() const {
+    std::map<std::string, const AudioClip*> out;
+    for (auto& [name, entry] : clips_)
+        if (const AudioClip* clip = Resolve(entry)) out.emplace(name, clip);
+    return out;
 }
 
 void AudioSource::Play() {
     World& world = gameObject().world();
+    if (world.audioClips().Making(clip)) {
+        // Nothing is held up for it: it starts on the first update after it is made.
+        Stop();
+        waiting_ = true;
+        return;
+    }
+    waiting_ = false;
     const AudioClip* found = world.audioClips().Find(clip);
     if (!found) {
         LogError("AudioSource on \"" + gameObject().name + "\": unknown clip \"" + clip + "\"");
@@ -40,6 +96,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    waiting_ = false;
     if (voice_ < 0) return;
     gameObject().world().audio().Stop(voice_);
     voice_ = -1;
@@ -64,6 +121,10 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::Update() {
+    if (waiting_) {
+        if (!gameObject().world().audioClips().Making(clip)) Play();
+        return;
+    }
     if (voice_ < 0) return;
     if (!isPlaying()) {
         Stop();

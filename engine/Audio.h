@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,33 @@ struct AudioClip {
     float length() const { return sampleRate ? float(frames()) / float(sampleRate) : 0.f; }
 };
 
+// Clips by name. A clip may be registered while it is still being made (on a worker):
+// its name is known at once, Find waits for it the first time it is asked for, and a
+// player that must not wait (the music at start-up) asks Making first. Clips are shared,
+// not copied, so a process that keeps its sounds for several worlds holds each once.
 class AudioRegistry {
 public:
     void Register(AudioClip clip);
+    void Register(std::shared_ptr<const AudioClip> clip);
+    void RegisterLater(const std::string& name, std::shared_future<std::shared_ptr<const AudioClip>> clip);
+    // Null for an unknown name; waits for a clip still being made.
     const AudioClip* Find(const std::string& name) const;
-    const std::map<std::string, AudioClip>& all() const { return clips_; }
+    // Registered and not made yet: Find would wait.
+    bool Making(const std::string& name) const;
+    // Every clip, each made (waits for those still being made).
+    std::map<std::string, const AudioClip*> all() const;
 
 private:
-    std::map<std::string, AudioClip> clips_;
+    struct Entry {
+        std::shared_ptr<const AudioClip> clip;
+        bool own = false;  // made here, so it may be refilled in place
+        std::shared_future<std::shared_ptr<const AudioClip>> later;  // valid while being made
+    };
+    // A clip replaced under a name keeps its address while only the registry holds it,
+    // so that players holding the old address hear the new one instead of freed memory.
+    static void Install(Entry& entry, std::shared_ptr<const AudioClip> clip);
+    const AudioClip* Resolve(Entry& entry) const;
+    mutable std::map<std::string, Entry> clips_;
 };
 
 class AudioSource : public Component {
@@ -56,6 +77,7 @@ public:
 
 private:
     int voice_ = -1;  // the backend's voice while playing
+    bool waiting_ = false;  // asked to play a clip still being made; starts when it is
     double startedAt_ = 0;
     float playedVolume_ = 0;
 };

@@ -363,6 +363,17 @@ TEST_F(SdlCaches, PicturesAreDrawnOncePerSizeBucketAndAgainWhenTheRegistryChange
     images.Register("other", Solid());
     EXPECT_NE(cache.Get(images, "counted", 100, 100), nullptr);
     EXPECT_EQ(draws, 4);
+
+    // No larger than the screen for a picture that fits it; a larger one keeps its bucket.
+    cache.SetScreen(1080, 1920);
+    const auto size = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    EXPECT_EQ(size(cache.Get(images, "counted", 1080, 1920)), (std::pair{1080, 1920}));
+    EXPECT_EQ(size(cache.Get(images, "counted", 1050, 1000)), (std::pair{1080, 1024}));
+    EXPECT_EQ(size(cache.Get(images, "counted", 1100, 100)), (std::pair{1280, 112}));
 }
 
 TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {

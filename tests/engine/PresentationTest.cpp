@@ -4,6 +4,8 @@
 #include "engine/Render.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 
+#include <future>
+
 using namespace Engine;
 using EngineTest::EngineTestBase;
 
@@ -172,6 +174,59 @@ TEST_F(AudioTest, UnknownClipLogsAndPlaysNothing) {
     }
     EXPECT_TRUE(recorder().played().empty());
     EXPECT_TRUE(log.ErrorContains("nope"));
+}
+
+// A clip still being made: nothing waits for it, a player asked to play it starts on the
+// first update after it is made, and stopping it before then keeps it silent.
+TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
+    std::promise<std::shared_ptr<const AudioClip>> making;
+    world.audioClips().RegisterLater("music", making.get_future().share());
+    EXPECT_TRUE(world.audioClips().Making("music"));
+    source->clip = "music";
+    source->loop = true;
+    source->Play();
+    world.AdvanceFrames(3);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(recorder().played().empty());
+
+    making.set_value(std::make_shared<const AudioClip>(AudioClip{"music", 100, std::vector<float>(400)}));
+    EXPECT_FALSE(world.audioClips().Making("music"));
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(recorder().played(), (std::vector<std::string>{"music"}));
+
+    // Stopped while waiting: it never starts.
+    std::promise<std::shared_ptr<const AudioClip>> later;
+    world.audioClips().RegisterLater("sting", later.get_future().share());
+    auto& other = world.CreateObject("other").AddComponent<AudioSource>();
+    other.clip = "sting";
+    other.Play();
+    other.Stop();
+    later.set_value(std::make_shared<const AudioClip>(AudioClip{"sting", 100, std::vector<float>(50)}));
+    world.AdvanceFrames(2);
+    EXPECT_FALSE(other.isPlaying());
+    EXPECT_EQ(recorder().played().size(), 1u);
+}
+
+// Find waits for a clip being made; a shared clip is one object in every registry; a
+// clip registered again under its name keeps the address its players hold.
+TEST_F(AudioTest, RegistryWaitsSharesAndRefillsInPlace) {
+    auto made = std::async(std::launch::async, [] {
+                    return std::make_shared<const AudioClip>(AudioClip{"late", 100, std::vector<float>(30)});
+                }).share();
+    world.audioClips().RegisterLater("late", made);
+    const AudioClip* late = world.audioClips().Find("late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->frames(), 30u);
+    AudioRegistry other;
+    other.Register(made.get());
+    EXPECT_EQ(other.Find("late"), late);
+
+    const AudioClip* match = world.audioClips().Find("match");
+    world.audioClips().Register(AudioClip{"match", 100, std::vector<float>(200)});
+    EXPECT_EQ(world.audioClips().Find("match"), match);
+    EXPECT_FLOAT_EQ(match->length(), 2.f);
+    EXPECT_EQ(world.audioClips().all().size(), 2u);
 }
 
 TEST(RandomTest, RangeExcludesTheUpperEndAndRepeatsForASeed) {

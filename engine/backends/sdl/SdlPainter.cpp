@@ -97,6 +97,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer)
 void SdlPainter::RecordFrame(World& world) {
     screenWidth_ = world.screenWidth();
     screenHeight_ = world.screenHeight();
+    images_.SetScreen(screenWidth_, screenHeight_);
     clipped_ = false;
     frame_.clear();
 

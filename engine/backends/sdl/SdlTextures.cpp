@@ -51,27 +51,39 @@ int ImageCache::Bucket(int pixels) {
 }
 
 // Transparent pixels next to visible ones take their neighbours' colour, so that linear
-// filtering of straight alpha does not darken the edges of a scaled picture.
-static std::vector<std::uint8_t> BleedEdges(const Bitmap& bitmap) {
-    std::vector<std::uint8_t> out = bitmap.rgba;
+// filtering of straight alpha does not darken the edges of a scaled picture. Done where
+// the picture is drawn (a worker), in place; an opaque picture has nothing to bleed.
+static void BleedEdges(Bitmap& bitmap) {
     const int w = bitmap.width, h = bitmap.height;
+    std::vector<std::uint8_t>& rgba = bitmap.rgba;
+    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) return;
     const auto at = [w](int x, int y) { return (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; };
+    // Only fully transparent pixels change, and each reads only neighbours that are not
+    // (their colour never changes), so the picture can be filled in place.
+    bool opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] != 0;
+    if (opaque) return;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (bitmap.rgba[at(x, y) + 3] != 0) continue;
+            if (rgba[at(x, y) + 3] != 0) continue;
             unsigned r = 0, g = 0, b = 0, weight = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const std::uint8_t* n = &bitmap.rgba[at(nx, ny)];
+                    const std::uint8_t* n = &rgba[at(nx, ny)];
                     r += n[0] * n[3], g += n[1] * n[3], b += n[2] * n[3], weight += n[3];
                 }
             if (weight == 0) continue;
-            std::uint8_t* p = &out[at(x, y)];
+            std::uint8_t* p = &rgba[at(x, y)];
             p[0] = std::uint8_t(r / weight), p[1] = std::uint8_t(g / weight), p[2] = std::uint8_t(b / weight);
         }
-    return out;
+}
+
+static Bitmap DrawForTexture(const ImageSource& source, int width, int height) {
+    Bitmap bitmap = source.draw(width, height);
+    BleedEdges(bitmap);
+    return bitmap;
 }
 
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
@@ -79,8 +91,7 @@ SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (!texture) return nullptr;
     ++made_;
-    const std::vector<std::uint8_t> pixels = BleedEdges(bitmap);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), bitmap.width * 4);
+    SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
@@ -90,8 +101,12 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         Clear();
         version_ = images.version();
     }
-    width = std::min(Bucket(width), maxSize_);
-    height = std::min(Bucket(height), maxSize_);
+    const auto fit = [](int pixels, int screen) {
+        const int bucket = Bucket(pixels);
+        return pixels <= screen ? std::min(bucket, screen) : bucket;
+    };
+    width = std::min(fit(width, screenWidth_), maxSize_);
+    height = std::min(fit(height, screenHeight_), maxSize_);
     Key key{name, width, height};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
@@ -106,7 +121,7 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         if (std::find(missing_.begin(), missing_.end(), key) == missing_.end()) missing_.push_back(std::move(key));
         return nullptr;
     }
-    return Add(std::move(key), source->draw(width, height));
+    return Add(std::move(key), DrawForTexture(*source, width, height));
 }
 
 SDL_Texture* ImageCache::Add(Key key, const Bitmap& bitmap) {
@@ -127,7 +142,8 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
     std::vector<std::future<Bitmap>> drawn;
     for (const Key& key : missing_) {
         const ImageSource* source = images.Find(std::get<0>(key));
-        drawn.push_back(std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return source->draw(w, h); }));
+        drawn.push_back(
+            std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); }));
     }
     for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
     missing_.clear();

@@ -25,6 +25,9 @@ public:
     // Pixel sizes are rounded up to a bucket so that small changes (a resize, a pop
     // animation) reuse a texture instead of redrawing the picture every frame.
     static int Bucket(int pixels);
+    // The screen in pixels: a picture asked for no larger than the screen is made no
+    // larger than the screen (a full-screen background is not drawn a fifth too wide).
+    void SetScreen(int width, int height) { screenWidth_ = width, screenHeight_ = height; }
 
     // `name` drawn at about width x height pixels; null when unknown or undrawable.
     SDL_Texture* Get(const ImageRegistry& images, const std::string& name, int width, int height);
@@ -52,6 +55,7 @@ private:
 
     SDL_Renderer* renderer_;
     int maxSize_ = 4096;
+    int screenWidth_ = 0, screenHeight_ = 0;
     std::map<Key, Entry> entries_;
     std::set<std::string> warned_;
     SDL_Texture* dot_ = nullptr;
