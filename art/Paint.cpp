@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace Korvane::Art {
 
@@ -141,16 +144,13 @@ void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle
     cairo_restore(cr);
 }
 
-Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw) {
-    Engine::Bitmap bm;
-    // Sizes are clamped so that a wild request cannot exhaust memory.
-    bm.width = std::clamp(width, 0, 4096);
-    bm.height = std::clamp(height, 0, 4096);
-    bm.rgba.assign(size_t(bm.width) * size_t(bm.height) * 4, 0);
-    if (bm.width == 0 || bm.height == 0) return bm;
+namespace {
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bm.width, bm.height);
+// Draws rows [y0, y0 + rows) of the picture into its straight-alpha bitmap.
+void PaintRows(Engine::Bitmap& bm, int y0, int rows, double designW, double designH, const DrawFn& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bm.width, rows);
     cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, 0, -y0);
     cairo_scale(cr, bm.width / designW, bm.height / designH);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -161,9 +161,9 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
     // Cairo stores premultiplied native-endian ARGB words; the engine wants straight RGBA.
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < bm.height; ++y) {
+    for (int y = 0; y < rows; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * stride);
-        std::uint8_t* dst = bm.rgba.data() + size_t(y) * bm.width * 4;
+        std::uint8_t* dst = bm.rgba.data() + size_t(y0 + y) * bm.width * 4;
         for (int x = 0; x < bm.width; ++x, dst += 4) {
             const std::uint32_t px = row[x];
             const unsigned a = px >> 24;
@@ -180,6 +180,39 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
         }
     }
     cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw, int bands) {
+    Engine::Bitmap bm;
+    // Sizes are clamped so that a wild request cannot exhaust memory.
+    bm.width = std::clamp(width, 0, 4096);
+    bm.height = std::clamp(height, 0, 4096);
+    bm.rgba.assign(size_t(bm.width) * size_t(bm.height) * 4, 0);
+    if (bm.width == 0 || bm.height == 0) return bm;
+
+    // A large picture (a full-screen background) is drawn in bands side by side: each
+    // band draws the whole design, and cairo only fills the pixels inside it.
+    constexpr long kBandPixels = 128 * 1024;
+    const long pixels = long(bm.width) * bm.height;
+    if (bands <= 0)
+        bands = int(std::clamp<long>(pixels / kBandPixels, 1,
+                                     std::clamp<long>(std::thread::hardware_concurrency(), 1, 8)));
+    bands = std::clamp(bands, 1, std::max(1, bm.height));
+    if (bands == 1) {
+        PaintRows(bm, 0, bm.height, designW, designH, draw);
+        return bm;
+    }
+    std::vector<std::future<void>> drawn;
+    for (int i = 1; i < bands; ++i) {
+        const int y0 = bm.height * i / bands, y1 = bm.height * (i + 1) / bands;
+        drawn.push_back(std::async([&bm, y0, y1, designW, designH, &draw] {
+            PaintRows(bm, y0, y1 - y0, designW, designH, draw);
+        }));
+    }
+    PaintRows(bm, 0, bm.height / bands, designW, designH, draw);
+    for (auto& band : drawn) band.get();
     return bm;
 }
 

@@ -47,8 +47,9 @@ void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
 void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle, double alpha);
 
 // Draws in a design space of designW x designH units, scaled to the pixel size asked.
+// A large picture is drawn in horizontal bands side by side (`bands` 0 chooses by size).
 using DrawFn = std::function<void(cairo_t*)>;
-Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw);
+Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw, int bands = 0);
 void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW,
                      double designH, DrawFn draw, float border = 0);
 

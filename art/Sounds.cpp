@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/Synth.h"
+#include "engine/TmpTimeline.h"
 
 namespace Korvane::Art {
 

@@ -10,6 +10,7 @@
 
 #include "art/Art.h"
 #include "art/ArtNames.h"
+#include "art/Paint.h"
 #include "art/Sounds.h"
 
 namespace {
@@ -74,6 +75,29 @@ TEST(ArtTest, EveryPictureDrawsAtTheSizeAsked) {
     // A degenerate request yields an empty picture rather than a crash.
     const Engine::Bitmap empty = Draw(Names::Candy(0), 0, -5);
     EXPECT_TRUE(empty.rgba.empty());
+}
+
+// A large picture is drawn in bands side by side; the bands meet without a seam: the
+// picture is the one drawn whole (strokes, gradients and text crossing the joins).
+TEST(ArtTest, PictureDrawnInBandsIsThePictureDrawnWhole) {
+    const Korvane::Art::DrawFn scene = [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 300, 500);
+        Korvane::Art::FillVertical(cr, 0, 500, Korvane::Art::Hex(0x7CC4FF), Korvane::Art::Hex(0xFFD1E8));
+        cairo_arc(cr, 150, 250, 120, 0, 6.3);
+        cairo_set_source_rgba(cr, 0.9, 0.2, 0.4, 0.6);
+        cairo_set_line_width(cr, 17);
+        cairo_stroke(cr);
+        Korvane::Art::DisplayText(cr, "Bands", 150, 170, 90, Korvane::Art::Hex(0xFFE45C),
+                                  Korvane::Art::Hex(0xFF8A1E), Korvane::Art::Hex(0x7A2A8A), 8);
+    };
+    const Engine::Bitmap whole = Korvane::Art::Paint(301, 503, 300, 500, scene, 1);
+    for (int bands : {0, 2, 7}) {
+        const Engine::Bitmap banded = Korvane::Art::Paint(301, 503, 300, 500, scene, bands);
+        ASSERT_EQ(banded.rgba.size(), whole.rgba.size());
+        int worst = 0;
+        for (size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(banded.rgba[i] - whole.rgba[i]));
+        EXPECT_LE(worst, 1) << bands << " bands";
+    }
 }
 
 TEST(ArtTest, MonstersDifferInSilhouetteAndLightness) {
