@@ -9,7 +9,6 @@
 #include <memory>
 #include <ostream>
 
-#include "engine/TmpTimeline.h"
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Store.h"
@@ -35,7 +34,6 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
             << ".json in '" << options.assetsRoot << "')\n";
         return false;
     }
-    TmpMark("setup begin");
     Korvane::Art::RegisterArt(world.images());
     if (world.backend()->Headless())
         Korvane::Art::RegisterSounds(world.audioClips());
@@ -45,7 +43,6 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
     using Korvane::Game::Common::PuzzleMatchManager;
     if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);
 
-    TmpMark("manager built");
     // In build order: the title screen, the map, the game.
     Korvane::Game::Scenes::RegisterHomeScene(world);
     Korvane::Game::Scenes::RegisterLevelScene(world);
@@ -57,10 +54,8 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = *options.level;
         world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
     } else {
-        TmpMark("scenes registered");
         world.LoadSceneNow(Korvane::Game::Scenes::HomeSceneName);
     }
-    TmpMark("scene loaded");
     return true;
 }
 
@@ -96,9 +91,7 @@ int RunGame(const Options& options, std::ostream& err) {
         return 1;
     }
 
-    TmpMark("RunGame");
-    if (!options.headless) Korvane::Art::PrepareSounds();
-    TmpMark("sounds started");  // made while the window opens
+    if (!options.headless) Korvane::Art::PrepareSounds();  // made while the window opens
     // Declared before the world so that it outlives it.
     std::unique_ptr<Engine::Backend> backend;
     if (!options.headless) {
@@ -109,9 +102,7 @@ int RunGame(const Options& options, std::ostream& err) {
             return 1;
         }
     }
-    TmpMark("backend made");
     Engine::World world(worldOptions, backend.get());
-    TmpMark("world made");
     // Playing on would keep progress the player then loses; the file stays untouched.
     if (world.store().InUse()) {
         err << "monster-match: the progress store '" << worldOptions.storePath
@@ -127,7 +118,6 @@ int RunGame(const Options& options, std::ostream& err) {
         Log::menu = Log::Menu::Console;
     }
 
-    TmpMark("run");
     world.Run(options.frames.value_or(screenshot ? 60 : -1));
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "art/Synth.h"
-#include "engine/TmpTimeline.h"
 
 namespace Korvane::Art {
 

@@ -5,7 +5,6 @@
 // frame, or right away outside a frame), so a Destroy or a scene load from inside a
 // hook never pulls the floor out from under the caller.
 #include "engine/World.h"
-#include "engine/TmpTimeline.h"
 
 #include <algorithm>
 #include <chrono>
@@ -768,9 +767,7 @@ void World::Run(int maxFrames) {
         }
         const double now = backend_->Now();
         // A long stall (debugger, window drag) must not turn into one huge step.
-        if (frame < 2) TmpMark("step begin");
         Step(float(std::clamp(now - last, 0.0, 0.1)));
-        if (frame < 2) TmpMark("step end");
         last = now;
         if (backend_->Still()) {
             // Nothing on screen changed: sleep on the events until something is due

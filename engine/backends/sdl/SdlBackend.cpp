@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/TmpTimeline.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlPainter.h"
@@ -108,7 +107,6 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
     Impl& s = *impl_;
-    TmpMark("video init");
     s.videoStarted = true;
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
 
@@ -119,7 +117,6 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
         if (s.window) break;
     }
-    TmpMark("window created");
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, std::min(width, 180), std::min(height, 320));
 
@@ -131,11 +128,9 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
         s.rendererName = info.name ? info.name : "";
         s.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
-    TmpMark("renderer created");
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.painter = std::make_unique<SdlPainter>(s.renderer);
 
-    TmpMark("painter made");
     std::string why;
     if (auto device = SdlAudioDevice::Open(why)) {
         Log("Sound: " + device->Describe());
@@ -145,7 +140,6 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
         Log("Sound: no audio device (" + why + "), playing silently");
         s.audio = std::make_unique<SilentAudioDevice>();
     }
-    TmpMark("audio opened");
     int w = 0, h = 0;
     DrawingSize(w, h);
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -303,12 +297,9 @@ bool SdlBackend::PollEvents(World& world) {
 
 void SdlBackend::Render(World& world) {
     Impl& s = *impl_;
-    static int n = 0; bool first = n++ < 3; if (first) TmpMark("render begin");
     s.still = !s.painter->Draw(world, s.redraw);
-    if (first) TmpMark("drawn");
     s.redraw = false;
     if (!s.still) SDL_RenderPresent(s.renderer);
-    if (first) TmpMark("presented");
 }
 
 bool SdlBackend::Still() const { return impl_->still; }

@@ -1,5 +1,4 @@
 #include "engine/backends/sdl/SdlPainter.h"
-#include "engine/TmpTimeline.h"
 
 #include <imgui.h>
 
@@ -138,9 +137,7 @@ bool SdlPainter::Draw(World& world, bool force) {
     // frame is written down again with them.
     images_.BeginCollecting();
     RecordFrame(world);
-    TmpMark(" recorded");
-    if (images_.EndCollecting(world.images())) { TmpMark(" pictures made"); RecordFrame(world);}
-    TmpMark(" recorded again");
+    if (images_.EndCollecting(world.images())) RecordFrame(world);
 
     frame_.texturesMade = images_.made() + texts_.made();
     const ImDrawData* overlay = world.immediateUi().DrawData();
@@ -148,7 +145,6 @@ bool SdlPainter::Draw(World& world, bool force) {
     const bool same = !force && !overlayShown && frame_ == shown_;
     if (!same) {
         Replay();
-        TmpMark(" replayed");
         SDL_RenderSetClipRect(renderer_, nullptr);
         overlay_.Draw(world.immediateUi());  // developer overlays above everything
         std::swap(frame_, shown_);

@@ -6,7 +6,6 @@
 #include <future>
 
 #include "engine/Log.h"
-#include "engine/TmpTimeline.h"
 
 namespace Engine {
 
@@ -144,10 +143,9 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
     for (const Key& key : missing_) {
         const ImageSource* source = images.Find(std::get<0>(key));
         drawn.push_back(
-            std::async([source, w = std::get<1>(key), h = std::get<2>(key), n = std::get<0>(key)] { double t = TmpProcMs(); auto b = DrawForTexture(*source, w, h); if (getenv("MM_TL")) fprintf(stderr, "   pic %-28s %4dx%-4d %6.1f..%6.1f = %5.1f ms\n", n.c_str(), w, h, t, TmpProcMs(), TmpProcMs()-t); return b; }));
+            std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); }));
     }
     for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
-    TmpMark(" uploaded");
     missing_.clear();
     return true;
 }
