@@ -85,6 +85,9 @@ private:
 };
 
 // A burst or a stream of small sprites, simulated by the engine in world space.
+// Every particle of a burst shares its age and the pull of gravity, so a frame advances
+// each burst, not each particle; the particles themselves are worked out in closed form
+// when someone looks at them (the painter, a test). A headless run never does.
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -107,16 +110,28 @@ public:
 
     void Play();
     void Stop();  // clears live particles
-    bool isPlaying() const { return !particles_.empty(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    bool isPlaying() const { return !bursts_.empty(); }
+    const std::vector<Particle>& particles() const;
 
     void OnEnable() override;
     void Update() override;
     double SecondsUntilDue() const override;
 
 private:
-    float Uniform(float lo, float hi);
-    std::vector<Particle> particles_;
+    // One Play: where and how it started, and what time and gravity have done since.
+    struct Burst {
+        Vec3 origin;
+        std::minstd_rand rng;  // as it stood before the burst's draws
+        int count = 0;
+        float lifetime = 0, direction = 0, spread = 0, speedMin = 0, speedMax = 0;
+        float age = 0;
+        float lift = 0;  // the speed gravity has added (y)
+        float fall = 0;  // the distance that speed has moved it (y)
+    };
+    static float Uniform(std::minstd_rand& rng, float lo, float hi);
+    std::vector<Burst> bursts_;
+    mutable std::vector<Particle> particles_;  // worked out from bursts_ on demand
+    mutable bool particlesStale_ = false;
     std::minstd_rand rng_{20240611u};
 };
 

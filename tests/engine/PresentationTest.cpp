@@ -134,6 +134,59 @@ TEST_F(EngineTestBase, ParticlesBurstAndDieInGameTime) {
     EXPECT_EQ(replay.random().Range(0, 1 << 30), world.random().Range(0, 1 << 30));
 }
 
+// Frame by frame, gravity first adds to a particle's speed and the speed then moves it;
+// a headless jump over the same frames, and particles looked at only at the end, land
+// where those steps would.
+TEST(Particles, JumpsAndFramesLandWhereStepByStepMotionWould) {
+    struct Run {
+        explicit Run(bool jumps) : world([&] {
+              WorldOptions o;
+              o.seed = 7;
+              o.timeJumps = jumps;
+              return o;
+          }()) {
+            auto& o = world.CreateObject("fx");
+            o.transform.localPosition = {1, 2, 0};
+            system = &o.AddComponent<ParticleSystem>();
+            system->burstCount = 5;
+            system->lifetime = 2;
+            system->gravity = -6;
+            system->Play();
+            start = system->particles();
+            o.transform.localPosition = {9, 9, 0};  // a burst stays where it started
+            system->Play();                          // a second burst, later in the list
+            world.Advance(0.5f);
+        }
+        World world;
+        ParticleSystem* system;
+        std::vector<ParticleSystem::Particle> start;
+    };
+    Run frames(false), jumps(true);
+    const auto& a = frames.system->particles();
+    const auto& b = jumps.system->particles();
+    ASSERT_EQ(a.size(), 10u);
+    ASSERT_EQ(b.size(), 10u);
+    const int n = frames.world.time().frameCount;
+    ASSERT_EQ(n, 30);
+    ASSERT_EQ(jumps.world.time().frameCount, n);
+    const float h = 1.0f / 60, t = n * h, g = -6;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto& p0 = frames.start[i];
+        const Vec3 expected{p0.position.x + p0.velocity.x * t,
+                            p0.position.y + p0.velocity.y * t + g * h * h * n * (n + 1) / 2, 0};
+        for (const auto* p : {&a[i], &b[i]}) {
+            EXPECT_NEAR(p->position.x, expected.x, 1e-4) << i;
+            EXPECT_NEAR(p->position.y, expected.y, 1e-4) << i;
+            EXPECT_NEAR(p->velocity.y, p0.velocity.y + g * t, 1e-4) << i;
+            EXPECT_NEAR(p->age, t, 1e-5) << i;
+            EXPECT_NEAR(p->rotation, p0.spin * t, 1e-3) << i;
+        }
+        // The second burst draws on from where the first stopped: other directions.
+        EXPECT_NE(a[i + 5].velocity.x, a[i].velocity.x);
+        EXPECT_NEAR(a[i + 5].position.x - 9, a[i].position.x - 1 + (a[i + 5].velocity.x - a[i].velocity.x) * t, 1e-4);
+    }
+}
+
 class AudioTest : public EngineTestBase {
 protected:
     AudioTest() {
