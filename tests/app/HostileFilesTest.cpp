@@ -3,16 +3,15 @@
 // `board` and `sim` stop with status 2, and nothing crashes, hangs or floods memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
 #include "app/CommandLine.h"
 #include "engine/TextFile.h"
 
@@ -183,14 +182,11 @@ TEST_F(HostileFiles, TheGameReportsAHostileLevelAndKeepsRunning) {
     fs::copy(std::string(MM_SOURCE_DIR) + "/assets", dir / "assets", fs::copy_options::recursive);
     std::ofstream(dir / "assets" / "Levels" / "1.json")
         << R"({"notes": )" + Repeat("[", 300000) + Repeat("]", 300000) + "}";
-    const std::string command = std::string(MM_BINARY) +
-                                " --headless --frames 3 --store :memory: --assets '" +
-                                (dir / "assets").string() + "' --level 1 2>'" + (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    std::ifstream in(dir / "err");
-    const std::string err{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(err.find("1.json: notes[0]"), std::string::npos) << err;
+    const auto run = TestSupport::RunProgram(
+        {"--headless", "--frames", "3", "--store", ":memory:", "--assets", (dir / "assets").string(), "--level", "1"},
+        dir);
+    ASSERT_NE(run.status, -1) << "ended by a signal";
+    EXPECT_NE(run.err.find("1.json: notes[0]"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // and member and sets the status; board prints the built board in the grammar and
 // reproduces it from a seed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -122,10 +120,7 @@ TEST_F(LevelTools, BoardRefusesABrokenLevel) {
 
 TEST_F(LevelTools, TheBuiltProgramSetsTheStatus) {
     const auto bad = Write("bad.json", "{ not json");
-    const std::string command = std::string("'") + MM_BINARY + "' validate '" + bad + "' > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(TestSupport::RunProgram({"validate", bad}, dir).status, 1);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "RunProgram.h"
 #include "app/PngImage.h"
 #include "app/TestVideo.h"
 #include "engine/Camera.h"
@@ -296,23 +298,24 @@ TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
 // The real program in a real X window, on Xvfb where it is installed.
 TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     std::error_code ec;
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-xvfb.png";
-    std::filesystem::remove(path, ec);
+    if (!TestSupport::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto scratch = std::filesystem::temp_directory_path() / ("mm-sdl-xvfb-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    const auto path = scratch / "shot.png";
     // The real window's GL driver keeps allocations the leak checker cannot name.
+    std::vector<std::string> env{"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+    if (kLeakChecked) env.push_back("ASAN_OPTIONS=detect_leaks=0");
     // xvfb-run -a takes the first free display, and two runs starting together can both
     // take the same one: start the search at a number of this process's own.
-    const std::string leaks = kLeakChecked ? "ASAN_OPTIONS=detect_leaks=0 " : "";
-    const std::string command = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ") + leaks + "timeout 120 " +
-                                "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                                " -s '-screen 0 800x1000x24' '" + MM_BINARY +
-                                "' --store :memory: --size 360x640 --frames 5 --screenshot '" + path.string() +
-                                "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto run = TestSupport::RunProgram(
+        {"--store", ":memory:", "--size", "360x640", "--frames", "5", "--screenshot", path.string()}, scratch, env,
+        {"timeout", "120", "xvfb-run", "-a", "-n", std::to_string(100 + getpid() % 800), "-s", "-screen 0 800x1000x24"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
     const Png png(path.string());
     ASSERT_TRUE(png.ok());
     EXPECT_EQ(png.width(), 360);
     EXPECT_EQ(png.height(), 640);
+    std::filesystem::remove_all(scratch, ec);
 }
 
 // The caches on a bare software renderer without a display.

@@ -2,8 +2,6 @@
 // store is in use and stops, and the player's file is exactly as it was.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "RunProgram.h"
 #include "engine/StoreLockHolder.h"
 
 namespace fs = std::filesystem;
@@ -41,15 +40,11 @@ TEST(StoreInUse, TheGameStopsAndLeavesALockedStoreAlone) {
     MMTest::StoreLockHolder lock(store);
     ASSERT_TRUE(lock.Held());
 
-    const std::string command = std::string(MM_BINARY) + " --headless --frames 2 --store '" + store +
-                                "' 2>'" + (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
+    const auto run = TestSupport::RunProgram({"--headless", "--frames", "2", "--store", store}, dir);
     EXPECT_EQ(lock.Release(), 0);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Slurp(dir / "err").find("is in use by another program"), std::string::npos)
-        << Slurp(dir / "err");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("is in use by another program"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(store), before);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
