@@ -19,9 +19,13 @@ void Input::QueueRelease(Vec2 screen) { queue_.push_back({Event::Release, screen
 
 bool Input::HasQueued() const { return !queue_.empty(); }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(float realSeconds) {
     state_.pressedThisFrame = false;
     state_.releasedThisFrame = false;
+    // A finger resting on the screen counts as a player who is there.
+    const bool active = noted_ || !queue_.empty() || state_.held;
+    idleSeconds_ = active ? 0 : idleSeconds_ + double(realSeconds);
+    noted_ = false;
     if (queue_.empty()) return;
     const Event e = queue_.front();
     queue_.erase(queue_.begin());

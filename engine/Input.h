@@ -28,9 +28,14 @@ public:
     void QueueMove(Vec2 screen);
     void QueueRelease(Vec2 screen);
     bool HasQueued() const;
+    // Input that moves no pointer (a key, the mouse passing over the window) still
+    // shows that the player is there.
+    void NoteActivity() { noted_ = true; }
+    // Real seconds since the player last did anything: decoration rests after a while.
+    double IdleSeconds() const { return idleSeconds_; }
 
-    // Called by the world at the start of each frame.
-    void BeginFrame();
+    // Called by the world at the start of each frame, with the frame's real seconds.
+    void BeginFrame(float realSeconds = 0);
 
 private:
     struct Event {
@@ -39,6 +44,8 @@ private:
     };
     PointerState state_;
     std::vector<Event> queue_;
+    double idleSeconds_ = 0;
+    bool noted_ = false;
 };
 
 }  // namespace Engine

@@ -71,6 +71,9 @@ struct World::Impl {
 
     PointerEvents pointer;
     double fixedAccumulator = 0;
+    // When Run last stepped (the backend's clock), so that a Run of one frame at a time
+    // (a script in a window) keeps game time with the clock; unset before the first.
+    std::optional<double> lastRunStep;
     bool inStep = false;
     int busy = 0;  // inside a destroy or a scene load
     World* previous = nullptr;
@@ -664,7 +667,7 @@ void World::Frame(float dt, int frames) {
     push_.Update();
     adverts_.Update(dt);
 
-    input_.BeginFrame();
+    input_.BeginFrame(dt);
     auto& requests = impl_->requests;
     for (auto& r : requests)
         if (r.frame < time_.frameCount) r.request->isDone = true;
@@ -759,7 +762,7 @@ void World::AdvanceFrames(int frames) {
 }
 
 void World::Run(int maxFrames) {
-    double last = backend_->Now() - FrameSeconds();
+    double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         if (quitRequested_ || !backend_->PollEvents(*this)) {
             quitRequested_ = true;
@@ -769,6 +772,7 @@ void World::Run(int maxFrames) {
         // A long stall (debugger, window drag) must not turn into one huge step.
         Step(float(std::clamp(now - last, 0.0, 0.1)));
         last = now;
+        impl_->lastRunStep = now;
         if (backend_->Still()) {
             // Nothing on screen changed: sleep on the events until something is due
             // (a routine's wait, a tween's end, a timer), a tenth of a second at most.

@@ -1,16 +1,20 @@
 // window-probe: starts a program on the X display in $DISPLAY (Xvfb in
 // tools/measure-window.sh) and measures it from outside, as a player would see it:
 // when its window is mapped, when the window first shows a picture (its pixels are
-// not all one colour), its resident memory some seconds in, and the share of a core
-// it uses while left alone after that. Prints one JSON line.
+// not all one colour), its resident memory some seconds in (--memory), the share of a
+// core it uses in the seconds just after its first picture (--awake, while it is new
+// and animating) and while left alone from --settle seconds after its start on (--idle).
+// Prints one JSON line.
 //
-//   window-probe [--settle S] [--idle S] [--timeout S] -- PROGRAM ARGS...
+//   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] -- PROGRAM ARGS...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,14 +97,16 @@ std::string Quoted(const std::string& s) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: window-probe [--settle S] [--idle S] [--timeout S] -- PROGRAM ARGS...\n");
+    std::fprintf(stderr,
+                 "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] -- "
+                 "PROGRAM ARGS...\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double settle = 3, idle = 5, timeout = 20;
+    double settle = 3, idle = 5, memory = 3, awake = 0, timeout = 20;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) return Usage();
@@ -108,6 +114,8 @@ int main(int argc, char** argv) {
         const double value = std::atof(argv[++i]);
         if (option == "--settle") settle = value;
         else if (option == "--idle") idle = value;
+        else if (option == "--memory") memory = value;
+        else if (option == "--awake") awake = value;
         else if (option == "--timeout") timeout = value;
         else return Usage();
     }
@@ -126,9 +134,13 @@ int main(int argc, char** argv) {
     if (child < 0) return 1;
     if (child == 0) {
         // The program's own output is not ours: stdout carries the report.
-        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDOUT_FILENO);
+        const int err = dup(STDERR_FILENO);
+        if (FILE* null = std::fopen("/dev/null", "w")) {
+            dup2(fileno(null), STDOUT_FILENO);
+            dup2(fileno(null), STDERR_FILENO);
+        }
         execvp(command[0], command);
-        std::perror("window-probe: exec");
+        dprintf(err, "window-probe: cannot run %s: %s\n", command[0], std::strerror(errno));
         _exit(127);
     }
 
@@ -151,8 +163,28 @@ int main(int argc, char** argv) {
         if (drawn < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
-    while (Seconds(start) < settle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const double rss = ResidentMb(child);
+    const auto until = [&](double seconds) {
+        while (Seconds(start) < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    // The awake window opens a moment after the first picture, when start-up work is over.
+    double awakeCpu = -1, rss = -1;
+    const double awakeFrom = std::max(drawn, 0.0) / 1000.0 + 0.5;
+    if (awake > 0) {
+        until(awakeFrom);
+        const double before = CpuSeconds(child);
+        const auto from = Clock::now();
+        if (memory < awakeFrom + awake) {
+            until(memory);
+            rss = ResidentMb(child);
+        }
+        until(awakeFrom + awake);
+        awakeCpu = (CpuSeconds(child) - before) / Seconds(from) * 100.0;
+    }
+    if (rss < 0) {
+        until(memory);
+        rss = ResidentMb(child);
+    }
+    until(settle);
     const double cpuBefore = CpuSeconds(child);
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idle));
@@ -168,7 +200,7 @@ int main(int argc, char** argv) {
     std::string name = command[0];
     for (char** a = command + 1; *a; ++a) name += std::string(" ") + *a;
     std::printf("{\"command\": %s, \"window_ms\": %.0f, \"first_frame_ms\": %.0f, \"rss_mb\": %.1f, "
-                "\"idle_cpu_percent\": %.2f}\n",
-                Quoted(name).c_str(), mapped, drawn, rss, cpu);
+                "\"awake_cpu_percent\": %.2f, \"idle_cpu_percent\": %.2f}\n",
+                Quoted(name).c_str(), mapped, drawn, rss, awakeCpu, cpu);
     return drawn < 0 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -118,6 +119,11 @@ void LivesSystem::Update() {
         StopCountdown();
         AddLife();
     }
+}
+
+double LivesSystem::SecondsUntilDue() const {
+    if (!runningCountdown) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, 1.0 - double(accTime));
 }
 
 void LivesSystem::SetTimeToNextLife(int seconds) {

@@ -32,6 +32,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The next one-second tick, so that a sleeping window wakes for it.
+    double SecondsUntilDue() const override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

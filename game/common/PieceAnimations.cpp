@@ -115,15 +115,21 @@ void AddPieceAnimations(Engine::Animator& animator) {
                                 SetScale(piece, 1 + 0.6f * squash, 1 - squash);
                             }});
 
-    // The hint: breathes, wobbles and glows until the board resets it.
+    // The hint: breathes, wobbles and glows for a few pulses, then eases into a still
+    // highlight (a screen left alone stops changing) that lasts until the board resets it.
     animator.AddState(State{"SuggestedMatch", 0, "", [parts](Engine::GameObject& piece, float t) {
                                 parts->Find(piece);
+                                const float settleFrom = A::kHintPulses * A::kHintPeriodSeconds;
+                                const float still = Clamp01((t - settleFrom) / A::kHintPeriodSeconds);
+                                const float k = still * still * (3 - 2 * still);
+                                if (k >= 1) t = settleFrom;  // the same pose from now on
                                 const float p = 0.5f - 0.5f * std::cos(kTau * t / A::kHintPeriodSeconds);
-                                const float s = 1 + 0.11f * p;
+                                const float s = Lerp(1 + 0.11f * p, A::kHintStillScale, k);
                                 SetScale(piece, s, s);
                                 piece.transform.localRotation =
-                                    7 * std::sin(kTau * t / (A::kHintPeriodSeconds / 2)) * p;
-                                if (parts->glow) parts->glow->color.a = 0.35f + 0.65f * p;
+                                    (1 - k) * 7 * std::sin(kTau * t / (A::kHintPeriodSeconds / 2)) * p;
+                                if (parts->glow)
+                                    parts->glow->color.a = Lerp(0.35f + 0.65f * p, A::kHintStillGlow, k);
                             }});
     animator.AddState(State{"Reset", A::kResetSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
                                 parts->Find(piece);

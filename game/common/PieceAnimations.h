@@ -1,7 +1,8 @@
 // The short procedural animations of a piece, played by its Animator when the board
 // sets a trigger: "Pressed" (grows a little and stays), "Unpressed" (settles back),
 // "Kill" (pops and vanishes), "Falling" (lands with a squash and a small bounce),
-// "SuggestedMatch" (a pulsing glow and wobble that lasts) and "Reset" (the hint ends).
+// "SuggestedMatch" (a pulsing glow and wobble that settles into a still highlight)
+// and "Reset" (the hint ends).
 //
 // Only scale, rotation and the opacity of the piece and of its "Glow" child change;
 // position belongs to the board's tweens. A piece taken from its pool starts in
@@ -20,6 +21,9 @@ inline constexpr float kUnpressSeconds = 0.12f;
 inline constexpr float kKillSeconds = 0.2f;
 inline constexpr float kLandSeconds = 0.3f;
 inline constexpr float kHintPeriodSeconds = 0.9f;
+inline constexpr float kHintPulses = 3;  // then a period easing into the still highlight
+inline constexpr float kHintStillScale = 1.06f;
+inline constexpr float kHintStillGlow = 0.8f;
 inline constexpr float kResetSeconds = 0.15f;
 }  // namespace PieceAnimation
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/ArtNames.h"
+#include "engine/Ambient.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/MetaPopups.h"
 #include "game/popups/PopupTemplate.h"
@@ -21,26 +22,31 @@ namespace T = Popups::Template;
 using Engine::Color;
 using Engine::Vec2;
 
-// Hops in place, each a little out of step with the others.
-class Bounce : public Engine::Component {
+// Hops in place, each a little out of step with the others; the hops die down to
+// standing when the player leaves the screen alone.
+class Bounce : public Engine::AmbientMotion {
 public:
     float phase = 0, height = 40, speed = 3.4f;
-    void Update() override {
-        phase += gameObject().world().time().deltaTime * speed;
-        const float hop = std::abs(std::sin(phase));
+
+protected:
+    void Animate(float dt, float amount) override {
+        phase += dt * speed;
+        const float hop = std::abs(std::sin(phase)) * amount;
         gameObject().transform.localPosition.y = height * hop;
-        const float squash = 1 - 0.08f * (1 - hop) * (1 - hop);
+        const float squash = 1 - 0.08f * amount * (1 - hop) * (1 - hop);
         gameObject().transform.localScale = {2 - squash, squash, 1};
     }
 };
 
-// The logo breathes.
-class Pulse : public Engine::Component {
+// The logo breathes, and holds its breath on a screen left alone.
+class Pulse : public Engine::AmbientMotion {
 public:
     float time = 0;
-    void Update() override {
-        time += gameObject().world().time().deltaTime;
-        const float s = 1 + 0.035f * std::sin(time * 2.4f);
+
+protected:
+    void Animate(float dt, float amount) override {
+        time += dt;
+        const float s = 1 + 0.035f * amount * std::sin(time * 2.4f);
         gameObject().transform.localScale = {s, s, 1};
     }
 };

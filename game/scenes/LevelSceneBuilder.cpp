@@ -7,6 +7,7 @@
 
 #include "art/ArtNames.h"
 #include "art/Sounds.h"
+#include "engine/Ambient.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -33,14 +34,18 @@ namespace T = Popups::Template;
 using Engine::Color;
 using Engine::Vec2;
 
-// Turns slowly and breathes: the light behind the next level to play.
-class MapShine : public Engine::Component {
+// Turns slowly and breathes: the light behind the next level to play. On a map left
+// alone it slows to a stop and holds its size.
+class MapShine : public Engine::AmbientMotion {
 public:
-    float time = 0;
-    void Update() override {
-        time += gameObject().world().time().deltaTime;
-        gameObject().transform.localRotation = time * 25;
-        const float s = 1 + 0.08f * std::sin(time * 3.2f);
+    float time = 0, angle = 0;
+
+protected:
+    void Animate(float dt, float amount) override {
+        time += dt;
+        angle = std::fmod(angle + dt * 25 * amount, 360.f);
+        gameObject().transform.localRotation = angle;
+        const float s = 1 + 0.08f * amount * std::sin(time * 3.2f);
         gameObject().transform.localScale = {s, s, 1};
     }
 };

@@ -1,8 +1,10 @@
 #include "game/ui/LevelButton.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
+#include "engine/Ambient.h"
 #include "engine/World.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/FileUtils.h"
@@ -93,9 +95,21 @@ void LevelAvatar::Start() {
 
 void LevelAvatar::Update() {
     if (!floating) return;
-    const float dt = gameObject().world().time().deltaTime;
-    gameObject().transform.localPosition.y += kBobStep * std::sin(runningTime + dt);
+    auto& world = gameObject().world();
+    // On a map left alone the bob in progress is finished and the figure stands at its
+    // foot, where the bob is slowest; it starts again from there when the player is back.
+    const bool away = Engine::Ambient::Away(world);
+    if (away && runningTime == 0) return;
+    const float dt = world.time().deltaTime;
+    auto& position = gameObject().transform.localPosition;
+    position.y += kBobStep * std::sin(runningTime + dt);
     runningTime += 2 * dt;
+    constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+    if (runningTime < kTurn) return;
+    runningTime -= kTurn;
+    if (!away) return;
+    runningTime = 0;
+    position.y = 0;  // what the steps of a bob leave over, so that rests never add up
 }
 
 }  // namespace Korvane::Game::UI

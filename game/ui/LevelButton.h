@@ -33,7 +33,8 @@ public:
 // The next level to play: stored "next_level", 1 when missing or 0.
 int EffectiveNextLevel();
 
-// The little figure standing above the next level, bobbing once it has arrived.
+// The little figure standing above the next level, bobbing once it has arrived (and
+// while the player is about: it stands still on a map left alone).
 class LevelAvatar : public Engine::Component {
 public:
     std::string girlAvatarSprite, boyAvatarSprite;

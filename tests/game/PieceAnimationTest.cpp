@@ -3,6 +3,7 @@
 // out of the pool at rest; every effect gives itself back after its time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,6 +71,35 @@ TEST(PieceAnimation, EachTriggerPlaysItsStateAndEndsAtRest) {
     EXPECT_EQ(animator.CurrentState(), "Kill");
     EXPECT_LT(ScaleX(piece), 0.05f);
     EXPECT_LT(Alpha(piece), 0.05f);
+}
+
+// A hint pulses a few times, then eases into a highlight that holds still, so that a
+// board left alone stops being redrawn; it still stands out until the board resets it.
+TEST(PieceAnimation, TheHintSettlesIntoAStillHighlight) {
+    BoardFixture f({"R G B", "O P Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    Tile* piece = f.At(1, 0);
+    f.Frames(2);
+    AnimatorOf(piece).SetTrigger("SuggestedMatch");
+    f.Frames(2);
+    float lastScale = ScaleX(piece), biggestStep = 0;
+    for (int i = 0; i < 60 * (A::kHintPulses + 1) * A::kHintPeriodSeconds; ++i) {
+        f.Frames(1);
+        biggestStep = std::max(biggestStep, std::abs(ScaleX(piece) - lastScale));
+        lastScale = ScaleX(piece);
+    }
+    EXPECT_LT(biggestStep, 0.01f) << "no jump into the still pose";
+    const auto& t = piece->gameObject().transform;
+    const Engine::Vec3 scale = t.localScale;
+    const float rotation = t.localRotation, glow = GlowAlpha(piece);
+    EXPECT_GT(glow, 0.5f);
+    EXPECT_GT(scale.x, 1.02f);
+    f.Advance(30);
+    EXPECT_EQ(AnimatorOf(piece).CurrentState(), "SuggestedMatch");
+    EXPECT_EQ(t.localScale, scale);
+    EXPECT_EQ(t.localRotation, rotation);
+    EXPECT_EQ(rotation, 0.f);
+    EXPECT_EQ(GlowAlpha(piece), glow);
 }
 
 TEST(PieceAnimation, ThePressAndTheHintOfTheBoardReachTheAnimator) {

@@ -192,6 +192,10 @@ bool SdlBackend::PollEvents(World& world) {
     s.pending.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The player is there: decoration that rests on a screen left alone comes back.
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL ||
+            e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
+            world.input().NoteActivity();
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
