@@ -112,6 +112,8 @@ public:
     void Stop();  // clears live particles
     bool isPlaying() const { return !bursts_.empty(); }
     const std::vector<Particle>& particles() const;
+    // Room for a play and one still going, made with the effect at load rather than on its first play.
+    void ReserveBurst() { bursts_.reserve(2); }
 
     void OnEnable() override;
     void Update() override;

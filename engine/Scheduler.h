@@ -40,6 +40,8 @@ public:
 
     void Invoke(Component& owner, const std::string& name, float delay);
     void CancelInvoke(Component& owner, const std::string& name);
+    // Room for `count` delayed calls waiting at once (made at level load, not in play).
+    void ReserveInvocations(std::size_t count) { invocations_.reserve(count); }
     bool IsInvoking(const Component& owner, const std::string& name) const;
 
     // The routine pass (after Update) and delayed calls, with this frame's game time.

@@ -52,6 +52,13 @@ TweenId TweenRunner::Add(TweenData tween) {
     return tweens_.back()->id;
 }
 
+void TweenRunner::Reserve(std::size_t count) {
+    tweens_.reserve(count);
+    spare_.reserve(count);
+    for (std::size_t have = tweens_.size() + spare_.size(); have < count; ++have)
+        spare_.push_back(std::make_unique<TweenData>());
+}
+
 TweenData* TweenRunner::Find(TweenId id) {
     const auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
                                      [](const auto& t, TweenId wanted) { return t->id < wanted; });

@@ -48,6 +48,8 @@ public:
     // Grows whenever a tween completes, a sequence calls, or a tween stops with its object.
     unsigned long Activity() const { return activity_; }
     void Clear();
+    // Room for `count` tweens at once, made now (at level load) rather than in play.
+    void Reserve(std::size_t count);
 
 private:
     void AdvanceTween(TweenData& t, float dt);

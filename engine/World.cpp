@@ -78,6 +78,7 @@ struct World::Impl {
     int busy = 0;  // inside a destroy or a scene load
     World* previous = nullptr;
     std::vector<Handle<Component>> unstarted;  // in the order they were added
+    std::vector<Handle<Component>> starting;   // the Start pass's list, its room kept
     int hookCounts[4] = {};                    // live components overriding each per-frame hook
 
     // Components whose per-frame hook runs: enabled, on an active object, not on their
@@ -643,14 +644,18 @@ void World::RunPass(Hook hook, unsigned bit, const char* name) {
 // components enabled by a Start wait for the next frame.
 void World::RunStarts() {
     if (!impl_->unstarted.empty()) ++impl_->activity;
-    auto pending = std::move(impl_->unstarted);
-    impl_->unstarted.clear();
+    // The two lists trade places, so that both keep their room from frame to frame.
+    auto pending = std::move(impl_->starting);
+    pending.clear();
+    pending.swap(impl_->unstarted);
     for (auto& handle : pending) {
         Component* c = handle.Get();
         if (!c || c->started_ || !StillRunnable(*c)) continue;
         c->started_ = true;
         if (c->hooks_ & Component::kStart) Guarded(*c, "Start", [&] { c->Start(); });
     }
+    pending.clear();
+    impl_->starting = std::move(pending);
 }
 
 void World::Step(float dt) { Frame(dt, 1); }

@@ -126,6 +126,7 @@ Engine::TemplateBuilder Build(EffectSpec spec) {
             p.spreadDegrees = b.spread;
             p.sortingOrder = b.order;
             p.playOnEnable = false;  // SpawnEffect plays it once the effect stands in place
+            p.ReserveBurst();
             systems->push_back(&p);
         }
 

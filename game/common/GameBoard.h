@@ -157,6 +157,7 @@ public:
     // Both return false, with the fault logged, when a file cannot be loaded.
     bool LoadLevel();
     void InitializeObjectPools();
+    void ReserveForPlay(int cells);
     bool ResetLevelData();
     Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
     Tile* CreateTile(int x, int y, bool runtime);

@@ -7,6 +7,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "engine/Scheduler.h"
+#include "engine/TweenRunner.h"
 #include "engine/World.h"
 #include "game/common/GameBoard.h"
 #include "game/common/PersistentKeys.h"
@@ -101,6 +103,30 @@ void GameBoard::InitializeObjectPools() {
     for (auto* pool : PoolsBelow(fxPool)) pool->Initialize();
 }
 
+// What play on a board of `cells` cells can have out at once, made now so that a move
+// makes nothing: the most that thousands of moves on every shipped 9 x 9 level had at
+// once, with room to spare (a cascade of striped pieces starts a line effect and a pop
+// sound for every cell they cross, and the next pass's overlap those still going).
+void GameBoard::ReserveForPlay(int cells) {
+    if (fxPool) {
+        for (auto* pool : {fxPool->horizontalStripedCandyExplosion, fxPool->verticalStripedCandyExplosion})
+            if (pool) pool->Reserve(2 * cells);
+        for (auto* pool : {fxPool->spawnParticles, fxPool->wrappedCandyExplosion})
+            if (pool) pool->Reserve(cells / 2);
+    }
+    if (tilePool)
+        for (auto* pool : tilePool->wrappedCandies)
+            if (pool) pool->Reserve(cells / 2);
+    int sounds = 0;
+    if (SoundManager::instance && SoundManager::instance->soundPool) {
+        sounds = 3 * cells;
+        SoundManager::instance->soundPool->Reserve(sounds);
+    }
+    auto& world = gameObject().world();
+    world.tweens().Reserve(std::size_t(4 * cells + 64));
+    world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
+}
+
 bool GameBoard::ResetLevelData() {
     // 1. The level: a fresh copy, so that element layers destroyed in the last
     //    attempt come back. Nothing below runs when it cannot be loaded.
@@ -174,6 +200,7 @@ bool GameBoard::ResetLevelData() {
     // 7. Everything of the previous board back into its pool.
     for (auto* pool : PoolsBelow(tilePool)) pool->Reset();
     for (auto* pool : PoolsBelow(fxPool)) pool->Reset();
+    ReserveForPlay(int(cells));
 
     // 8.
     tilePositions.clear();

@@ -158,6 +158,7 @@ Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::strin
         particles.colorStart = color;
         particles.colorEnd = {color.r, color.g, color.b, 0};
         particles.playOnEnable = false;  // played once placed (SpawnEffect)
+        particles.ReserveBurst();
         object.AddComponent<AutoKillPooled>().time = seconds;
         return &object;
     };

@@ -27,7 +27,18 @@ Engine::GameObject* ObjectPool::CreateInstance() {
     if (!obj) return nullptr;
     obj->AddComponent<PooledObject>().pool = this;
     obj->SetParent(&gameObject(), true);
+    ++made;
     return obj;
+}
+
+void ObjectPool::Reserve(int count) {
+    instances.reserve(std::size_t(std::max(count, 0)));
+    while (made < count) {
+        Engine::GameObject* obj = CreateInstance();
+        if (!obj) return;
+        obj->SetActive(false);
+        instances.insert(instances.begin(), obj);  // under those ready: the order they are taken in stays
+    }
 }
 
 Engine::GameObject* ObjectPool::GetObject() {

@@ -22,9 +22,12 @@ public:
     Engine::TemplateBuilder templateBuilder;  // what the pool instantiates
     int initialSize = 0;
     std::vector<Engine::GameObject*> instances;  // inactive, ready; last in, first out
+    int made = 0;                                // instances this pool has made
 
     void Initialize();
     Engine::GameObject* CreateInstance();
+    // Makes instances until the pool has made at least `count` (level load: play then takes, never makes).
+    void Reserve(int count);
     Engine::GameObject* GetObject();
     void ReturnObject(Engine::GameObject* obj);
     void Reset();

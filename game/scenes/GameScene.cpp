@@ -40,6 +40,7 @@ const char* LevelStateName(LevelState state) {
 }
 
 void GameScene::Start() {
+    compliments.reserve(kComplimentsKept);
     if (!runsLevelFlow || !gameBoard) return;
     gameBoard->InitializeObjectPools();
     // A level that cannot be read has been logged with its file and fault; nothing opens.
@@ -252,7 +253,9 @@ void GameScene::OnPauseButtonPressed() {
 }
 
 void GameScene::ShowComplimentText(Common::ComplimentType type) {
-    compliments.push_back(type);  // what the board asked for
+    // What the board asked for, the last few: a long session keeps no more.
+    if (compliments.size() >= kComplimentsKept) compliments.erase(compliments.begin());
+    compliments.push_back(type);
     if (gameFinished || !fxPool || !fxPool->complimentTextPool) return;
     Engine::GameObject* object = fxPool->complimentTextPool->GetObject();
     if (!object) return;

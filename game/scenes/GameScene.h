@@ -117,6 +117,7 @@ public:
     // What the board asked for, read by tests and tools.
     int endChecks = 0;
     std::vector<Common::ComplimentType> compliments;
+    static constexpr std::size_t kComplimentsKept = 64;
     std::vector<std::string> openedPopups;
 
 private:
