@@ -9,6 +9,10 @@
 #include <memory>
 #include <ostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Store.h"
@@ -76,6 +80,13 @@ bool HasDisplay() {
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& err) {
+#if defined(__GLIBC__)
+    // Pictures and sound buffers are large and short-lived. After the first is freed
+    // glibc would raise its threshold for handing such blocks straight back to the
+    // system, and the memory of every later one would stay with the process; a fixed
+    // threshold keeps giving it back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     Engine::WorldOptions worldOptions;
     worldOptions.assetsRoot = options.assetsRoot;
     worldOptions.storePath = options.storePath.value_or(Engine::KeyValueStore::DefaultPath());
@@ -92,17 +103,13 @@ int RunGame(const Options& options, std::ostream& err) {
     }
 
     if (!options.headless) Korvane::Art::PrepareSounds();  // made while the window opens
-    // Declared before the world so that it outlives it.
-    std::unique_ptr<Engine::Backend> backend;
-    if (!options.headless) {
-        try {
-            backend = std::make_unique<Engine::SdlBackend>(options.width, options.height);
-        } catch (const std::exception& e) {
-            err << "monster-match: cannot open a window: " << e.what() << " (--headless runs without one)\n";
-            return 1;
-        }
-    }
-    Engine::World world(worldOptions, backend.get());
+    // Declared before the world so that it outlives it. The window opens after the game
+    // is set up and its first frame worked out, while that frame's pictures are drawn.
+    std::unique_ptr<Engine::SdlBackend> window;
+    if (!options.headless)
+        window = std::make_unique<Engine::SdlBackend>(options.width, options.height, "Monster Match",
+                                                      Engine::SdlBackend::OpenLater{});
+    Engine::World world(worldOptions, window.get());
     // Playing on would keep progress the player then loses; the file stays untouched.
     if (world.store().InUse()) {
         err << "monster-match: the progress store '" << worldOptions.storePath
@@ -118,7 +125,22 @@ int RunGame(const Options& options, std::ostream& err) {
         Log::menu = Log::Menu::Console;
     }
 
-    world.Run(options.frames.value_or(screenshot ? 60 : -1));
+    int frames = options.frames.value_or(screenshot ? 60 : -1);
+    if (window) {
+        // Pictures of the scene as built start at once; those its first frame adds (a
+        // popup opened at start) once that frame has run.
+        window->DrawAhead(world);
+        world.AdvanceFrames(1);
+        window->DrawAhead(world);
+        try {
+            window->Open();
+        } catch (const std::exception& e) {
+            err << "monster-match: cannot open a window: " << e.what() << " (--headless runs without one)\n";
+            return 1;
+        }
+        if (frames > 0) --frames;  // the first was stepped while the window opened
+    }
+    world.Run(frames);
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
         return 1;

@@ -2,6 +2,7 @@
 // buzzes, a colour bomb booms) and stays short so that cascades do not turn to mush.
 #include "art/Sounds.h"
 
+#include <array>
 #include <functional>
 #include <future>
 #include <memory>
@@ -341,11 +342,12 @@ namespace {
 // (the music loop is the longest): tools that start the game many times (the bot)
 // would otherwise spend most of each start here, and the window starts drawing while
 // the sounds are made. Every world shares these clips; none copies them.
-using Made = std::shared_future<std::shared_ptr<const Engine::AudioClip>>;
+using Clip = std::shared_ptr<const Engine::AudioClip>;
+using Made = std::shared_future<Clip>;
 
 const std::vector<std::pair<const char*, Made>>& Clips() {
     static const std::vector<std::pair<const char*, Made>> clips = [] {
-        const std::pair<const char*, Samples (*)()> sounds[] = {
+        static constexpr std::pair<const char*, Samples (*)()> sounds[] = {
             {"Button", Button},
             {"CoinsPopButton", CoinsPopButton},
             {"BuyPopButton", BuyPopButton},
@@ -371,16 +373,27 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
             {kLoseSting, LoseSting},
             {kMusicLoop, MusicLoop},
         };
+        // The music on a worker of its own, the short effects shared by two more: a clip
+        // each would crowd the cores while the window opens and its pictures are drawn.
+        constexpr std::size_t kSize = std::size(sounds), kEffectWorkers = 2;
+        auto promised = std::make_shared<std::array<std::promise<Clip>, kSize>>();
         std::vector<std::pair<const char*, Made>> made;
-        for (const auto& [name, make] : sounds)
-            made.emplace_back(name, std::async([name = name, make = make] {
-                                        auto clip = std::make_shared<Engine::AudioClip>();
-                                        clip->name = name;
-                                        clip->sampleRate = kRate;
-                                        clip->samples = make();
-                                        clip->channels = std::string_view(name) == kMusicLoop ? 2 : 1;
-                                        return std::shared_ptr<const Engine::AudioClip>(std::move(clip));
-                                    }).share());
+        for (std::size_t i = 0; i < kSize; ++i) made.emplace_back(sounds[i].first, (*promised)[i].get_future().share());
+        static std::vector<std::future<void>> workers;  // ended with the process
+        const auto work = [promised](std::size_t first, std::size_t step, std::size_t end) {
+            for (std::size_t i = first; i < end; i += step) {
+                auto clip = std::make_shared<Engine::AudioClip>();
+                clip->name = sounds[i].first;
+                clip->sampleRate = kRate;
+                clip->samples = sounds[i].second();
+                clip->channels = std::string_view(sounds[i].first) == kMusicLoop ? 2 : 1;
+                (*promised)[i].set_value(std::move(clip));
+            }
+        };
+        static_assert(std::string_view(sounds[kSize - 1].first) == kMusicLoop);
+        workers.push_back(std::async([work] { work(kSize - 1, 1, kSize); }));
+        for (std::size_t w = 0; w < kEffectWorkers; ++w)
+            workers.push_back(std::async([work, w] { work(w, kEffectWorkers, kSize - 1); }));
         return made;
     }();
     return clips;

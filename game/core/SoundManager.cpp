@@ -67,6 +67,8 @@ bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
         return false;
     }
     if (Store().GetInt(kSoundEnabled) != 1) return true;
+    // A clip still being made when the manager started is fetched when first played.
+    if (!it->second) it->second = gameObject().world().audioClips().Find(it->first);
     const bool rising = std::find(risingSounds.begin(), risingSounds.end(), soundName) != risingSounds.end();
     PlaySound(it->second, loop, pan, rising ? ChainPitch(it->second) : 1.f);
     return true;
@@ -107,7 +109,7 @@ void SoundManager::PlayAt(std::string_view name, Engine::Vec3 worldPosition) {
 
 void SoundManager::StopSound(const std::string& soundName) {
     const auto it = nameToSound.find(soundName);
-    if (it == nameToSound.end() || !soundPool) return;
+    if (it == nameToSound.end() || !it->second || !soundPool) return;  // never played yet
     std::vector<Engine::GameObject*> playing;
     for (auto* child : soundPool->gameObject().children())
         if (child->activeSelf())
@@ -123,6 +125,10 @@ bool SoundManager::AddSounds(const std::vector<std::string>& soundsToAdd) {
         if (nameToSound.contains(name)) {
             Engine::LogError("SoundManager: sound \"" + name + "\" is already registered");
             return false;
+        }
+        if (clips.Making(name)) {  // the start does not wait for it
+            nameToSound[name] = nullptr;
+            continue;
         }
         const auto* clip = clips.Find(name);
         if (!clip) {

@@ -36,7 +36,9 @@ public:
     std::vector<std::string> sounds;  // clips known from the start, by name
     static SoundManager* instance;
     ObjectPool* soundPool = nullptr;
-    std::map<std::string, const Engine::AudioClip*, std::less<>> nameToSound;  // found by any text, no copy made
+    // Found by any text, no copy made; null for a clip still being made when it was added,
+    // until it is first played.
+    std::map<std::string, const Engine::AudioClip*, std::less<>> nameToSound;
     BackgroundMusic* bgMusic = nullptr;
 
     void Awake() override;

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -279,6 +280,51 @@ TEST_F(SdlSmoke, VoicesStopAloneAndNeverStopANewerSoundOnTheSameChannel) {
     audio.Stop(second);
     EXPECT_FALSE(audio.Playing(second));
     EXPECT_FALSE(audio.Playing(audio.Start(AudioClip{"empty", 44100, {}}, false, 1)));
+}
+
+// A window opened late: the world is built and its first frame's pictures drawn while
+// it opens; that frame uses them (nothing drawn twice), and pictures drawn ahead that no
+// frame asked for become textures once they are done.
+TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SdlBackend backend(kWidth, kHeight, "later", SdlBackend::OpenLater{});
+    WorldOptions options;
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    World world(options, &backend);
+    std::atomic<int> draws = 0;
+    ImageSource counted = Solid();
+    counted.draw = [&draws, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
+    world.images().Register("counted", counted);
+    GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.localPosition = {0, 0, -10};
+    camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
+    GameObject& piece = world.CreateObject("piece");
+    auto& sprite = piece.AddComponent<SpriteRenderer>();
+    sprite.sprite = "counted";
+    sprite.size = {4, 4};
+    sprite.color = Color::Rgb(0x00FF00);
+
+    world.Step(1.f / 60);  // nothing to draw into yet
+    backend.DrawAhead(world);
+    sprite.size = {2, 2};  // the picture drawn ahead at 120 pixels is not asked for now
+    backend.DrawAhead(world);
+    try {
+        backend.Open();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no SDL renderer here: " << e.what();
+    }
+    world.Step(1.f / 60);
+    EXPECT_FALSE(backend.Still());
+    EXPECT_EQ(draws, 2) << "each size drawn once, both ahead of the window";
+    sprite.size = {4, 4};
+    world.Step(1.f / 60);
+    EXPECT_EQ(draws, 2);
+    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-later.png";
+    ASSERT_TRUE(backend.SaveScreenshot(world, path.string()));
+    EXPECT_TRUE(Near(Png(path.string()).At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
 }
 
 TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {

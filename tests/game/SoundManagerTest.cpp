@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <regex>
 #include <set>
@@ -105,6 +106,31 @@ TEST_F(Sounds, SwitchedOffAnEffectTakesNoPlayerAndSwitchedOnEachEffectHasItsOwn)
     EXPECT_EQ(PlayersOut(), 3);
     world->Advance(0.1f);
     EXPECT_EQ(PlayersOut(), 0);
+}
+
+// Clips still being made when the manager and the music start (the window's start):
+// nothing waits, the music plays once its clip is made, an effect is fetched when first
+// played, and stopping one never played does nothing.
+TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
+    std::promise<std::shared_ptr<const Engine::AudioClip>> music, rain;
+    world->audioClips().RegisterLater("Music", music.get_future().share());
+    world->audioClips().RegisterLater("Rain", rain.get_future().share());
+    Create();
+    EXPECT_TRUE(manager->nameToSound.contains("Rain"));
+    manager->StopSound("Rain");
+    world->AdvanceFrames(2);
+    EXPECT_EQ(Played("Music"), 0);
+
+    const auto silence = [](const char* name) {
+        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{name, 44100, std::vector<float>(4410)});
+    };
+    music.set_value(silence("Music"));
+    rain.set_value(silence("Rain"));
+    world->AdvanceFrames(1);
+    EXPECT_EQ(Played("Music"), 1);
+    EXPECT_TRUE(manager->PlaySound("Rain"));
+    EXPECT_EQ(Played("Rain"), 1);
+    EXPECT_EQ(PlayersOut(), 1);
 }
 
 TEST_F(Sounds, StopSoundTakesBackOnlyPlayersOfThatClip) {

@@ -38,7 +38,10 @@ struct SdlBackend::Impl {
     std::string rendererName;
     bool accelerated = false;
     std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<SdlPainter> early;  // drew ahead before the window was open
     std::unique_ptr<AudioDevice> audio;
+    int width = 0, height = 0;
+    std::string title;
     bool sound = false;
     bool videoStarted = false;
     double ticksPerSecond = 1;
@@ -59,7 +62,20 @@ struct SdlBackend::Impl {
     };
     std::vector<PointerEvent> pending;
 
+    void OpenAudio() {
+        std::string why;
+        if (auto device = SdlAudioDevice::Open(why)) {
+            Log("Sound: " + device->Describe());
+            audio = std::move(device);
+            sound = true;
+        } else {
+            Log("Sound: no audio device (" + why + "), playing silently");
+            audio = std::make_unique<SilentAudioDevice>();
+        }
+    }
+
     ~Impl() {
+        early.reset();
         painter.reset();  // textures go before their renderer
         audio.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -97,7 +113,27 @@ bool SdlBackend::VideoAvailable() {
     return true;
 }
 
-SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(int width, int height, std::string title)
+    : SdlBackend(width, height, std::move(title), OpenLater{}) {
+    Open();
+}
+
+SdlBackend::SdlBackend(int width, int height, std::string title, OpenLater) : impl_(std::make_unique<Impl>()) {
+    impl_->width = width;
+    impl_->height = height;
+    impl_->title = std::move(title);
+}
+
+void SdlBackend::DrawAhead(World& world) {
+    if (impl_->renderer) return;
+    if (!impl_->early) impl_->early = std::make_unique<SdlPainter>(nullptr);
+    impl_->early->DrawAhead(world);
+}
+
+void SdlBackend::Open() {
+    Impl& s = *impl_;
+    if (s.renderer) return;
+    const int width = s.width, height = s.height;
     [[maybe_unused]] const DriverAllocations drivers;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
@@ -106,14 +142,20 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
-    Impl& s = *impl_;
     s.videoStarted = true;
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
 
     // Made for OpenGL from the start: the accelerated renderer would otherwise destroy
-    // the window it is given and map a new one. Drivers without OpenGL get a plain one.
-    for (const Uint32 gl : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
-        s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    // the window it is given and map a new one. Drivers without OpenGL get a plain one,
+    // and so does a player who asked for the software renderer (SDL_RENDER_DRIVER): it
+    // would load the GL driver for nothing.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    // SDL would back the software renderer's window surface with a GL texture of its own
+    // too (unless the player says otherwise with SDL_FRAMEBUFFER_ACCELERATION).
+    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
+        s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
         if (s.window) break;
     }
@@ -130,20 +172,16 @@ SdlBackend::SdlBackend(int width, int height, std::string title) : impl_(std::ma
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.painter = std::make_unique<SdlPainter>(s.renderer);
-
-    std::string why;
-    if (auto device = SdlAudioDevice::Open(why)) {
-        Log("Sound: " + device->Describe());
-        s.audio = std::move(device);
-        s.sound = true;
-    } else {
-        Log("Sound: no audio device (" + why + "), playing silently");
-        s.audio = std::make_unique<SilentAudioDevice>();
+    if (s.early) {
+        s.painter->AdoptDrawnAhead(*s.early);
+        s.early.reset();
     }
+
+    if (!s.audio) s.OpenAudio();
     int w = 0, h = 0;
     DrawingSize(w, h);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (driver ? driver : "?") + ", renderer " +
+    const char* video = SDL_GetCurrentVideoDriver();
+    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (video ? video : "?") + ", renderer " +
         s.rendererName + (s.accelerated ? "" : " (software)"));
 }
 
@@ -152,7 +190,13 @@ SdlBackend::~SdlBackend() = default;
 const std::string& SdlBackend::RendererName() const { return impl_->rendererName; }
 bool SdlBackend::Accelerated() const { return impl_->accelerated; }
 bool SdlBackend::HasSound() const { return impl_->sound; }
-AudioDevice& SdlBackend::Audio() { return *impl_->audio; }
+AudioDevice& SdlBackend::Audio() {
+    if (!impl_->audio) {
+        [[maybe_unused]] const DriverAllocations drivers;
+        impl_->OpenAudio();
+    }
+    return *impl_->audio;
+}
 
 void SdlBackend::DrawingSize(int& width, int& height) const {
     width = height = 0;
@@ -301,6 +345,7 @@ bool SdlBackend::PollEvents(World& world) {
 
 void SdlBackend::Render(World& world) {
     Impl& s = *impl_;
+    if (!s.renderer) return;  // not open yet
     s.still = !s.painter->Draw(world, s.redraw);
     s.redraw = false;
     if (!s.still) SDL_RenderPresent(s.renderer);
@@ -310,6 +355,7 @@ bool SdlBackend::Still() const { return impl_->still; }
 
 bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     Impl& s = *impl_;
+    if (!s.renderer) return false;
     s.painter->Draw(world, true);  // what was presented may be gone from the back buffer
     int w = 0, h = 0;
     DrawingSize(w, h);

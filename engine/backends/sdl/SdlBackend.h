@@ -18,6 +18,14 @@ public:
     // Opens a width x height window; throws std::runtime_error when SDL has no video
     // or cannot create a renderer.
     explicit SdlBackend(int width = 540, int height = 960, std::string title = "Monster Match");
+    // Opens nothing yet: the world can be built and its first frame's pictures drawn
+    // (DrawAhead) while Open makes the window. Until then nothing is drawn, and sound
+    // opens its device when first played.
+    struct OpenLater {};
+    SdlBackend(int width, int height, std::string title, OpenLater);
+    // Throws std::runtime_error as the constructor does; once open, does nothing.
+    void Open();
+    void DrawAhead(World& world);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

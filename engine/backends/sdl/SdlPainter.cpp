@@ -132,6 +132,13 @@ void SdlPainter::RecordFrame(World& world) {
     for (Canvas* canvas : canvases_) DrawCanvas(world, *canvas);
 }
 
+void SdlPainter::DrawAhead(World& world) {
+    images_.BeginCollecting();
+    RecordFrame(world);
+    images_.DrawAhead(world.images());
+    frame_.clear();
+}
+
 bool SdlPainter::Draw(World& world, bool force) {
     // Pictures the frame needs that are not made yet are drawn all at once, then the
     // frame is written down again with them.

@@ -30,6 +30,11 @@ public:
     // Draws the frame into the back buffer; false when it is the frame drawn last time
     // and `force` is off (then nothing was drawn: the screen still shows it).
     bool Draw(World& world, bool force = false);
+    // Without a renderer (the window still opening): finds the pictures the world's next
+    // frame needs and starts drawing them on workers. AdoptDrawnAhead hands them to the
+    // painter that will draw that frame.
+    void DrawAhead(World& world);
+    void AdoptDrawnAhead(SdlPainter& early) { images_.Adopt(early.images_); }
     std::size_t cachedImages() const { return images_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
 

@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlTextures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -27,7 +28,8 @@ std::string FirstExisting(std::initializer_list<const char*> paths) {
 
 ImageCache::ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
         maxSize_ = std::min({maxSize_, info.max_texture_width, info.max_texture_height});
 }
 
@@ -40,6 +42,7 @@ void ImageCache::Clear() {
     for (auto& [key, entry] : entries_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     entries_.clear();
+    ahead_.clear();  // drawn from pictures that may be gone
 }
 
 int ImageCache::Bucket(int pixels) {
@@ -87,6 +90,7 @@ static Bitmap DrawForTexture(const ImageSource& source, int width, int height) {
 }
 
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
+    if (!renderer_) return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (!texture) return nullptr;
@@ -121,6 +125,11 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         if (std::find(missing_.begin(), missing_.end(), key) == missing_.end()) missing_.push_back(std::move(key));
         return nullptr;
     }
+    if (auto it = ahead_.find(key); it != ahead_.end()) {
+        Bitmap bitmap = it->second.get();
+        ahead_.erase(it);
+        return Add(std::move(key), bitmap);
+    }
     return Add(std::move(key), DrawForTexture(*source, width, height));
 }
 
@@ -141,6 +150,11 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
     // textures are made here, on the renderer's thread.
     std::vector<std::future<Bitmap>> drawn;
     for (const Key& key : missing_) {
+        if (auto it = ahead_.find(key); it != ahead_.end()) {
+            drawn.push_back(std::move(it->second));
+            ahead_.erase(it);
+            continue;
+        }
         const ImageSource* source = images.Find(std::get<0>(key));
         drawn.push_back(
             std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); }));
@@ -148,6 +162,32 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
     for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
     missing_.clear();
     return true;
+}
+
+void ImageCache::DrawAhead(const ImageRegistry& images) {
+    collecting_ = false;
+    if (images.version() != version_) {
+        Clear();
+        version_ = images.version();
+    }
+    for (Key& key : missing_) {
+        if (entries_.contains(key) || ahead_.contains(key)) continue;
+        const ImageSource* source = images.Find(std::get<0>(key));
+        if (!source || !source->draw) continue;
+        auto drawing =
+            std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); });
+        ahead_.emplace(std::move(key), std::move(drawing));
+    }
+    missing_.clear();
+}
+
+void ImageCache::Adopt(ImageCache& early) {
+    if (version_ != early.version_) {
+        Clear();
+        version_ = early.version_;
+    }
+    for (auto& [key, drawing] : early.ahead_) ahead_.emplace(key, std::move(drawing));
+    early.ahead_.clear();
 }
 
 SDL_Texture* ImageCache::Dot() {
@@ -164,6 +204,16 @@ SDL_Texture* ImageCache::Dot() {
 }
 
 void ImageCache::EndFrame() {
+    // Drawn ahead but not asked for by the frame: made into textures once drawn, kept
+    // while the frames use them like any other.
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Add(it->first, it->second.get());
+        it = ahead_.erase(it);
+    }
     ++frame_;
     if (frame_ % kSweepEveryFrames) return;
     std::erase_if(entries_, [this](auto& item) {
@@ -176,6 +226,7 @@ void ImageCache::EndFrame() {
 // ---- texts ------------------------------------------------------------------------
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!renderer) return;  // nothing to draw texts into: every text reads as none
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) {
         LogError(std::string("Text is off: SDL_ttf failed to start: ") + TTF_GetError());

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,13 @@ public:
     // where there are any, and uploads them. Returns whether it made any.
     void BeginCollecting() { collecting_ = true; }
     bool EndCollecting(const ImageRegistry& images);
+    // Starts drawing what Get was asked for while collecting, on workers, and keeps the
+    // drawings until a frame asks for them (the window is still opening meanwhile).
+    // A cache without a renderer can do this; Adopt hands its drawings to the one that
+    // will make the textures.
+    void DrawAhead(const ImageRegistry& images);
+    void Adopt(ImageCache& early);
+    std::size_t drawingAhead() const { return ahead_.size(); }
     // A soft white dot, for particles whose picture is not registered.
     SDL_Texture* Dot();
     void EndFrame();
@@ -64,6 +72,7 @@ private:
     unsigned long made_ = 0;
     bool collecting_ = false;
     std::vector<Key> missing_;  // asked for while collecting
+    std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
