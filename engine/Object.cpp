@@ -122,16 +122,18 @@ GameObject::~GameObject() {
         if (c->scheduled_ > 0) world_->scheduler().StopAll(*c);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then so is everything below
+    activeInHierarchy_ = active;
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (parentActive) world_->NotifyActivation(*this, active);
 }
 
@@ -161,6 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
         parent_->children_.push_back(this);
     else
         world_->AttachRoot(*this);
+    RefreshActiveInHierarchy();
 
     if (keepWorldPosition) {
         transform.SetPosition(worldPosition);

@@ -183,7 +183,8 @@ public:
     World& world() const { return *world_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are activated and moved: hot paths ask it all the time.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Runs OnEnable/OnDisable (and Awake on first activation) for the whole subtree.
     void SetActive(bool active);
 
@@ -286,6 +287,8 @@ private:
         lookup_.fill({});
         nextLookup_ = 0;
     }
+    // Brings activeInHierarchy in line after this object's activeSelf or parent changed.
+    void RefreshActiveInHierarchy();
 
     World* world_;
     mutable std::array<Lookup, kLookups> lookup_{};
@@ -293,6 +296,7 @@ private:
     std::uint32_t seq_ = 0;      // creation order
     std::uint32_t rootSeq_ = 0;  // when it last became a root object
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every object above
     bool destroyPending_ = false;
     bool surviveSceneLoad_ = false;
     GameObject* parent_ = nullptr;

@@ -131,6 +131,9 @@ std::uint64_t World::OrderOf(const Component& c) {
 // Brings the component's membership of the per-frame lists in line with its state.
 void World::SyncHookLists(Component& c) {
     const bool runs = c.enableDelivered_ && c.Alive();
+    unsigned wanted = runs ? c.hooks_ & (Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate) : 0;
+    if (!c.updateWanted_) wanted &= ~unsigned(Component::kUpdate);
+    if (wanted == c.listed_) return;  // most calls: nothing changes
     for (int i = 0; i < 3; ++i) {
         const unsigned bit = kListedHooks[i];
         const bool want = runs && (c.hooks_ & bit) && (bit != Component::kUpdate || c.updateWanted_);
@@ -253,6 +256,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     impl_->owned.emplace(&ref, std::move(object));
     if (parent) {
         ref.parent_ = parent;
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(&ref);
     } else {
         AttachRoot(ref);
@@ -459,6 +463,7 @@ void World::DestroyNow(GameObject& object) {
     else
         DetachRoot(object);
     object.parent_ = nullptr;
+    object.RefreshActiveInHierarchy();
     for (GameObject* o : subtree) {
         auto it = impl_->owned.find(o);
         if (it == impl_->owned.end()) continue;

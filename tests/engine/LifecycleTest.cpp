@@ -1,4 +1,5 @@
 // Hook order, activation, deferred destroy and weak handles.
+#include <random>
 #include <stdexcept>
 
 #include "EngineFixture.h"
@@ -93,6 +94,40 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesTheActiveSubtreeOnly) {
     root.SetActive(true);
     EXPECT_EQ(events, (V{"root.OnEnable", "a.OnEnable"}));  // b stays inactive by itself
     EXPECT_FALSE(b.activeInHierarchy());
+}
+
+// activeInHierarchy is kept, not walked for: after any run of activations, moves under
+// other parents (active or not), new children and destroys it still reads what the
+// chain of activeSelf above the object says.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationsMovesAndDestroys) {
+    std::vector<GameObject*> objects{&world.CreateObject("o0")};
+    auto walked = [](const GameObject& o) {
+        for (const GameObject* p = &o; p; p = p->parent())
+            if (!p->activeSelf()) return false;
+        return true;
+    };
+    std::mt19937 rng(5);
+    for (int step = 0; step < 400; ++step) {
+        GameObject& o = *objects[rng() % objects.size()];
+        GameObject& other = *objects[rng() % objects.size()];
+        switch (rng() % 5) {
+            case 0:
+            case 1: o.SetActive(!o.activeSelf()); break;
+            case 2:
+                if (!other.IsDescendantOf(o)) o.SetParent(rng() % 4 ? &other : nullptr, false);
+                break;
+            case 3: objects.push_back(&world.CreateObject("o" + std::to_string(step), &o)); break;
+            case 4:
+                if (objects.size() > 4) {
+                    world.Destroy(o);  // the whole subtree, gone at the end of the frame
+                    std::erase_if(objects, [](const GameObject* x) { return x->destroyPending(); });
+                    world.AdvanceFrames(1);
+                    if (objects.empty()) objects.push_back(&world.CreateObject("again"));
+                }
+                break;
+        }
+        for (const GameObject* x : objects) ASSERT_EQ(x->activeInHierarchy(), walked(*x)) << "step " << step << " " << x->name;
+    }
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
