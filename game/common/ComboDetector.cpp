@@ -11,16 +11,32 @@ bool Is(const Tile* tile) {
     return dynamic_cast<const T*>(tile) != nullptr;
 }
 
-template <class C>
-std::unique_ptr<Combo> Make(Tile* tileA, Tile* tileB) {
-    auto combo = std::make_unique<C>();
-    combo->tileA = tileA;
-    combo->tileB = tileB;
-    return combo;
-}
+// The detector's combos, in the order GetCombo tries them.
+enum Kind : std::size_t {
+    kTwoBombs,
+    kBombWrapped,
+    kBombStriped,
+    kBombCandy,
+    kTwoWrapped,
+    kWrappedStriped,
+    kTwoStriped,
+};
 }  // namespace
 
-std::unique_ptr<Combo> ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {
+ComboDetector::ComboDetector()
+    : combos_{std::make_unique<TwoColorBombCombo>(),    std::make_unique<ColorBombWithWrappedCandyCombo>(),
+              std::make_unique<ColorBombWithStripedCandyCombo>(), std::make_unique<ColorBombWithCandyCombo>(),
+              std::make_unique<TwoWrappedCandyCombo>(), std::make_unique<WrappedWithStripedCandyCombo>(),
+              std::make_unique<TwoStripedCandyCombo>()} {}
+
+ComboDetector::~ComboDetector() = default;
+
+void ComboDetector::Reserve(std::size_t cells) {
+    snapshot.reserve(cells);
+    targets.reserve(cells);
+}
+
+Combo* ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {
     if (!tileA || !tileB) return nullptr;
     const bool bombA = Is<ColorBomb>(tileA), bombB = Is<ColorBomb>(tileB);
     const bool wrappedA = Is<WrappedCandy>(tileA), wrappedB = Is<WrappedCandy>(tileB);
@@ -28,14 +44,27 @@ std::unique_ptr<Combo> ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {
     // Striped and wrapped candies are candies too; the tests above the candy row catch them.
     const bool candyA = Is<Candy>(tileA), candyB = Is<Candy>(tileB);
 
-    if (bombA && bombB) return Make<TwoColorBombCombo>(tileA, tileB);
-    if ((bombA && wrappedB) || (wrappedA && bombB)) return Make<ColorBombWithWrappedCandyCombo>(tileA, tileB);
-    if ((bombA && stripedB) || (stripedA && bombB)) return Make<ColorBombWithStripedCandyCombo>(tileA, tileB);
-    if ((bombA && candyB) || (candyA && bombB)) return Make<ColorBombWithCandyCombo>(tileA, tileB);
-    if (wrappedA && wrappedB) return Make<TwoWrappedCandyCombo>(tileA, tileB);
-    if ((wrappedA && stripedB) || (stripedA && wrappedB)) return Make<WrappedWithStripedCandyCombo>(tileA, tileB);
-    if (stripedA && stripedB) return Make<TwoStripedCandyCombo>(tileA, tileB);
-    return nullptr;
+    Kind kind;
+    if (bombA && bombB)
+        kind = kTwoBombs;
+    else if ((bombA && wrappedB) || (wrappedA && bombB))
+        kind = kBombWrapped;
+    else if ((bombA && stripedB) || (stripedA && bombB))
+        kind = kBombStriped;
+    else if ((bombA && candyB) || (candyA && bombB))
+        kind = kBombCandy;
+    else if (wrappedA && wrappedB)
+        kind = kTwoWrapped;
+    else if ((wrappedA && stripedB) || (stripedA && wrappedB))
+        kind = kWrappedStriped;
+    else if (stripedA && stripedB)
+        kind = kTwoStriped;
+    else
+        return nullptr;
+    Combo* combo = combos_[kind].get();
+    combo->tileA = tileA;
+    combo->tileB = tileB;
+    return combo;
 }
 
 }  // namespace Korvane::Game::Common

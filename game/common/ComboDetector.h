@@ -3,6 +3,8 @@
 // classifies the pair; each combo removes its own targets one by one, so special pieces
 // among them do not fire their own patterns.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,9 +29,23 @@ public:
 
 class ComboDetector {
 public:
+    ComboDetector();
+    ~ComboDetector();
+    ComboDetector(const ComboDetector&) = delete;
+    ComboDetector& operator=(const ComboDetector&) = delete;
+
     // The first of these that holds decides: two colour bombs; bomb with wrapped; bomb with
-    // striped; bomb with a candy; two wrapped; wrapped with striped; two striped.
-    std::unique_ptr<Combo> GetCombo(Tile* tileA, Tile* tileB) const;
+    // striped; bomb with a candy; two wrapped; wrapped with striped; two striped. The combo
+    // is one of the detector's own (a move makes none), its pieces set to this pair until
+    // the next call; null when the pair makes none.
+    Combo* GetCombo(Tile* tileA, Tile* tileB) const;
+
+    // Lists the combos fill as they resolve, kept from move to move (sized at level load).
+    std::vector<Tile*> snapshot, targets;
+    void Reserve(std::size_t cells);
+
+private:
+    std::array<std::unique_ptr<Combo>, 7> combos_;
 };
 
 }  // namespace Korvane::Game::Common

@@ -32,11 +32,19 @@ CandyColor ColorOf(const Tile* tile) {
 
 // The board list from its last entry to its first: bottom-right to top-left.
 template <class F>
-void SweepBoard(const std::vector<Tile*>& tiles, F&& visit) {
-    // A copy: the visit may clear and refill cells as it goes.
-    const std::vector<Tile*> snapshot = tiles;
+void SweepBoard(GameBoard& board, const std::vector<Tile*>& tiles, F&& visit) {
+    // A copy (into the detector's kept list): the visit may clear and refill cells as it goes.
+    auto& snapshot = board.comboDetector.snapshot;
+    snapshot.assign(tiles.begin(), tiles.end());
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
         if (*it) visit(*it);
+}
+
+// The detector's kept list of a sweep's targets, emptied.
+std::vector<Tile*>& Targets(GameBoard& board) {
+    auto& targets = board.comboDetector.targets;
+    targets.clear();
+    return targets;
 }
 
 // Every candy of `color` leaves; in its cell a new special piece of that colour is
@@ -44,7 +52,7 @@ void SweepBoard(const std::vector<Tile*>& tiles, F&& visit) {
 template <class Create>
 void ReplaceColorAndFire(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color, Create&& create) {
     std::vector<Tile*> generated;
-    SweepBoard(tiles, [&](Tile* tile) {
+    SweepBoard(board, tiles, [&](Tile* tile) {
         if (!IsCandyOf(tile, color)) return;
         const int i = board.IndexOf(tile);
         if (i < 0) return;
@@ -93,7 +101,7 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, Fx
 void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
     const CandyColor color = TileAs<Candy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
-    SweepBoard(tiles, [&](Tile* tile) {
+    SweepBoard(board, tiles, [&](Tile* tile) {
         if (IsCandyOf(tile, color)) board.ExplodeTileNonRecursive(tile);
     });
     SoundManager::Play("ColorBomb");
@@ -118,7 +126,7 @@ void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*
 }
 
 void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& /*fxPool*/) {
-    SweepBoard(tiles, [&](Tile* tile) {
+    SweepBoard(board, tiles, [&](Tile* tile) {
         if (TileAs<Candy>(tile) || TileAs<ColorBomb>(tile)) board.ExplodeTileNonRecursive(tile);
     });
     SoundManager::Play("ColorBomb");
@@ -129,7 +137,7 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
     const int x = tileB->x, y = tileB->y;
     const auto* a = TileAs<const StripedCandy>(tileA);
     const auto* b = TileAs<const StripedCandy>(tileB);
-    std::vector<Tile*> targets;
+    auto& targets = Targets(board);
     if (a && b && a->direction == StripeDirection::Horizontal &&
         b->direction == StripeDirection::Horizontal) {
         for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
@@ -147,7 +155,7 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
 
 void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
-    std::vector<Tile*> targets;
+    auto& targets = Targets(board);
     for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
     for (int column = x - 1; column <= x + 1; ++column) ExplodeColumn(board, fxPool, targets, column);
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
@@ -158,7 +166,7 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&
 void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
     const Engine::Vec3 centre = PositionOf(tileB);
-    std::vector<Tile*> targets;
+    auto& targets = Targets(board);
     targets.reserve(25);
     for (int cy = y - 2; cy <= y + 2; ++cy)
         for (int cx = x - 2; cx <= x + 2; ++cx) targets.push_back(board.GetTile(cx, cy));

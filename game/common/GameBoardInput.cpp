@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 
+#include "engine/Callback.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -46,7 +45,8 @@ Engine::TweenBuilder MoveTo(const Tile& tile, Engine::Vec3 world) {
 
 // An accepted swap: the selected piece in front, both trade places in 0.15 s, and the grid
 // and the pieces' cells change at once; `arrived` runs when the selected piece is there.
-void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, std::function<void(GameBoard&)> arrived) {
+using Arrived = Engine::Callback<void(GameBoard&, Tile& selected, Tile& hovered), 16>;
+void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, Arrived arrived) {
     SetDrawOrder(&selected, 1);
     board.currentlySwapping = true;
     const Engine::Vec3 selectedPosition = selected.gameObject().transform.position();
@@ -61,7 +61,7 @@ void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, std::function<
     // What the swap would resolve is then gone with the piece.
     Engine::TweenValue(0, 1, kSwapSeconds, nullptr)
         .SetLink(board.gameObject())
-        .OnComplete([handle, moved, other, sx, sy, hx, hy, arrived = std::move(arrived)] {
+        .OnComplete([handle, moved, other, sx, sy, hx, hy, arrived = std::move(arrived)]() mutable {
             GameBoard* b = handle.Get();
             if (!b) return;
             b->currentlySwapping = false;
@@ -69,7 +69,7 @@ void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, std::function<
             Tile* h = other.Get();
             if (s) SetDrawOrder(s, 0);
             if (!s || !h || b->GetTile(hx, hy) != s || b->GetTile(sx, sy) != h) return;
-            arrived(*b);
+            arrived(*b, *s, *h);
         });
     MoveTo(hovered, selectedPosition);
 
@@ -151,15 +151,17 @@ void GameBoard::HandleInput() {
     Tile* selected = selectedTile;
     const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
 
-    if (auto combo = comboDetector.GetCombo(hovered, selectedTile)) {
-        std::shared_ptr<Combo> shared(std::move(combo));
-        TradePlaces(*this, *selected, *hovered, [shared](GameBoard& b) {
+    if (Combo* combo = comboDetector.GetCombo(hovered, selectedTile)) {
+        // The detector's combo, given its pair again on arrival: a search in between may have used it.
+        TradePlaces(*this, *selected, *hovered, [combo](GameBoard& b, Tile& s, Tile& h) {
             if (!b.fxPool) {
                 Engine::LogError("GameBoard: no effect pool for the combo");
                 return;
             }
-            b.BeginEffectReport(shared->Name());
-            shared->Resolve(b, b.tiles, *b.fxPool);
+            combo->tileA = &h;
+            combo->tileB = &s;
+            b.BeginEffectReport(combo->Name());
+            combo->Resolve(b, b.tiles, *b.fxPool);
             b.EndEffectReport();
         });
         RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
@@ -174,7 +176,7 @@ void GameBoard::HandleInput() {
     if (known) {
         // The direction is read before the pieces' cells change.
         swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
-        TradePlaces(*this, *selected, *hovered, [](GameBoard& b) { b.HandleMatches(true); });
+        TradePlaces(*this, *selected, *hovered, [](GameBoard& b, Tile&, Tile&) { b.HandleMatches(true); });
         RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
         if (const auto* candy = TileAs<const Candy>(selected)) lastSelectedCandyColor = candy->color;
         if (const auto* candy = TileAs<const Candy>(hovered)) lastOtherSelectedCandyColor = candy->color;

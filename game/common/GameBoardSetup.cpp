@@ -168,6 +168,10 @@ bool GameBoard::ResetLevelData() {
     tiles.clear();
     tiles.reserve(cells);
     chocolateScratch_.reserve(cells);
+    comboDetector.Reserve(cells);
+    // A pass's matches: a piece list for every cell at most, none longer than a row and a column.
+    matchScratch_.Reserve(cells, static_cast<std::size_t>(std::max(0, level.width + level.height)));
+    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) list->reserve(cells);
     // A chain lists each piece at most twice; its stack holds each step's set above the last.
     explodedScratch_.reserve(2 * cells);
     explosionStack_.reserve(4 * cells);

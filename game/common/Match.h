@@ -1,5 +1,6 @@
 // Matches and the four shape detectors.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace Korvane::Game::Common {
@@ -23,6 +24,9 @@ struct MatchScratch {
     std::vector<int> colors;
     Match Make(MatchType type);
     void Recycle(std::vector<Match>& matches);  // keeps their piece lists; empties `matches`
+    // At level load: `lists` spare piece lists with room for `longest` pieces each.
+    void Reserve(std::size_t lists, std::size_t longest);
+    std::size_t longest = 0;  // the room a new piece list is made with
 };
 
 class MatchDetector {

@@ -146,7 +146,18 @@ Match MatchScratch::Make(MatchType type) {
         spareTiles.pop_back();
         match.tiles.clear();
     }
+    if (match.tiles.capacity() < longest) match.tiles.reserve(longest);
     return match;
+}
+
+void MatchScratch::Reserve(std::size_t lists, std::size_t longestMatch) {
+    longest = longestMatch;
+    spareTiles.reserve(lists);
+    for (auto& spare : spareTiles) spare.reserve(longest);
+    while (spareTiles.size() < lists) {
+        spareTiles.emplace_back();
+        spareTiles.back().reserve(longest);
+    }
 }
 
 void MatchScratch::Recycle(std::vector<Match>& matches) {
