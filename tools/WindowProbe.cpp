@@ -3,12 +3,14 @@
 // when its window is mapped, when the window first shows a picture (its pixels are
 // not all one colour), its resident memory some seconds in (--memory), the share of a
 // core it uses in the seconds just after its first picture (--awake, while it is new
-// and animating) and while left alone from --settle seconds after its start on (--idle).
+// and animating) and while left alone from --settle seconds after its start on (--idle),
+// and the share its audio thread takes of that (SDL's, when it has one).
 // Prints one JSON line.
 //
 //   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] -- PROGRAM ARGS...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,9 +73,9 @@ double ResidentMb(pid_t pid) {
     return -1;
 }
 
-// User plus system CPU seconds the process has used.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// User plus system CPU seconds the process (or one of its threads, `task/TID`) has used.
+double CpuSeconds(const std::string& task, pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + task + (task.empty() ? "" : "/") + "stat");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     const auto close = text.rfind(')');
     if (close == std::string::npos) return -1;
@@ -85,6 +87,27 @@ double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stoul(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+double CpuSeconds(pid_t pid) { return CpuSeconds("", pid); }
+
+// CPU seconds of the process's threads whose name starts with `prefix` (SDL's audio
+// thread is "SDLAudioP<n>"); -1 when it has none.
+double ThreadCpuSeconds(pid_t pid, const std::string& prefix) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = -1;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name.rfind(prefix, 0) != 0) continue;
+            const double cpu = CpuSeconds(std::string("task/") + entry->d_name, pid);
+            if (cpu >= 0) total = std::max(total, 0.0) + cpu;
+        }
+        closedir(dir);
+    }
+    return total;
 }
 
 std::string Quoted(const std::string& s) {
@@ -185,10 +208,12 @@ int main(int argc, char** argv) {
         rss = ResidentMb(child);
     }
     until(settle);
-    const double cpuBefore = CpuSeconds(child);
+    const double cpuBefore = CpuSeconds(child), audioBefore = ThreadCpuSeconds(child, "SDLAudio");
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idle));
     const double cpu = (CpuSeconds(child) - cpuBefore) / Seconds(idleStart) * 100.0;
+    const double audioAfter = ThreadCpuSeconds(child, "SDLAudio");
+    const double audio = audioBefore < 0 || audioAfter < 0 ? -1 : (audioAfter - audioBefore) / Seconds(idleStart) * 100.0;
 
     kill(child, SIGTERM);
     for (int n = 0; n < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++n)
@@ -200,7 +225,7 @@ int main(int argc, char** argv) {
     std::string name = command[0];
     for (char** a = command + 1; *a; ++a) name += std::string(" ") + *a;
     std::printf("{\"command\": %s, \"window_ms\": %.0f, \"first_frame_ms\": %.0f, \"rss_mb\": %.1f, "
-                "\"awake_cpu_percent\": %.2f, \"idle_cpu_percent\": %.2f}\n",
-                Quoted(name).c_str(), mapped, drawn, rss, awakeCpu, cpu);
+                "\"awake_cpu_percent\": %.2f, \"idle_cpu_percent\": %.2f, \"idle_audio_cpu_percent\": %.2f}\n",
+                Quoted(name).c_str(), mapped, drawn, rss, awakeCpu, cpu, audio);
     return drawn < 0 ? 1 : 0;
 }

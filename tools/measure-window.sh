@@ -74,12 +74,14 @@ runs = {}
 for line in sys.stdin:
     r = json.loads(line)
     runs.setdefault(r["program"], []).append(r)
-print("| program | window mapped (ms) | first frame (ms) | resident memory (MB) | CPU awake (% of a core) | CPU at rest (% of a core) |")
-print("| --- | --- | --- | --- | --- | --- |")
+print("| program | window mapped (ms) | first frame (ms) | resident memory (MB) | CPU awake (% of a core) | CPU at rest (% of a core) | audio thread at rest (% of a core) |")
+print("| --- | --- | --- | --- | --- | --- | --- |")
 for name, rs in runs.items():
     drawn = [r for r in rs if r["first_frame_ms"] >= 0] or rs
-    print("| %s | %.0f | %.0f | %.0f | %.1f | %.1f |" % (name, min(r["window_ms"] for r in drawn),
+    audio = [r["idle_audio_cpu_percent"] for r in rs if r.get("idle_audio_cpu_percent", -1) >= 0]
+    print("| %s | %.0f | %.0f | %.0f | %.1f | %.1f | %s |" % (name, min(r["window_ms"] for r in drawn),
           min(r["first_frame_ms"] for r in drawn), statistics.median(r["rss_mb"] for r in rs),
           statistics.median(r["awake_cpu_percent"] for r in rs),
-          statistics.median(r["idle_cpu_percent"] for r in rs)))
+          statistics.median(r["idle_cpu_percent"] for r in rs),
+          "%.2f" % statistics.median(audio) if audio else ""))
 '

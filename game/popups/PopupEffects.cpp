@@ -88,8 +88,8 @@ void StarFlyIn::Update() {
     transform.localRotation = (1 - t) * -40;
 }
 
-void RainFall::Update() {
-    age_ += gameObject().world().time().deltaTime;
+void RainFall::Animate(float dt, float amount) {
+    age_ += dt;
     const auto& drops = gameObject().children();
     const float n = static_cast<float>(std::max<std::size_t>(drops.size(), 1));
     for (std::size_t i = 0; i < drops.size(); ++i) {
@@ -99,7 +99,7 @@ void RainFall::Update() {
         // Each drop starts a little later than the one before, so they never fall in step.
         const float phase = std::fmod(age_ / seconds + static_cast<float>(i) * 0.618f / n * 3, 1.0f);
         rect->anchoredPosition.y = -phase * height;
-        image->color.a = phase < 0.15f ? phase / 0.15f : (phase > 0.8f ? (1 - phase) / 0.2f : 1.0f);
+        image->color.a = amount * (phase < 0.15f ? phase / 0.15f : (phase > 0.8f ? (1 - phase) / 0.2f : 1.0f));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ambient.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/UI.h"
@@ -56,12 +57,15 @@ private:
     bool landed_ = false;
 };
 
-// Drops falling from a cloud, over and over, for as long as the object is shown.
-class RainFall : public Engine::Component {
+// Drops falling from a cloud, over and over, for as long as the object is shown and the
+// player is about; on a screen left alone the rain fades out and the cloud stays.
+class RainFall : public Engine::AmbientMotion {
 public:
     float height = 260;   // how far a drop falls, canvas units
     float seconds = 0.7f;  // for one fall
-    void Update() override;
+
+protected:
+    void Animate(float dt, float amount) override;
 
 private:
     float age_ = 0;
