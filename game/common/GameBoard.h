@@ -300,6 +300,7 @@ private:
     // Scratch kept between moves so that a move allocates nothing once the level runs.
     std::vector<Swap> freshSwaps_;
     std::vector<int> swapGrid_;  // the possible-move search's colours
+    std::vector<char> holeScratch_;  // gravity's holes
     std::vector<CandyColor> colorChoices_;
     std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
     std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain

@@ -71,6 +71,12 @@ void GameBoard::ApplyGravityInternal() {
     const int w = width(), h = height();
     auto isBlocker = [](const Tile* t) { return TileAs<const SpecialBlock>(t) != nullptr; };
     auto cellPosition = [&](int x, int y) { return tilePositions[static_cast<std::size_t>(x + y * w)]; };
+    // The holes, read once: the landing search below passes over each cell many times.
+    auto& holes = holeScratch_;
+    holes.assign(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) holes[static_cast<std::size_t>(x + y * w)] = IsHole(x, y);
+    auto isHole = [&](int x, int y) { return holes[static_cast<std::size_t>(x + y * w)] != 0; };
 
     // Falling, bottom row up, so every piece lands on what is already below it.
     // One landing sound a pass: the first piece down plays it (the flag lives in the engine's block pool).
@@ -81,7 +87,7 @@ void GameBoard::ApplyGravityInternal() {
             if (!tile || isBlocker(tile)) continue;
             int landing = -1;
             for (int a = y; a < h; ++a) {
-                if (IsHole(x, a)) continue;
+                if (isHole(x, a)) continue;
                 Tile* below = GetTile(x, a);
                 if (!below) {
                     landing = a;
@@ -121,7 +127,7 @@ void GameBoard::ApplyGravityInternal() {
         for (int y = 0; y < h; ++y) {
             Tile* tile = GetTile(x, y);
             if (isBlocker(tile)) break;
-            if (!tile && !IsHole(x, y)) ++n;
+            if (!tile && !isHole(x, y)) ++n;
         }
         if (n == 0) continue;
 
@@ -129,7 +135,7 @@ void GameBoard::ApplyGravityInternal() {
         for (int r = 0; r < h && n > 0; ++r) {
             Tile* existing = GetTile(x, r);
             if (isBlocker(existing)) break;
-            if (existing || IsHole(x, r)) continue;
+            if (existing || isHole(x, r)) continue;
             Tile* piece = CreateTile(x, r, true);
             if (!piece) continue;
             auto& object = piece->gameObject();
