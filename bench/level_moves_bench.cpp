@@ -106,18 +106,30 @@ struct LevelRun {
     bool Busy() const {
         return !f->board->Settled() || !f->scene->currentPopups.empty() || f->world->input().HasQueued();
     }
-    bool Settle() { return f->world->AdvanceUntil([this] { return !Busy(); }, 60.0f); }
+    bool Settle() {
+        return f->world->AdvanceUntil(
+            [this] {
+                if (!f->scene->currentPopups.empty()) reshuffled = true;
+                return !Busy();
+            },
+            60.0f);
+    }
     // One known move, chosen in turn; false when the board has none (or never settles).
+    // Only swaps a finger can make: a piece under ice or a blocker does not move, and
+    // the board would rest through a refused press as if a move had been played.
     bool Move() {
         auto& b = *f->board;
-        if (b.possibleSwaps.empty()) return false;
-        const auto& swap = b.possibleSwaps[next_++ % b.possibleSwaps.size()];
-        const int ia = b.IndexOf(swap.tileA), ib = b.IndexOf(swap.tileB);
-        if (ia < 0 || ib < 0) return false;
-        f->Press(ia % b.width(), ia / b.width());
-        f->MoveTo(ib % b.width(), ib / b.width());
-        f->Release(ib % b.width(), ib / b.width());
-        return Settle();
+        const auto movable = [&b](const Tile* t) { return t && !TileAs<const SpecialBlock>(t) && !b.IsIced(t->x, t->y); };
+        for (std::size_t tries = 0; tries < b.possibleSwaps.size(); ++tries) {
+            const auto& swap = b.possibleSwaps[next_++ % b.possibleSwaps.size()];
+            const int ia = b.IndexOf(swap.tileA), ib = b.IndexOf(swap.tileB);
+            if (ia < 0 || ib < 0 || !movable(swap.tileA) || !movable(swap.tileB)) continue;
+            f->Press(ia % b.width(), ia / b.width());
+            f->MoveTo(ib % b.width(), ib / b.width());
+            f->Release(ib % b.width(), ib / b.width());
+            return Settle();
+        }
+        return false;
     }
     // A new attempt is level loading, not a move: its deferred work (the old pieces'
     // destruction, the new ones' first frame) is done here, outside the count.
@@ -129,6 +141,7 @@ struct LevelRun {
     }
     std::unique_ptr<BoardFixture> f;
     std::size_t next_ = 0;
+    bool reshuffled = false;  // a popup showed: the board had no move left and was dealt anew
 };
 
 void BM_SettledMoves(benchmark::State& state) {
@@ -139,12 +152,19 @@ void BM_SettledMoves(benchmark::State& state) {
     }
     for (int i = 0; i < 50; ++i)  // warm up: pools, buffers and caches at their working size
         if (!run.Move()) run.Reset();
-    std::size_t allocations = 0, moves = 0, resets = 0;
+    std::size_t allocations = 0, moves = 0, resets = 0, reshuffles = 0, reshuffleAllocations = 0, unplayed = 0;
     for (auto _ : state) {
         const std::size_t before = g_allocations;
+        run.reshuffled = false;
+        const int limitBefore = run.f->board->currentLimit;
         const bool moved = run.Move();
+        if (run.f->board->currentLimit == limitBefore) ++unplayed;
         allocations += g_allocations - before;
         ++moves;
+        if (run.reshuffled) {
+            ++reshuffles;
+            reshuffleAllocations += g_allocations - before;
+        }
         if (!moved) {
             state.PauseTiming();
             run.Reset();
@@ -156,6 +176,10 @@ void BM_SettledMoves(benchmark::State& state) {
     state.counters["allocs_per_move"] = double(allocations) / double(moves ? moves : 1);
     state.counters["allocs"] = double(allocations);
     state.counters["resets"] = double(resets);
+    state.counters["unplayed"] = double(unplayed);  // moves the board did not take (none, when all is well)
+    // The "no moves" popup is built when it shows: its moves are counted apart as well.
+    state.counters["reshuffles"] = double(reshuffles);
+    state.counters["allocs_in_reshuffles"] = double(reshuffleAllocations);
     state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
 }
 // Every level that ships, 1.json upwards.

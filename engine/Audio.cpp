@@ -264,7 +264,10 @@ int RecordingAudioDevice::StartVoice(const AudioClip&, const VoiceSettings& sett
 
 void RecordingAudioDevice::StopVoice(int voice) { std::erase(voices_, voice); }
 
-RecordingAudioDevice::RecordingAudioDevice() : played_(kPlayedKept) { voices_.reserve(64); }
+RecordingAudioDevice::RecordingAudioDevice() : played_(kPlayedKept) {
+    voices_.reserve(64);
+    names_.reserve(64);
+}
 
 void RecordingAudioDevice::Requested(const AudioClip& clip) {
     // Each name is kept once; the ring holds which.

@@ -95,6 +95,7 @@ class AudioDevice {
 public:
     static constexpr int kMaxVoicesPerClip = 4;
 
+    AudioDevice() { voices_.reserve(64); }  // a level's voices at once, made with the device
     virtual ~AudioDevice() = default;
     // `frame` is the world's frame count: starts of the same clip (same loop and pitch)
     // in one frame join one voice. A negative frame never joins.

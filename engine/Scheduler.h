@@ -42,6 +42,7 @@ public:
     void CancelInvoke(Component& owner, const std::string& name);
     // Room for `count` delayed calls waiting at once (made at level load, not in play).
     void ReserveInvocations(std::size_t count) { invocations_.reserve(count); }
+    void ReserveRoutines(std::size_t count) { routines_.reserve(count); }
     bool IsInvoking(const Component& owner, const std::string& name) const;
 
     // The routine pass (after Update) and delayed calls, with this frame's game time.

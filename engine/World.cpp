@@ -337,6 +337,15 @@ void World::ForEachActive(const std::function<void(GameObject&)>& fn) const {
 
 // --- hooks -------------------------------------------------------------------------
 
+void World::ReserveHookLists(std::size_t count) {
+    for (auto& list : impl_->lists) {
+        list.members.reserve(count);
+        list.snapshot.reserve(count);
+    }
+    impl_->unstarted.reserve(count);
+    impl_->starting.reserve(count);
+}
+
 // Brings one component's hooks in line with its state. Idempotent, so any change of
 // activation, enabling or construction can simply call it again.
 void World::Refresh(Component& c) {

@@ -170,6 +170,8 @@ public:
 
     // Engine internals used by GameObject and the backends.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;  // depth first, in order
+    // Room in the per-frame hook lists for `count` components each, made now (level load), not in play.
+    void ReserveHookLists(std::size_t count);
     void NotifyActivation(GameObject& object, bool active);
     void NotifyEnabled(Component& component);
     void NotifyAdded(Component& component);

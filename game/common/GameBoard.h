@@ -305,6 +305,8 @@ private:
     std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
     std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
     std::vector<Tile*> chocolateScratch_;  // ExpandChocolate's candidates
+    std::vector<Collectable*> collectedScratch_;  // CheckCollectables' finds
+    std::vector<Swap> hintCandidates_;
     MatchScratch matchScratch_;
     std::vector<Match> tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_;
 };

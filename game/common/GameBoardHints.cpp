@@ -183,8 +183,8 @@ void GameBoard::HighlightRandomMatch() {
 
     ClearSuggestedMatch();
 
-    std::vector<Swap> candidates;
-    candidates.reserve(possibleSwaps.size());
+    auto& candidates = hintCandidates_;
+    candidates.clear();
     for (const auto& swap : possibleSwaps) {
         if (!swap.tileA || !swap.tileB) continue;
         if (IsIced(swap.tileA->x, swap.tileA->y) || IsIced(swap.tileB->x, swap.tileB->y)) continue;

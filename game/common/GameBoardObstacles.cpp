@@ -139,7 +139,8 @@ Tile* GameBoard::CreateChocolate(int x, int y) {
 }
 
 bool GameBoard::CheckCollectables() {
-    std::vector<Collectable*> collected;
+    auto& collected = collectedScratch_;
+    collected.clear();
     for (int x = 0; x < width(); ++x) {
         for (int y = height() - 1; y >= 0; --y) {
             Tile* tile = GetTile(x, y);

@@ -125,6 +125,8 @@ void GameBoard::ReserveForPlay(int cells) {
     auto& world = gameObject().world();
     world.tweens().Reserve(std::size_t(4 * cells + 64));
     world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
+    world.scheduler().ReserveRoutines(std::size_t(cells + 64));
+    world.ReserveHookLists(std::size_t(8 * cells + 256));  // every piece, layer and effect out with its hooks
 }
 
 bool GameBoard::ResetLevelData() {
@@ -169,6 +171,9 @@ bool GameBoard::ResetLevelData() {
     tiles.reserve(cells);
     chocolateScratch_.reserve(cells);
     comboDetector.Reserve(cells);
+    collectedScratch_.reserve(static_cast<std::size_t>(std::max(0, level.width)));
+    // Each cell swaps with its right and lower neighbours at most.
+    for (auto* swaps : {&possibleSwaps, &freshSwaps_, &hintCandidates_}) swaps->reserve(2 * cells);
     // A pass's matches: a piece list for every cell at most, none longer than a row and a column.
     matchScratch_.Reserve(cells, static_cast<std::size_t>(std::max(0, level.width + level.height)));
     for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) list->reserve(cells);
