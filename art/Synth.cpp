@@ -1,6 +1,7 @@
 #include "art/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Korvane::Art::Synth {
@@ -10,10 +11,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // A sine table with linear interpolation: the sounds are made at start-up, where
 // std::sin per sample would cost more than everything else together.
+// An array, not a vector: a worker still making a sound when the process exits reads
+// it after static destruction, which would have freed a vector's block under it.
 constexpr int kTableSize = 4096;
-const std::vector<float>& SineTable() {
-    static const std::vector<float> table = [] {
-        std::vector<float> t(kTableSize + 1);
+const std::array<float, kTableSize + 1>& SineTable() {
+    static const std::array<float, kTableSize + 1> table = [] {
+        std::array<float, kTableSize + 1> t{};
         for (int i = 0; i <= kTableSize; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kTableSize));
         return t;
     }();
