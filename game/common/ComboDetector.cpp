@@ -34,6 +34,7 @@ ComboDetector::~ComboDetector() = default;
 void ComboDetector::Reserve(std::size_t cells) {
     snapshot.reserve(cells);
     targets.reserve(cells);
+    generated.reserve(cells);
 }
 
 Combo* ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {

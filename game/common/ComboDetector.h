@@ -40,8 +40,9 @@ public:
     // the next call; null when the pair makes none.
     Combo* GetCombo(Tile* tileA, Tile* tileB) const;
 
-    // Lists the combos fill as they resolve, kept from move to move (sized at level load).
-    std::vector<Tile*> snapshot, targets;
+    // Lists the combos fill as they resolve, kept from move to move (sized at level load);
+    // `generated` goes with the pieces a colour bomb made until they fire.
+    std::vector<Tile*> snapshot, targets, generated;
     void Reserve(std::size_t cells);
 
 private:

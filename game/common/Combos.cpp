@@ -51,7 +51,8 @@ std::vector<Tile*>& Targets(GameBoard& board) {
 // made by `create`, and all of them fire together after the delay.
 template <class Create>
 void ReplaceColorAndFire(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color, Create&& create) {
-    std::vector<Tile*> generated;
+    std::vector<Tile*> generated = std::move(board.comboDetector.generated);  // given back when they fire
+    generated.clear();
     SweepBoard(board, tiles, [&](Tile* tile) {
         if (!IsCandyOf(tile, color)) return;
         const int i = board.IndexOf(tile);

@@ -128,6 +128,11 @@ Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTile
     // A piece already taken by an earlier chain still fires from the cell it last held.
     for (auto* piece : genTiles) ExplodeTile(piece, false);
     StartRoutine(ApplyGravityAsync(0.5f));
+    // The list goes back to the combos that fill it, room and all.
+    if (genTiles.capacity() > comboDetector.generated.capacity()) {
+        genTiles.clear();
+        comboDetector.generated = std::move(genTiles);
+    }
 }
 
 }  // namespace Korvane::Game::Common

@@ -126,7 +126,7 @@ void GameBoard::ReserveForPlay(int cells) {
     world.tweens().Reserve(std::size_t(4 * cells + 64));
     world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
     world.scheduler().ReserveRoutines(std::size_t(cells + 64));
-    world.ReserveHookLists(std::size_t(8 * cells + 256));  // every piece, layer and effect out with its hooks
+    world.ReserveHookLists(std::size_t(16 * cells + 256));  // every piece, layer, effect and sound out with its hooks
 }
 
 bool GameBoard::ResetLevelData() {
