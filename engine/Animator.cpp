@@ -31,6 +31,13 @@ void Animator::AddState(State state) {
         states_[std::size_t(existing)] = std::move(state);
     else
         states_.push_back(std::move(state));
+    next_.assign(states_.size(), -2);  // a new name may be someone's next
+}
+
+int Animator::NextOf(int state) const {
+    int& next = next_[std::size_t(state)];
+    if (next == -2) next = FindState(states_[std::size_t(state)].next);
+    return next;
 }
 
 void Animator::AddTransition(const std::string& trigger, const std::string& to) {
@@ -143,7 +150,10 @@ void Animator::Update() {
     const bool finished = state.duration > 0 && elapsed_ >= state.duration - kEndEpsilon;
     if (state.apply) state.apply(gameObject(), finished ? state.duration : elapsed_);
     if (finished && !state.next.empty()) {
-        Play(state.next);
+        if (const int next = NextOf(current_); next >= 0)
+            Enter(next);
+        else
+            Play(state.next);  // says what is missing
         return;
     }
     if (finished || (!state.apply && state.duration <= 0)) Rest();

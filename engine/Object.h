@@ -240,16 +240,18 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        if (GetComponent<T>())  // remembered: an object without one costs no casts
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
         for (auto* child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     // The same components handed to `fn` in turn, with no list made; `fn` must leave the tree be.
     template <class T, class Fn>
     void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) fn(*t);
+        if (GetComponent<T>())
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) fn(*t);
         for (auto* child : children_) child->ForEachComponentInChildren<T>(fn, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

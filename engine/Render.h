@@ -62,10 +62,12 @@ private:
     // States and triggers live in vectors and are looked up by name only when set:
     // a frame compares no strings.
     int FindState(const std::string& name) const;
+    int NextOf(int state) const;  // -1: none such
     void Enter(int state);
     void Rest();  // leaves the Update list while nothing changes
 
     std::vector<State> states_;
+    mutable std::vector<int> next_;  // index of each state's `next`, found on first use (-2: not yet)
     struct Transition {
         std::string trigger, to;
         int target = -1;  // index of `to`, found on first use
