@@ -34,6 +34,9 @@ bool GameBoard::HasVerticalMatch(int x, int y) const {
 const std::vector<Match>& GameBoard::FindMatches() {
     auto& scratch = matchScratch_;
     for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) scratch.Recycle(*list);
+    // The board stands still while the four detectors look: they read its colours once.
+    scratch.shareColors = true;
+    scratch.colorsRead = false;
     horizontalMatchDetector.DetectMatches(*this, horizontalLines_, scratch);
     verticalMatchDetector.DetectMatches(*this, verticalLines_, scratch);
     // Every T and L shape is a horizontal line of three crossing a vertical one: without
@@ -42,6 +45,7 @@ const std::vector<Match>& GameBoard::FindMatches() {
         tShapedMatchDetector.DetectMatches(*this, tShapes_, scratch);
         lShapedMatchDetector.DetectMatches(*this, lShapes_, scratch);
     }
+    scratch.shareColors = false;
     if (!tShapes_.empty()) Engine::Log("L shape Match");
     CombineMatches(tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_);
     return matches_;

@@ -22,6 +22,10 @@ struct Match {
 struct MatchScratch {
     std::vector<std::vector<Tile*>> spareTiles;
     std::vector<int> colors;
+    // Set by a caller running several detectors on one unchanged board (a resolution
+    // pass): the colours are read for the first and kept for the others.
+    bool shareColors = false;
+    bool colorsRead = false;
     Match Make(MatchType type);
     void Recycle(std::vector<Match>& matches);  // keeps their piece lists; empties `matches`
     // At level load: `lists` spare piece lists with room for `longest` pieces each.

@@ -18,8 +18,10 @@ namespace {
 // that matches). Reads off the board give -1, like GetTile's empty entry.
 class ColorGrid {
 public:
-    ColorGrid(const GameBoard& board, std::vector<int>& storage)
-        : width_(board.width()), height_(board.height()), colors_(storage) {
+    ColorGrid(const GameBoard& board, MatchScratch& scratch)
+        : width_(board.width()), height_(board.height()), colors_(scratch.colors) {
+        if (scratch.shareColors && scratch.colorsRead) return;
+        scratch.colorsRead = true;
         colors_.assign(static_cast<std::size_t>(std::max(0, width_ * height_)), -1);
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
@@ -39,7 +41,7 @@ private:
 
 // Straight runs along one axis. `along` steps within a line, `across` between lines.
 void DetectLines(const GameBoard& board, MatchType type, std::vector<Match>& matches, MatchScratch& scratch) {
-    const ColorGrid grid(board, scratch.colors);
+    const ColorGrid grid(board, scratch);
     const bool horizontal = type == MatchType::Horizontal;
     const int lines = horizontal ? board.height() : board.width();
     const int length = horizontal ? board.width() : board.height();
@@ -104,7 +106,7 @@ const std::array<ShapeTemplate, 4>& LTemplates() {
 // Every template that fits at every cell, templates independent of each other.
 void DetectShapes(const GameBoard& board, MatchType type, const std::array<ShapeTemplate, 4>& shapes,
                   std::vector<Match>& matches, MatchScratch& scratch) {
-    const ColorGrid grid(board, scratch.colors);
+    const ColorGrid grid(board, scratch);
     for (int y = 0; y < board.height(); ++y) {
         for (int x = 0; x < board.width(); ++x) {
             const int color = grid.At(x, y);
