@@ -349,7 +349,11 @@ TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     std::filesystem::create_directories(scratch);
     const auto path = scratch / "shot.png";
     // The real window's GL driver keeps allocations the leak checker cannot name.
-    std::vector<std::string> env{"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+    // With no session bus named, D-Bus on X11 forks to launch one; the child of a process
+    // whose workers are drawing can hang in malloc (the sanitizers' allocator is not fork
+    // safe), so point it at a bus that is not there.
+    std::vector<std::string> env{"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                                 "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
     if (kLeakChecked) env.push_back("ASAN_OPTIONS=detect_leaks=0");
     // xvfb-run -a takes the first free display, and two runs starting together can both
     // take the same one: start the search at a number of this process's own.
