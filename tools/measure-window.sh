@@ -10,18 +10,19 @@
 # 10 s, and the map is reached with a tap 2 s in). Screens:
 #   first    the title screen of a first start, the daily bonus open over it
 #   title    the title screen of a returning player (today's bonus collected)
+#   lives    the same with a life missing: the time to the next one counts down
 #   map      the level map, reached with the title's Play button
 #   level    level 2 in play (a move limit; the hint shows after 5 s)
 #   timed    level 11 in play (60 seconds on the clock, ticking)
 # Usage: tools/measure-window.sh [build dir, default build/release] [rounds, default 3]
-#        [screens, default "first title map level timed"]
+#        [screens, default "first title lives map level timed"]
 # Needs Xvfb; gweled and gemdropx are measured when installed
 # (apt-get install gweled gemdropx).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 rounds=${2:-3}
-screens=${3:-first title map level timed}
+screens=${3:-first title lives map level timed}
 cmake --build "$build" --target monster-match window-probe >/dev/null
 probe="$build/tools/window-probe"
 game="$build/app/monster-match"
@@ -41,6 +42,12 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$scratc
 printf 'wait 1\ntap CollectButton\nwait 2\n' >"$scratch/collect.txt"
 "$game" script "$scratch/collect.txt" --store "$scratch/returning.sqlite" >/dev/null 2>&1
 printf 'wait 2\ntap PlayButton\nwait 600\n' >"$scratch/map.txt"
+cp "$scratch/returning.sqlite" "$scratch/missing.sqlite"
+python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("update kv set value = 4 where key = \"num_lives\"")
+db.execute("delete from kv where key = \"next_life_time\"")
+db.commit()' "$scratch/missing.sqlite"
 
 common="--size 1080x1920"
 probe() { "$probe" --memory 3 --awake 5 --settle 18 --idle 5 --timeout 30 -- "$@"; }
@@ -48,10 +55,10 @@ probe() { "$probe" --memory 3 --awake 5 --settle 18 --idle 5 --timeout 30 -- "$@
 for screen in $screens; do
     for round in $(seq "$rounds"); do
         store="$scratch/store-$screen-$round.sqlite"
-        cp "$scratch/returning.sqlite" "$store"
+        if [ "$screen" = lives ]; then cp "$scratch/missing.sqlite" "$store"; else cp "$scratch/returning.sqlite" "$store"; fi
         case $screen in
             first) command="$game $common --store :memory:" ;;
-            title) command="$game $common --store $store" ;;
+            title | lives) command="$game $common --store $store" ;;
             map) command="$game script $scratch/map.txt --window $common --store $store" ;;
             level) command="$game $common --store $store --level 2" ;;
             timed) command="$game $common --store $store --level 11" ;;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Ambient.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 
@@ -125,6 +126,8 @@ void PopOnChange::Start() {
 void PopOnChange::LateUpdate() {
     if (!text || text->text == last_) return;
     last_ = text->text;
+    // On a screen left alone a countdown ticks without jumping, so it is drawn once a second.
+    if (Engine::Ambient::Away(gameObject().world())) return;
     if (auto* animator = gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Pop");
 }
 

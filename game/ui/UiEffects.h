@@ -71,7 +71,8 @@ private:
     Engine::Handle<Engine::RectTransform> target_;
 };
 
-// Makes its object jump (the animator's "Pop") whenever the text on it changes.
+// Makes its object jump (the animator's "Pop") whenever the text on it changes while the
+// player is about.
 class PopOnChange : public Engine::Component {
 public:
     Engine::Text* text = nullptr;

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 #include "RunProgram.h"
 #include "app/PngImage.h"
 #include "app/TestVideo.h"
+#include "engine/Ambient.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -50,6 +54,11 @@ using TestPng::Rgb;
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
                                          << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class SdlSmoke : public ::testing::Test {
@@ -138,6 +147,56 @@ TEST_F(SdlSmoke, AStillFrameIsNotDrawnAgainAndAnyChangeIs) {
     EXPECT_FALSE(step());
     const Rgb before = Png(Shot("still")).At(kWidth / 2, kHeight / 2);
     EXPECT_TRUE(Near(before, {0xFF / 2 + 0x10 / 2, 0x20 / 2, 0x30 / 2}, 24)) << "a screenshot draws the frame";
+}
+
+// A frame that changes in one place (a clock's text) is drawn again only there, and
+// the picture is the one a whole drawing gives; a change that moves most of the screen
+// is drawn whole.
+TEST_F(SdlSmoke, AFrameChangedInOnePlaceIsDrawnThereOnlyAndLooksTheSame) {
+    SpriteRenderer& red = Sprite("red", {0, 0, 0}, {2, 2}, Color::Rgb(0xFF0000));
+    SpriteRenderer& blue = Sprite("blue", {1.5f, 3, 0}, {1, 1}, Color::Rgb(0x0000FF));
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    Text& clock = UiObject("clock", canvasObject, {0.5f, 0.85f}, {1, 1}).AddComponent<Text>();
+    const long whole = long(kWidth) * kHeight;
+    // A tick of the clock on a screen still for a while.
+    const auto tick = [&](const char* text, const std::function<void()>& also = {}) {
+        world_->Step(1.f / 60);
+        world_->Step(0.6f);
+        EXPECT_TRUE(backend_->Still());
+        clock.text = text;
+        if (also) also();
+        world_->Step(1.f / 60);
+        EXPECT_FALSE(backend_->Still());
+        return backend_->LastDrawnPixels();
+    };
+    clock.text = "0:42";
+    world_->Step(1.f / 60);
+    EXPECT_EQ(backend_->LastDrawnPixels(), whole) << "the first frame";
+    world_->Step(1.f / 60);
+    world_->Step(float(Engine::Ambient::kRestSeconds));  // left alone
+    clock.text = "0:41";
+    world_->Step(1.f / 60);
+    EXPECT_EQ(backend_->LastDrawnPixels(), whole) << "the first tick fills the kept picture";
+    EXPECT_LT(tick("0:40"), whole / 4) << "then only where the text changed";
+    EXPECT_LT(tick("0:39"), whole / 4);
+    // A turn and a new text at once, side by side.
+    EXPECT_LT(tick("0:38", [&] { blue.transform().localRotation = 30; }), whole / 2);
+    const std::string partly = Bytes(Shot("partly-drawn"));
+
+    backend_->Invalidate();
+    world_->Step(1.f / 60);
+    EXPECT_EQ(backend_->LastDrawnPixels(), whole);
+    EXPECT_EQ(Bytes(Shot("wholly-drawn")), partly) << "the same picture either way";
+
+    EXPECT_EQ(tick("0:37", [&] { red.size = {9, 9}; }), whole) << "most of the screen changed";
+    EXPECT_LT(tick("0:36"), whole / 4);
+    clock.text = "0:35";  // frames in a row: straight to the screen
+    world_->Step(1.f / 60);
+    EXPECT_EQ(backend_->LastDrawnPixels(), whole);
+    world_->input().NoteActivity();  // the player is back: straight to the screen
+    EXPECT_EQ(tick("0:34"), whole);
 }
 
 TEST_F(SdlSmoke, DrawsSpritesBySortOrderThenTheCanvasAndSavesThePng) {

@@ -353,20 +353,33 @@ void SdlBackend::Render(World& world) {
 
 bool SdlBackend::Still() const { return impl_->still; }
 
+void SdlBackend::Invalidate() { impl_->redraw = true; }
+
+long SdlBackend::LastDrawnPixels() const { return impl_->painter ? impl_->painter->lastDrawnPixels() : 0; }
+
 bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     Impl& s = *impl_;
     if (!s.renderer) return false;
-    s.painter->Draw(world, true);  // what was presented may be gone from the back buffer
     int w = 0, h = 0;
     DrawingSize(w, h);
     if (w <= 0 || h <= 0) return false;
     std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
-    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
-        LogError(std::string("Screenshot failed: ") + SDL_GetError());
-        return false;
+    // The kept picture, brought up to date; without one the frame is drawn again, as
+    // what was presented may be gone from the back buffer.
+    if (s.painter->Draw(world, s.redraw)) {
+        s.redraw = false;
+        SDL_RenderPresent(s.renderer);
+        s.still = false;
     }
-    SDL_RenderPresent(s.renderer);
-    s.still = false;
+    if (!s.painter->ReadShown(pixels.data(), w * 4)) {
+        s.painter->Draw(world, true);
+        if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+            LogError(std::string("Screenshot failed: ") + SDL_GetError());
+            return false;
+        }
+        SDL_RenderPresent(s.renderer);
+        s.still = false;
+    }
 
     // cairo's RGB24 is 0x00RRGGBB in native byte order, the same layout as SDL's ARGB8888.
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);

@@ -37,8 +37,12 @@ public:
     bool PollEvents(World& world) override;
     void Render(World& world) override;  // draws and presents, unless the frame is the one on screen
     bool Still() const override;
-    // Draws the world's current state again and writes it as a PNG.
+    // Writes the world's current state as a PNG (drawing what changed first).
     bool SaveScreenshot(World& world, const std::string& pngPath) override;
+    // The next frame is drawn whole, not only where it changed.
+    void Invalidate();
+    // Pixels drawn by the last frame that drew: the whole screen, or only what changed.
+    long LastDrawnPixels() const;
     AudioDevice& Audio() override;
     double Now() override;
     void WaitUntil(double now) override;

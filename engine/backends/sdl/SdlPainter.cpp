@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
+#include "engine/Ambient.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
@@ -94,6 +96,10 @@ SdlPainter::Placement SdlPainter::Placement::Then(const Placement& inner) const 
 SdlPainter::SdlPainter(SDL_Renderer* renderer)
     : renderer_(renderer), images_(renderer), texts_(renderer), overlay_(renderer) {}
 
+SdlPainter::~SdlPainter() {
+    if (kept_) SDL_DestroyTexture(kept_);
+}
+
 void SdlPainter::RecordFrame(World& world) {
     screenWidth_ = world.screenWidth();
     screenHeight_ = world.screenHeight();
@@ -151,11 +157,32 @@ bool SdlPainter::Draw(World& world, bool force) {
     const bool overlayShown = overlay && overlay->CmdListsCount > 0;
     const bool same = !force && !overlayShown && frame_ == shown_;
     if (!same) {
-        Replay();
+        // A change on a screen left alone and still for a while (a clock's tick) goes
+        // through the kept picture, so that the next one is drawn only where it falls;
+        // frames in play are drawn straight to the screen: the first frame into the kept
+        // texture costs several whole frames with software GL.
+        const bool resting = Ambient::Away(world) && stillSince_ >= 0 &&
+                             world.time().unscaledTime - stillSince_ >= kRestingSeconds;
+        const bool kept = resting && !force && PrepareKept();
+        SDL_Rect dirty{};
+        const bool partial = kept && Changed(dirty);
+        if (kept) SDL_SetRenderTarget(renderer_, kept_);
+        Replay(partial ? &dirty : nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
+        lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);
+        keptValid_ = kept;
+        if (kept) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+        }
         overlay_.Draw(world.immediateUi());  // developer overlays above everything
         std::swap(frame_, shown_);
     }
+    if (!same)
+        stillSince_ = -1;
+    else if (stillSince_ < 0)
+        stillSince_ = world.time().unscaledTime;
     images_.EndFrame();
     texts_.EndFrame();
     return !same;
@@ -176,18 +203,117 @@ void SdlPainter::SetClip(const SDL_Rect* clip) {
     Record(c);
 }
 
-void SdlPainter::Replay() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+bool SdlPainter::ReadShown(void* argb, int pitch) {
+    if (!kept_ || !keptValid_) return false;
+    SDL_SetRenderTarget(renderer_, kept_);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return read;
+}
+
+bool SdlPainter::PrepareKept() {
+    if (noTargets_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    if (kept_ && w == keptWidth_ && h == keptHeight_) return true;
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptValid_ = false;
+    if (SDL_RenderTargetSupported(renderer_))
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!kept_) {
+        noTargets_ = true;  // drawn straight to the screen, whole each time
+        return false;
+    }
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    keptWidth_ = w;
+    keptHeight_ = h;
+    return true;
+}
+
+SDL_FRect SdlPainter::Bounds(const Command& c) {
+    float hw = std::abs(c.target.w) / 2, hh = std::abs(c.target.h) / 2;
+    const float cx = c.target.x + c.target.w / 2, cy = c.target.y + c.target.h / 2;
+    if (c.degrees != 0) hw = hh = std::hypot(hw, hh);  // turned about its middle
+    return {cx - hw, cy - hh, 2 * hw, 2 * hh};
+}
+
+bool SdlPainter::Changed(SDL_Rect& dirty) const {
+    if (!keptValid_) return false;
+    const auto& now = frame_.commands;
+    const auto& was = shown_.commands;
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    };
+    // Particles and other geometry move as a whole: the frame is drawn whole.
+    if (now.size() != was.size() || !same(frame_.vertices, shown_.vertices) || !same(frame_.indices, shown_.indices))
+        return false;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    const auto cover = [&](const Command& c) {
+        const SDL_FRect b = Bounds(c);
+        x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.x + b.w), y1 = std::max(y1, b.y + b.h);
+    };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Command& a = now[i];
+        const Command& b = was[i];
+        // A texture made since may sit at a freed one's address: what it shows is new.
+        if (std::memcmp(&a, &b, sizeof a) == 0 && !(a.texture && Fresh(a.texture))) continue;
+        if (a.kind != b.kind || (a.kind != Command::Copy && a.kind != Command::Fill)) return false;
+        cover(a);
+        cover(b);
+    }
+    dirty = {0, 0, 0, 0};
+    if (x0 > x1) return true;  // nothing on screen changed
+    // Two pixels more on each side for the filtering at a picture's edge.
+    const int left = std::max(0, int(std::floor(x0)) - 2), top = std::max(0, int(std::floor(y0)) - 2);
+    const int right = std::min(keptWidth_, int(std::ceil(x1)) + 2);
+    const int bottom = std::min(keptHeight_, int(std::ceil(y1)) + 2);
+    if (right > left && bottom > top) dirty = {left, top, right - left, bottom - top};
+    // Most of the screen changed: drawing it whole costs as much.
+    return 2 * long(dirty.w) * long(dirty.h) < long(keptWidth_) * long(keptHeight_);
+}
+
+void SdlPainter::Replay(const SDL_Rect* dirty) {
+    if (dirty && (dirty->w <= 0 || dirty->h <= 0)) return;
+    SDL_RenderSetClipRect(renderer_, dirty);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    bool hidden = false;  // inside a clip that misses the dirty rectangle
+    const auto outside = [dirty](const Command& c) {
+        if (!dirty) return false;
+        const SDL_FRect b = Bounds(c);
+        return b.x > float(dirty->x + dirty->w) || b.y > float(dirty->y + dirty->h) || b.x + b.w < float(dirty->x) ||
+               b.y + b.h < float(dirty->y);
+    };
     for (const Command& c : frame_.commands) {
         switch (c.kind) {
         case Command::Clear:
             SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, 255);
-            SDL_RenderClear(renderer_);
+            if (dirty) {
+                // A clear ignores the clip: only the dirty part is filled.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, dirty);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderClear(renderer_);
+            }
             break;
-        case Command::Clip: SDL_RenderSetClipRect(renderer_, &c.source); break;
-        case Command::NoClip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+        case Command::Clip:
+            if (dirty) {
+                SDL_Rect both;
+                hidden = !SDL_IntersectRect(&c.source, dirty, &both);
+                if (!hidden) SDL_RenderSetClipRect(renderer_, &both);
+            } else {
+                SDL_RenderSetClipRect(renderer_, &c.source);
+            }
+            break;
+        case Command::NoClip:
+            hidden = false;
+            SDL_RenderSetClipRect(renderer_, dirty);
+            break;
         case Command::Copy:
+            if (hidden || outside(c)) break;
             SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
             SDL_SetTextureAlphaMod(c.texture, c.tint.a);
             if (c.degrees == 0 && c.flip == 0)
@@ -197,10 +323,12 @@ void SdlPainter::Replay() {
                                   nullptr, SDL_RendererFlip(c.flip));
             break;
         case Command::Fill:
+            if (hidden || outside(c)) break;
             SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
             SDL_RenderFillRectF(renderer_, &c.target);
             break;
         case Command::Geometry:
+            if (hidden) break;
             if (c.texture) {
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.texture, 255);

@@ -5,6 +5,10 @@
 // A frame is first written down as a list of drawing commands; when the list is the
 // one drawn last time (nothing moved, nothing changed colour or text), nothing is
 // drawn and Draw says so, so that a still screen costs no rasterizing and no present.
+// On a screen the player has left alone (see engine/Ambient.h) and that has been still
+// for half a second, a change is drawn into a kept texture that is then copied to the
+// screen; when the next one changes only a few commands (a clock's text), only the
+// rectangle they cover is drawn again. Frames in play are drawn straight to the screen.
 #pragma once
 #include <SDL.h>
 
@@ -27,6 +31,9 @@ class Text;
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
     // Draws the frame into the back buffer; false when it is the frame drawn last time
     // and `force` is off (then nothing was drawn: the screen still shows it).
     bool Draw(World& world, bool force = false);
@@ -37,6 +44,11 @@ public:
     void AdoptDrawnAhead(SdlPainter& early) { images_.Adopt(early.images_); }
     std::size_t cachedImages() const { return images_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
+    // Pixels drawn again by the last Draw that drew (the whole screen, or what changed).
+    long lastDrawnPixels() const { return lastDrawnPixels_; }
+    // The picture on screen as ARGB8888 rows of the output's size; false when the kept
+    // texture does not hold it (then the back buffer holds the last frame drawn).
+    bool ReadShown(void* argb, int pitch);
 
     // Screen-space rotation and translation of a UI element, composed from its
     // ancestors' rotations (counter-clockwise degrees, about each one's pivot).
@@ -88,7 +100,14 @@ private:
     static_assert(sizeof(Command) == 80, "Command must have no padding");
     void Record(const Command& command) { frame_.push_back(command); }
     void SetClip(const SDL_Rect* clip);
-    void Replay();
+    // Draws the frame, or with `dirty` only what falls inside it.
+    void Replay(const SDL_Rect* dirty);
+    // The rectangle that covers every command that changed since the frame on screen;
+    // false when the frame must be drawn whole (its shape changed, or too much did).
+    bool Changed(SDL_Rect& dirty) const;
+    static SDL_FRect Bounds(const Command& c);  // what a Copy or a Fill can touch
+    bool Fresh(const SDL_Texture* texture) const { return images_.Fresh(texture) || texts_.Fresh(texture); }
+    bool PrepareKept();  // the kept texture at the output's size; false without one
     struct Frame {
         std::vector<Command> commands;
         std::vector<SDL_Vertex> vertices;
@@ -113,6 +132,13 @@ private:
     int screenWidth_ = 0, screenHeight_ = 0;
     SDL_Rect clip_{0, 0, 0, 0};  // the renderer's clip while clipped_
     bool clipped_ = false;
+    SDL_Texture* kept_ = nullptr;  // the picture on screen, when targets are supported
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool keptValid_ = false;  // it holds the frame on screen
+    double stillSince_ = -1;  // real time of the first Draw that found nothing new
+    static constexpr double kRestingSeconds = 0.5;
+    bool noTargets_ = false;
+    long lastDrawnPixels_ = 0;
 };
 
 }  // namespace Engine

@@ -95,6 +95,7 @@ SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
     if (!texture) return nullptr;
     ++made_;
+    fresh_.push_back(texture);
     SDL_UpdateTexture(texture, nullptr, bitmap.rgba.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
@@ -204,6 +205,7 @@ SDL_Texture* ImageCache::Dot() {
 }
 
 void ImageCache::EndFrame() {
+    fresh_.clear();  // what is made from here on is new to the next frame
     // Drawn ahead but not asked for by the frame: made into textures once drawn, kept
     // while the frames use them like any other.
     for (auto it = ahead_.begin(); it != ahead_.end();) {
@@ -343,6 +345,7 @@ SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& 
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, target);
     ++made_;
+    fresh_.push_back(texture);
     SDL_FreeSurface(target);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
@@ -391,6 +394,7 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
 }
 
 void TextCache::EndFrame() {
+    fresh_.clear();
     ++frame_;
     if (frame_ % kSweepEveryFrames && entries_.size() <= kMaxTexts) return;
     // Over the cap, keep only what this frame drew.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <set>
@@ -50,6 +51,8 @@ public:
     std::size_t size() const { return entries_.size(); }
     // Grows with every texture made: a new texture may reuse a freed one's address.
     unsigned long made() const { return made_; }
+    // Made since the last EndFrame: a frame that only partly changed redraws them.
+    bool Fresh(const SDL_Texture* texture) const { return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end(); }
 
 private:
     struct Entry {
@@ -70,6 +73,7 @@ private:
     int version_ = -1;
     long frame_ = 0;
     unsigned long made_ = 0;
+    std::vector<SDL_Texture*> fresh_;
     bool collecting_ = false;
     std::vector<Key> missing_;  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
@@ -99,6 +103,7 @@ public:
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     unsigned long made() const { return made_; }
+    bool Fresh(const SDL_Texture* texture) const { return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end(); }
 
 private:
     using Key = std::tuple<std::string, int, bool, int, int, int>;
@@ -113,6 +118,7 @@ private:
     std::map<Key, RenderedText> entries_;
     long frame_ = 0;
     unsigned long made_ = 0;
+    std::vector<SDL_Texture*> fresh_;
     bool ttfReady_ = false;
 };
 
