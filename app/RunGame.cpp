@@ -63,6 +63,15 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
     return true;
 }
 
+void OpenWindow(Engine::SdlBackend& window, Engine::World& world) {
+    // Pictures of the scene as built start at once; those its first frame adds (a popup
+    // opened at start) once that frame has run.
+    window.DrawAhead(world);
+    world.AdvanceFrames(1);
+    window.DrawAhead(world);
+    window.Open();
+}
+
 namespace {
 
 // Analytics live beside the progress they describe; a store kept in memory keeps them there too.
@@ -127,13 +136,8 @@ int RunGame(const Options& options, std::ostream& err) {
 
     int frames = options.frames.value_or(screenshot ? 60 : -1);
     if (window) {
-        // Pictures of the scene as built start at once; those its first frame adds (a
-        // popup opened at start) once that frame has run.
-        window->DrawAhead(world);
-        world.AdvanceFrames(1);
-        window->DrawAhead(world);
         try {
-            window->Open();
+            OpenWindow(*window, world);
         } catch (const std::exception& e) {
             err << "monster-match: cannot open a window: " << e.what() << " (--headless runs without one)\n";
             return 1;

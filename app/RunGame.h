@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 
 namespace Engine {
+class SdlBackend;
 class World;
 }
 
@@ -16,6 +17,11 @@ namespace App {
 // start the game through here. False, with the reason on `err`, when --level names a
 // level without a file.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err);
+
+// With the game set up in `world` and `window` not open yet: steps the first frame, draws
+// its pictures on workers and opens the window meanwhile. Throws std::runtime_error when
+// the window cannot open. The next frame is the first on screen.
+void OpenWindow(Engine::SdlBackend& window, Engine::World& world);
 
 // Runs until the window closes or --frames have passed; writes --screenshot at the end.
 int RunGame(const Options& options, std::ostream& err);
