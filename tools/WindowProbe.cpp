@@ -5,9 +5,10 @@
 // core it uses in the seconds just after its first picture (--awake, while it is new
 // and animating) and while left alone from --settle seconds after its start on (--idle),
 // and the share its audio thread takes of that (SDL's, when it has one).
-// Prints one JSON line.
+// Prints one JSON line; --picture also writes what counted as the first picture.
 //
-//   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] -- PROGRAM ARGS...
+//   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S]
+//                [--picture FILE.ppm] -- PROGRAM ARGS...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -53,14 +54,27 @@ bool Viewable(Display* display, Window w, int& width, int& height) {
     return a.width >= 64 && a.height >= 64;
 }
 
+// The window's pixels as a binary PPM, to look at what counted as the first picture.
+void WritePpm(XImage* image, int width, int height, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const char rgb[] = {char((p >> 16) & 0xff), char((p >> 8) & 0xff), char(p & 0xff)};
+            out.write(rgb, 3);
+        }
+}
+
 // A picture, not a blank or uniformly cleared window: some pixels differ.
-bool ShowsPicture(Display* display, Window w, int width, int height) {
+bool ShowsPicture(Display* display, Window w, int width, int height, const std::string& dump) {
     XImage* image = XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return false;
     const unsigned long first = XGetPixel(image, width / 2, height / 2);
     bool differs = false;
     for (int y = 0; y < height && !differs; y += 7)
         for (int x = 0; x < width && !differs; x += 7) differs = XGetPixel(image, x, y) != first;
+    if (differs && !dump.empty()) WritePpm(image, width, height, dump);
     XDestroyImage(image);
     return differs;
 }
@@ -121,8 +135,8 @@ std::string Quoted(const std::string& s) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] -- "
-                 "PROGRAM ARGS...\n");
+                 "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] "
+                 "[--picture FILE.ppm] -- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -130,12 +144,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
     double settle = 3, idle = 5, memory = 3, awake = 0, timeout = 20;
+    std::string picture;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) return Usage();
         const std::string option = argv[i];
         const double value = std::atof(argv[++i]);
-        if (option == "--settle") settle = value;
+        if (option == "--picture") picture = argv[i];
+        else if (option == "--settle") settle = value;
         else if (option == "--idle") idle = value;
         else if (option == "--memory") memory = value;
         else if (option == "--awake") awake = value;
@@ -181,7 +197,7 @@ int main(int argc, char** argv) {
                     break;
                 }
         }
-        if (window && Viewable(display, window, width, height) && ShowsPicture(display, window, width, height))
+        if (window && Viewable(display, window, width, height) && ShowsPicture(display, window, width, height, picture))
             drawn = Seconds(start) * 1000.0;
         if (drawn < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

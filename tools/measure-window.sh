@@ -14,8 +14,12 @@
 #   map      the level map, reached with the title's Play button
 #   level    level 2 in play (a move limit; the hint shows after 5 s)
 #   timed    level 11 in play (60 seconds on the clock, ticking)
+#   software the first start again, with the software renderer a player may choose
+#            (SDL_RENDER_DRIVER=software: no GL driver loaded; not in the default list)
 # Usage: tools/measure-window.sh [build dir, default build/release] [rounds, default 3]
-#        [screens, default "first title lives map level timed"]
+#        [screens, default "first title lives map level timed"] [a second build dir]
+# A second build (of an older revision, say) has its first start measured in the same
+# run, as "monster-match before (first)".
 # Needs Xvfb; gweled and gemdropx are measured when installed
 # (apt-get install gweled gemdropx).
 set -euo pipefail
@@ -23,12 +27,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 rounds=${2:-3}
 screens=${3:-first title lives map level timed}
+before=${4:-}
 cmake --build "$build" --target monster-match window-probe >/dev/null
 probe="$build/tools/window-probe"
 game="$build/app/monster-match"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+# A black root that X paints again under every closed window: otherwise a new window
+# shows the last program's picture until it draws, and that would count as its first.
+Xvfb "$display" -br -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 scratch=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$scratch"' EXIT
@@ -62,6 +69,7 @@ for screen in $screens; do
             map) command="$game script $scratch/map.txt --window $common --store $store" ;;
             level) command="$game $common --store $store --level 2" ;;
             timed) command="$game $common --store $store --level 11" ;;
+            software) command="env SDL_RENDER_DRIVER=software $game $common --store :memory:" ;;
             *) echo "measure-window.sh: no screen '$screen'" >&2; exit 2 ;;
         esac
         # shellcheck disable=SC2086
@@ -69,6 +77,13 @@ for screen in $screens; do
             sed "s/^{/{\"program\": \"monster-match ($screen)\", /" || true
     done
 done
+if [ -n "$before" ]; then
+    cmake --build "$before" --target monster-match >/dev/null
+    for _ in $(seq "$rounds"); do
+        probe "$before/app/monster-match" $common --store :memory: |
+            sed "s/^{/{\"program\": \"monster-match before (first)\", /" || true
+    done
+fi
 for program in /usr/games/gweled /usr/games/gemdropx; do
     [ -x "$program" ] || continue
     for _ in $(seq "$rounds"); do
