@@ -15,6 +15,19 @@ namespace {
 
 AudioClip Clip(const char* name) { return AudioClip{name, 100, std::vector<float>(50, 0.1f)}; }
 
+TEST(AudioVoices, TheRecordKeepsTheLatestStartsOldestFirst) {
+    RecordingAudioDevice device;
+    const AudioClip pop = Clip("pop"), longer = Clip("LineVerticalHorizontal");
+    const std::size_t starts = RecordingAudioDevice::kPlayedKept + 3;
+    for (std::size_t i = 0; i < starts; ++i) device.Stop(device.Start(i % 2 ? longer : pop, false, 1));
+    const auto played = device.played();
+    ASSERT_EQ(played.size(), RecordingAudioDevice::kPlayedKept);
+    EXPECT_EQ(played.front(), "LineVerticalHorizontal");  // the fourth start
+    EXPECT_EQ(played.back(), "pop");                       // the last (an even one)
+    device.ClearPlayed();
+    EXPECT_TRUE(device.played().empty());
+}
+
 TEST(AudioVoices, IdenticalStartsInAFrameJoinOneLouderVoiceThatStopsWithItsLastHolder) {
     RecordingAudioDevice device;
     const AudioClip pop = Clip("pop"), other = Clip("other");

@@ -90,6 +90,16 @@ TEST_F(AnimatorTest, TriggerIsConsumedOnUpdateAndTimedStateMovesOn) {
     EXPECT_EQ(animator->TriggerLog(), (std::vector<std::string>{"Pressed", "NoSuchTrigger"}));
 }
 
+TEST_F(AnimatorTest, TriggerLogKeepsTheLatestOldestFirst) {
+    const char* names[] = {"Pressed", "Nope", "Other"};
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < Animator::kTriggerLogSize + 6; ++i) {
+        animator->SetTrigger(names[i % 3]);
+        if (i >= 6) expected.push_back(names[i % 3]);
+    }
+    EXPECT_EQ(animator->TriggerLog(), expected);
+}
+
 TEST_F(AnimatorTest, ReactivationResetsToDefaultButKeepsPendingTriggers) {
     animator->Play("Pressed");
     animator->gameObject().SetActive(false);

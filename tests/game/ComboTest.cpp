@@ -258,3 +258,26 @@ TEST(Combo, SwapOfTwoSpecialsNeedsNoPossibleMove) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(f.board->currentLimit, 29);
 }
+
+// The detector hands out its own combos: one asked about meanwhile (a bot's search, a
+// hint) must not move the pair a swap in flight resolves.
+TEST(Combo, ASwapInFlightKeepsItsPairWhenTheDetectorIsAskedAgain) {
+    BoardFixture f({"B Rh Gv O",
+                    "O Bh Yv G",
+                    "Y O P B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    std::vector<EffectReport> reports;
+    f.board->onEffect.AddListener([&reports](const EffectReport& r) { reports.push_back(r); });
+    f.Press(1, 0);
+    f.MoveTo(2, 0);
+    f.Release(2, 0);
+    Flush(f);
+    ASSERT_NE(f.board->comboDetector.GetCombo(f.At(1, 1), f.At(2, 1)), nullptr);
+    f.Advance(0.2f);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].type, "TwoStripedCandyCombo");
+    // A horizontal with a vertical: the row and the column of the drag's target (2, 0).
+    EXPECT_EQ(Mask(f, reports[0].cleared), Lines({"XXXX",
+                                                  "..X.",
+                                                  "..X."}));
+}
