@@ -50,15 +50,22 @@ std::shared_ptr<Common::Goal> ScoreGoal(int score) {
     return goal;
 }
 
-// Two moves, each a match of three in the top row (60 points each); nothing falls
-// into a new match.
-Common::Level TwoMoveLevel(int goalScore, int limit = 2) {
-    auto level = Common::BoardGrammar::Parse({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y"});
+// A level 1 from board rows, refilled from three colours none of the tests match on.
+Common::Level GridLevel(const std::vector<std::string>& rows, int limit) {
+    auto level = Common::BoardGrammar::Parse(rows);
     EXPECT_TRUE(level) << level.ErrorText();
     Common::Level l = std::move(*level);
     l.id = 1;
     l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
     l.limit = limit;
+    l.score1 = 10, l.score2 = 20, l.score3 = 30;
+    return l;
+}
+
+// Two moves, each a match of three in the top row (60 points each); nothing falls
+// into a new match.
+Common::Level TwoMoveLevel(int goalScore, int limit = 2) {
+    Common::Level l = GridLevel({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y"}, limit);
     l.score1 = 60, l.score2 = 120, l.score3 = 180;
     l.goals.push_back(ScoreGoal(goalScore));
     return l;
@@ -68,13 +75,7 @@ Common::Level TwoMoveLevel(int goalScore, int limit = 2) {
 // into B B B and after that into Y Y Y: 60, 120 and 180 points. The end check after
 // the first gravity pass sees 120.
 Common::Level CascadeLevel(int goalScore) {
-    auto level = Common::BoardGrammar::Parse({"G Y Y G", "Y R B O", "R B R B"});
-    EXPECT_TRUE(level) << level.ErrorText();
-    Common::Level l = std::move(*level);
-    l.id = 1;
-    l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
-    l.limit = 1;
-    l.score1 = 10, l.score2 = 20, l.score3 = 30;
+    Common::Level l = GridLevel({"G Y Y G", "Y R B O", "R B R B"}, 1);
     l.goals.push_back(ScoreGoal(goalScore));
     return l;
 }
@@ -267,13 +268,7 @@ TEST(LevelFlow, AReplayNeedsALifeAndStartsTheLevelAfresh) {
 
 // One chocolate under the top row; the move (2,0)-(3,0) lines up R R R beside it.
 Common::Level ChocolateLevel() {
-    auto level = Common::BoardGrammar::Parse({"R R G R B B", "G O C Y O P", "P Y O P Y O"});
-    EXPECT_TRUE(level) << level.ErrorText();
-    Common::Level l = std::move(*level);
-    l.id = 1;
-    l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
-    l.limit = 3;
-    l.score1 = 10, l.score2 = 20, l.score3 = 30;
+    Common::Level l = GridLevel({"R R G R B B", "G O C Y O P", "P Y O P Y O"}, 3);
     l.goals.push_back(std::make_shared<Common::DestroyAllChocolateGoal>());
     return l;
 }
