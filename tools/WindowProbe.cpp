@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage();
     char** command = argv + i + 1;
 
+    // A window may close between being listed and being looked at (SDL opens and closes
+    // a small one while it sets up GL): Xlib's default handler would end the probe.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "window-probe: cannot open the display (set DISPLAY)\n");
