@@ -11,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
-#include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 #include "game/common/PuzzleMatchManager.h"
@@ -38,21 +37,13 @@ struct AwardScene : MMTest::GameSceneFixture {
     void Swap(int ax, int ay, int bx, int by) { Drag(ax, ay, bx, by); }
 };
 
-std::shared_ptr<Common::Goal> ScoreGoal(int score) {
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = score;
-    return goal;
-}
+using MMTest::GridLevel;
+using MMTest::ScoreGoal;
 
 // The move (2,0)-(3,0) matches R R R in the top row (60 points) and meets the goal.
 Common::Level OneMoveWin(int limit) {
-    auto parsed = Common::BoardGrammar::Parse(
-        {"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Y O P Y O P"});
-    EXPECT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
-    level.limit = limit;
+    Common::Level level =
+        GridLevel({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Y O P Y O P"}, limit);
     level.score1 = 60, level.score2 = 5000, level.score3 = 9000;
     level.goals.push_back(ScoreGoal(60));
     level.awardSpecialCandies = true;
@@ -175,13 +166,8 @@ TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
 TEST(Award, SpecialPiecesAlreadyOnTheBoardAndColourBombsExplodeToo) {
     // A colour bomb and a wrapped candy stand in the bottom row, away from the winning
     // match; one move is left for a single striped candy.
-    auto parsed = Common::BoardGrammar::Parse(
-        {"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Yw O P Y O *"});
-    ASSERT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
-    level.limit = 2;
+    Common::Level level =
+        GridLevel({"R R G R B B G B", "G O P Y O P Y O", "P Y O P Y O P Y", "O P Yw O P Y O *"}, 2);
     level.score1 = 60, level.score2 = 5000, level.score3 = 9000;
     level.goals.push_back(ScoreGoal(60));
     level.awardSpecialCandies = true;
@@ -198,12 +184,7 @@ TEST(Award, SpecialPiecesAlreadyOnTheBoardAndColourBombsExplodeToo) {
 TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
     // Two colour bombs under a roof of marshmallows: the combo clears both, nothing
     // falls in, and no plain candy is left for the award to turn into a special one.
-    auto parsed = Common::BoardGrammar::Parse({"M M M", "* * M"});
-    ASSERT_TRUE(parsed) << parsed.ErrorText();
-    Common::Level level = std::move(*parsed);
-    level.id = 1;
-    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
-    level.limit = 3;
+    Common::Level level = GridLevel({"M M M", "* * M"}, 3);
     level.score1 = 1, level.score2 = 5000, level.score3 = 9000;
     level.goals.push_back(ScoreGoal(1));
     level.awardSpecialCandies = true;

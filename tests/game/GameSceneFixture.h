@@ -13,7 +13,9 @@
 #include "engine/Camera.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
+#include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
 #include "game/common/Level.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/LevelGoalsPopup.h"
@@ -94,5 +96,24 @@ struct GameSceneFixture {
     Korvane::Game::Common::GameBoard* board = nullptr;
     Korvane::Game::Scenes::GameScene* scene = nullptr;
 };
+
+inline std::shared_ptr<Korvane::Game::Common::Goal> ScoreGoal(int score) {
+    auto goal = std::make_shared<Korvane::Game::Common::ReachScoreGoal>();
+    goal->score = score;
+    return goal;
+}
+
+// A level 1 from board rows, refilled from three colours none of the tests match on.
+inline Korvane::Game::Common::Level GridLevel(const std::vector<std::string>& rows, int limit) {
+    using namespace Korvane::Game::Common;
+    auto parsed = BoardGrammar::Parse(rows);
+    EXPECT_TRUE(parsed) << parsed.ErrorText();
+    Level level = std::move(*parsed);
+    level.id = 1;
+    level.availableColors = {CandyColor::Orange, CandyColor::Purple, CandyColor::Yellow};
+    level.limit = limit;
+    level.score1 = 10, level.score2 = 20, level.score3 = 30;
+    return level;
+}
 
 }  // namespace MMTest

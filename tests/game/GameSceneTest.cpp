@@ -44,23 +44,8 @@ struct Scene : MMTest::GameSceneFixture {
     }
 };
 
-std::shared_ptr<Common::Goal> ScoreGoal(int score) {
-    auto goal = std::make_shared<Common::ReachScoreGoal>();
-    goal->score = score;
-    return goal;
-}
-
-// A level 1 from board rows, refilled from three colours none of the tests match on.
-Common::Level GridLevel(const std::vector<std::string>& rows, int limit) {
-    auto level = Common::BoardGrammar::Parse(rows);
-    EXPECT_TRUE(level) << level.ErrorText();
-    Common::Level l = std::move(*level);
-    l.id = 1;
-    l.availableColors = {Common::CandyColor::Orange, Common::CandyColor::Purple, Common::CandyColor::Yellow};
-    l.limit = limit;
-    l.score1 = 10, l.score2 = 20, l.score3 = 30;
-    return l;
-}
+using MMTest::GridLevel;
+using MMTest::ScoreGoal;
 
 // Two moves, each a match of three in the top row (60 points each); nothing falls
 // into a new match.
