@@ -136,7 +136,7 @@ void World::SyncHookLists(Component& c) {
     if (wanted == c.listed_) return;  // most calls: nothing changes
     for (int i = 0; i < 3; ++i) {
         const unsigned bit = kListedHooks[i];
-        const bool want = runs && (c.hooks_ & bit) && (bit != Component::kUpdate || c.updateWanted_);
+        const bool want = wanted & bit;
         if (want == bool(c.listed_ & bit)) continue;
         auto& list = impl_->lists[i];
         if (want) {
