@@ -212,6 +212,7 @@ World::World(WorldOptions options, Backend* backend)
     }
     clock_ = WallClock(backend_->Headless(), options.clockStart);
     timeJumps_ = options.timeJumps;
+    presents_ = !backend_->Headless() || options.presentation;
     impl_->previous = g_current;
     g_current = this;
 }

@@ -60,6 +60,10 @@ struct WorldOptions {
     // Headless only: when no input waits, game time jumps straight to the frame in
     // which anything is next due (see AdvanceToNext); what the game sees is the same.
     bool timeJumps = true;
+    // Headless only: play the presentation no rule reads (the board's effects, the sound
+    // players) as a window does, for tests that look at it. Off, a headless world skips
+    // it; the rules, the sounds recorded and every event stay the same.
+    bool presentation = false;
 };
 
 class World {
@@ -132,6 +136,9 @@ public:
     }
     void SetTimeJumps(bool on) { timeJumps_ = on; }
     bool TimeJumps() const { return timeJumps_; }
+    // Whether what is only seen or heard is played: always in a window; headless, when
+    // asked for (WorldOptions::presentation).
+    bool Presents() const { return presents_; }
     // Runs until the backend reports a closed window or Quit() is called; paces frames.
     void Run(int maxFrames = -1);
     void Quit() { quitRequested_ = true; }
@@ -236,6 +243,7 @@ private:
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;
     bool timeJumps_ = true;
+    bool presents_ = true;
 };
 
 // Builds several objects whose hooks should see the finished tree (pools, builders).

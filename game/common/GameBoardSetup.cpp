@@ -108,7 +108,10 @@ void GameBoard::InitializeObjectPools() {
 // once, with room to spare (a cascade of striped pieces starts a line effect and a pop
 // sound for every cell they cross, and the next pass's overlap those still going).
 void GameBoard::ReserveForPlay(int cells) {
-    if (fxPool) {
+    auto& world = gameObject().world();
+    // A world that presents nothing takes no effect or sound player out (World::Presents).
+    const bool presents = world.Presents();
+    if (fxPool && presents) {
         for (auto* pool : {fxPool->horizontalStripedCandyExplosion, fxPool->verticalStripedCandyExplosion})
             if (pool) pool->Reserve(2 * cells);
         for (auto* pool : {fxPool->spawnParticles, fxPool->wrappedCandyExplosion})
@@ -118,11 +121,10 @@ void GameBoard::ReserveForPlay(int cells) {
         for (auto* pool : tilePool->wrappedCandies)
             if (pool) pool->Reserve(cells / 2);
     int sounds = 0;
-    if (SoundManager::instance && SoundManager::instance->soundPool) {
+    if (SoundManager::instance && SoundManager::instance->soundPool && presents) {
         sounds = 3 * cells;
         SoundManager::instance->soundPool->Reserve(sounds);
     }
-    auto& world = gameObject().world();
     world.tweens().Reserve(std::size_t(4 * cells + 64));
     world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
     world.scheduler().ReserveRoutines(std::size_t(cells + 64));

@@ -81,7 +81,8 @@ ObjectPool* FxPool::GetSpecialBlockExplosion(SpecialBlockType block) const {
 }
 
 Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position, float scale) {
-    if (!pool) return nullptr;
+    // Effects are only seen: a world that shows nothing does without them.
+    if (!pool || !pool->gameObject().world().Presents()) return nullptr;
     Engine::GameObject* effect = pool->GetObject();
     if (!effect) return nullptr;
     effect->transform.SetPosition(position);

@@ -69,7 +69,8 @@ public:
     ObjectPool* GetSpecialBlockExplosion(SpecialBlockType block) const;  // null for Unbreakable
 };
 
-// Takes one effect from `pool` (if any) and places it at a world position.
+// Takes one effect from `pool` (if any) and places it at a world position; none in a
+// world that presents nothing (World::Presents).
 Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position, float scale = 1.0f);
 
 }  // namespace Korvane::Game::Common

@@ -76,6 +76,13 @@ bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
 
 void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
     if (Store().GetInt(kSoundEnabled) != 1 || !clip || !soundPool) return;
+    Engine::World& world = gameObject().world();
+    if (!world.Presents()) {
+        // Nothing is heard: the start is recorded, and joins the frame's others, as a
+        // player's would, without a player to take out and give back.
+        world.audio().Start(*clip, {loop, 1, pan, pitch}, world.time().frameCount);
+        return;
+    }
     if (auto* player = soundPool->GetObject())
         if (auto* fx = player->GetComponent<SoundFx>()) fx->Play(clip, loop, pan, pitch);
 }

@@ -46,6 +46,7 @@ struct BoardOptions {
     int screenWidth = 540, screenHeight = 960;
     float boardCenterY = 0;                  // vertical centre of the board (C)
     bool build = true;                       // false: everything but InitializeObjectPools/ResetLevelData
+    bool presentation = false;               // play the effects and sound players a window would
 };
 
 // Every sound the board and its pieces play, registered as short silent clips.
@@ -68,6 +69,7 @@ public:
         wo.seed = options_.seed;
         wo.screenWidth = options_.screenWidth;
         wo.screenHeight = options_.screenHeight;
+        wo.presentation = options_.presentation;
         world = std::make_unique<Engine::World>(wo);
         world->random().Seed(options_.seed);
 

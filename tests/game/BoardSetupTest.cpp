@@ -120,7 +120,7 @@ TEST(BoardSetup, CellAccessorsReadAndWriteNothingOffTheBoard) {
 }
 
 TEST(BoardSetup, SpawnParticlesStandWhereAskedAndPlay) {
-    BoardFixture f({"R G"});
+    BoardFixture f({"R G"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded);
     f.board->CreateSpawnParticles({0.5f, -2, 0});
     const auto out = ActivePositions(f.fxPool->spawnParticles);
@@ -265,7 +265,7 @@ TEST(Collectables, GoalsAllowWhatTheLevelDoesNotAlreadyPlace) {
 }
 
 TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {
-    BoardFixture f({"R G B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."});
+    BoardFixture f({"R G B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."}, {.presentation = true});
     ASSERT_TRUE(f.loaded);
     auto countOut = [&] {
         std::vector<Korvane::Core::ObjectPool*> pools;

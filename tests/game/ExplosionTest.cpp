@@ -103,7 +103,8 @@ TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
     BoardFixture f({"B O P Y G",
                     "O Gw Bv P Y",
                     "P Y O G B",
-                    "Y P G B O"});
+                    "Y P G B O"},
+                   {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     auto& ui = InstallCountingUi(f);
     const auto& config = f.board->gameConfig;
@@ -133,7 +134,8 @@ TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
 
 TEST(ExplosionTest, ColourBombCountsNothingButShowsItsOwnEffect) {
     BoardFixture f({"Bh * B O",
-                    "B O B P"});
+                    "B O B P"},
+                   {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     TakeSounds(f);
     f.board->ExplodeTile(f.At(0, 0), false);

@@ -81,7 +81,7 @@ TEST(ObstacleTest, BlockerReachedAsItsOwnChainEntryCountsOnce) {
           std::tuple{"C", SpecialBlockType::Chocolate, &FxPool::chocolateExplosion, "Chocolate"}}) {
         // The line fires from its middle, so the blocker's own entry comes up before any
         // neighbour's blocker step could reach it.
-        BoardFixture f({std::string(token) + " O Rh P", "O P Y G"});
+        BoardFixture f({std::string(token) + " O Rh P", "O P Y G"}, {}, {.presentation = true});
         ASSERT_TRUE(f.loaded) << f.error;
         auto& ui = InstallCountingUi(f);
         const auto& config = f.board->gameConfig;

@@ -144,7 +144,7 @@ TEST(PieceAnimation, APieceGivenBackMidAnimationComesOutOfItsPoolAtRest) {
 }
 
 TEST(Effects, EveryEffectPlaysWhereItIsPutAndGivesItselfBack) {
-    BoardFixture f({"R G B"});
+    BoardFixture f({"R G B"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     auto* fx = f.fxPool;
     std::vector<ObjectPool*> pools = {fx->spawnParticles,        fx->horizontalStripedCandyExplosion,
@@ -167,6 +167,16 @@ TEST(Effects, EveryEffectPlaysWhereItIsPutAndGivesItselfBack) {
     }
     f.Advance(EffectSeconds::kColorBomb + 0.05f);  // the longest
     for (auto* pool : pools) EXPECT_EQ(ActiveEffects(pool), 0) << pool->gameObject().name;
+}
+
+// Effects are only seen: a world that presents nothing (sim, the bot) takes none out.
+TEST(Effects, AWorldThatPresentsNothingTakesNone) {
+    BoardFixture f({"R G B"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    ASSERT_FALSE(f.world->Presents());
+    for (auto* pool : f.fxPool->candyExplosions) EXPECT_EQ(SpawnEffect(pool, {1, 2, 0}), nullptr);
+    EXPECT_EQ(SpawnEffect(f.fxPool->colorBombExplosion, {}), nullptr);
+    for (auto* pool : f.fxPool->candyExplosions) EXPECT_EQ(ActiveEffects(pool), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ struct ErrorLog {
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        world = std::make_unique<Engine::World>();
+        Engine::WorldOptions options;
+        options.presentation = presents;  // the players are what most of these tests look at
+        world = std::make_unique<Engine::World>(options);
         for (const char* name : {"CandyMatch", "Rain", "Button", "Music"}) RegisterSilence(*world, name);
         world->store().SetInt("sound_enabled", 1);
         world->store().SetInt("music_enabled", 1);
@@ -85,6 +88,7 @@ protected:
 
     std::unique_ptr<Engine::World> world;
     SoundManager* manager = nullptr;
+    bool presents = true;
 };
 
 TEST_F(Sounds, SwitchedOffAnEffectTakesNoPlayerAndSwitchedOnEachEffectHasItsOwn) {
@@ -131,6 +135,38 @@ TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
     EXPECT_TRUE(manager->PlaySound("Rain"));
     EXPECT_EQ(Played("Rain"), 1);
     EXPECT_EQ(PlayersOut(), 1);
+}
+
+// A world that presents nothing (sim, the bot) takes no player out: the starts recorded,
+// how one frame's starts join and the voice they make are those the players make.
+TEST_F(Sounds, WithoutPresentationTheSameStartsAreRecordedWithoutPlayers) {
+    const auto play = [this](bool presentation) {
+        world.reset();  // one world at a time
+        presents = presentation;
+        SetUp();
+        Create();
+        const int before = Recorder().voicesStarted();  // the music
+        manager->PlaySound("CandyMatch", false, -0.2f);
+        manager->PlaySound("CandyMatch", false, 0.4f);
+        const auto joined = Recorder().lastVoice();
+        manager->PlaySound("Button");
+        world->Advance(0.5f);
+        for (int i = 0; i < 6; ++i) {  // more than a clip's voices, each in a frame of its own
+            manager->PlaySound("Rain", false, 0.1f * float(i));
+            world->AdvanceFrames(1);
+        }
+        manager->PlaySound("CandyMatch");
+        std::ostringstream out;
+        for (const auto& name : Recorder().played()) out << name << " ";
+        out << "voices " << Recorder().voicesStarted() - before << " joined " << joined.volume << " " << joined.pan
+            << " last " << Recorder().lastVoice().pitch << " " << Recorder().lastVoice().pan;
+        return out.str();
+    };
+    const std::string withPlayers = play(true);
+    const std::string without = play(false);
+    EXPECT_EQ(without, withPlayers);
+    EXPECT_EQ(PlayersOut(), 0);
+    EXPECT_EQ(Played("CandyMatch"), 3);
 }
 
 TEST_F(Sounds, StopSoundTakesBackOnlyPlayersOfThatClip) {

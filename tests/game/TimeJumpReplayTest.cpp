@@ -1,8 +1,10 @@
-// Headless time jumps change how often frames run, never what the game does: every
-// shipped level is played twice from the same seed, once frame by frame and once with
-// jumps, with the same moves (some of them made while the previous one still runs,
-// some after idling long enough for hints and regeneration), and after every move the
-// two must agree on the board, the score, the counters, the sounds and the passes.
+// Headless time jumps change how often frames run, never what the game does, and nor
+// does leaving out what is only seen and heard: every shipped level is played from the
+// same seed frame by frame with the effects and sound players a window has, then with
+// jumps, then with jumps and without them (as sim and the bot run), with the same moves
+// (some of them made while the previous one still runs, some after idling long enough
+// for hints and regeneration), and after every move all must agree on the board, the
+// score, the counters, the sounds and the passes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,8 +32,9 @@ Level ShippedLevel(int number) {
 
 // One way of stepping: the fixture and what its rules reported.
 struct Replay {
-    explicit Replay(int levelNumber, bool jumps) {
+    Replay(int levelNumber, bool jumps, bool presentation) {
         BoardOptions options;
+        options.presentation = presentation;
         options.seed = 7;
         options.currentLevel = 7;
         options.tweak = [levelNumber](Level& l) { l = ShippedLevel(levelNumber); };
@@ -100,8 +103,8 @@ std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
 
 // Plays a level (one world at a time: the engine's tween and sound calls go to the
 // current world) and returns its state after the build and after every move.
-std::vector<std::string> Play(int level, bool jumps, long& steps) {
-    Replay run(level, jumps);
+std::vector<std::string> Play(int level, bool jumps, bool presentation, long& steps) {
+    Replay run(level, jumps, presentation);
     EXPECT_TRUE(run.f->loaded) << "level " << level;
     if (!run.f->loaded) return {};
     long stepCount = 0;
@@ -149,15 +152,21 @@ std::vector<std::string> Play(int level, bool jumps, long& steps) {
     return states;
 }
 
-TEST(TimeJumpReplay, ShippedLevelsPlayTheSameFrameByFrameAndWithJumps) {
+TEST(TimeJumpReplay, ShippedLevelsPlayTheSameFrameByFrameWithJumpsAndWithoutPresentation) {
     for (int level = 1; level <= 8; ++level) {
-        long frameSteps = 0, jumpSteps = 0;
-        const auto frames = Play(level, false, frameSteps);
-        const auto jumps = Play(level, true, jumpSteps);
+        long frameSteps = 0, jumpSteps = 0, bareSteps = 0;
+        const auto frames = Play(level, false, true, frameSteps);
+        const auto jumps = Play(level, true, true, jumpSteps);
+        const auto bare = Play(level, true, false, bareSteps);
         ASSERT_EQ(frames.size(), jumps.size()) << "level " << level;
-        for (std::size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(frames[i], jumps[i]) << "level " << level;
+        ASSERT_EQ(frames.size(), bare.size()) << "level " << level;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            ASSERT_EQ(frames[i], jumps[i]) << "level " << level;
+            ASSERT_EQ(frames[i], bare[i]) << "level " << level << ", without presentation";
+        }
         // The point of jumping: far fewer steps for the same frames.
         EXPECT_LT(jumpSteps * 3, frameSteps) << "level " << level;
+        EXPECT_LE(bareSteps, jumpSteps) << "level " << level;
     }
 }
 
