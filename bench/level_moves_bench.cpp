@@ -182,10 +182,13 @@ void BM_SettledMoves(benchmark::State& state) {
     state.counters["allocs_in_reshuffles"] = double(reshuffleAllocations);
     state.counters["moves_per_s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
 }
-// Every level that ships, 1.json upwards.
+// Every level that ships, 1.json upwards. MM_BENCH_MOVES=N plays exactly N moves a
+// level in one run, so that instruction counts of two builds cover the same moves.
 void ShippedLevels(benchmark::internal::Benchmark* b) {
     for (int n = 1; std::filesystem::exists(MM_SOURCE_DIR "/assets/Levels/" + std::to_string(n) + ".json"); ++n)
         b->Arg(n);
+    if (const char* moves = std::getenv("MM_BENCH_MOVES"); moves && std::atoi(moves) > 0)
+        b->Iterations(benchmark::IterationCount(std::atoi(moves)));
 }
 BENCHMARK(BM_SettledMoves)->Apply(ShippedLevels)->Unit(benchmark::kMicrosecond);
 

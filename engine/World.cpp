@@ -82,12 +82,19 @@ struct World::Impl {
     int hookCounts[4] = {};                    // live components overriding each per-frame hook
 
     // Components whose per-frame hook runs: enabled, on an active object, not on their
-    // way out (and, for Update, wanting it). Kept in root order, then creation order,
-    // as components change, so that a frame costs what is active, not what exists.
+    // way out (and, for Update, wanting it), in root order, then creation order, so that
+    // a frame costs what is active, not what exists. Pieces and effects come and go by
+    // the hundred a move, so changes are not sorted in one by one: a component that
+    // leaves only clears its bit in `listed_`, one that joins waits in `joining`, and
+    // Merge brings `members` in line before a pass (or a look at the due times). A pass
+    // walks `members` itself, which nothing changes while it runs: one that joined
+    // meanwhile waits for the next pass, one that left is skipped by its bit, as when
+    // the pass walked a copy of the list taken at its start.
     struct HookList {
-        std::vector<Component*> members;
-        std::vector<Component*> snapshot;  // hooks may change the list while it runs
-        bool unsorted = false;
+        std::vector<Component*> members;  // sorted; may hold some that have left
+        std::vector<Component*> joining;  // joined since the last merge, in no order
+        bool unsorted = false;            // an object moved to another root
+        bool left = false;                // some in `members` have left
     };
     HookList lists[3];  // Update, FixedUpdate, LateUpdate
     // Scratch kept between calls so that walking a subtree allocates nothing.
@@ -140,23 +147,51 @@ void World::SyncHookLists(Component& c) {
         if (want == bool(c.listed_ & bit)) continue;
         auto& list = impl_->lists[i];
         if (want) {
-            c.order_ = OrderOf(c);
             c.listed_ |= bit;
-            if (list.unsorted || list.members.empty() || ListedBefore(list.members.back(), &c))
-                list.members.push_back(&c);
-            else
-                list.members.insert(std::upper_bound(list.members.begin(), list.members.end(), &c, ListedBefore),
-                                    &c);
+            if (c.placed_ & bit) continue;  // left since the last merge, still in place
+            c.order_ = OrderOf(c);
+            c.placed_ |= bit;
+            list.joining.push_back(&c);
         } else {
             c.listed_ &= ~bit;
-            if (list.unsorted) {
-                std::erase(list.members, &c);
-            } else {
-                auto it = std::lower_bound(list.members.begin(), list.members.end(), &c, ListedBefore);
-                while (it != list.members.end() && *it != &c) ++it;
-                if (it != list.members.end()) list.members.erase(it);
-            }
+            list.left = true;
         }
+    }
+}
+
+// Drops those that have left and sorts in those that joined. Outside passes only.
+void World::MergeHookList(int index) {
+    auto& list = impl_->lists[index];
+    const unsigned bit = kListedHooks[index];
+    const auto gone = [bit](Component* c) {
+        if (c->listed_ & bit) return false;
+        c->placed_ &= ~bit;
+        return true;
+    };
+    if (list.left) {
+        std::erase_if(list.members, gone);
+        list.left = false;
+    }
+    if (!list.joining.empty()) {
+        std::erase_if(list.joining, gone);
+        if (list.unsorted) {
+            list.members.insert(list.members.end(), list.joining.begin(), list.joining.end());
+        } else {
+            // Merged from the back, in place: the room is reserved at level load.
+            std::sort(list.joining.begin(), list.joining.end(), ListedBefore);
+            std::size_t from = list.members.size(), joined = list.joining.size(), to = from + joined;
+            list.members.resize(to);
+            while (joined > 0)
+                list.members[--to] = from > 0 && ListedBefore(list.joining[joined - 1], list.members[from - 1])
+                                         ? list.members[--from]
+                                         : list.joining[--joined];
+        }
+        list.joining.clear();
+    }
+    if (list.unsorted) {
+        // Places are unique (creation order breaks ties), so any sort gives the one order.
+        std::sort(list.members.begin(), list.members.end(), ListedBefore);
+        list.unsorted = false;
     }
 }
 
@@ -185,7 +220,7 @@ void World::NotifyReparented(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_)
-            if (c->listed_) {
+            if (c->placed_) {
                 c->order_ = OrderOf(*c);
                 moved = true;
             }
@@ -341,7 +376,7 @@ void World::ForEachActive(const std::function<void(GameObject&)>& fn) const {
 void World::ReserveHookLists(std::size_t count) {
     for (auto& list : impl_->lists) {
         list.members.reserve(count);
-        list.snapshot.reserve(count);
+        list.joining.reserve(count);
     }
     impl_->unstarted.reserve(count);
     impl_->starting.reserve(count);
@@ -528,6 +563,8 @@ void World::FreeDead() {
     if (impl_->inStep || impl_->busy > 0 || scheduler_->Executing()) return;
     // Destructors of components are user code too; they may let go of more.
     while (!impl_->deadObjects.empty() || !impl_->deadComponents.empty()) {
+        // The lists may still hold the dead: they have left them but not been dropped.
+        for (int list = 0; list < 3; ++list) MergeHookList(list);
         auto objects = std::move(impl_->deadObjects);
         impl_->deadObjects.clear();
         auto components = std::move(impl_->deadComponents);
@@ -641,16 +678,11 @@ bool StillRunnable(const Component& c) {
 
 template <class Hook>
 void World::RunPass(Hook hook, unsigned bit, const char* name) {
-    auto& list = impl_->lists[bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2];
-    if (list.members.empty()) return;
-    if (list.unsorted) {
-        std::stable_sort(list.members.begin(), list.members.end(), ListedBefore);
-        list.unsorted = false;
-    }
-    // Components leave the lists before they are freed, and nothing is freed inside
-    // a frame, so the snapshot's pointers stay valid for the pass.
-    list.snapshot.assign(list.members.begin(), list.members.end());
-    for (Component* c : list.snapshot)
+    const int index = bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2;
+    MergeHookList(index);
+    // Hooks that change the list leave `members` as it is until the next merge, and
+    // nothing is freed inside a frame, so its pointers stay valid for the pass.
+    for (Component* c : impl_->lists[index].members)
         if ((c->listed_ & bit) && StillRunnable(*c) && c->started_) Guarded(*c, name, [&] { (c->*hook)(); });
 }
 
@@ -760,6 +792,7 @@ int World::FramesUntilDue(int cap, bool anyBackend) {
     if (!quiet || (!anyBackend && (!timeJumps_ || !backend_->Headless()))) return 1;
     if (input_.HasQueued() || input_.GetPointer() || input_.GetPointerDown() || input_.GetPointerUp()) return 1;
     if (!impl_->unstarted.empty() || !impl_->requests.empty() || impl_->pendingScene) return 1;
+    for (int list = 0; list < 3; ++list) MergeHookList(list);
     if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || push_.HasPending()) return 1;
     const double dt = double(FrameSeconds()) * time_.timeScale;
     int frames = scheduler_->FramesUntilDue(dt, cap);

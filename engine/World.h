@@ -207,6 +207,7 @@ private:
     void RunPass(Hook hook, unsigned bit, const char* name);
     void CountHooks(const Component& component, int delta);
     void SyncHookLists(Component& component);
+    void MergeHookList(int index);
     static bool ListedBefore(const Component* a, const Component* b);
     static std::uint64_t OrderOf(const Component& component);
     void Unlist(Component& component);
