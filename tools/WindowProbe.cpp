@@ -5,10 +5,11 @@
 // core it uses in the seconds just after its first picture (--awake, while it is new
 // and animating) and while left alone from --settle seconds after its start on (--idle),
 // and the share its audio thread takes of that (SDL's, when it has one).
-// Prints one JSON line; --picture also writes what counted as the first picture.
+// Prints one JSON line; --picture also writes what counted as the first picture, and
+// --rest-picture what the window shows at the end of the time at rest.
 //
 //   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S]
-//                [--picture FILE.ppm] -- PROGRAM ARGS...
+//                [--picture FILE.ppm] [--rest-picture FILE.ppm] -- PROGRAM ARGS...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -136,7 +137,7 @@ std::string Quoted(const std::string& s) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] "
-                 "[--picture FILE.ppm] -- PROGRAM ARGS...\n");
+                 "[--picture FILE.ppm] [--rest-picture FILE.ppm] -- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -144,13 +145,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
     double settle = 3, idle = 5, memory = 3, awake = 0, timeout = 20;
-    std::string picture;
+    std::string picture, restPicture;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) return Usage();
         const std::string option = argv[i];
         const double value = std::atof(argv[++i]);
         if (option == "--picture") picture = argv[i];
+        else if (option == "--rest-picture") restPicture = argv[i];
         else if (option == "--settle") settle = value;
         else if (option == "--idle") idle = value;
         else if (option == "--memory") memory = value;
@@ -233,6 +235,13 @@ int main(int argc, char** argv) {
     const double cpu = (CpuSeconds(child) - cpuBefore) / Seconds(idleStart) * 100.0;
     const double audioAfter = ThreadCpuSeconds(child, "SDLAudio");
     const double audio = audioBefore < 0 || audioAfter < 0 ? -1 : (audioAfter - audioBefore) / Seconds(idleStart) * 100.0;
+
+    int width = 0, height = 0;
+    if (!restPicture.empty() && window && Viewable(display, window, width, height))
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+            WritePpm(image, width, height, restPicture);
+            XDestroyImage(image);
+        }
 
     kill(child, SIGTERM);
     for (int n = 0; n < 100 && waitpid(child, nullptr, WNOHANG) == 0; ++n)

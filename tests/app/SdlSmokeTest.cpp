@@ -16,7 +16,17 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#if MM_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#undef None  // X's, not the fill method's
+#endif
 
 #include "RunProgram.h"
 #include "app/PngImage.h"
@@ -198,6 +208,124 @@ TEST_F(SdlSmoke, AFrameChangedInOnePlaceIsDrawnThereOnlyAndLooksTheSame) {
     world_->input().NoteActivity();  // the player is back: straight to the screen
     EXPECT_EQ(tick("0:34"), whole);
 }
+
+#if MM_HAVE_X11
+// Xvfb on a free display of its own choosing; -1 where it is not installed.
+pid_t StartXvfb(std::string& display) {
+    if (!TestSupport::OnPath("Xvfb")) return -1;
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const std::string fd = std::to_string(fds[1]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "400x600x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    for (char c = 0; poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
+    close(fds[0]);
+    if (pid > 0 && number.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    display = ":" + number;
+    return pid;
+}
+
+// The same ticks in a real X window with software GL, where a tick shows only the
+// rectangle it drew (a partial present): the window must show the picture a whole
+// drawing gives, pixel for pixel.
+class SdlSmokeOnX : public SdlSmoke {
+protected:
+    static void SetUpTestSuite() {
+        SdlSmoke::SetUpTestSuite();
+        if (kLeakChecked) return;  // the GL driver keeps allocations the leak checker cannot name
+        xvfb_ = StartXvfb(display_);
+        if (xvfb_ <= 0) return;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    }
+    static void TearDownTestSuite() {
+        if (xvfb_ <= 0) return;
+        kill(xvfb_, SIGTERM);
+        waitpid(xvfb_, nullptr, 0);
+    }
+    void SetUp() override {
+        if (xvfb_ <= 0) GTEST_SKIP() << "no Xvfb here (or a leak-checked build)";
+        SdlSmoke::SetUp();
+        if (IsSkipped()) return;
+        if (!backend_->PresentsParts())
+            GTEST_SKIP() << "no partial presents with " << backend_->RendererName();
+    }
+
+    // Pixels of the X window that differ from the PNG; the first one is described.
+    int Differences(const std::string& png, std::string& first) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return -1;
+        Display* display = info.info.x11.display;
+        XSync(display, False);  // the window's own connection: what it sent is on screen
+        XImage* image = XGetImage(display, info.info.x11.window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        const Png picture(png);
+        if (!image || !picture.ok()) return -1;
+        int differ = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const Rgb want = picture.At(x, y);
+                const Rgb got{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+                if (got.r == want.r && got.g == want.g && got.b == want.b) continue;
+                if (differ++ == 0) first = "at " + std::to_string(x) + ", " + std::to_string(y);
+            }
+        XDestroyImage(image);
+        return differ;
+    }
+
+    static inline pid_t xvfb_ = -1;
+    static inline std::string display_;
+};
+
+TEST_F(SdlSmokeOnX, ATickShownAloneLeavesTheWindowShowingTheWholePicture) {
+    SpriteRenderer& blue = Sprite("blue", {1.5f, 3, 0}, {1, 1}, Color::Rgb(0x0000FF));
+    Sprite("red", {0, -2, 0}, {2, 2}, Color::Rgb(0xFF0000));
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    Text& clock = UiObject("clock", canvasObject, {0.1f, 0.85f}, {0.6f, 1}).AddComponent<Text>();
+    const long whole = long(kWidth) * kHeight;
+    clock.text = "0:42";
+    world_->Step(1.f / 60);
+    world_->Step(1.f / 60);
+    world_->Step(float(Engine::Ambient::kRestSeconds));  // left alone
+    clock.text = "0:41";
+    world_->Step(1.f / 60);  // fills the kept picture
+    std::string first;
+    for (const char* text : {"0:40", "0:39", "0:38"}) {
+        world_->Step(1.f / 60);
+        world_->Step(0.6f);  // still for a while
+        clock.text = text;
+        if (text[3] == '8') blue.transform().localRotation = 30;  // two places at once
+        world_->Step(1.f / 60);
+        EXPECT_LT(backend_->LastDrawnPixels(), whole / 4) << text;
+        EXPECT_EQ(Differences(Shot(std::string("on-x-") + text), first), 0) << text << ": " << first;
+    }
+    backend_->Invalidate();
+    world_->Step(1.f / 60);
+    EXPECT_EQ(backend_->LastDrawnPixels(), whole);
+    EXPECT_EQ(Differences(Shot("on-x-whole"), first), 0) << first;
+}
+#endif
 
 TEST_F(SdlSmoke, DrawsSpritesBySortOrderThenTheCanvasAndSavesThePng) {
     // Green is created first but sorts above blue; the magenta sprite is inactive.

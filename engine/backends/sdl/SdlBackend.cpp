@@ -56,6 +56,16 @@ struct SdlBackend::Impl {
     bool redraw = true;
     bool still = false;  // the last frame drew nothing new
 
+    // GLX_MESA_copy_sub_buffer (Mesa's GLX, software GL included): shows a rectangle of
+    // the back buffer without a whole present. Looked up through SDL, so that nothing
+    // links GL or X; without it every present is whole.
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    CopySubBuffer copySubBuffer = nullptr;
+    CurrentDisplay currentDisplay = nullptr;
+    CurrentDrawable currentDrawable = nullptr;
+
     struct PointerEvent {
         enum Kind { Press, Move, Release } kind;
         Vec2 position;
@@ -72,6 +82,60 @@ struct SdlBackend::Impl {
             Log("Sound: no audio device (" + why + "), playing silently");
             audio = std::make_unique<SilentAudioDevice>();
         }
+    }
+
+    void FindPartialPresent() {
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (rendererName != "opengl" || !video || std::strcmp(video, "x11") != 0) return;
+        using CurrentContext = void* (*)();
+        using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
+        using QueryExtensions = const char* (*)(void* display, int screen);
+        const auto find = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        const auto context = reinterpret_cast<CurrentContext>(find("glXGetCurrentContext"));
+        const auto query = reinterpret_cast<QueryContext>(find("glXQueryContext"));
+        const auto extensions = reinterpret_cast<QueryExtensions>(find("glXQueryExtensionsString"));
+        currentDisplay = reinterpret_cast<CurrentDisplay>(find("glXGetCurrentDisplay"));
+        currentDrawable = reinterpret_cast<CurrentDrawable>(find("glXGetCurrentDrawable"));
+        const auto copy = reinterpret_cast<CopySubBuffer>(find("glXCopySubBufferMESA"));
+        // An EGL context on X has no current GLX context.
+        void* display = currentDisplay ? currentDisplay() : nullptr;
+        void* current = context ? context() : nullptr;
+        if (!display || !current || !query || !extensions || !copy || !currentDrawable) return;
+        constexpr int kGlxScreen = 0x800C;
+        int screen = 0;
+        if (query(display, current, kGlxScreen, &screen) != 0) screen = 0;
+        const char* list = extensions(display, screen);
+        const std::string_view name = "GLX_MESA_copy_sub_buffer";
+        for (std::string_view rest = list ? list : ""; !rest.empty();) {
+            const auto end = std::min(rest.find(' '), rest.size());
+            if (rest.substr(0, end) == name) copySubBuffer = copy;
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+
+    // Shows `part` (top-left origin) of the back buffer; false when it cannot.
+    bool PresentPart(const SDL_Rect& part) {
+        if (!copySubBuffer) return false;
+        SDL_RenderFlush(renderer);
+        if (SDL_GL_GetCurrentWindow() != window || !SDL_GL_GetCurrentContext()) return false;
+        void* display = currentDisplay();
+        const unsigned long drawable = currentDrawable();
+        if (!display || !drawable) return false;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        // GL's origin is the bottom left corner.
+        copySubBuffer(display, drawable, part.x, h - part.y - part.h, part.w, part.h);
+        return true;
+    }
+
+    void Present() {
+        SDL_Rect part;
+        if (painter->PresentsPart(part)) {
+            if (part.w <= 0 || part.h <= 0) return;  // nothing on screen changed
+            if (PresentPart(part)) return;
+            painter->CopyKeptWhole();
+        }
+        SDL_RenderPresent(renderer);
     }
 
     ~Impl() {
@@ -172,6 +236,8 @@ void SdlBackend::Open() {
     }
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.painter = std::make_unique<SdlPainter>(s.renderer);
+    s.FindPartialPresent();
+    s.painter->SetCanPresentPart(s.copySubBuffer != nullptr);
     if (s.early) {
         s.painter->AdoptDrawnAhead(*s.early);
         s.early.reset();
@@ -182,7 +248,8 @@ void SdlBackend::Open() {
     DrawingSize(w, h);
     const char* video = SDL_GetCurrentVideoDriver();
     Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (video ? video : "?") + ", renderer " +
-        s.rendererName + (s.accelerated ? "" : " (software)"));
+        s.rendererName + (s.accelerated ? "" : " (software)") +
+        (s.copySubBuffer ? ", partial presents" : ""));
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -190,6 +257,7 @@ SdlBackend::~SdlBackend() = default;
 const std::string& SdlBackend::RendererName() const { return impl_->rendererName; }
 bool SdlBackend::Accelerated() const { return impl_->accelerated; }
 bool SdlBackend::HasSound() const { return impl_->sound; }
+bool SdlBackend::PresentsParts() const { return impl_->copySubBuffer != nullptr; }
 AudioDevice& SdlBackend::Audio() {
     if (!impl_->audio) {
         [[maybe_unused]] const DriverAllocations drivers;
@@ -348,7 +416,7 @@ void SdlBackend::Render(World& world) {
     if (!s.renderer) return;  // not open yet
     s.still = !s.painter->Draw(world, s.redraw);
     s.redraw = false;
-    if (!s.still) SDL_RenderPresent(s.renderer);
+    if (!s.still) s.Present();
 }
 
 bool SdlBackend::Still() const { return impl_->still; }
@@ -368,7 +436,7 @@ bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     // what was presented may be gone from the back buffer.
     if (s.painter->Draw(world, s.redraw)) {
         s.redraw = false;
-        SDL_RenderPresent(s.renderer);
+        s.Present();
         s.still = false;
     }
     if (!s.painter->ReadShown(pixels.data(), w * 4)) {

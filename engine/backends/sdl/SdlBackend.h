@@ -53,6 +53,8 @@ public:
     const std::string& RendererName() const;
     bool Accelerated() const;
     bool HasSound() const;  // false when playing silently
+    // Whether a change drawn on a resting screen is shown by itself (a partial present).
+    bool PresentsParts() const;
     void DrawingSize(int& width, int& height) const;
     void SetWindowSize(int width, int height);
 

@@ -171,10 +171,18 @@ bool SdlPainter::Draw(World& world, bool force) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);
         keptValid_ = kept;
+        // Where the window can show a part of the back buffer, a tick copies only its
+        // rectangle: copying and presenting the whole picture is most of a tick's cost
+        // with software GL.
+        presentsPart_ = partial && canPresentPart_ && !overlayShown;
+        presentedPart_ = presentsPart_ ? dirty : SDL_Rect{0, 0, 0, 0};
         if (kept) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+            if (!presentsPart_)
+                SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+            else if (dirty.w > 0 && dirty.h > 0)
+                SDL_RenderCopy(renderer_, kept_, &dirty, &dirty);
         }
         overlay_.Draw(world.immediateUi());  // developer overlays above everything
         std::swap(frame_, shown_);
@@ -209,6 +217,14 @@ bool SdlPainter::ReadShown(void* argb, int pitch) {
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     return read;
+}
+
+void SdlPainter::CopyKeptWhole() {
+    if (!presentsPart_) return;
+    presentsPart_ = false;
+    if (!kept_ || !keptValid_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
 }
 
 bool SdlPainter::PrepareKept() {

@@ -46,6 +46,18 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     // Pixels drawn again by the last Draw that drew (the whole screen, or what changed).
     long lastDrawnPixels() const { return lastDrawnPixels_; }
+    // Whether the window can show a part of the back buffer by itself (a partial
+    // present); then a change drawn through the kept texture leaves only its rectangle
+    // in the back buffer, and the last Draw says which one it is.
+    void SetCanPresentPart(bool can) { canPresentPart_ = can; }
+    // After a Draw that drew: true when only `part` of the back buffer holds the frame
+    // (empty when nothing on screen changed), so only it is to be shown.
+    bool PresentsPart(SDL_Rect& part) const {
+        part = presentedPart_;
+        return presentsPart_;
+    }
+    // The whole kept picture into the back buffer, for a full present after all.
+    void CopyKeptWhole();
     // The picture on screen as ARGB8888 rows of the output's size; false when the kept
     // texture does not hold it (then the back buffer holds the last frame drawn).
     bool ReadShown(void* argb, int pitch);
@@ -138,6 +150,9 @@ private:
     double stillSince_ = -1;  // real time of the first Draw that found nothing new
     static constexpr double kRestingSeconds = 0.5;
     bool noTargets_ = false;
+    bool canPresentPart_ = false;
+    bool presentsPart_ = false;  // the last Draw left only presentedPart_ in the back buffer
+    SDL_Rect presentedPart_{0, 0, 0, 0};
     long lastDrawnPixels_ = 0;
 };
 
