@@ -11,7 +11,6 @@
 // music off), music (the loop alone), level (level N played by a simple bot with the
 // music on, for S seconds).
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +32,7 @@
 #include "art/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/common/BoardGrammar.h"
 #include "game/common/GameBoard.h"
@@ -63,9 +63,8 @@ public:
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         backend_ = std::make_unique<Engine::SdlBackend>(540, 960, "sound levels");
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        if (Mix_QuerySpec(&frequency, &format, &channels)) format_ = {frequency, channels, format};
+        if (auto* device = dynamic_cast<Engine::SdlAudioDevice*>(&backend_->Audio()))
+            format_ = {device->frequency(), device->channels(), device->format()};
         Engine::WorldOptions options;
         options.assetsRoot = MM_SOURCE_DIR "/assets";
         options.seed = 11;

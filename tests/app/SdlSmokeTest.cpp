@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -36,6 +37,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlTextures.h"
 
@@ -467,6 +469,19 @@ TEST_F(SdlSmoke, VoicesStopAloneAndNeverStopANewerSoundOnTheSameChannel) {
     audio.Stop(second);
     EXPECT_FALSE(audio.Playing(second));
     EXPECT_FALSE(audio.Playing(audio.Start(AudioClip{"empty", 44100, {}}, false, 1)));
+}
+
+// Sound waits for its first use, so the first frame does not wait for the device; and
+// without SDL_mixer the device cannot open, and says why.
+TEST_F(SdlSmoke, SoundOpensWhenFirstUsedAndNotWithoutTheMixer) {
+    EXPECT_FALSE(backend_->HasSound());
+    backend_->Audio();
+    EXPECT_TRUE(backend_->HasSound());
+
+    std::string why;
+    EXPECT_EQ(SdlAudioDevice::Open(why, "libSDL2_mixer-not-installed.so.0"), nullptr);
+    EXPECT_NE(why.find("SDL_mixer cannot be loaded"), std::string::npos) << why;
+    EXPECT_NE(why.find("libSDL2_mixer-not-installed.so.0"), std::string::npos) << why;
 }
 
 // A window opened late: the world is built and its first frame's pictures drawn while

@@ -4,10 +4,72 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 namespace Engine {
 
 namespace {
+
+// The SDL_mixer calls the device makes, looked up in the library once it is loaded.
+struct Mixer {
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_SetPostMix) SetPostMix;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_SetPanning) SetPanning;
+    decltype(&Mix_PlayChannel) PlayChannel;
+    decltype(&Mix_Playing) Playing;
+};
+
+Mixer mix{};
+
+// Loads SDL_mixer and looks up its calls; false (the reason in `error`) when the library
+// or one of them is missing. Once loaded it stays for the process.
+bool LoadMixer(const char* library, std::string& error) {
+    static std::string loadedFrom;
+    if (loadedFrom == library) return true;
+    void* object = SDL_LoadObject(library);
+    if (!object) {
+        error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
+        return false;
+    }
+    Mixer found{};
+    bool all = true;
+    const auto get = [&](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(object, name));
+        if (!function && all) {
+            error = std::string("SDL_mixer cannot be used: ") + SDL_GetError();
+            all = false;
+        }
+    };
+    get(found.OpenAudio, "Mix_OpenAudio");
+    get(found.QuerySpec, "Mix_QuerySpec");
+    get(found.AllocateChannels, "Mix_AllocateChannels");
+    get(found.SetPostMix, "Mix_SetPostMix");
+    get(found.HaltChannel, "Mix_HaltChannel");
+    get(found.FreeChunk, "Mix_FreeChunk");
+    get(found.CloseAudio, "Mix_CloseAudio");
+    get(found.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    get(found.Volume, "Mix_Volume");
+    get(found.SetPanning, "Mix_SetPanning");
+    get(found.PlayChannel, "Mix_PlayChannel");
+    get(found.Playing, "Mix_Playing");
+    if (!all) {
+        SDL_UnloadObject(object);
+        return false;
+    }
+    mix = found;
+    loadedFrom = library;
+    return true;
+}
+
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 128;
 // Voices mix at half level and the bus makes it up after the sum, so that a voice
@@ -24,25 +86,27 @@ int Semitones(float pitch) {
 }
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error, const char* mixerLibrary) {
+    // Only the main thread opens sound.
+    if (!LoadMixer(mixerLibrary, error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;
     }
     // Floating point: SDL_mixer then sums without clipping and the limiter sees the overs.
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix.OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+        error = std::string("no audio device (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(kFirstChannels);
+    mix.QuerySpec(&frequency, &format, &channels);
+    mix.AllocateChannels(kFirstChannels);
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(frequency, format, channels));
     if (format == AUDIO_F32SYS) {
         device->limiter_ = std::make_unique<AudioLimiter>(frequency, channels);
-        Mix_SetPostMix(&SdlAudioDevice::PostMix, device.get());
+        mix.SetPostMix(&SdlAudioDevice::PostMix, device.get());
     }
     return device;
 }
@@ -51,11 +115,11 @@ SdlAudioDevice::SdlAudioDevice(int frequency, Uint16 format, int channels)
     : frequency_(frequency), format_(format), outputChannels_(channels), voiceOnChannel_(kFirstChannels, 0) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    mix.SetPostMix(nullptr, nullptr);
+    mix.HaltChannel(-1);
+    for (auto& [key, converted] : chunks_) mix.FreeChunk(converted.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -78,7 +142,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
     if (it != chunks_.end()) {
         if (it->second.source == clip.samples.data() && it->second.count == clip.samples.size())
             return it->second.chunk;
-        Mix_FreeChunk(it->second.chunk);  // halts the channels still playing it
+        mix.FreeChunk(it->second.chunk);  // halts the channels still playing it
         chunks_.erase(it);
     }
     const int inChannels = clip.channels == 2 ? 2 : 1;
@@ -111,31 +175,31 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
             converted.pcm[f * outChannels + c] = v;
         }
     }
-    converted.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.pcm.data()),
+    converted.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.pcm.data()),
                                         Uint32(converted.pcm.size() * sizeof(float)));
     if (!converted.chunk) return nullptr;
     return chunks_.emplace(key, std::move(converted)).first->second.chunk;
 }
 
 void SdlAudioDevice::Shape(int channel, float volume, float pan) {
-    Mix_Volume(channel, MixerVolume(volume));
+    mix.Volume(channel, MixerVolume(volume));
     // Balance: the far side is turned down, the near one kept, so a pan never gets louder.
     const float p = std::clamp(pan, -1.f, 1.f);
     const auto left = Uint8(std::lround(255 * std::min(1.f, 1 - p)));
     const auto right = Uint8(std::lround(255 * std::min(1.f, 1 + p)));
-    Mix_SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
+    mix.SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
 }
 
 int SdlAudioDevice::StartVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const int voice = nextVoice_++;
     Mix_Chunk* chunk = ChunkFor(clip, Semitones(settings.pitch));
     if (!chunk) return voice;  // a voice that is simply never playing
-    int channel = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+    int channel = mix.PlayChannel(-1, chunk, settings.loop ? -1 : 0);
     if (channel < 0 && int(voiceOnChannel_.size()) < kMaxChannels) {
         const int more = int(voiceOnChannel_.size()) + 16;
-        Mix_AllocateChannels(more);
+        mix.AllocateChannels(more);
         voiceOnChannel_.resize(std::size_t(more), 0);
-        channel = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+        channel = mix.PlayChannel(-1, chunk, settings.loop ? -1 : 0);
     }
     if (channel < 0 || channel >= int(voiceOnChannel_.size())) return voice;
     Shape(channel, settings.volume, settings.pan);
@@ -152,7 +216,7 @@ int SdlAudioDevice::ChannelOf(int voice) const {
 void SdlAudioDevice::StopVoice(int voice) {
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix.HaltChannel(channel);
     voiceOnChannel_[std::size_t(channel)] = 0;
 }
 
@@ -163,7 +227,7 @@ void SdlAudioDevice::ShapeVoice(int voice, float volume, float pan) {
 
 bool SdlAudioDevice::VoicePlaying(int voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mix.Playing(channel) != 0;
 }
 
 double SilentAudioDevice::Seconds() {

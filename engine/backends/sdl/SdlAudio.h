@@ -1,7 +1,9 @@
 // Sound for the SDL backend: SDL_mixer channels as voices, mixed in floating point with
 // headroom and passed through the limiter before they reach the device; and a silent
-// stand-in for machines without an output device so that the game never fails for lack
-// of sound.
+// stand-in for machines without an output device (or without SDL_mixer) so that the game
+// never fails for lack of sound. SDL_mixer is loaded when sound first opens, not with
+// the program: it brings the decoders of every music format and their libraries, and
+// the game plays only its own samples.
 #pragma once
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,13 +20,18 @@ namespace Engine {
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    // Opens the default output; null (with the reason in `error`) when there is none.
-    static std::unique_ptr<SdlAudioDevice> Open(std::string& error);
+    // Opens the default output; null (with the reason in `error`) when there is none or
+    // SDL_mixer cannot be loaded (`mixerLibrary` names it).
+    static constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+    static std::unique_ptr<SdlAudioDevice> Open(std::string& error, const char* mixerLibrary = kMixerLibrary);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     std::string Describe() const;
+    int frequency() const { return frequency_; }
+    Uint16 format() const { return format_; }
+    int channels() const { return outputChannels_; }
 
 protected:
     int StartVoice(const AudioClip& clip, const VoiceSettings& settings) override;

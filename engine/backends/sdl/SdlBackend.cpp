@@ -1,13 +1,16 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
-#include <string_view>
-
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
+#include <limits.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -30,6 +33,37 @@ struct DriverAllocations {
     ~DriverAllocations() { __lsan_enable(); }
 #endif
 };
+// Whether the window will draw with OpenGL: not when the player asked for the software
+// renderer, nor on SDL's dummy video driver.
+bool WantsOpenGl() {
+    const char* renderer = std::getenv("SDL_RENDER_DRIVER");
+    if (renderer && SDL_strcasecmp(renderer, "software") == 0) return false;
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    return !(video && SDL_strcasecmp(video, "dummy") == 0);
+}
+
+// Loads the GL libraries and Mesa's driver (with LLVM, tens of megabytes to map and
+// relocate) while SDL's video starts, so that making the OpenGL window finds them
+// loaded. The loader takes them once: SDL's and Mesa's own dlopen
+// calls then only count a reference. Nothing is ever unloaded, as SDL and Mesa keep
+// them for the process anyway. Mesa's drivers are one file under many names, so the
+// software one stands for all of them; a machine without it merely loads it later.
+void PreloadOpenGl() {
+    [[maybe_unused]] const DriverAllocations drivers;
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* glx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    std::string dri;
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        dri = paths;
+        dri = dri.substr(0, dri.find(':'));
+    } else if (char origin[PATH_MAX] = {}; glx && dlinfo(glx, RTLD_DI_ORIGIN, origin) == 0) {
+        dri = std::string(origin) + "/dri";
+    }
+    if (!dri.empty()) dlopen((dri + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);  // as Mesa opens it
+    (void)gl;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -71,6 +105,11 @@ struct SdlBackend::Impl {
         Vec2 position;
     };
     std::vector<PointerEvent> pending;
+    std::thread preload;  // the GL driver, loading while SDL's video starts
+
+    void JoinPreload() {
+        if (preload.joinable()) preload.join();
+    }
 
     void OpenAudio() {
         std::string why;
@@ -79,7 +118,7 @@ struct SdlBackend::Impl {
             audio = std::move(device);
             sound = true;
         } else {
-            Log("Sound: no audio device (" + why + "), playing silently");
+            Log("Sound: " + why + ", playing silently");
             audio = std::make_unique<SilentAudioDevice>();
         }
     }
@@ -139,6 +178,7 @@ struct SdlBackend::Impl {
     }
 
     ~Impl() {
+        JoinPreload();
         early.reset();
         painter.reset();  // textures go before their renderer
         audio.reset();
@@ -197,6 +237,9 @@ void SdlBackend::DrawAhead(World& world) {
 void SdlBackend::Open() {
     Impl& s = *impl_;
     if (s.renderer) return;
+    // Started once the first frame's pictures are being drawn: the loader's lock, held
+    // throughout, would otherwise hold up the threads that draw them.
+    if (WantsOpenGl()) s.preload = std::thread(PreloadOpenGl);
     const int width = s.width, height = s.height;
     [[maybe_unused]] const DriverAllocations drivers;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -218,6 +261,7 @@ void SdlBackend::Open() {
     // SDL would back the software renderer's window surface with a GL texture of its own
     // too (unless the player says otherwise with SDL_FRAMEBUFFER_ACCELERATION).
     if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    s.JoinPreload();  // SDL would wait for the loader's lock as long
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
         s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
@@ -243,7 +287,6 @@ void SdlBackend::Open() {
         s.early.reset();
     }
 
-    if (!s.audio) s.OpenAudio();
     int w = 0, h = 0;
     DrawingSize(w, h);
     const char* video = SDL_GetCurrentVideoDriver();
