@@ -28,7 +28,6 @@
 #include "app/BotPolicy.h"
 #include "app/Commands.h"
 #include "app/Driver.h"
-#include "art/Sounds.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -370,11 +369,6 @@ private:
     bool Plays(const CommandContext& context, const Target& target, const std::string& policy,
                ProgressBar& progress, std::vector<Play>& plays, std::string& error) {
         plays.assign(std::size_t(plays_), Play{});
-        {
-            // The sounds are made once per process; made here, every child starts with them.
-            Engine::AudioRegistry warm;
-            Korvane::Art::RegisterSounds(warm);
-        }
         const std::uint64_t seed = context.options.seed.value_or(0);
         const int jobs = Jobs();
         if (jobs > 1) return PlayInChildren(context, target, policy, seed, jobs, progress, plays, error);

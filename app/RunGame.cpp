@@ -39,7 +39,9 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         return false;
     }
     Korvane::Art::RegisterArt(world.images());
-    if (world.backend()->Headless())
+    if (!world.Presents())
+        Korvane::Art::RegisterSilentSounds(world.audioClips());  // only their names are recorded
+    else if (world.backend()->Headless())
         Korvane::Art::RegisterSounds(world.audioClips());
     else
         Korvane::Art::RegisterSoundsAsMade(world.audioClips());

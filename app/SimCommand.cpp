@@ -183,23 +183,6 @@ json AwardJson(const GameBoard& board) {
     return {{"created", std::move(created)}, {"exploded", CellsJson(award.exploded)}, {"score", award.score}};
 }
 
-// Every sound the game may play, as silent clips: the replay is headless, and
-// synthesizing the real clips would only slow it down.
-void RegisterSilentSounds(Engine::World& world) {
-    std::vector<std::string> names(Korvane::Art::kGameSoundNames.begin(),
-                                   Korvane::Art::kGameSoundNames.end());
-    for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-        names.insert(names.end(), list->begin(), list->end());
-    names.push_back(Korvane::Art::kMusicLoop);
-    for (const auto& name : names) {
-        if (world.audioClips().Find(name)) continue;
-        Engine::AudioClip clip;
-        clip.name = name;
-        clip.samples.assign(64, 0.0f);
-        world.audioClips().Register(std::move(clip));
-    }
-}
-
 // The game scene as the game builds it, on the level and configuration given.
 struct SimScene {
     explicit SimScene(const Engine::WorldOptions& options) : world(options) {}
@@ -352,7 +335,7 @@ public:
 
         SimScene sim(context.WorldOptions());
         if (context.options.seed) sim.world.random().Seed(*context.options.seed);
-        RegisterSilentSounds(sim.world);
+        Korvane::Art::RegisterSilentSounds(sim.world.audioClips());  // the replay presents nothing
         BuildGameManager(sim.world);
         if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level->id;
         // The bar reads the stock when the level is built.

@@ -411,4 +411,16 @@ void RegisterSoundsAsMade(Engine::AudioRegistry& registry) {
     for (const auto& [name, clip] : Clips()) registry.RegisterLater(name, clip);
 }
 
+void RegisterSilentSounds(Engine::AudioRegistry& registry) {
+    const auto add = [&registry](const char* name) {
+        Engine::AudioClip clip;
+        clip.name = name;
+        clip.sampleRate = kRate;
+        clip.samples.assign(64, 0.0f);
+        registry.Register(std::move(clip));
+    };
+    for (const char* name : kGameSoundNames) add(name);
+    for (const char* name : {kWinFanfare, kLoseSting, kMusicLoop}) add(name);
+}
+
 }  // namespace Korvane::Art

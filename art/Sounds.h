@@ -30,5 +30,8 @@ void RegisterSounds(Engine::AudioRegistry& registry);
 // Registers every sound without waiting: a clip not made yet arrives when it is (the
 // window: its first frame waits for no sound, and the music starts once it is made).
 void RegisterSoundsAsMade(Engine::AudioRegistry& registry);
+// Registers every sound's name with a short silent clip and synthesizes nothing: for a
+// headless world that presents nothing, whose sound record keeps only the names.
+void RegisterSilentSounds(Engine::AudioRegistry& registry);
 
 }  // namespace Korvane::Art

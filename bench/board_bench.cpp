@@ -30,10 +30,11 @@ struct Scene {
     std::unique_ptr<Engine::World> world;
     GameBoard* board = nullptr;
 
-    explicit Scene(bool fillPools = true) {
+    explicit Scene(bool fillPools = true, bool presentation = false) {
         Engine::SetLogToStderr(false);
         Engine::WorldOptions options;
         options.seed = 7;
+        options.presentation = presentation;
         world = std::make_unique<Engine::World>(options);
         auto& camera = world->CreateObject("Main Camera");
         camera.tag = "MainCamera";
@@ -80,7 +81,7 @@ BENCHMARK(BM_BuildBoard)->Unit(benchmark::kMicrosecond);
 void BM_FillPools(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<Scene>(false);
+        auto scene = std::make_unique<Scene>(false, state.range(0) != 0);
         state.ResumeTiming();
         scene->board->InitializeObjectPools();
         state.PauseTiming();
@@ -88,7 +89,8 @@ void BM_FillPools(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FillPools)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Headless, and with the effects a window shows (which a headless world leaves out).
+BENCHMARK(BM_FillPools)->Arg(0)->Arg(1)->ArgName("presentation")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A quiet board and a busy one: lines of three to five, an L, striped and wrapped
 // pieces and blockers breaking lines.

@@ -293,7 +293,8 @@ void RecordingAudioDevice::ShapeVoice(int voice, float volume, float pan) {
 }
 
 bool RecordingAudioDevice::VoicePlaying(int voice) const {
-    return std::find(voices_.begin(), voices_.end(), voice) != voices_.end();
+    // Voices are numbered in start order and kept in it: the list is sorted.
+    return std::binary_search(voices_.begin(), voices_.end(), voice);
 }
 
 }  // namespace Engine

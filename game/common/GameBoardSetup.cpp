@@ -100,7 +100,11 @@ bool GameBoard::LoadLevel() {
 
 void GameBoard::InitializeObjectPools() {
     for (auto* pool : PoolsBelow(tilePool)) pool->Initialize();
-    for (auto* pool : PoolsBelow(fxPool)) pool->Initialize();
+    // A world that presents nothing takes no effect out (SpawnEffect): it makes none.
+    // Compliments are texts the scene keeps a log of, so their pool is filled all the same.
+    const bool presents = gameObject().world().Presents();
+    for (auto* pool : PoolsBelow(fxPool))
+        if (presents || pool == fxPool->complimentTextPool) pool->Initialize();
 }
 
 // What play on a board of `cells` cells can have out at once, made now so that a move

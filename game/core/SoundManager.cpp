@@ -70,12 +70,16 @@ bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
     // A clip still being made when the manager started is fetched when first played.
     if (!it->second) it->second = gameObject().world().audioClips().Find(it->first);
     const bool rising = std::find(risingSounds.begin(), risingSounds.end(), soundName) != risingSounds.end();
-    PlaySound(it->second, loop, pan, rising ? ChainPitch(it->second) : 1.f);
+    StartClip(it->second, loop, pan, rising ? ChainPitch(it->second) : 1.f);
     return true;
 }
 
 void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
-    if (Store().GetInt(kSoundEnabled) != 1 || !clip || !soundPool) return;
+    if (Store().GetInt(kSoundEnabled) == 1) StartClip(clip, loop, pan, pitch);
+}
+
+void SoundManager::StartClip(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
+    if (!clip || !soundPool) return;
     Engine::World& world = gameObject().world();
     if (!world.Presents()) {
         // Nothing is heard: the start is recorded, and joins the frame's others, as a
@@ -218,7 +222,7 @@ Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<s
         player.AddComponent<SoundFx>();
         return &player;
     };
-    pool.Initialize();
+    if (world.Presents()) pool.Initialize();  // otherwise a sound takes no player (StartClip)
     auto& manager = managerObject.AddComponent<SoundManager>();
     manager.sounds = permanentSounds;
     return managerObject;

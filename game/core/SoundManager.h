@@ -79,6 +79,8 @@ private:
         int step = 0;
     };
     float ChainPitch(const Engine::AudioClip* clip);
+    // Plays once the sound switch has been read.
+    void StartClip(const Engine::AudioClip* clip, bool loop, float pan, float pitch);
     std::vector<Chain> chains_;
 };
 
