@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -209,6 +211,50 @@ TEST_F(SdlSmoke, AFrameChangedInOnePlaceIsDrawnThereOnlyAndLooksTheSame) {
     EXPECT_EQ(backend_->LastDrawnPixels(), whole);
     world_->input().NoteActivity();  // the player is back: straight to the screen
     EXPECT_EQ(tick("0:34"), whole);
+}
+
+// A picture in something popping in (its scale on the way from 0.55 past 1 and back, as
+// it fades in) is drawn from the one texture it rests at, not one per size it passes; a
+// scale that holds draws its pictures at their own size. One gone from the screen for
+// ten seconds of the world's time is forgotten, however few frames that took.
+TEST_F(SdlSmoke, APopDrawsFromTheTextureItRestsAtAndTexturesUnusedForTenSecondsGo) {
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> drawn;
+    ImageSource counted = Solid();
+    counted.draw = [&, inner = counted.draw](int w, int h) {
+        const std::lock_guard lock(mutex);
+        drawn.push_back({w, h});
+        return inner(w, h);
+    };
+    world_->images().Register("counted", counted);
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    GameObject& popup = UiObject("popup", canvasObject, {0.2f, 0.3f}, {0.8f, 0.7f});  // 120 x 120
+    auto& fade = popup.AddComponent<CanvasGroup>();
+    UiObject("panel", popup, {0, 0}, {1, 1}).AddComponent<Image>().sprite = "counted";
+    GameObject& held = UiObject("held", canvasObject, {0.2f, 0}, {0.8f, 0.2f});  // 120 x 60 at half size
+    held.transform.localScale = {0.5f, 0.5f, 1};
+    UiObject("icon", held, {0, 0}, {1, 1}).AddComponent<Image>().sprite = "counted";
+
+    for (int frame = 0; frame <= 20; ++frame) {
+        const float t = float(frame) / 20, u = t - 1;
+        const float s = 0.55f + 0.45f * (1 + 2.9f * u * u * u + 1.9f * u * u);  // to 1.1, back to 1
+        popup.transform.localScale = {s, s, 1};
+        fade.alpha = std::min(1.f, t * 3);
+        world_->Step(1.f / 60);
+    }
+    world_->Step(1.f / 60);
+    const std::vector<std::pair<int, int>> once{{64, 32}, {128, 128}};
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, once) << "the held icon at its size, the popup's panel at its rest size only";
+    EXPECT_EQ(backend_->CachedPictures(), 2u);
+
+    popup.SetActive(false);
+    for (int i = 0; i < 10; ++i) world_->Step(0.5f);  // a screen at rest draws a few frames a second
+    EXPECT_EQ(backend_->CachedPictures(), 2u) << "kept for a while";
+    for (int i = 0; i < 12; ++i) world_->Step(0.5f);
+    EXPECT_EQ(backend_->CachedPictures(), 1u) << "the panel gone from the screen for ten seconds";
 }
 
 #if MM_HAVE_X11
@@ -635,10 +681,10 @@ TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {
     TextCache texts(renderer_);
     if (!texts.HasFonts()) GTEST_SKIP() << "DejaVu Sans is not installed";
     for (int i = 0; i < 600; ++i) ASSERT_NE(texts.Get(std::to_string(i), 12, true, 0, TextAlign::Center, 0), nullptr);
-    texts.EndFrame();
+    texts.EndFrame(0);
     EXPECT_EQ(texts.size(), 600u) << "all were drawn this frame";
     const RenderedText* kept = texts.Get("7", 12, true, 0, TextAlign::Center, 0);
-    texts.EndFrame();
+    texts.EndFrame(0);
     EXPECT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts.Get("7", 12, true, 0, TextAlign::Center, 0), kept);
     EXPECT_EQ(texts.Get("", 12, true, 0, TextAlign::Center, 0), nullptr);

@@ -467,6 +467,7 @@ bool SdlBackend::Still() const { return impl_->still; }
 void SdlBackend::Invalidate() { impl_->redraw = true; }
 
 long SdlBackend::LastDrawnPixels() const { return impl_->painter ? impl_->painter->lastDrawnPixels() : 0; }
+std::size_t SdlBackend::CachedPictures() const { return impl_->painter ? impl_->painter->cachedImages() : 0; }
 
 bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     Impl& s = *impl_;

@@ -43,6 +43,8 @@ public:
     void Invalidate();
     // Pixels drawn by the last frame that drew: the whole screen, or only what changed.
     long LastDrawnPixels() const;
+    // Textures of pictures kept for the frames to come.
+    std::size_t CachedPictures() const;
     AudioDevice& Audio() override;
     double Now() override;
     void WaitUntil(double now) override;

@@ -106,6 +106,7 @@ void SdlPainter::RecordFrame(World& world) {
     images_.SetScreen(screenWidth_, screenHeight_);
     clipped_ = false;
     frame_.clear();
+    scalesNow_.clear();
 
     Camera* camera = Camera::main();
     Command clear{};
@@ -191,8 +192,9 @@ bool SdlPainter::Draw(World& world, bool force) {
         stillSince_ = -1;
     else if (stillSince_ < 0)
         stillSince_ = world.time().unscaledTime;
-    images_.EndFrame();
-    texts_.EndFrame();
+    std::swap(scalesBefore_, scalesNow_);
+    images_.EndFrame(world.time().unscaledTime);
+    texts_.EndFrame(world.time().unscaledTime);
     return !same;
 }
 
@@ -413,16 +415,29 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
 
 void SdlPainter::DrawCanvas(World& world, Canvas& canvas) {
     GameObject& root = canvas.gameObject();
-    DrawUi(world, root, canvas.ScaleFactor(), EffectiveAlpha(root), Placement{}, Vec2{1, 1}, true);
+    DrawUi(world, root, canvas.ScaleFactor(), EffectiveAlpha(root), Placement{}, Vec2{1, 1}, Vec2{1, 1}, true);
 }
 
 void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement,
-                        Vec2 scale, bool isRoot) {
+                        Vec2 scale, Vec2 sizing, bool isRoot) {
     if (!isRoot)
         if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
-    if (alpha <= 0.002f) return;  // nothing below can show
-    if (!isRoot)  // the canvas itself is sized by its scaler, as in ScreenRect
-        scale = {scale.x * object.transform.localScale.x, scale.y * object.transform.localScale.y};
+    if (!isRoot) {  // the canvas itself is sized by its scaler, as in ScreenRect
+        const Vec3& own = object.transform.localScale;
+        scale = {scale.x * own.x, scale.y * own.y};
+        // A scale on its way somewhere (a popup popping in, a button's squash) draws the
+        // pictures below from their textures at the size it leaves them at, instead of
+        // making one at every size it passes; a scale that holds draws them exact.
+        if (own.x != 1 || own.y != 1) {
+            scalesNow_.push_back({&object, {own.x, own.y}});
+            if (Moving(object, {own.x, own.y})) {
+                const auto undo = [](float s) { return s > 0.05f && s <= kLargestSharedScale ? 1 / s : 1.f; };
+                sizing = {sizing.x * undo(own.x), sizing.y * undo(own.y)};
+            }
+        }
+    }
+    // Nothing below can show (its scale is still noted: a popup fades in as it grows).
+    if (alpha <= 0.002f) return;
 
     const RectTransform* rect = object.GetComponent<RectTransform>();
     Rect screen{};
@@ -434,7 +449,7 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
         for (const auto& component : object.components()) {
             if (!component->enabled() || component->destroyPending_) continue;
             if (const auto* image = dynamic_cast<const Image*>(component.get()))
-                DrawImage(world, *image, screen, alpha, placement);
+                DrawImage(world, *image, screen, alpha, placement, sizing);
             else if (const auto* text = dynamic_cast<const Text*>(component.get()))
                 DrawText(*text, screen, scaleFactor, scale, alpha, placement);
         }
@@ -451,7 +466,7 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
     }
     for (GameObject* child : object.children())
         if (child->activeSelf() && !child->destroyPending())
-            DrawUi(world, *child, scaleFactor, alpha, placement, scale, false);
+            DrawUi(world, *child, scaleFactor, alpha, placement, scale, sizing, false);
     if (clipped_ != wasClipped || clip_.x != oldClip.x || clip_.y != oldClip.y || clip_.w != oldClip.w ||
         clip_.h != oldClip.h) {
         clipped_ = wasClipped;
@@ -460,8 +475,17 @@ void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, flo
     }
 }
 
+bool SdlPainter::Moving(const GameObject& object, Vec2 scale) const {
+    for (const ScaleSeen& seen : scalesBefore_)
+        if (seen.object == &object) return seen.scale.x != scale.x || seen.scale.y != scale.y;
+    return false;  // shown at this scale for the first time: taken as held
+}
+
 void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, float alpha,
-                           const Placement& placement) {
+                           const Placement& placement, Vec2 sizing) {
+    // Texture pixels for a length on screen; a hair under a whole pixel is that pixel, so
+    // a size undone by its scale finds the texture it has at rest.
+    const auto pixels = [](float length, float k) { return int(std::ceil(k == 1 ? length : length * k - 1e-3f)); };
     const SDL_Color tint = Tint(image.color, alpha);
     SDL_FRect box = Box(rect);
     const float amount = image.fillMethod == Image::FillMethod::None ? 1.f : std::clamp(image.fillAmount, 0.f, 1.f);
@@ -487,7 +511,7 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
         const float side = std::min(box.w, box.h), aspect = source->aspect > 0 ? source->aspect : 1.f;
         const float tw = aspect >= 1 ? side * aspect : side, th = aspect >= 1 ? side : side / aspect;
         SDL_Texture* texture =
-            images_.Get(world.images(), image.sprite, int(std::ceil(tw)), int(std::ceil(th)));
+            images_.Get(world.images(), image.sprite, pixels(tw, sizing.x), pixels(th, sizing.y));
         if (!texture) return;
         // A filled panel shrinks (a progress bar keeps its rounded end); below one
         // square's length the square is cut off instead.
@@ -520,7 +544,7 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
     }
 
     SDL_Texture* texture =
-        images_.Get(world.images(), image.sprite, int(std::ceil(box.w)), int(std::ceil(box.h)));
+        images_.Get(world.images(), image.sprite, pixels(box.w, sizing.x), pixels(box.h, sizing.y));
     if (!texture) return;
     if (radial) {
         RadialFill(texture, box, amount, placement, tint);

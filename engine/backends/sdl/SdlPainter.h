@@ -82,9 +82,13 @@ private:
     void RecordFrame(World& world);  // writes the frame down in frame_
     void DrawWorld(World& world, const Camera& camera);
     void DrawCanvas(World& world, Canvas& canvas);
+    // `sizing`: what a picture's size on screen is multiplied by for its texture.
     void DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement, Vec2 scale,
-                bool isRoot);
-    void DrawImage(World& world, const Image& image, const Rect& rect, float alpha, const Placement& placement);
+                Vec2 sizing, bool isRoot);
+    void DrawImage(World& world, const Image& image, const Rect& rect, float alpha, const Placement& placement,
+                   Vec2 sizing);
+    // Whether the object's scale differs from the one it was drawn at last frame.
+    bool Moving(const GameObject& object, Vec2 scale) const;
     void DrawText(const Text& text, const Rect& rect, float scaleFactor, Vec2 scale, float alpha,
                   const Placement& placement);
 
@@ -141,6 +145,16 @@ private:
     SdlImmediateUi overlay_;
     std::vector<WorldItem> worldItems_;
     std::vector<Canvas*> canvases_;
+    // UI objects drawn at a scale other than 1, in this frame and the last (only compared
+    // by address: one gone since is at worst taken as moving for a frame).
+    struct ScaleSeen {
+        const GameObject* object;
+        Vec2 scale;
+    };
+    std::vector<ScaleSeen> scalesNow_, scalesBefore_;
+    // Above this a moving scale draws textures at its size: a picture blown up from its
+    // rest size would show it.
+    static constexpr float kLargestSharedScale = 1.25f;
     int screenWidth_ = 0, screenHeight_ = 0;
     SDL_Rect clip_{0, 0, 0, 0};  // the renderer's clip while clipped_
     bool clipped_ = false;

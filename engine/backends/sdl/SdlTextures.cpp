@@ -11,8 +11,9 @@
 namespace Engine {
 
 namespace {
-constexpr long kForgetAfterFrames = 600;  // about ten seconds unused
-constexpr long kSweepEveryFrames = 60;
+// Counted in the world's time, not in frames: a screen at rest draws a few frames a second.
+constexpr double kForgetAfterSeconds = 10;
+constexpr double kSweepEverySeconds = 1;
 constexpr std::size_t kMaxTexts = 512;
 constexpr int kMaxFontPixels = 400;
 
@@ -114,7 +115,7 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
     height = std::min(fit(height, screenHeight_), maxSize_);
     Key key{name, width, height};
     if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
+        it->second.usedAt = now_;
         return it->second.texture;
     }
     const ImageSource* source = images.Find(name);
@@ -135,7 +136,7 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
 }
 
 SDL_Texture* ImageCache::Add(Key key, const Bitmap& bitmap) {
-    Entry entry{nullptr, frame_};
+    Entry entry{nullptr, now_};
     if (bitmap.width > 0 && bitmap.height > 0 &&
         bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4)
         entry.texture = Upload(bitmap);
@@ -204,7 +205,7 @@ SDL_Texture* ImageCache::Dot() {
     return dot_;
 }
 
-void ImageCache::EndFrame() {
+void ImageCache::EndFrame(double now) {
     fresh_.clear();  // what is made from here on is new to the next frame
     // Drawn ahead but not asked for by the frame: made into textures once drawn, kept
     // while the frames use them like any other.
@@ -216,10 +217,15 @@ void ImageCache::EndFrame() {
         Add(it->first, it->second.get());
         it = ahead_.erase(it);
     }
-    ++frame_;
-    if (frame_ % kSweepEveryFrames) return;
+    if (now < now_) {  // another world's clock: what was used counts as used now
+        for (auto& [key, entry] : entries_) entry.usedAt = std::min(entry.usedAt, now);
+        sweptAt_ = std::min(sweptAt_, now);
+    }
+    now_ = now;
+    if (now - sweptAt_ < kSweepEverySeconds) return;
+    sweptAt_ = now;
     std::erase_if(entries_, [this](auto& item) {
-        if (frame_ - item.second.lastUsed < kForgetAfterFrames) return false;
+        if (now_ - item.second.usedAt < kForgetAfterSeconds) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
@@ -262,7 +268,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
             return nullptr;
         }
     }
-    slot.second = frame_;
+    slot.second = now_;
     return slot.first;
 }
 
@@ -358,6 +364,7 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
     Key key{text, pixelSize, bold, wrapWidth, int(align), outline};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
+        it->second.usedAt = now_;
         return &it->second;
     }
     TTF_Font* font = Font(pixelSize, bold);
@@ -380,6 +387,7 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
     rendered.width = width;
     rendered.height = height;
     rendered.lastUsed = frame_;
+    rendered.usedAt = now_;
     rendered.fill = Compose(font, lines, align, outline, width, height, skip, widths);
     if (outline > 0) {
         TTF_SetFontOutline(font, outline);
@@ -393,20 +401,27 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, bool 
     return &entries_.emplace(std::move(key), rendered).first->second;
 }
 
-void TextCache::EndFrame() {
+void TextCache::EndFrame(double now) {
     fresh_.clear();
     ++frame_;
-    if (frame_ % kSweepEveryFrames && entries_.size() <= kMaxTexts) return;
+    if (now < now_) {  // another world's clock
+        for (auto& [key, entry] : entries_) entry.usedAt = std::min(entry.usedAt, now);
+        for (auto& [key, font] : fonts_) font.second = std::min(font.second, now);
+        sweptAt_ = std::min(sweptAt_, now);
+    }
+    now_ = now;
+    const bool over = entries_.size() > kMaxTexts;
+    if (now - sweptAt_ < kSweepEverySeconds && !over) return;
+    sweptAt_ = now;
     // Over the cap, keep only what this frame drew.
-    const long forgetAfter = entries_.size() > kMaxTexts ? 2 : kForgetAfterFrames;
     std::erase_if(entries_, [&](auto& item) {
-        if (frame_ - item.second.lastUsed < forgetAfter) return false;
+        if (over ? frame_ - item.second.lastUsed < 2 : now_ - item.second.usedAt < kForgetAfterSeconds) return false;
         if (item.second.fill) SDL_DestroyTexture(item.second.fill);
         if (item.second.outline) SDL_DestroyTexture(item.second.outline);
         return true;
     });
     std::erase_if(fonts_, [&](auto& item) {
-        if (frame_ - item.second.second < kForgetAfterFrames) return false;
+        if (now_ - item.second.second < kForgetAfterSeconds) return false;
         TTF_CloseFont(item.second.first);
         return true;
     });

@@ -47,7 +47,8 @@ public:
     std::size_t drawingAhead() const { return ahead_.size(); }
     // A soft white dot, for particles whose picture is not registered.
     SDL_Texture* Dot();
-    void EndFrame();
+    // `now`: the world's unscaled time; what has not been drawn for ten seconds goes.
+    void EndFrame(double now);
     std::size_t size() const { return entries_.size(); }
     // Grows with every texture made: a new texture may reuse a freed one's address.
     unsigned long made() const { return made_; }
@@ -57,7 +58,7 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        long lastUsed = 0;
+        double usedAt = 0;
     };
     using Key = std::tuple<std::string, int, int>;
     SDL_Texture* Upload(const Bitmap& bitmap);
@@ -71,7 +72,7 @@ private:
     std::set<std::string> warned_;
     SDL_Texture* dot_ = nullptr;
     int version_ = -1;
-    long frame_ = 0;
+    double now_ = 0, sweptAt_ = 0;
     unsigned long made_ = 0;
     std::vector<SDL_Texture*> fresh_;
     bool collecting_ = false;
@@ -85,7 +86,8 @@ struct RenderedText {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;
     int width = 0, height = 0;
-    long lastUsed = 0;
+    long lastUsed = 0;  // frame
+    double usedAt = 0;  // the world's unscaled time
 };
 
 class TextCache {
@@ -100,7 +102,7 @@ public:
     // a word longer than a line stands alone. Null for an empty text or a font failure.
     const RenderedText* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
                             int outline);
-    void EndFrame();
+    void EndFrame(double now);
     std::size_t size() const { return entries_.size(); }
     unsigned long made() const { return made_; }
     bool Fresh(const SDL_Texture* texture) const { return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end(); }
@@ -114,9 +116,10 @@ private:
 
     SDL_Renderer* renderer_;
     std::string regularPath_, boldPath_;
-    std::map<std::pair<int, bool>, std::pair<TTF_Font*, long>> fonts_;
+    std::map<std::pair<int, bool>, std::pair<TTF_Font*, double>> fonts_;  // and when last used
     std::map<Key, RenderedText> entries_;
     long frame_ = 0;
+    double now_ = 0, sweptAt_ = 0;
     unsigned long made_ = 0;
     std::vector<SDL_Texture*> fresh_;
     bool ttfReady_ = false;
