@@ -387,6 +387,7 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
                 clip->sampleRate = kRate;
                 clip->samples = sounds[i].second();
                 clip->channels = std::string_view(sounds[i].first) == kMusicLoop ? 2 : 1;
+                clip->kept = true;  // held by `clips` for the process
                 (*promised)[i].set_value(std::move(clip));
             }
         };

@@ -20,6 +20,9 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<float> samples;  // -1..1, interleaved when stereo
     int channels = 1;            // 1 or 2
+    // Its samples stay as they are, where they are, until the process ends: a device may
+    // then play them in place instead of a copy of its own.
+    bool kept = false;
     std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
     float length() const { return sampleRate ? float(frames()) / float(sampleRate) : 0.f; }
 };

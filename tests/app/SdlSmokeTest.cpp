@@ -530,6 +530,40 @@ TEST_F(SdlSmoke, SoundOpensWhenFirstUsedAndNotWithoutTheMixer) {
     EXPECT_NE(why.find("libSDL2_mixer-not-installed.so.0"), std::string::npos) << why;
 }
 
+// A kept clip already in the device's format (the music) plays from its own samples;
+// any other is converted into a copy of the device's.
+TEST_F(SdlSmoke, OnlyKeptClipsInTheDeviceFormatPlayInPlace) {
+    auto* device = dynamic_cast<SdlAudioDevice*>(&backend_->Audio());
+    if (!device) GTEST_SKIP() << "no SDL_mixer device here";
+    const int rate = device->frequency(), channels = device->channels();
+    const auto clip = [&](int sampleRate, int clipChannels, bool kept, float level = 0.25f) {
+        AudioClip made{"clip", sampleRate,
+                       std::vector<float>(std::size_t(sampleRate * clipChannels) / 10, level), clipChannels};
+        made.kept = kept;
+        return made;
+    };
+    struct Case {
+        const char* what;
+        AudioClip clip;
+        float pitch;
+        bool inPlace;
+    } cases[] = {
+        {"kept, device format", clip(rate, channels, true), 1, true},
+        {"not kept", clip(rate, channels, false), 1, false},
+        {"kept, pitched", clip(rate, channels, true), 2, false},
+        {"kept, another rate", clip(rate / 2, channels, true), 1, false},
+        {"kept, over full scale", clip(rate, channels, true, 1.5f), 1, false},
+    };
+    for (auto& c : cases) {
+        c.clip.name = c.what;
+        const std::size_t before = device->convertedBytes();
+        const int voice = device->Start(c.clip, {false, 1, 0, c.pitch});
+        EXPECT_TRUE(device->Playing(voice)) << c.what;
+        EXPECT_EQ(device->convertedBytes() == before, c.inPlace) << c.what;
+        device->Stop(voice);
+    }
+}
+
 // A window opened late: the world is built and its first frame's pictures drawn while
 // it opens; that frame uses them (nothing drawn twice), and pictures drawn ahead that no
 // frame asked for become textures once they are done.

@@ -156,6 +156,17 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
     Converted converted;
     converted.source = clip.samples.data();
     converted.count = clip.samples.size();
+    // The music is megabytes: a clip that already is what the device plays is not copied.
+    if (clip.kept && semitones == 0 && clip.sampleRate == frequency_ &&
+        std::size_t(inChannels) == outChannels && clip.samples.size() % outChannels == 0 &&
+        std::all_of(clip.samples.begin(), clip.samples.end(),
+                    [](float v) { return v >= -1.f && v <= 1.f; })) {
+        // SDL_mixer only reads a chunk's samples (effects work on a copy).
+        converted.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(clip.samples.data())),
+                                            Uint32(clip.samples.size() * sizeof(float)));
+        if (!converted.chunk) return nullptr;
+        return chunks_.emplace(key, std::move(converted)).first->second.chunk;
+    }
     converted.pcm.assign(outFrames * outChannels, 0.f);
     auto at = [&](std::size_t frame, int channel) {
         return std::clamp(clip.samples[frame * std::size_t(inChannels) + std::size_t(std::min(channel, inChannels - 1))],
@@ -179,6 +190,12 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
                                         Uint32(converted.pcm.size() * sizeof(float)));
     if (!converted.chunk) return nullptr;
     return chunks_.emplace(key, std::move(converted)).first->second.chunk;
+}
+
+std::size_t SdlAudioDevice::convertedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, converted] : chunks_) bytes += converted.pcm.size() * sizeof(float);
+    return bytes;
 }
 
 void SdlAudioDevice::Shape(int channel, float volume, float pan) {

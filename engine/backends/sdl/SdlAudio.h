@@ -29,6 +29,8 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     std::string Describe() const;
+    // Bytes of samples held in the device's format, beyond the clips themselves.
+    std::size_t convertedBytes() const;
     int frequency() const { return frequency_; }
     Uint16 format() const { return format_; }
     int channels() const { return outputChannels_; }
@@ -44,7 +46,8 @@ private:
     static void PostMix(void* self, Uint8* stream, int bytes);
 
     // A clip converted to the device format at one pitch. The PCM buffer belongs to us,
-    // not to the chunk.
+    // not to the chunk; it stays empty for a kept clip already in the device's format,
+    // which plays in place.
     struct Converted {
         const float* source = nullptr;  // to notice a clip re-registered under the same name
         std::size_t count = 0;
