@@ -47,6 +47,9 @@ struct Parts {
     }
 };
 
+// Each leads to the state of its name.
+constexpr const char* kTriggers[] = {"Pressed", "Unpressed", "Kill", "Falling", "SuggestedMatch", "Reset"};
+
 void SetScale(Engine::GameObject& piece, float sx, float sy) { piece.transform.localScale = {sx, sy, 1}; }
 
 void Rest(Engine::GameObject& piece, Parts& parts) {
@@ -69,80 +72,85 @@ Engine::GameObject& AddPieceGlow(Engine::GameObject& piece) {
 }
 
 void AddPieceAnimations(Engine::Animator& animator) {
-    auto parts = std::make_shared<Parts>();
     using State = Engine::Animator::State;
+    auto parts = std::make_shared<Parts>();
+    // A world that presents nothing sees no pose: the same states, as long, after the
+    // same triggers, without them.
+    const bool posed = animator.gameObject().world().Presents();
+    const auto add = [&animator, posed](State state) {
+        if (!posed) state.apply = nullptr;
+        animator.AddState(std::move(state));
+    };
 
     // A piece just taken from its pool: everything at rest, then nothing per frame.
-    animator.AddState(State{"Enter", 0.001f, "Idle", [parts](Engine::GameObject& piece, float) {
-                                parts->Find(piece);
-                                Rest(piece, *parts);
-                            }});
-    animator.AddState(State{"Idle", 0, "", nullptr});
+    add(State{"Enter", 0.001f, "Idle", [parts](Engine::GameObject& piece, float) {
+                  parts->Find(piece);
+                  Rest(piece, *parts);
+              }});
+    add(State{"Idle", 0, "", nullptr});
     animator.SetDefaultState("Enter");
 
     // Held under the finger: grows with a little overshoot and stays big.
-    animator.AddState(State{"Pressed", 0, "", [](Engine::GameObject& piece, float t) {
-                                const float k = EaseOutBack(Clamp01(t / A::kPressSeconds));
-                                const float s = 1 + (A::kPressedScale - 1) * k;
-                                SetScale(piece, s, s);
-                            }});
-    animator.AddState(State{"Unpressed", A::kUnpressSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
-                                parts->Find(piece);
-                                if (t <= 0) parts->Remember(piece);
-                                const float k = EaseOutQuad(Clamp01(t / A::kUnpressSeconds));
-                                SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
-                                piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
-                            }});
+    add(State{"Pressed", 0, "", [](Engine::GameObject& piece, float t) {
+                  const float k = EaseOutBack(Clamp01(t / A::kPressSeconds));
+                  const float s = 1 + (A::kPressedScale - 1) * k;
+                  SetScale(piece, s, s);
+              }});
+    add(State{"Unpressed", A::kUnpressSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
+                  parts->Find(piece);
+                  if (t <= 0) parts->Remember(piece);
+                  const float k = EaseOutQuad(Clamp01(t / A::kUnpressSeconds));
+                  SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
+                  piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
+              }});
 
     // Swells for a moment, then shrinks to nothing while it fades.
-    animator.AddState(State{"Kill", A::kKillSeconds, "", [parts](Engine::GameObject& piece, float t) {
-                                parts->Find(piece);
-                                const float u = Clamp01(t / A::kKillSeconds);
-                                const float s = u < 0.3f ? 1 + 0.25f * (u / 0.3f)
-                                                         : 1.25f * (1 - EaseOutQuad((u - 0.3f) / 0.7f));
-                                SetScale(piece, s, s);
-                                if (parts->sprite) parts->sprite->color.a = 1 - Clamp01((u - 0.4f) / 0.6f);
-                                if (parts->glow) parts->glow->color.a = 0;
-                            }});
+    add(State{"Kill", A::kKillSeconds, "", [parts](Engine::GameObject& piece, float t) {
+                  parts->Find(piece);
+                  const float u = Clamp01(t / A::kKillSeconds);
+                  const float s =
+                      u < 0.3f ? 1 + 0.25f * (u / 0.3f) : 1.25f * (1 - EaseOutQuad((u - 0.3f) / 0.7f));
+                  SetScale(piece, s, s);
+                  if (parts->sprite) parts->sprite->color.a = 1 - Clamp01((u - 0.4f) / 0.6f);
+                  if (parts->glow) parts->glow->color.a = 0;
+              }});
 
     // The landing: squashed flat at the impact, springing back in two damped wobbles.
-    animator.AddState(State{"Falling", A::kLandSeconds, "Idle", [](Engine::GameObject& piece, float t) {
-                                if (t >= A::kLandSeconds) {
-                                    SetScale(piece, 1, 1);
-                                    return;
-                                }
-                                const float squash = 0.17f * std::exp(-t * 11) * std::cos(kTau * t / 0.19f);
-                                SetScale(piece, 1 + 0.6f * squash, 1 - squash);
-                            }});
+    add(State{"Falling", A::kLandSeconds, "Idle", [](Engine::GameObject& piece, float t) {
+                  if (t >= A::kLandSeconds) {
+                      SetScale(piece, 1, 1);
+                      return;
+                  }
+                  const float squash = 0.17f * std::exp(-t * 11) * std::cos(kTau * t / 0.19f);
+                  SetScale(piece, 1 + 0.6f * squash, 1 - squash);
+              }});
 
     // The hint: breathes, wobbles and glows for a few pulses, then eases into a still
     // highlight (a screen left alone stops changing) that lasts until the board resets it.
-    animator.AddState(State{"SuggestedMatch", 0, "", [parts](Engine::GameObject& piece, float t) {
-                                parts->Find(piece);
-                                const float settleFrom = A::kHintPulses * A::kHintPeriodSeconds;
-                                const float still = Clamp01((t - settleFrom) / A::kHintPeriodSeconds);
-                                const float k = still * still * (3 - 2 * still);
-                                if (k >= 1) t = settleFrom;  // the same pose from now on
-                                const float p = 0.5f - 0.5f * std::cos(kTau * t / A::kHintPeriodSeconds);
-                                const float s = Lerp(1 + 0.11f * p, A::kHintStillScale, k);
-                                SetScale(piece, s, s);
-                                piece.transform.localRotation =
-                                    (1 - k) * 7 * std::sin(kTau * t / (A::kHintPeriodSeconds / 2)) * p;
-                                if (parts->glow)
-                                    parts->glow->color.a = Lerp(0.35f + 0.65f * p, A::kHintStillGlow, k);
-                            }});
-    animator.AddState(State{"Reset", A::kResetSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
-                                parts->Find(piece);
-                                if (t <= 0) parts->Remember(piece);
-                                const float k = EaseOutQuad(Clamp01(t / A::kResetSeconds));
-                                SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
-                                piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
-                                if (parts->glow) parts->glow->color.a = Lerp(parts->fromGlow, 0, k);
-                                if (parts->sprite) parts->sprite->color.a = 1;
-                            }});
+    add(State{"SuggestedMatch", 0, "", [parts](Engine::GameObject& piece, float t) {
+                  parts->Find(piece);
+                  const float settleFrom = A::kHintPulses * A::kHintPeriodSeconds;
+                  const float still = Clamp01((t - settleFrom) / A::kHintPeriodSeconds);
+                  const float k = still * still * (3 - 2 * still);
+                  if (k >= 1) t = settleFrom;  // the same pose from now on
+                  const float p = 0.5f - 0.5f * std::cos(kTau * t / A::kHintPeriodSeconds);
+                  const float s = Lerp(1 + 0.11f * p, A::kHintStillScale, k);
+                  SetScale(piece, s, s);
+                  piece.transform.localRotation =
+                      (1 - k) * 7 * std::sin(kTau * t / (A::kHintPeriodSeconds / 2)) * p;
+                  if (parts->glow) parts->glow->color.a = Lerp(0.35f + 0.65f * p, A::kHintStillGlow, k);
+              }});
+    add(State{"Reset", A::kResetSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
+                  parts->Find(piece);
+                  if (t <= 0) parts->Remember(piece);
+                  const float k = EaseOutQuad(Clamp01(t / A::kResetSeconds));
+                  SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
+                  piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
+                  if (parts->glow) parts->glow->color.a = Lerp(parts->fromGlow, 0, k);
+                  if (parts->sprite) parts->sprite->color.a = 1;
+              }});
 
-    for (const char* trigger : {"Pressed", "Unpressed", "Kill", "Falling", "SuggestedMatch", "Reset"})
-        animator.AddTransition(trigger, trigger);
+    for (const char* trigger : kTriggers) animator.AddTransition(trigger, trigger);
 }
 
 }  // namespace Korvane::Game::Common

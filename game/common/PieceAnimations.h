@@ -7,7 +7,8 @@
 // Only scale, rotation and the opacity of the piece and of its "Glow" child change;
 // position belongs to the board's tweens. A piece taken from its pool starts in
 // "Enter", which puts every one of those back, then rests in "Idle", which costs
-// nothing per frame.
+// nothing per frame. In a world that presents nothing the states keep their names,
+// lengths and triggers but change nothing.
 #pragma once
 #include "engine/Object.h"
 #include "engine/Render.h"

@@ -53,7 +53,7 @@ Engine::TemplateBuilder PieceTemplate(std::string name, std::string sprite, bool
         auto& outline = world.CreateObject("Outline", &object);
         AddSprite(outline, Names::kTutorialOutline, kOutlineOrder);
         outline.SetActive(false);
-        AddPieceGlow(object);  // after the outline, which stays the first child
+        if (world.Presents()) AddPieceGlow(object);  // after the outline, which stays the first child
         return &object;
     };
 }

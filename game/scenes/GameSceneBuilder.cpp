@@ -279,7 +279,7 @@ void BuildGameScene(Engine::World& world) {
     board.turorailText = tutorial.text;
     board.tutorailTitle = tutorial.title;
     framing.board = &board;
-    boardObject.AddComponent<EntryFade>().board = &board;
+    if (world.Presents()) boardObject.AddComponent<EntryFade>().board = &board;  // only seen
     UI::BuildBoosterOverlay(world, canvasObject, scene, board);
 
     scene.canvas = &canvas;

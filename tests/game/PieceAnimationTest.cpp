@@ -30,53 +30,65 @@ bool AtRest(Tile* tile) {
     return t.localScale == Engine::Vec3{1, 1, 1} && t.localRotation == 0 && Alpha(tile) == 1 && GlowAlpha(tile) == 0;
 }
 
+// The same states, as long, in a world that presents nothing; only the poses are left out.
 TEST(PieceAnimation, EachTriggerPlaysItsStateAndEndsAtRest) {
-    BoardFixture f({"R G B", "O P Y"});
-    ASSERT_TRUE(f.loaded) << f.error;
-    Tile* piece = f.At(1, 0);
-    auto& animator = AnimatorOf(piece);
-    f.Frames(2);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
-    EXPECT_TRUE(AtRest(piece));
+    for (const bool presents : {true, false}) {
+        SCOPED_TRACE(presents ? "presented" : "not presented");
+        BoardFixture f({"R G B", "O P Y"}, {}, {.presentation = presents});
+        ASSERT_TRUE(f.loaded) << f.error;
+        Tile* piece = f.At(1, 0);
+        auto& animator = AnimatorOf(piece);
+        // Where the pose would change, it stays as it is in a world that presents nothing.
+        const auto posed = [presents](bool changed) { return presents ? changed : !changed; };
+        const auto rests = [&] {
+            const auto& t = piece->gameObject().transform;
+            return t.localScale == Engine::Vec3{1, 1, 1} && t.localRotation == 0 && Alpha(piece) == 1 &&
+                   (!presents || GlowAlpha(piece) == 0);
+        };
+        f.Frames(2);
+        EXPECT_EQ(animator.CurrentState(), "Idle");
+        EXPECT_TRUE(rests());
 
-    animator.SetTrigger("Pressed");
-    f.Advance(0.3f);
-    EXPECT_EQ(animator.CurrentState(), "Pressed");  // stays grown while held
-    EXPECT_NEAR(ScaleX(piece), A::kPressedScale, 1e-3);
-    animator.SetTrigger("Unpressed");
-    f.Advance(A::kUnpressSeconds + 0.05f);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
-    EXPECT_TRUE(AtRest(piece));
+        animator.SetTrigger("Pressed");
+        f.Advance(0.3f);
+        EXPECT_EQ(animator.CurrentState(), "Pressed");  // stays grown while held
+        EXPECT_TRUE(posed(std::abs(ScaleX(piece) - A::kPressedScale) < 1e-3f));
+        animator.SetTrigger("Unpressed");
+        f.Advance(A::kUnpressSeconds + 0.05f);
+        EXPECT_EQ(animator.CurrentState(), "Idle");
+        EXPECT_TRUE(rests());
 
-    animator.SetTrigger("Falling");
-    f.Frames(2);
-    EXPECT_LT(ScaleY(piece), 0.95f) << "squashed at the landing";
-    EXPECT_GT(ScaleX(piece), 1.02f);
-    f.Advance(A::kLandSeconds);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
-    EXPECT_TRUE(AtRest(piece));
+        animator.SetTrigger("Falling");
+        f.Frames(2);
+        EXPECT_EQ(animator.CurrentState(), "Falling");
+        EXPECT_TRUE(posed(ScaleY(piece) < 0.95f)) << "squashed at the landing";
+        EXPECT_TRUE(posed(ScaleX(piece) > 1.02f));
+        f.Advance(A::kLandSeconds);
+        EXPECT_EQ(animator.CurrentState(), "Idle");
+        EXPECT_TRUE(rests());
 
-    animator.SetTrigger("SuggestedMatch");
-    f.Advance(3 * A::kHintPeriodSeconds + A::kHintPeriodSeconds / 2);  // at the top of a pulse
-    EXPECT_EQ(animator.CurrentState(), "SuggestedMatch");  // lasts until reset
-    EXPECT_GT(GlowAlpha(piece), 0.5f);
-    EXPECT_GT(ScaleX(piece), 1.05f);
-    animator.SetTrigger("Reset");
-    f.Advance(A::kResetSeconds + 0.05f);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
-    EXPECT_TRUE(AtRest(piece));
+        animator.SetTrigger("SuggestedMatch");
+        f.Advance(3 * A::kHintPeriodSeconds + A::kHintPeriodSeconds / 2);  // at the top of a pulse
+        EXPECT_EQ(animator.CurrentState(), "SuggestedMatch");               // lasts until reset
+        EXPECT_TRUE(!presents || GlowAlpha(piece) > 0.5f);
+        EXPECT_TRUE(posed(ScaleX(piece) > 1.05f));
+        animator.SetTrigger("Reset");
+        f.Advance(A::kResetSeconds + 0.05f);
+        EXPECT_EQ(animator.CurrentState(), "Idle");
+        EXPECT_TRUE(rests());
 
-    animator.SetTrigger("Kill");
-    f.Advance(A::kKillSeconds + 0.05f);
-    EXPECT_EQ(animator.CurrentState(), "Kill");
-    EXPECT_LT(ScaleX(piece), 0.05f);
-    EXPECT_LT(Alpha(piece), 0.05f);
+        animator.SetTrigger("Kill");
+        f.Advance(A::kKillSeconds + 0.05f);
+        EXPECT_EQ(animator.CurrentState(), "Kill");
+        EXPECT_TRUE(posed(ScaleX(piece) < 0.05f));
+        EXPECT_TRUE(posed(Alpha(piece) < 0.05f));
+    }
 }
 
 // A hint pulses a few times, then eases into a highlight that holds still, so that a
 // board left alone stops being redrawn; it still stands out until the board resets it.
 TEST(PieceAnimation, TheHintSettlesIntoAStillHighlight) {
-    BoardFixture f({"R G B", "O P Y"});
+    BoardFixture f({"R G B", "O P Y"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* piece = f.At(1, 0);
     f.Frames(2);
@@ -103,7 +115,7 @@ TEST(PieceAnimation, TheHintSettlesIntoAStillHighlight) {
 }
 
 TEST(PieceAnimation, ThePressAndTheHintOfTheBoardReachTheAnimator) {
-    BoardFixture f({"R G R R", "B O Y P", "G Y O B"});
+    BoardFixture f({"R G R R", "B O Y P", "G Y O B"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     f.Frames(2);
     f.Press(0, 0);
@@ -125,7 +137,7 @@ TEST(PieceAnimation, ThePressAndTheHintOfTheBoardReachTheAnimator) {
 }
 
 TEST(PieceAnimation, APieceGivenBackMidAnimationComesOutOfItsPoolAtRest) {
-    BoardFixture f({"R G B", "O P Y"});
+    BoardFixture f({"R G B", "O P Y"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* piece = f.At(0, 0);
     auto& animator = AnimatorOf(piece);
