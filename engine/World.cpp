@@ -135,12 +135,7 @@ std::uint64_t World::OrderOf(const Component& c) {
     return std::uint64_t(root->rootSeq_) << 32 | c.gameObject().seq_;
 }
 
-// Brings the component's membership of the per-frame lists in line with its state.
-void World::SyncHookLists(Component& c) {
-    const bool runs = c.enableDelivered_ && c.Alive();
-    unsigned wanted = runs ? c.hooks_ & (Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate) : 0;
-    if (!c.updateWanted_) wanted &= ~unsigned(Component::kUpdate);
-    if (wanted == c.listed_) return;  // most calls: nothing changes
+void World::ChangeHookLists(Component& c, unsigned wanted) {
     for (int i = 0; i < 3; ++i) {
         const unsigned bit = kListedHooks[i];
         const bool want = wanted & bit;
@@ -161,6 +156,11 @@ void World::SyncHookLists(Component& c) {
 
 // Drops those that have left and sorts in those that joined. Outside passes only.
 void World::MergeHookList(int index) {
+    const auto& list = impl_->lists[index];
+    if (list.left || !list.joining.empty() || list.unsorted) MergeHookListNow(index);
+}
+
+void World::MergeHookListNow(int index) {
     auto& list = impl_->lists[index];
     const unsigned bit = kListedHooks[index];
     const auto gone = [bit](Component* c) {

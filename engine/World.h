@@ -206,8 +206,18 @@ private:
     template <class Hook>
     void RunPass(Hook hook, unsigned bit, const char* name);
     void CountHooks(const Component& component, int delta);
-    void SyncHookLists(Component& component);
+    // Brings the component's membership of the per-frame lists in line with its state.
+    // Most calls change nothing: that is seen here, inline.
+    void SyncHookLists(Component& c) {
+        const bool runs = c.enableDelivered_ && c.Alive();
+        unsigned wanted =
+            runs ? c.hooks_ & (Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate) : 0;
+        if (!c.updateWanted_) wanted &= ~unsigned(Component::kUpdate);
+        if (wanted != c.listed_) ChangeHookLists(c, wanted);
+    }
+    void ChangeHookLists(Component& component, unsigned wanted);
     void MergeHookList(int index);
+    void MergeHookListNow(int index);
     static bool ListedBefore(const Component* a, const Component* b);
     static std::uint64_t OrderOf(const Component& component);
     void Unlist(Component& component);

@@ -8,7 +8,7 @@ namespace Korvane::Game::Common {
 namespace {
 template <class T>
 bool Is(const Tile* tile) {
-    return dynamic_cast<const T*>(tile) != nullptr;
+    return TileAs<const T>(tile) != nullptr;
 }
 
 // The detector's combos, in the order GetCombo tries them.

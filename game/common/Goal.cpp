@@ -23,23 +23,27 @@ std::string ReachScoreGoal::ToString() const { return "Reach " + std::to_string(
 bool ReachScoreGoal::IsComplete(const GameState& state) const { return state.score >= score; }
 
 std::string CollectCandyGoal::ToString() const { return CollectText(amount, candyType); }
-bool CollectCandyGoal::IsComplete(const GameState& state) const {
-    return CountOf(state.collectedCandies, candyType) >= amount;
+bool CollectCandyGoal::IsComplete(const GameState& state) const { return Collected(state) >= amount; }
+int CollectCandyGoal::Collected(const GameState& state) const {
+    return CountOf(state.collectedCandies, candyType);
 }
 
 std::string CollectElementGoal::ToString() const { return CollectText(amount, elementType); }
-bool CollectElementGoal::IsComplete(const GameState& state) const {
-    return CountOf(state.collectedElements, elementType) >= amount;
+bool CollectElementGoal::IsComplete(const GameState& state) const { return Collected(state) >= amount; }
+int CollectElementGoal::Collected(const GameState& state) const {
+    return CountOf(state.collectedElements, elementType);
 }
 
 std::string CollectSpecialBlockGoal::ToString() const { return CollectText(amount, specialBlockType); }
-bool CollectSpecialBlockGoal::IsComplete(const GameState& state) const {
-    return CountOf(state.collectedSpecialBlocks, specialBlockType) >= amount;
+bool CollectSpecialBlockGoal::IsComplete(const GameState& state) const { return Collected(state) >= amount; }
+int CollectSpecialBlockGoal::Collected(const GameState& state) const {
+    return CountOf(state.collectedSpecialBlocks, specialBlockType);
 }
 
 std::string CollectCollectableGoal::ToString() const { return CollectText(amount, collectableType); }
-bool CollectCollectableGoal::IsComplete(const GameState& state) const {
-    return CountOf(state.collectedCollectables, collectableType) >= amount;
+bool CollectCollectableGoal::IsComplete(const GameState& state) const { return Collected(state) >= amount; }
+int CollectCollectableGoal::Collected(const GameState& state) const {
+    return CountOf(state.collectedCollectables, collectableType);
 }
 
 // The goal display sets `completed` once it sees no chocolate left; the state is not read here.

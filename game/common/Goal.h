@@ -18,6 +18,8 @@ public:
     // A one-line description and the completion test; each kind overrides both.
     virtual std::string ToString() const { return {}; }
     virtual bool IsComplete(const GameState& /*state*/) const { return false; }
+    // How many of what it counts are collected so far; 0 for a goal without a count.
+    virtual int Collected(const GameState& /*state*/) const { return 0; }
     virtual std::shared_ptr<Goal> Clone() const { return std::make_shared<Goal>(*this); }
 };
 
@@ -35,6 +37,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
     std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectCandyGoal>(*this); }
 };
 
@@ -44,6 +47,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
     std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectElementGoal>(*this); }
 };
 
@@ -53,6 +57,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
     std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectSpecialBlockGoal>(*this); }
 };
 
@@ -62,6 +67,7 @@ public:
     int amount = 0;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
     std::shared_ptr<Goal> Clone() const override { return std::make_shared<CollectCollectableGoal>(*this); }
 };
 

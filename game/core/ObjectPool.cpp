@@ -14,7 +14,7 @@ void ObjectPool::Initialize() {
         Engine::GameObject* obj = CreateInstance();
         if (!obj) return;
         obj->SetActive(false);
-        instances.push_back(obj);
+        Store(obj, false);
     }
 }
 
@@ -37,7 +37,7 @@ void ObjectPool::Reserve(int count) {
         Engine::GameObject* obj = CreateInstance();
         if (!obj) return;
         obj->SetActive(false);
-        instances.insert(instances.begin(), obj);  // under those ready: the order they are taken in stays
+        Store(obj, true);  // under those ready: the order they are taken in stays
     }
 }
 
@@ -46,6 +46,7 @@ Engine::GameObject* ObjectPool::GetObject() {
     if (!instances.empty()) {
         obj = instances.back();
         instances.pop_back();
+        if (auto* pooled = obj->GetComponent<PooledObject>()) pooled->ready = false;
     } else {
         obj = CreateInstance();
     }
@@ -59,7 +60,21 @@ void ObjectPool::ReturnObject(Engine::GameObject* obj) {
     // board, after the pool has handed it out again.
     Engine::CancelTweens(*obj);
     obj->SetActive(false);
-    if (std::find(instances.begin(), instances.end(), obj) == instances.end()) instances.push_back(obj);
+    Store(obj, false);
+}
+
+void ObjectPool::Store(Engine::GameObject* obj, bool underneath) {
+    auto* pooled = obj->GetComponent<PooledObject>();
+    if (pooled && pooled->pool == this) {
+        if (pooled->ready) return;
+        pooled->ready = true;
+    } else if (std::find(instances.begin(), instances.end(), obj) != instances.end()) {
+        return;  // not one of ours, yet already here
+    }
+    if (underneath)
+        instances.insert(instances.begin(), obj);
+    else
+        instances.push_back(obj);
 }
 
 void ObjectPool::Reset() {

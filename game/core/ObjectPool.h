@@ -14,6 +14,7 @@ class ObjectPool;
 class PooledObject : public Engine::Component {
 public:
     ObjectPool* pool = nullptr;
+    bool ready = false;  // among the pool's instances: a second return does not store it twice
 };
 
 // One pool per pooled kind; sits on its own object, and its instances live under it.
@@ -31,6 +32,10 @@ public:
     Engine::GameObject* GetObject();
     void ReturnObject(Engine::GameObject* obj);
     void Reset();
+
+private:
+    // Adds an inactive instance to those ready, once, on top or underneath.
+    void Store(Engine::GameObject* obj, bool underneath);
 };
 
 // On effect templates: gives the object back to its pool after `time` seconds out.

@@ -21,12 +21,6 @@ void Fire(Engine::Component* part, const std::string& trigger) {
     if (auto* animator = part->gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger(trigger);
 }
 
-template <class Map, class Key>
-int Count(const Map& map, Key key) {
-    const auto it = map.find(key);
-    return it == map.end() ? 0 : it->second;
-}
-
 }  // namespace
 
 std::string GoalPictureSprite(const std::string& path) {
@@ -100,24 +94,17 @@ void GoalUiElement::Fill(const Common::Goal& goal) {
 
 void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     using namespace Common;
-    if (auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(currentGoal.get())) {
-        if (state.destroyedAllChocolates && !chocolate->completed) {
+    // Every explosion lands here: the goal's kind is asked only when the chocolate is gone.
+    if (state.destroyedAllChocolates)
+        if (auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(currentGoal.get());
+            chocolate && !chocolate->completed) {
             chocolate->completed = true;
             SetCompletedTick(true);
             Core::SoundManager::Play("ReachedGoal");
             return;
         }
-    }
     if (currentAmount == targetAmount) return;
-    int n = 0;
-    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(currentGoal.get()))
-        n = Count(state.collectedCandies, g->candyType);
-    else if (const auto* g = dynamic_cast<const CollectElementGoal*>(currentGoal.get()))
-        n = Count(state.collectedElements, g->elementType);
-    else if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(currentGoal.get()))
-        n = Count(state.collectedSpecialBlocks, g->specialBlockType);
-    else if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(currentGoal.get()))
-        n = Count(state.collectedCollectables, g->collectableType);
+    const int n = currentGoal ? currentGoal->Collected(state) : 0;
     if (n == currentAmount) return;
     currentAmount = n;
     if (n >= targetAmount) {
