@@ -4,7 +4,8 @@
 // not all one colour), its resident memory some seconds in (--memory), the share of a
 // core it uses in the seconds just after its first picture (--awake, while it is new
 // and animating) and while left alone from --settle seconds after its start on (--idle),
-// and the share its audio thread takes of that (SDL's, when it has one).
+// and the shares its audio thread (SDL's, when it has one) and Mesa's software
+// rasterizer threads (llvmpipe's, when GL draws in software) take of that.
 // Prints one JSON line; --picture also writes what counted as the first picture, and
 // --rest-picture what the window shows at the end of the time at rest.
 //
@@ -230,11 +231,14 @@ int main(int argc, char** argv) {
     }
     until(settle);
     const double cpuBefore = CpuSeconds(child), audioBefore = ThreadCpuSeconds(child, "SDLAudio");
+    const double glBefore = ThreadCpuSeconds(child, "llvmpipe");
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idle));
     const double cpu = (CpuSeconds(child) - cpuBefore) / Seconds(idleStart) * 100.0;
     const double audioAfter = ThreadCpuSeconds(child, "SDLAudio");
+    const double glAfter = ThreadCpuSeconds(child, "llvmpipe");
     const double audio = audioBefore < 0 || audioAfter < 0 ? -1 : (audioAfter - audioBefore) / Seconds(idleStart) * 100.0;
+    const double gl = glBefore < 0 || glAfter < 0 ? -1 : (glAfter - glBefore) / Seconds(idleStart) * 100.0;
 
     int width = 0, height = 0;
     if (!restPicture.empty() && window && Viewable(display, window, width, height))
@@ -253,7 +257,8 @@ int main(int argc, char** argv) {
     std::string name = command[0];
     for (char** a = command + 1; *a; ++a) name += std::string(" ") + *a;
     std::printf("{\"command\": %s, \"window_ms\": %.0f, \"first_frame_ms\": %.0f, \"rss_mb\": %.1f, "
-                "\"awake_cpu_percent\": %.2f, \"idle_cpu_percent\": %.2f, \"idle_audio_cpu_percent\": %.2f}\n",
-                Quoted(name).c_str(), mapped, drawn, rss, awakeCpu, cpu, audio);
+                "\"awake_cpu_percent\": %.2f, \"idle_cpu_percent\": %.2f, \"idle_audio_cpu_percent\": %.2f, "
+                "\"idle_gl_cpu_percent\": %.2f}\n",
+                Quoted(name).c_str(), mapped, drawn, rss, awakeCpu, cpu, audio, gl);
     return drawn < 0 ? 1 : 0;
 }

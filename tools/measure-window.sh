@@ -18,8 +18,9 @@
 #            (SDL_RENDER_DRIVER=software: no GL driver loaded; not in the default list)
 # Usage: tools/measure-window.sh [build dir, default build/release] [rounds, default 3]
 #        [screens, default "first title lives map level timed"] [a second build dir]
-# A second build (of an older revision, say) has its first start measured in the same
-# run, as "monster-match before (first)".
+#        [the second build's screens, default "first"]
+# A second build (of an older revision, say) is measured in the same run, on its first
+# start unless other screens are named, as "monster-match before (first)".
 # Needs Xvfb; gweled and gemdropx are measured when installed
 # (apt-get install gweled gemdropx).
 set -euo pipefail
@@ -28,6 +29,7 @@ build=${1:-build/release}
 rounds=${2:-3}
 screens=${3:-first title lives map level timed}
 before=${4:-}
+before_screens=${5:-first}
 cmake --build "$build" --target monster-match window-probe >/dev/null
 probe="$build/tools/window-probe"
 game="$build/app/monster-match"
@@ -58,8 +60,9 @@ db.commit()' "$scratch/missing.sqlite"
 
 common="--size 1080x1920"
 probe() { "$probe" --memory 3 --awake 5 --settle 18 --idle 5 --timeout 30 -- "$@"; }
-{
-for screen in $screens; do
+# measure LABEL GAME SCREEN: ROUNDS runs of GAME on SCREEN.
+measure() {
+    local label=$1 game=$2 screen=$3 round store command
     for round in $(seq "$rounds"); do
         store="$scratch/store-$screen-$round.sqlite"
         if [ "$screen" = lives ]; then cp "$scratch/missing.sqlite" "$store"; else cp "$scratch/returning.sqlite" "$store"; fi
@@ -74,15 +77,14 @@ for screen in $screens; do
         esac
         # shellcheck disable=SC2086
         probe $command |
-            sed "s/^{/{\"program\": \"monster-match ($screen)\", /" || true
+            sed "s/^{/{\"program\": \"$label ($screen)\", /" || true
     done
-done
+}
+{
+for screen in $screens; do measure monster-match "$game" "$screen"; done
 if [ -n "$before" ]; then
     cmake --build "$before" --target monster-match >/dev/null
-    for _ in $(seq "$rounds"); do
-        probe "$before/app/monster-match" $common --store :memory: |
-            sed "s/^{/{\"program\": \"monster-match before (first)\", /" || true
-    done
+    for screen in $before_screens; do measure "monster-match before" "$before/app/monster-match" "$screen"; done
 fi
 for program in /usr/games/gweled /usr/games/gemdropx; do
     [ -x "$program" ] || continue
@@ -96,14 +98,16 @@ runs = {}
 for line in sys.stdin:
     r = json.loads(line)
     runs.setdefault(r["program"], []).append(r)
-print("| program | window mapped (ms) | first frame (ms) | resident memory (MB) | CPU awake (% of a core) | CPU at rest (% of a core) | audio thread at rest (% of a core) |")
-print("| --- | --- | --- | --- | --- | --- | --- |")
+print("| program | window mapped (ms) | first frame (ms) | resident memory (MB) | CPU awake (% of a core) | CPU at rest (% of a core) | audio thread at rest (% of a core) | GL rasterizer threads at rest (% of a core) |")
+print("| --- | --- | --- | --- | --- | --- | --- | --- |")
 for name, rs in runs.items():
     drawn = [r for r in rs if r["first_frame_ms"] >= 0] or rs
     audio = [r["idle_audio_cpu_percent"] for r in rs if r.get("idle_audio_cpu_percent", -1) >= 0]
-    print("| %s | %.0f | %.0f | %.0f | %.1f | %.1f | %s |" % (name, min(r["window_ms"] for r in drawn),
+    gl = [r["idle_gl_cpu_percent"] for r in rs if r.get("idle_gl_cpu_percent", -1) >= 0]
+    print("| %s | %.0f | %.0f | %.0f | %.1f | %.1f | %s | %s |" % (name, min(r["window_ms"] for r in drawn),
           min(r["first_frame_ms"] for r in drawn), statistics.median(r["rss_mb"] for r in rs),
           statistics.median(r["awake_cpu_percent"] for r in rs),
           statistics.median(r["idle_cpu_percent"] for r in rs),
-          "%.2f" % statistics.median(audio) if audio else ""))
+          "%.2f" % statistics.median(audio) if audio else "",
+          "%.2f" % statistics.median(gl) if gl else ""))
 '

@@ -223,9 +223,10 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
     EXPECT_TRUE(f.scene->currentPopups.empty());
     EXPECT_TRUE(f.scene->currentPanels.empty());
     Engine::Handle<Engine::GameObject> handle(popupObject);
-    EXPECT_TRUE(handle);  // its closing animation still plays
+    EXPECT_TRUE(handle && handle->activeInHierarchy());  // its closing animation still plays
     f.Advance(0.6f);
-    EXPECT_FALSE(handle);
+    ASSERT_TRUE(handle);
+    EXPECT_FALSE(handle->activeInHierarchy()) << "hidden, kept for the next time";
 }
 
 // Six lesson swaps, one per row, and the vaccine on the last row.

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/popups/RegenLevelPopup.h"
 
 namespace {
 
 using Korvane::Core::BaseScene;
 using Korvane::Core::Popup;
+using Engine::GameObject;
 
 class PopupStack : public ::testing::Test {
 protected:
@@ -123,6 +128,64 @@ TEST_F(PopupStack, WithoutAnAnimatorThePopupGoesAtOnce) {
     world->AdvanceFrames(1);
     EXPECT_FALSE(plain);
     EXPECT_TRUE(scene->currentPopups.empty());
+}
+
+// The board's "Regenerating level..." notice is built once per scene: shown again, it
+// plays frame for frame as the first time did (up, scale, fade, taps, text, above its
+// panel, closed after 3 s). One asked for while the kept one still shows is built
+// anew and goes once closed, as every notice did before.
+TEST_F(PopupStack, TheRegenerationNoticeIsBuiltOnceAndShowsAgainAsTheFirstTime) {
+    namespace Popups = Korvane::Game::Popups;
+    Popups::RegisterRegenLevelPopupTemplate(*world);
+    GameObject& canvas = scene->canvas->gameObject();
+    const auto show = [&](Engine::Handle<GameObject>& popup) {
+        std::vector<std::string> frames;
+        scene->OpenPopup<Popup>(Popups::RegenLevelPopupPath, {}, true);
+        for (int i = 0; i < 300; ++i) {  // five seconds
+            world->Step(1.f / 60);
+            if (!popup && !scene->currentPopups.empty()) popup = Top();
+            std::string frame = std::to_string(scene->currentPopups.size()) + " popups, " +
+                                std::to_string(scene->currentPanels.size()) + " panels";
+            if (GameObject* p = popup.Get(); p && p->activeInHierarchy()) {
+                const auto* group = p->GetComponent<Engine::CanvasGroup>();
+                const auto& siblings = canvas.children();
+                const auto at = [&](const GameObject* o) { return std::find(siblings.begin(), siblings.end(), o); };
+                const GameObject* panel = scene->currentPanels.empty() ? nullptr : scene->currentPanels.back().Get();
+                char pose[96];
+                std::snprintf(pose, sizeof pose, ": scale %.5f alpha %.5f taps %d ", p->transform.localScale.x,
+                              group->alpha, int(group->interactable && group->blocksRaycasts));
+                frame += pose + p->GetComponentInChildren<Engine::Text>()->text;
+                if (panel && at(p) < at(panel)) frame += " under its panel";
+            }
+            frames.push_back(frame);
+        }
+        return frames;
+    };
+    Engine::Handle<GameObject> first, second;
+    const auto once = show(first);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->activeSelf()) << "hidden, not gone";
+    EXPECT_EQ(once[60], "1 popups, 1 panels: scale 1.00000 alpha 1.00000 taps 1 Regenerating level...");
+    EXPECT_EQ(once.back(), "0 popups, 0 panels");
+    EXPECT_EQ(show(second), once);
+    EXPECT_EQ(second.Get(), first.Get()) << "the same popup, not another built";
+    EXPECT_EQ(canvas.children().size(), 1u) << "the kept popup alone";
+
+    // Two at once: the second is its own and goes.
+    scene->OpenPopup<Popup>(Popups::RegenLevelPopupPath, {}, true);
+    world->AdvanceFrames(60);
+    scene->OpenPopup<Popup>(Popups::RegenLevelPopupPath, {}, true);
+    world->AdvanceFrames(60);
+    ASSERT_EQ(scene->currentPopups.size(), 2u);
+    EXPECT_EQ(scene->currentPopups[0].Get(), first.Get());
+    const Engine::Handle<GameObject> other = scene->currentPopups[1];
+    EXPECT_NE(other.Get(), first.Get());
+    world->AdvanceFrames(300);
+    EXPECT_FALSE(other);
+    EXPECT_EQ(canvas.children().size(), 1u);
+    Engine::Handle<GameObject> third;
+    EXPECT_EQ(show(third), once) << "and the kept one shows again as ever";
+    EXPECT_EQ(third.Get(), first.Get());
 }
 
 }  // namespace
