@@ -82,6 +82,7 @@ Engine::GameObject* BuildLevelGoalsPopup(Engine::World& world) {
     AddImage(bigStar.gameObject(), Names::kStarFilled).preserveAspect = true;
     Label(world, "Reach", only, "Reach", 50, kSoftInk, {0, -80}, {600, 70});
     popup.scoreGoalOnlyItemText = &Label(world, "ScoreGoalOnlyItemText", only, "", 96, kInk, {0, -160}, {600, 110});
+    popup.scoreGoalOnlyItem = &only;
     only.SetActive(false);
     scoreGroup.SetActive(false);
     return &root;

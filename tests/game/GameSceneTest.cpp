@@ -82,6 +82,25 @@ TEST(LevelFlow, TheGoalsPopupShowsForItsTimeAndOnlyThenTheBoardTakesMoves) {
     EXPECT_EQ(s.board->currentLimit, 1);
 }
 
+// A level whose only goal is a score shows that score alone, large; beside other goals
+// it goes in the row under them.
+TEST(LevelFlow, TheGoalsPopupShowsTheScoreToReach) {
+    Scene s(TwoMoveLevel(1000), false);
+    s.world->AdvanceFrames(3);
+    ASSERT_FALSE(s.scene->currentPopups.empty());
+    auto* popup = s.scene->currentPopups.back()->GetComponent<Popups::LevelGoalsPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->scoreGoalOnlyItem, nullptr);
+    EXPECT_TRUE(popup->scoreGoalOnlyItem->activeInHierarchy());
+    EXPECT_EQ(popup->scoreGoalOnlyItemText->text, "1000");
+    EXPECT_FALSE(popup->scoreGoalGroup->activeInHierarchy());
+
+    popup->SetGoals({ScoreGoal(800), std::make_shared<Common::DestroyAllChocolateGoal>()});
+    EXPECT_FALSE(popup->scoreGoalOnlyItem->activeInHierarchy());
+    EXPECT_TRUE(popup->scoreGoalGroup->activeInHierarchy());
+    EXPECT_EQ(popup->scoreGoalAmountText->text, "800");
+}
+
 TEST(LevelFlow, EachWayALevelEnds) {
     struct Case {
         const char* name;
