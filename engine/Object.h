@@ -149,7 +149,7 @@ private:
     unsigned listed_ = 0;           // per-frame hook lists of the world it is in
     unsigned placed_ = 0;           // hook lists that hold it (it may have left since)
     bool updateWanted_ = true;
-    std::uint64_t order_ = 0;       // place in the hook lists: root, then object creation
+    std::uint64_t order_ = 0;       // place in the hook lists: root, then object creation (kept as it moves)
     std::uint32_t seq_ = 0;         // creation order among components
 };
 

@@ -144,7 +144,6 @@ void World::ChangeHookLists(Component& c, unsigned wanted) {
         if (want) {
             c.listed_ |= bit;
             if (c.placed_ & bit) continue;  // left since the last merge, still in place
-            c.order_ = OrderOf(c);
             c.placed_ |= bit;
             list.joining.push_back(&c);
         } else {
@@ -219,11 +218,10 @@ void World::NotifyReparented(GameObject& object) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto& c : o->components_)
-            if (c->placed_) {
-                c->order_ = OrderOf(*c);
-                moved = true;
-            }
+        for (auto& c : o->components_) {
+            c->order_ = OrderOf(*c);
+            moved = moved || c->placed_;
+        }
         for (GameObject* child : o->children_) stack.push_back(child);
     }
     if (moved)
@@ -409,6 +407,7 @@ void World::Refresh(Component& c) {
 void World::NotifyAdded(Component& component) {
     ++impl_->activity;
     component.seq_ = impl_->nextSeq++;
+    component.order_ = OrderOf(component);
     CountHooks(component, +1);
     if (impl_->constructionDepth > 0)
         impl_->deferredHooks.emplace_back(&component);

@@ -49,6 +49,11 @@ int CollectCollectableGoal::Collected(const GameState& state) const {
 // The goal display sets `completed` once it sees no chocolate left; the state is not read here.
 std::string DestroyAllChocolateGoal::ToString() const { return "Destroy all chocolate"; }
 bool DestroyAllChocolateGoal::IsComplete(const GameState& /*state*/) const { return completed; }
+bool DestroyAllChocolateGoal::MarkMet(const GameState& state) {
+    if (completed || !state.destroyedAllChocolates) return false;
+    completed = true;
+    return true;
+}
 
 bool GoalsMet(const Level& level, const GameState& state) {
     for (const auto& goal : level.goals)

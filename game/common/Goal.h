@@ -20,6 +20,9 @@ public:
     virtual bool IsComplete(const GameState& /*state*/) const { return false; }
     // How many of what it counts are collected so far; 0 for a goal without a count.
     virtual int Collected(const GameState& /*state*/) const { return 0; }
+    // For a goal met once by what the board reports (all the chocolate gone): takes the
+    // state's word and answers whether that met the goal just now.
+    virtual bool MarkMet(const GameState& /*state*/) { return false; }
     virtual std::shared_ptr<Goal> Clone() const { return std::make_shared<Goal>(*this); }
 };
 
@@ -76,6 +79,7 @@ public:
     bool completed = false;
     std::string ToString() const override;
     bool IsComplete(const GameState& state) const override;
+    bool MarkMet(const GameState& state) override;
     std::shared_ptr<Goal> Clone() const override { return std::make_shared<DestroyAllChocolateGoal>(*this); }
 };
 

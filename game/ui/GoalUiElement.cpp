@@ -94,15 +94,11 @@ void GoalUiElement::Fill(const Common::Goal& goal) {
 
 void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     using namespace Common;
-    // Every explosion lands here: the goal's kind is asked only when the chocolate is gone.
-    if (state.destroyedAllChocolates)
-        if (auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(currentGoal.get());
-            chocolate && !chocolate->completed) {
-            chocolate->completed = true;
-            SetCompletedTick(true);
-            Core::SoundManager::Play("ReachedGoal");
-            return;
-        }
+    if (state.destroyedAllChocolates && currentGoal && currentGoal->MarkMet(state)) {
+        SetCompletedTick(true);
+        Core::SoundManager::Play("ReachedGoal");
+        return;
+    }
     if (currentAmount == targetAmount) return;
     const int n = currentGoal ? currentGoal->Collected(state) : 0;
     if (n == currentAmount) return;
