@@ -265,7 +265,7 @@ int RecordingAudioDevice::StartVoice(const AudioClip&, const VoiceSettings& sett
 void RecordingAudioDevice::StopVoice(int voice) { std::erase(voices_, voice); }
 
 RecordingAudioDevice::RecordingAudioDevice() : played_(kPlayedKept) {
-    voices_.reserve(64);
+    voices_.reserve(kVoicesKept);
     names_.reserve(64);
 }
 

@@ -97,8 +97,11 @@ struct VoiceSettings {
 class AudioDevice {
 public:
     static constexpr int kMaxVoicesPerClip = 4;
+    static constexpr std::size_t kVoicesKept = 32 * kMaxVoicesPerClip;
 
-    AudioDevice() { voices_.reserve(64); }  // a level's voices at once, made with the device
+    // A level's voices at once, made with the device: at most kMaxVoicesPerClip of each of the
+    // game's few dozen clips (a world that presents nothing lets each sound until it gives way).
+    AudioDevice() { voices_.reserve(kVoicesKept); }
     virtual ~AudioDevice() = default;
     // `frame` is the world's frame count: starts of the same clip (same loop and pitch)
     // in one frame join one voice. A negative frame never joins.

@@ -10,18 +10,14 @@ namespace {
 
 TweenRunner& Runner() { return World::Current().tweens(); }
 
-TweenBuilder Make(TweenData data) {
-    World& world = World::Current();
-    return TweenBuilder(world, world.tweens().Add(std::move(data)));
-}
-
 TweenBuilder ObjectTween(GameObject& object, TweenData::Kind kind, Vec3 to, float seconds) {
-    TweenData data;
+    World& world = World::Current();
+    TweenData& data = world.tweens().New();
     data.kind = kind;
     data.target = &object;
     data.to = to;
     data.duration = seconds;
-    return Make(std::move(data));
+    return TweenBuilder(world, data.id);
 }
 
 }  // namespace
@@ -63,13 +59,14 @@ TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds) {
 }
 
 TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdate) {
-    TweenData data;
+    World& world = World::Current();
+    TweenData& data = world.tweens().New();
     data.kind = TweenData::Kind::Value;
     data.fromValue = from;
     data.toValue = to;
     data.duration = seconds;
     data.apply = std::move(onUpdate);
-    return Make(std::move(data));
+    return TweenBuilder(world, data.id);
 }
 
 void CancelTween(TweenId id) {
@@ -101,11 +98,11 @@ Sequence& Sequence::Call(TweenCallback cb) {
 }
 
 TweenId Sequence::Start() {
-    TweenData data;
+    TweenData& data = Runner().New();
     data.kind = TweenData::Kind::Sequence;
     data.steps = std::move(steps_);
     steps_.clear();
-    return Runner().Add(std::move(data));
+    return data.id;
 }
 
 }  // namespace Engine

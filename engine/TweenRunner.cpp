@@ -39,18 +39,20 @@ float Evaluate(Ease ease, float t) {
     return ease == Ease::InQuad ? t * t : t;
 }
 
-TweenId TweenRunner::Add(TweenData tween) {
-    tween.id = nextId_++;
-    tween.createdFrame = world_.time().frameCount;
+TweenData& TweenRunner::New() {
+    // Spares were reset when they were recycled.
     if (spare_.empty()) {
-        tweens_.push_back(std::make_unique<TweenData>(std::move(tween)));
+        tweens_.push_back(std::make_unique<TweenData>());
     } else {
-        *spare_.back() = std::move(tween);
         tweens_.push_back(std::move(spare_.back()));
         spare_.pop_back();
     }
-    return tweens_.back()->id;
+    TweenData& tween = *tweens_.back();
+    tween.id = nextId_++;
+    tween.createdFrame = world_.time().frameCount;
+    return tween;
 }
+
 
 void TweenRunner::Reserve(std::size_t count) {
     tweens_.reserve(count);

@@ -37,7 +37,8 @@ class TweenRunner {
 public:
     explicit TweenRunner(World& world) : world_(world) {}
 
-    TweenId Add(TweenData tween);
+    // A new tween, as default-made, with its id, for the caller to fill in place.
+    TweenData& New();
     TweenData* Find(TweenId id);  // live tweens only
     void Cancel(TweenId id);
     void CancelAll(const GameObject& object);  // tweens moving or linked to it
