@@ -1,6 +1,8 @@
 // Hook order, activation, deferred destroy and weak handles.
+#include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 #include "EngineFixture.h"
 
@@ -140,6 +142,121 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
     p.SetEnabled(true);
     world.AdvanceFrames(1);
     EXPECT_EQ(p.updates, 2);
+}
+
+// Changes made by a hook while a pass runs take effect as if the pass had walked the
+// list as it stood when it began: one switched off and on again still runs, one switched
+// off does not, one switched on waits for the next pass (here the same frame's LateUpdate).
+TEST_F(LifecycleTest, HookListChangesDuringAPassCountFromTheNextPass) {
+    struct Director : Component {
+        Probe *b = nullptr, *c = nullptr, *d = nullptr;
+        bool act = false;
+        void Update() override {
+            if (!act) return;
+            act = false;
+            b->SetEnabled(false);
+            b->SetEnabled(true);
+            c->SetEnabled(false);
+            d->SetEnabled(true);
+        }
+    };
+    auto& director = world.CreateObject("director").AddComponent<Director>();  // first in the lists
+    AddProbe(world.CreateObject("a"), "a");
+    director.b = &AddProbe(world.CreateObject("b"), "b");
+    director.c = &AddProbe(world.CreateObject("c"), "c");
+    director.d = &AddProbe(world.CreateObject("d"), "d");
+    world.AdvanceFrames(1);
+    director.d->SetEnabled(false);
+    director.act = true;
+    events.clear();
+    world.AdvanceFrames(1);
+    EXPECT_EQ(events, (V{"b.OnDisable", "b.OnEnable", "c.OnDisable", "d.OnEnable", "a.Update", "b.Update",
+                         "a.LateUpdate", "b.LateUpdate", "d.LateUpdate"}));
+    events.clear();
+    world.AdvanceFrames(1);
+    EXPECT_EQ(events,
+              (V{"a.Update", "b.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "d.LateUpdate"}));
+}
+
+// Pieces come and go by the hundred: whatever is switched, moved, made or destroyed
+// between frames, Update runs for exactly the components that may run, in root order
+// (the order objects became roots), then the order objects and components were made.
+TEST_F(LifecycleTest, UpdateOrderFollowsRootsThenCreationThroughChurn) {
+    struct Entry {
+        Probe* probe;
+        int object, component;  // creation order
+    };
+    std::vector<GameObject*> roots;  // in the order they became roots
+    std::vector<GameObject*> leaves;
+    std::vector<Entry> entries;
+    int objects = 0, components = 0;
+    const auto addProbe = [&](GameObject& o) {
+        entries.push_back({&AddProbe(o, std::to_string(components)), objects, components});
+        ++components;
+    };
+    const auto addLeaf = [&](GameObject* root) {
+        leaves.push_back(&world.CreateObject("leaf", root));
+        ++objects;
+        addProbe(*leaves.back());
+        if (objects % 3 == 0) addProbe(*leaves.back());
+    };
+    for (int r = 0; r < 3; ++r) roots.push_back(&world.CreateObject("root"));
+    for (int i = 0; i < 24; ++i) addLeaf(roots[std::size_t(i % 3)]);
+    // A root's place is where it stands in `roots`.
+    const auto rootPlace = [&](const GameObject* o) {
+        while (o->parent()) o = o->parent();
+        return int(std::find(roots.begin(), roots.end(), o) - roots.begin());
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    for (int round = 0; round < 300; ++round) {
+        for (int op = int(pick(4)); op >= 0; --op) {
+            GameObject* leaf = leaves[pick(leaves.size())];
+            switch (pick(6)) {
+            case 0:
+                leaf->SetActive(!leaf->activeSelf());
+                break;
+            case 1: {
+                Probe* p = entries[pick(entries.size())].probe;
+                p->SetEnabled(!p->enabled());
+                break;
+            }
+            case 2:
+                leaf->SetParent(roots[pick(3)]);
+                break;
+            case 3:
+                if (!leaf->parent()) break;
+                leaf->SetParent(nullptr);  // a root of its own, after every other
+                std::erase(roots, leaf);
+                roots.push_back(leaf);
+                break;
+            case 4:
+                addLeaf(roots[pick(3)]);
+                break;
+            case 5:
+                if (leaves.size() < 8) break;
+                world.Destroy(*leaf);
+                std::erase(leaves, leaf);
+                std::erase_if(entries, [leaf](const Entry& e) { return &e.probe->gameObject() == leaf; });
+                break;
+            }
+        }
+        std::vector<const Entry*> expected;
+        for (const Entry& e : entries)
+            if (e.probe->enabled() && e.probe->gameObject().activeInHierarchy()) expected.push_back(&e);
+        std::sort(expected.begin(), expected.end(), [&](const Entry* a, const Entry* b) {
+            const auto key = [&](const Entry* e) {
+                return std::tuple(rootPlace(&e->probe->gameObject()), e->object, e->component);
+            };
+            return key(a) < key(b);
+        });
+        V wanted;
+        for (const Entry* e : expected) wanted.push_back(e->probe->id + ".Update");
+        events.clear();
+        world.AdvanceFrames(1);
+        std::erase_if(events, [](const std::string& e) { return !e.ends_with(".Update"); });
+        ASSERT_EQ(events, wanted) << "round " << round;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadEmpty) {
