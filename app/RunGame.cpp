@@ -71,7 +71,7 @@ void OpenWindow(Engine::SdlBackend& window, Engine::World& world) {
     window.DrawAhead(world);
     world.AdvanceFrames(1);
     window.DrawAhead(world);
-    window.Open();
+    window.Open(&world);
 }
 
 namespace {

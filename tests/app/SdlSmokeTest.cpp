@@ -609,6 +609,48 @@ TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
     EXPECT_TRUE(Near(Png(path.string()).At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
 }
 
+// Opened with the world to show: its frame is drawn in software while the GL driver
+// loads and shown at once; OpenGL then draws the next frames from the same pictures,
+// none drawn again, and they look the same.
+TEST(SdlOpenLater, TheFrameShownWhileOpenGlLoadsHandsItsPicturesOver) {
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SdlBackend backend(kWidth, kHeight, "early", SdlBackend::OpenLater{});
+    WorldOptions options;
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    World world(options, &backend);
+    std::atomic<int> draws = 0;
+    ImageSource counted = Solid();
+    counted.draw = [&draws, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
+    world.images().Register("counted", counted);
+    GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform.localPosition = {0, 0, -10};
+    camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
+    auto& sprite = world.CreateObject("piece").AddComponent<SpriteRenderer>();
+    sprite.sprite = "counted";
+    sprite.size = {4, 4};
+    sprite.color = Color::Rgb(0x00FF00);
+
+    world.Step(1.f / 60);
+    backend.DrawAhead(world);
+    try {
+        backend.Open(&world);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no SDL renderer here: " << e.what();
+    }
+    EXPECT_EQ(draws, 1);
+    world.Step(1.f / 60);
+    world.Step(1.f / 60);
+    EXPECT_EQ(draws, 1) << "the renderer that draws on takes the first frame's pixels";
+    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-early.png";
+    ASSERT_TRUE(backend.SaveScreenshot(world, path.string()));
+    const Png png(path.string());
+    EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
+    EXPECT_TRUE(Near(png.At(5, 5), {0x10, 0x20, 0x30}));
+}
+
 TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     std::unique_ptr<SdlBackend> backend;

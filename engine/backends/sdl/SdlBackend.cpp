@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <dlfcn.h>
+#include <imgui.h>
 #include <limits.h>
 
 #include <algorithm>
@@ -20,6 +21,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
+
+#if MM_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace Engine {
@@ -234,7 +241,91 @@ void SdlBackend::DrawAhead(World& world) {
     impl_->early->DrawAhead(world);
 }
 
-void SdlBackend::Open() {
+namespace {
+
+// Video drivers on which the first frame goes through the window's surface while the GL
+// driver loads: X11 (where that frame is the player's first sight) and the offscreen
+// one the tests and the start-up benchmark use.
+bool ShowsFirstFrameEarly() {
+    const char* video = SDL_GetCurrentVideoDriver();
+    return video && (SDL_strcmp(video, "x11") == 0 || SDL_strcmp(video, "offscreen") == 0);
+}
+
+// The first frame drawn by SDL's software renderer into a picture of the window's size.
+struct EarlyFrame {
+    SDL_Surface* pixels = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+
+    ~EarlyFrame() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (pixels) SDL_FreeSurface(pixels);
+    }
+    bool Draw(World& world, SdlPainter& ahead, int width, int height) {
+        pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (pixels) renderer = SDL_CreateSoftwareRenderer(pixels);
+        if (!renderer) return false;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        painter = std::make_unique<SdlPainter>(renderer);
+        painter->KeepPixels();  // the GL renderer makes its textures from them
+        painter->AdoptDrawnAhead(ahead);
+        painter->Draw(world, true);
+        SDL_RenderFlush(renderer);
+        return true;
+    }
+    // Into the window, which must have been made for OpenGL (a plain one would be made
+    // again by the GL renderer, and the frame lost).
+    void Show(SDL_Window* window) const {
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
+        if (ShowOnX(window)) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        if (SDL_BlitSurface(pixels, nullptr, surface, nullptr) == 0) SDL_UpdateWindowSurface(window);
+    }
+    // Put into an X window as it is: SDL's window surface would keep a copy of the
+    // screen's size (in X's shared memory) for as long as the window lives.
+    bool ShowOnX(SDL_Window* window) const {
+#if MM_HAVE_X11
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+        Display* display = wm.info.x11.display;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, wm.info.x11.window, &attributes)) return false;
+        const Visual* visual = attributes.visual;
+        // ARGB8888 is the visual's own layout on a 24- or 32-bit true-colour screen.
+        if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
+            visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+            return false;
+        XImage* image = XCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
+                                     static_cast<char*>(pixels->pixels), unsigned(pixels->w),
+                                     unsigned(pixels->h), 32, pixels->pitch);
+        if (!image) return false;
+        if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+            image->data = nullptr;  // the pixels stay the surface's
+            XDestroyImage(image);
+            return false;
+        }
+        GC context = XCreateGC(display, wm.info.x11.window, 0, nullptr);  // of the window's depth
+        XPutImage(display, wm.info.x11.window, context, image, 0, 0, 0, 0, unsigned(pixels->w),
+                  unsigned(pixels->h));
+        XFreeGC(display, context);
+        XFlush(display);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return true;
+#else
+        (void)window;
+        return false;
+#endif
+    }
+};
+
+}  // namespace
+
+void SdlBackend::Open(World* shown) {
     Impl& s = *impl_;
     if (s.renderer) return;
     // Started once the first frame's pictures are being drawn: the loader's lock, held
@@ -261,14 +352,39 @@ void SdlBackend::Open() {
     // SDL would back the software renderer's window surface with a GL texture of its own
     // too (unless the player says otherwise with SDL_FRAMEBUFFER_ACCELERATION).
     if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // An OpenGL window loads the GL driver and starts it before it is made (60 ms or
+    // more with Mesa's software GL); meanwhile the first frame is drawn in software, and
+    // shown once the window is there, so that the player does not wait for GL and its
+    // first frame as well. Not with the developer overlay up: its font would be the
+    // software renderer's.
+    EarlyFrame early;
+    bool drewEarly = false;
+    int loaded = -1;  // SDL_GL_LoadLibrary's answer, when asked here
+    if (shown && s.early && !software && ShowsFirstFrameEarly()) {
+        const ImDrawData* overlay = shown->immediateUi().DrawData();
+        if (!overlay || overlay->CmdListsCount == 0) {
+            // SDL's video (its X connection) belongs to this worker until it is joined:
+            // the software renderer touches none of it.
+            std::thread gl([&loaded] {
+                [[maybe_unused]] const DriverAllocations glDriver;
+                loaded = SDL_GL_LoadLibrary(nullptr);
+            });
+            drewEarly = early.Draw(*shown, *s.early, width, height);
+            if (drewEarly) s.early.reset();
+            gl.join();
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        }
+    }
     s.JoinPreload();  // SDL would wait for the loader's lock as long
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
         s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
         if (s.window) break;
     }
+    if (loaded == 0) SDL_GL_UnloadLibrary();  // the window holds the driver from here
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, std::min(width, 180), std::min(height, 320));
+    if (drewEarly) early.Show(s.window);
 
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -282,6 +398,7 @@ void SdlBackend::Open() {
     s.painter = std::make_unique<SdlPainter>(s.renderer);
     s.FindPartialPresent();
     s.painter->SetCanPresentPart(s.copySubBuffer != nullptr);
+    if (drewEarly) s.painter->AdoptDrawnAhead(*early.painter);
     if (s.early) {
         s.painter->AdoptDrawnAhead(*s.early);
         s.early.reset();

@@ -23,8 +23,11 @@ public:
     // opens its device when first played.
     struct OpenLater {};
     SdlBackend(int width, int height, std::string title, OpenLater);
-    // Throws std::runtime_error as the constructor does; once open, does nothing.
-    void Open();
+    // Throws std::runtime_error as the constructor does; once open, does nothing. Given
+    // the world, its frame is shown as soon as the window is there: while the OpenGL
+    // driver loads, that frame is drawn with SDL's software renderer and shown in the
+    // window, and OpenGL draws from the next frame on.
+    void Open(World* shown = nullptr);
     void DrawAhead(World& world);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

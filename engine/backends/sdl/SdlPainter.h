@@ -42,6 +42,9 @@ public:
     // painter that will draw that frame.
     void DrawAhead(World& world);
     void AdoptDrawnAhead(SdlPainter& early) { images_.Adopt(early.images_); }
+    // Keeps the pixels of the pictures it draws, for a painter on another renderer to
+    // adopt (AdoptDrawnAhead) without drawing them again.
+    void KeepPixels() { images_.KeepPixels(); }
     std::size_t cachedImages() const { return images_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
     // Pixels drawn again by the last Draw that drew (the whole screen, or what changed).

@@ -130,17 +130,18 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
     if (auto it = ahead_.find(key); it != ahead_.end()) {
         Bitmap bitmap = it->second.get();
         ahead_.erase(it);
-        return Add(std::move(key), bitmap);
+        return Add(std::move(key), std::move(bitmap));
     }
     return Add(std::move(key), DrawForTexture(*source, width, height));
 }
 
-SDL_Texture* ImageCache::Add(Key key, const Bitmap& bitmap) {
+SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap) {
     Entry entry{nullptr, now_};
     if (bitmap.width > 0 && bitmap.height > 0 &&
-        bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4)
+        bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4) {
         entry.texture = Upload(bitmap);
-    else if (warned_.insert(std::get<0>(key)).second)
+        if (keepPixels_) keptPixels_.insert_or_assign(key, std::move(bitmap));
+    } else if (warned_.insert(std::get<0>(key)).second)
         LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
     return entries_.emplace(std::move(key), entry).first->second.texture;
 }
@@ -190,6 +191,15 @@ void ImageCache::Adopt(ImageCache& early) {
     }
     for (auto& [key, drawing] : early.ahead_) ahead_.emplace(key, std::move(drawing));
     early.ahead_.clear();
+    // Pictures the other renderer has made textures of: ready as if drawn ahead, so the
+    // next frame makes them here, and their pixels go once uploaded.
+    for (auto& [key, bitmap] : early.keptPixels_) {
+        if (entries_.contains(key) || ahead_.contains(key)) continue;
+        std::promise<Bitmap> ready;
+        ready.set_value(std::move(bitmap));
+        ahead_.emplace(key, ready.get_future());
+    }
+    early.keptPixels_.clear();
 }
 
 SDL_Texture* ImageCache::Dot() {

@@ -44,6 +44,9 @@ public:
     // will make the textures.
     void DrawAhead(const ImageRegistry& images);
     void Adopt(ImageCache& early);
+    // Keeps the pixels of every texture it makes, so that a cache on another renderer
+    // can Adopt them and make its own textures without drawing the pictures again.
+    void KeepPixels() { keepPixels_ = true; }
     std::size_t drawingAhead() const { return ahead_.size(); }
     // A soft white dot, for particles whose picture is not registered.
     SDL_Texture* Dot();
@@ -62,7 +65,7 @@ private:
     };
     using Key = std::tuple<std::string, int, int>;
     SDL_Texture* Upload(const Bitmap& bitmap);
-    SDL_Texture* Add(Key key, const Bitmap& bitmap);
+    SDL_Texture* Add(Key key, Bitmap bitmap);
     void Clear();
 
     SDL_Renderer* renderer_;
@@ -78,6 +81,8 @@ private:
     bool collecting_ = false;
     std::vector<Key> missing_;  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
+    bool keepPixels_ = false;
+    std::map<Key, Bitmap> keptPixels_;
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
