@@ -5,10 +5,12 @@
 #include <dlfcn.h>
 #include <imgui.h>
 #include <limits.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -69,6 +71,26 @@ void PreloadOpenGl() {
     }
     if (!dri.empty()) dlopen((dri + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);  // as Mesa opens it
     (void)gl;
+}
+
+// SDL's video asks D-Bus for the session bus (input methods, the screen saver). With no
+// bus named and none at the usual place, D-Bus on X11 forks the game to run dbus-launch;
+// where that is not installed either, the fork is all it achieves, so it is told at once
+// that there is no bus.
+void SkipSessionBusLaunchThatCannotWork() {
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus) return;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+        return;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "";
+    while (!dirs.empty()) {
+        const std::string_view dir = dirs.substr(0, dirs.find(':'));
+        if (!dir.empty() && access((std::string(dir) + "/dbus-launch").c_str(), X_OK) == 0) return;
+        dirs.remove_prefix(std::min(dirs.size(), dir.size() + 1));
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 }  // namespace
@@ -338,6 +360,7 @@ void SdlBackend::Open(World* shown) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SkipSessionBusLaunchThatCannotWork();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
     s.videoStarted = true;
