@@ -640,7 +640,10 @@ TEST(SdlOpenLater, TheFrameShownWhileOpenGlLoadsHandsItsPicturesOver) {
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no SDL renderer here: " << e.what();
     }
-    EXPECT_EQ(draws, 1);
+    // The dummy driver (the leak-checked build's) has no OpenGL to wait for.
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
+        EXPECT_EQ(draws, 1) << "drawn for the frame shown";
+    }
     world.Step(1.f / 60);
     world.Step(1.f / 60);
     EXPECT_EQ(draws, 1) << "the renderer that draws on takes the first frame's pixels";
