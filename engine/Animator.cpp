@@ -48,7 +48,16 @@ void Animator::AddTransition(const std::string& trigger, const std::string& to) 
             return;
         }
     transitions_.push_back({trigger, to, -1});
-    pendingTriggers_.reserve(transitions_.size() + 4);  // a frame's triggers wait without allocating
+    // A frame's triggers wait without allocating.
+    if (pendingTriggers_.capacity() < transitions_.size() + 4)
+        pendingTriggers_.reserve(2 * transitions_.size() + 4);
+}
+
+void Animator::Reserve(std::size_t states, std::size_t transitions) {
+    states_.reserve(states);
+    next_.reserve(states);
+    transitions_.reserve(transitions);
+    pendingTriggers_.reserve(transitions + 4);
 }
 
 void Animator::SetDefaultState(const std::string& name) { default_ = name; }

@@ -40,6 +40,8 @@ public:
     void AddState(State state);
     // From any state, trigger goes to state `to`.
     void AddTransition(const std::string& trigger, const std::string& to);
+    // Room for as many states and transitions, for builders that make many animators alike.
+    void Reserve(std::size_t states, std::size_t transitions);
     void SetDefaultState(const std::string& name);
 
     // Triggers are consumed on the animator's next update; unknown ones are ignored.

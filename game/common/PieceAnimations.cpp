@@ -73,6 +73,7 @@ Engine::GameObject& AddPieceGlow(Engine::GameObject& piece) {
 
 void AddPieceAnimations(Engine::Animator& animator) {
     using State = Engine::Animator::State;
+    animator.Reserve(8, std::size(kTriggers));  // the states below and their triggers
     auto parts = std::make_shared<Parts>();
     // A world that presents nothing sees no pose: the same states, as long, after the
     // same triggers, without them.
