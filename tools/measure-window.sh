@@ -12,12 +12,13 @@
 #   title    the title screen of a returning player (today's bonus collected)
 #   lives    the same with a life missing: the time to the next one counts down
 #   map      the level map, reached with the title's Play button
+#   lives-map  the same with a life missing, its countdown ticking
 #   level    level 2 in play (a move limit; the hint shows after 5 s)
 #   timed    level 11 in play (60 seconds on the clock, ticking)
 #   software the first start again, with the software renderer a player may choose
 #            (SDL_RENDER_DRIVER=software: no GL driver loaded; not in the default list)
 # Usage: tools/measure-window.sh [build dir, default build/release] [rounds, default 3]
-#        [screens, default "first title lives map level timed"] [a second build dir]
+#        [screens, default "first title lives map lives-map level timed"] [a second build dir]
 #        [the second build's screens, default "first"]
 # A second build (of an older revision, say) is measured in the same run, on its first
 # start unless other screens are named, as "monster-match before (first)".
@@ -27,7 +28,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 rounds=${2:-3}
-screens=${3:-first title lives map level timed}
+screens=${3:-first title lives map lives-map level timed}
 before=${4:-}
 before_screens=${5:-first}
 cmake --build "$build" --target monster-match window-probe >/dev/null
@@ -65,11 +66,14 @@ measure() {
     local label=$1 game=$2 screen=$3 round store command
     for round in $(seq "$rounds"); do
         store="$scratch/store-$screen-$round.sqlite"
-        if [ "$screen" = lives ]; then cp "$scratch/missing.sqlite" "$store"; else cp "$scratch/returning.sqlite" "$store"; fi
+        case $screen in
+            lives*) cp "$scratch/missing.sqlite" "$store" ;;
+            *) cp "$scratch/returning.sqlite" "$store" ;;
+        esac
         case $screen in
             first) command="$game $common --store :memory:" ;;
             title | lives) command="$game $common --store $store" ;;
-            map) command="$game script $scratch/map.txt --window $common --store $store" ;;
+            map | lives-map) command="$game script $scratch/map.txt --window $common --store $store" ;;
             level) command="$game $common --store $store --level 2" ;;
             timed) command="$game $common --store $store --level 11" ;;
             software) command="env SDL_RENDER_DRIVER=software $game $common --store :memory:" ;;
