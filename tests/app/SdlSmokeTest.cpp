@@ -298,6 +298,7 @@ protected:
         if (kLeakChecked) return;  // the GL driver keeps allocations the leak checker cannot name
         xvfb_ = StartXvfb(display_);
         if (xvfb_ <= 0) return;
+        if (const char* display = std::getenv("DISPLAY")) oldDisplay_ = display;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -307,6 +308,12 @@ protected:
         if (xvfb_ <= 0) return;
         kill(xvfb_, SIGTERM);
         waitpid(xvfb_, nullptr, 0);
+        // The suites after this one in the same run draw offscreen again.
+        setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
+        if (oldDisplay_.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", oldDisplay_.c_str(), 1);
     }
     void SetUp() override {
         if (xvfb_ <= 0) GTEST_SKIP() << "no Xvfb here (or a leak-checked build)";
@@ -341,7 +348,7 @@ protected:
     }
 
     static inline pid_t xvfb_ = -1;
-    static inline std::string display_;
+    static inline std::string display_, oldDisplay_;
 };
 
 TEST_F(SdlSmokeOnX, ATickShownAloneLeavesTheWindowShowingTheWholePicture) {
