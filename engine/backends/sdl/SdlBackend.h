@@ -1,6 +1,7 @@
 // The SDL2 backend: a resizable portrait window drawn with SDL_Renderer (accelerated
-// when possible, software otherwise), SDL_ttf text, SDL_mixer sound that falls back to
-// silence, the mouse and the first finger as the primary pointer, PNG screenshots.
+// when possible, software otherwise; the first frame in software while OpenGL loads),
+// SDL_ttf text, SDL_mixer sound (loaded when sound starts) that falls back to silence,
+// the mouse and the first finger as the primary pointer, PNG screenshots.
 // It runs under Xvfb and with SDL_VIDEODRIVER=offscreen. Only app/ names it.
 //
 // Create it before the World that uses it and destroy it after (the world's audio
