@@ -571,30 +571,46 @@ TEST_F(SdlSmoke, OnlyKeptClipsInTheDeviceFormatPlayInPlace) {
     }
 }
 
+// A window opened late, showing one green piece whose picture counts its draws.
+struct LateWindow {
+    std::atomic<int> draws = 0;  // first, so that it outlives the workers drawing pictures
+    SdlBackend backend;
+    World world;
+    SpriteRenderer* sprite = nullptr;
+
+    explicit LateWindow(const char* title)
+        : backend(kWidth, kHeight, title, SdlBackend::OpenLater{}), world(Options(), &backend) {
+        ImageSource counted = Solid();
+        counted.draw = [this, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
+        world.images().Register("counted", counted);
+        GameObject& camera = world.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform.localPosition = {0, 0, -10};
+        camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
+        sprite = &world.CreateObject("piece").AddComponent<SpriteRenderer>();
+        sprite->sprite = "counted";
+        sprite->size = {4, 4};
+        sprite->color = Color::Rgb(0x00FF00);
+    }
+    static WorldOptions Options() {
+        WorldOptions options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        return options;
+    }
+};
+
 // A window opened late: the world is built and its first frame's pictures drawn while
 // it opens; that frame uses them (nothing drawn twice), and pictures drawn ahead that no
 // frame asked for become textures once they are done.
 TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlBackend backend(kWidth, kHeight, "later", SdlBackend::OpenLater{});
-    WorldOptions options;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    World world(options, &backend);
-    std::atomic<int> draws = 0;
-    ImageSource counted = Solid();
-    counted.draw = [&draws, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
-    world.images().Register("counted", counted);
-    GameObject& camera = world.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.localPosition = {0, 0, -10};
-    camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
-    GameObject& piece = world.CreateObject("piece");
-    auto& sprite = piece.AddComponent<SpriteRenderer>();
-    sprite.sprite = "counted";
-    sprite.size = {4, 4};
-    sprite.color = Color::Rgb(0x00FF00);
+    LateWindow late("later");
+    SdlBackend& backend = late.backend;
+    World& world = late.world;
+    std::atomic<int>& draws = late.draws;
+    SpriteRenderer& sprite = *late.sprite;
 
     world.Step(1.f / 60);  // nothing to draw into yet
     backend.DrawAhead(world);
@@ -622,23 +638,10 @@ TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
 TEST(SdlOpenLater, TheFrameShownWhileOpenGlLoadsHandsItsPicturesOver) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlBackend backend(kWidth, kHeight, "early", SdlBackend::OpenLater{});
-    WorldOptions options;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    World world(options, &backend);
-    std::atomic<int> draws = 0;
-    ImageSource counted = Solid();
-    counted.draw = [&draws, inner = counted.draw](int w, int h) { return ++draws, inner(w, h); };
-    world.images().Register("counted", counted);
-    GameObject& camera = world.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform.localPosition = {0, 0, -10};
-    camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
-    auto& sprite = world.CreateObject("piece").AddComponent<SpriteRenderer>();
-    sprite.sprite = "counted";
-    sprite.size = {4, 4};
-    sprite.color = Color::Rgb(0x00FF00);
+    LateWindow late("early");
+    SdlBackend& backend = late.backend;
+    World& world = late.world;
+    const std::atomic<int>& draws = late.draws;
 
     world.Step(1.f / 60);
     backend.DrawAhead(world);
