@@ -90,6 +90,16 @@ static Bitmap DrawForTexture(const ImageSource& source, int width, int height) {
     return bitmap;
 }
 
+std::future<Bitmap> ImageCache::DrawOnWorker(const ImageSource& source, const Key& key) {
+    return std::async([&source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(source, w, h); });
+}
+
+void ImageCache::Follow(int version) {
+    if (version == version_) return;
+    Clear();  // drawn from pictures that may be gone
+    version_ = version;
+}
+
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
     if (!renderer_) return nullptr;
     SDL_Texture* texture =
@@ -103,10 +113,7 @@ SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
 }
 
 SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& name, int width, int height) {
-    if (images.version() != version_) {
-        Clear();
-        version_ = images.version();
-    }
+    Follow(images.version());
     const auto fit = [](int pixels, int screen) {
         const int bucket = Bucket(pixels);
         return pixels <= screen ? std::min(bucket, screen) : bucket;
@@ -159,8 +166,7 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
             continue;
         }
         const ImageSource* source = images.Find(std::get<0>(key));
-        drawn.push_back(
-            std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); }));
+        drawn.push_back(DrawOnWorker(*source, key));
     }
     for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
     missing_.clear();
@@ -169,26 +175,19 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
 
 void ImageCache::DrawAhead(const ImageRegistry& images) {
     collecting_ = false;
-    if (images.version() != version_) {
-        Clear();
-        version_ = images.version();
-    }
+    Follow(images.version());
     for (Key& key : missing_) {
         if (entries_.contains(key) || ahead_.contains(key)) continue;
         const ImageSource* source = images.Find(std::get<0>(key));
         if (!source || !source->draw) continue;
-        auto drawing =
-            std::async([source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(*source, w, h); });
+        auto drawing = DrawOnWorker(*source, key);
         ahead_.emplace(std::move(key), std::move(drawing));
     }
     missing_.clear();
 }
 
 void ImageCache::Adopt(ImageCache& early) {
-    if (version_ != early.version_) {
-        Clear();
-        version_ = early.version_;
-    }
+    Follow(early.version_);
     for (auto& [key, drawing] : early.ahead_) ahead_.emplace(key, std::move(drawing));
     early.ahead_.clear();
     // Pictures the other renderer has made textures of: ready as if drawn ahead, so the

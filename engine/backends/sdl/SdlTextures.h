@@ -67,6 +67,9 @@ private:
     SDL_Texture* Upload(const Bitmap& bitmap);
     SDL_Texture* Add(Key key, Bitmap bitmap);
     void Clear();
+    // Every texture goes when the registered pictures change.
+    void Follow(int version);
+    static std::future<Bitmap> DrawOnWorker(const ImageSource& source, const Key& key);
 
     SDL_Renderer* renderer_;
     int maxSize_ = 4096;
