@@ -12,25 +12,14 @@
 #include <vector>
 
 #include "RunProgram.h"
-#include "app/CommandLine.h"
+#include "RunMain.h"
 #include "engine/TextFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int status;
-    std::string out, err;
-};
-
-Run Main(std::vector<std::string> args) {
-    std::vector<const char*> argv{"monster-match"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = App::Main(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using TestSupport::Main;
 
 std::string Repeat(const std::string& s, int n) {
     std::string text;

@@ -13,24 +13,13 @@
 #include <vector>
 
 #include "RunProgram.h"
-#include "app/CommandLine.h"
+#include "RunMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int status;
-    std::string out, err;
-};
-
-Run Main(std::vector<std::string> args) {
-    std::vector<const char*> argv{"monster-match"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = App::Main(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using TestSupport::Main;
 
 class LevelTools : public ::testing::Test {
 protected:
