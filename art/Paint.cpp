@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
-#include <thread>
 #include <vector>
 
 namespace Korvane::Art {
@@ -146,10 +145,19 @@ void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle
 
 namespace {
 
-// Draws rows [y0, y0 + rows) of the picture into its straight-alpha bitmap.
+// Draws rows [y0, y0 + rows) of the picture into its bitmap's own memory, then turns
+// them into straight RGBA in place. Each band is a surface over its own rows, cleared
+// by cairo on the band's thread (which also takes their first touch), so that cairo
+// knows it starts from nothing, as with a new surface of its own.
 void PaintRows(Engine::Bitmap& bm, int y0, int rows, double designW, double designH, const DrawFn& draw) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bm.width, rows);
+    const int stride = bm.width * 4;  // ARGB32 rows need no padding
+    unsigned char* data = bm.rgba.data();
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data + size_t(y0) * stride, CAIRO_FORMAT_ARGB32,
+                                                                   bm.width, rows, stride);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, 0, -y0);
     cairo_scale(cr, bm.width / designW, bm.height / designH);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -157,29 +165,27 @@ void PaintRows(Engine::Bitmap& bm, int y0, int rows, double designW, double desi
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
 
     // Cairo stores premultiplied native-endian ARGB words; the engine wants straight RGBA.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < rows; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + size_t(y) * stride);
-        std::uint8_t* dst = bm.rgba.data() + size_t(y0 + y) * bm.width * 4;
-        for (int x = 0; x < bm.width; ++x, dst += 4) {
-            const std::uint32_t px = row[x];
-            const unsigned a = px >> 24;
-            if (a == 0) continue;
-            const unsigned r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+    for (int y = y0; y < y0 + rows; ++y) {
+        std::uint8_t* px = data + size_t(y) * stride;
+        for (int x = 0; x < bm.width; ++x, px += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, px, 4);
+            const unsigned a = word >> 24;
+            if (a == 0) continue;  // cleared to 0, as straight alpha wants it
+            const unsigned r = (word >> 16) & 0xff, g = (word >> 8) & 0xff, b = word & 0xff;
             if (a == 255) {  // most of a background: nothing to divide
-                dst[0] = std::uint8_t(r), dst[1] = std::uint8_t(g), dst[2] = std::uint8_t(b), dst[3] = 255;
+                px[0] = std::uint8_t(r), px[1] = std::uint8_t(g), px[2] = std::uint8_t(b), px[3] = 255;
                 continue;
             }
-            dst[0] = std::uint8_t(std::min(255u, (r * 255 + a / 2) / a));
-            dst[1] = std::uint8_t(std::min(255u, (g * 255 + a / 2) / a));
-            dst[2] = std::uint8_t(std::min(255u, (b * 255 + a / 2) / a));
-            dst[3] = std::uint8_t(a);
+            px[0] = std::uint8_t(std::min(255u, (r * 255 + a / 2) / a));
+            px[1] = std::uint8_t(std::min(255u, (g * 255 + a / 2) / a));
+            px[2] = std::uint8_t(std::min(255u, (b * 255 + a / 2) / a));
+            px[3] = std::uint8_t(a);
         }
     }
-    cairo_surface_destroy(surface);
 }
 
 }  // namespace
@@ -189,16 +195,19 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
     // Sizes are clamped so that a wild request cannot exhaust memory.
     bm.width = std::clamp(width, 0, 4096);
     bm.height = std::clamp(height, 0, 4096);
-    bm.rgba.assign(size_t(bm.width) * size_t(bm.height) * 4, 0);
     if (bm.width == 0 || bm.height == 0) return bm;
+    // Left uncleared here: each band clears its own rows, side by side.
+    bm.rgba.resize(size_t(bm.width) * size_t(bm.height) * 4);
 
     // A large picture (a full-screen background) is drawn in bands side by side: each
-    // band draws the whole design, and cairo only fills the pixels inside it.
+    // band draws the whole design, and cairo only fills the pixels inside it. A band may
+    // differ from the picture drawn whole by one level here and there (gradients are
+    // placed from the band's own origin), so the bands depend on the size alone, not on
+    // the machine's cores: every machine draws the same picture.
     constexpr long kBandPixels = 128 * 1024;
+    constexpr long kMostBands = 8;
     const long pixels = long(bm.width) * bm.height;
-    if (bands <= 0)
-        bands = int(std::clamp<long>(pixels / kBandPixels, 1,
-                                     std::clamp<long>(std::thread::hardware_concurrency(), 1, 8)));
+    if (bands <= 0) bands = int(std::clamp<long>(pixels / kBandPixels, 1, kMostBands));
     bands = std::clamp(bands, 1, std::max(1, bm.height));
     if (bands == 1) {
         PaintRows(bm, 0, bm.height, designW, designH, draw);

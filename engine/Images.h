@@ -4,15 +4,42 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
 
+// Grows a vector without clearing what it adds, so that a large picture's bytes are
+// first touched by the threads that draw them, not all by one thread beforehand.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using PixelBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 // Straight-alpha RGBA, row-major, top row first.
 struct Bitmap {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBytes rgba;  // resize leaves new bytes uncleared; assign or fill them
 };
 
 struct ImageSource {

@@ -54,7 +54,7 @@ constexpr int kWidth = 200, kHeight = 300;  // camera size 5: 30 pixels per unit
 ImageSource Solid() {
     ImageSource source;
     source.draw = [](int w, int h) {
-        return Bitmap{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4, 255)};
+        return Bitmap{w, h, PixelBytes(std::size_t(w) * std::size_t(h) * 4, 255)};
     };
     return source;
 }

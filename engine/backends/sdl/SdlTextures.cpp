@@ -59,7 +59,7 @@ int ImageCache::Bucket(int pixels) {
 // the picture is drawn (a worker), in place; an opaque picture has nothing to bleed.
 static void BleedEdges(Bitmap& bitmap) {
     const int w = bitmap.width, h = bitmap.height;
-    std::vector<std::uint8_t>& rgba = bitmap.rgba;
+    PixelBytes& rgba = bitmap.rgba;
     if (w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) return;
     const auto at = [w](int x, int y) { return (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; };
     // Only fully transparent pixels change, and each reads only neighbours that are not
@@ -203,7 +203,7 @@ void ImageCache::Adopt(ImageCache& early) {
 
 SDL_Texture* ImageCache::Dot() {
     if (dot_) return dot_;
-    Bitmap bitmap{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
+    Bitmap bitmap{64, 64, PixelBytes(64 * 64 * 4, 255)};
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.f;
