@@ -7,10 +7,15 @@
 // and the shares its audio thread (SDL's, when it has one) and Mesa's software
 // rasterizer threads (llvmpipe's, when GL draws in software) take of that.
 // Prints one JSON line; --picture also writes what counted as the first picture, and
-// --rest-picture what the window shows at the end of the time at rest.
+// --rest-picture what the window shows at the end of the time at rest. --grabs N writes
+// what the window shows every --grab-every milliseconds (default 25) from when it is
+// mapped, N pictures (PREFIX-000.ppm, ...; --grab-prefix, default "grab"; written at the
+// end), and prints when each was taken, marking those all of one colour ("blank"): a
+// window that flashes black or blank while its renderer changes shows it there.
 //
 //   window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S]
-//                [--picture FILE.ppm] [--rest-picture FILE.ppm] -- PROGRAM ARGS...
+//                [--picture FILE.ppm] [--rest-picture FILE.ppm]
+//                [--grabs N] [--grab-every MS] [--grab-prefix PREFIX] -- PROGRAM ARGS...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -138,15 +143,17 @@ std::string Quoted(const std::string& s) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] "
-                 "[--picture FILE.ppm] [--rest-picture FILE.ppm] -- PROGRAM ARGS...\n");
+                 "[--picture FILE.ppm] [--rest-picture FILE.ppm] [--grabs N] [--grab-every MS] "
+                 "[--grab-prefix PREFIX] -- PROGRAM ARGS...\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double settle = 3, idle = 5, memory = 3, awake = 0, timeout = 20;
-    std::string picture, restPicture;
+    double settle = 3, idle = 5, memory = 3, awake = 0, timeout = 20, grabEvery = 25;
+    int grabs = 0;
+    std::string picture, restPicture, grabPrefix = "grab";
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) return Usage();
@@ -154,6 +161,9 @@ int main(int argc, char** argv) {
         const double value = std::atof(argv[++i]);
         if (option == "--picture") picture = argv[i];
         else if (option == "--rest-picture") restPicture = argv[i];
+        else if (option == "--grab-prefix") grabPrefix = argv[i];
+        else if (option == "--grabs") grabs = int(value);
+        else if (option == "--grab-every") grabEvery = value;
         else if (option == "--settle") settle = value;
         else if (option == "--idle") idle = value;
         else if (option == "--memory") memory = value;
@@ -191,7 +201,15 @@ int main(int argc, char** argv) {
 
     double mapped = -1, drawn = -1;
     Window window = 0;
-    while (drawn < 0 && Seconds(start) < timeout) {
+    std::vector<XImage*> grabbed;  // written once the grabs are over, not to slow them
+    std::vector<double> grabTimes;
+    const auto grab = [&](int width, int height) {
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+            grabbed.push_back(image);
+            grabTimes.push_back(Seconds(start) * 1000.0);
+        }
+    };
+    while ((drawn < 0 || int(grabbed.size()) < grabs) && Seconds(start) < timeout) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) break;  // gone before it drew
         int width = 0, height = 0;
@@ -203,9 +221,29 @@ int main(int argc, char** argv) {
                     break;
                 }
         }
-        if (window && Viewable(display, window, width, height) && ShowsPicture(display, window, width, height, picture))
+        const bool viewable = window && Viewable(display, window, width, height);
+        if (viewable && drawn < 0 && ShowsPicture(display, window, width, height, picture))
             drawn = Seconds(start) * 1000.0;
-        if (drawn < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (viewable && int(grabbed.size()) < grabs &&
+            (grabTimes.empty() || Seconds(start) * 1000.0 >= grabTimes.back() + grabEvery))
+            grab(width, height);
+        if (drawn < 0 || int(grabbed.size()) < grabs) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (grabs > 0) {
+        std::fprintf(stderr, "window-probe: grabs at");
+        for (std::size_t n = 0; n < grabbed.size(); ++n) {
+            XImage* image = grabbed[n];
+            const unsigned long first = XGetPixel(image, 0, 0);
+            bool blank = true;
+            for (int y = 0; y < image->height && blank; y += 7)
+                for (int x = 0; x < image->width && blank; x += 7) blank = XGetPixel(image, x, y) == first;
+            std::fprintf(stderr, " %.0f%s", grabTimes[n], blank ? " (blank)" : "");
+            char name[32];
+            std::snprintf(name, sizeof name, "-%03d.ppm", int(n));
+            WritePpm(image, image->width, image->height, grabPrefix + name);
+            XDestroyImage(image);
+        }
+        std::fprintf(stderr, " ms\n");
     }
 
     const auto until = [&](double seconds) {

@@ -664,6 +664,117 @@ TEST(SdlOpenLater, TheFrameShownWhileOpenGlLoadsHandsItsPicturesOver) {
     EXPECT_TRUE(Near(png.At(5, 5), {0x10, 0x20, 0x30}));
 }
 
+#if MM_HAVE_X11
+// The window the engine makes on X before the GL driver starts: mapped showing the frame
+// drawn in software, then drawn by OpenGL in the same X window, which SDL's event loop
+// reads; it goes with the backend.
+class SdlOwnXWindow : public SdlSmokeOnX {
+protected:
+    void SetUp() override {
+        if (xvfb_ <= 0) GTEST_SKIP() << "no Xvfb here (or a leak-checked build)";
+        other_ = XOpenDisplay(display_.c_str());
+        ASSERT_NE(other_, nullptr);
+    }
+    void TearDown() override {
+        if (other_) XCloseDisplay(other_);
+    }
+    // What the window shows at a point, read through SDL's connection once what it
+    // sent is on screen.
+    static Rgb Shown(Display* display, Window window, int x, int y) {
+        XSync(display, False);
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return {-1, -1, -1};
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    }
+    bool TopLevel(Window window) const {
+        Window root = DefaultRootWindow(other_), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (XQueryTree(other_, root, &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count; ++i) found = found || children[i] == window;
+        if (children) XFree(children);
+        return found;
+    }
+    Display* other_ = nullptr;  // another client, as the window manager or a player's tool
+};
+
+TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEvents) {
+    auto late = std::make_unique<LateWindow>("own");
+    SdlBackend& backend = late->backend;
+    World& world = late->world;
+    world.Step(1.f / 60);
+    backend.DrawAhead(world);
+    backend.Open(&world);
+    if (backend.RendererName() != "opengl") GTEST_SKIP() << "no OpenGL here: " << backend.RendererName();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FOREIGN) << "the engine's own window, handed over";
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    Display* display = info.info.x11.display;
+    const Window id = info.info.x11.window;
+    EXPECT_TRUE(TopLevel(id));
+    int doubled = 0;
+    EXPECT_EQ(SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled), 0);
+    EXPECT_EQ(doubled, 1);
+
+    // Before OpenGL has drawn anything, the frame drawn in software is there.
+    const Rgb background{0x10, 0x20, 0x30}, green{0, 0xFF, 0};
+    EXPECT_TRUE(Near(Shown(display, id, kWidth / 2, kHeight / 2), green));
+    EXPECT_TRUE(Near(Shown(display, id, 5, 5), background));
+    world.Step(1.f / 60);
+    world.Step(1.f / 60);
+    EXPECT_TRUE(Near(Shown(display, id, kWidth / 2, kHeight / 2), green)) << "drawn by OpenGL";
+    EXPECT_TRUE(Near(Shown(display, id, 5, 5), background));
+    EXPECT_EQ(late->draws, 1) << "OpenGL took the software frame's pictures";
+
+    // Another client resizes it, a player presses on it, the window manager asks it to close.
+    const auto deliver = [&] {
+        XSync(other_, False);
+        XSync(display, False);  // what the server sent SDL's connection by then is read
+    };
+    XResizeWindow(other_, id, 150, 250);
+    deliver();
+    ASSERT_TRUE(backend.PollEvents(world));
+    EXPECT_EQ(world.screenWidth(), 150);
+    EXPECT_EQ(world.screenHeight(), 250);
+    world.Step(1.f / 60);
+    EXPECT_TRUE(Near(Shown(display, id, 75, 125), green)) << "drawn again at the new size";
+
+    XEvent press{};
+    press.xbutton.type = ButtonPress;
+    press.xbutton.window = id;
+    press.xbutton.root = DefaultRootWindow(other_);
+    press.xbutton.x = 40;
+    press.xbutton.y = 70;
+    press.xbutton.button = Button1;
+    press.xbutton.same_screen = True;
+    XSendEvent(other_, id, False, ButtonPressMask, &press);
+    deliver();
+    ASSERT_TRUE(backend.PollEvents(world));
+    world.Step(1.f / 60);
+    EXPECT_TRUE(world.input().GetPointerDown());
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = id;
+    close.xclient.message_type = XInternAtom(other_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(other_, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(other_, id, False, NoEventMask, &close);  // as window managers do: to its maker
+    deliver();
+    EXPECT_FALSE(backend.PollEvents(world));
+
+    late.reset();
+    XSync(other_, False);
+    EXPECT_FALSE(TopLevel(id)) << "destroyed with the backend";
+}
+#endif
+
 TEST(SdlScreenshot, UnwritablePathFailsWithoutThrowing) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     std::unique_ptr<SdlBackend> backend;

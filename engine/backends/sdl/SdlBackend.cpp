@@ -20,6 +20,7 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlPainter.h"
+#include "engine/backends/sdl/X11Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -97,6 +98,7 @@ void SkipSessionBusLaunchThatCannotWork() {
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
+    std::unique_ptr<X11Window> own;  // the X window behind `window`, when the engine made it
     SDL_Renderer* renderer = nullptr;
     std::string rendererName;
     bool accelerated = false;
@@ -197,6 +199,10 @@ struct SdlBackend::Impl {
     }
 
     void Present() {
+        ShowFrame();
+        if (own) own->DropPicture();  // the window shows the renderer's frames from here
+    }
+    void ShowFrame() {
         SDL_Rect part;
         if (painter->PresentsPart(part)) {
             if (part.w <= 0 || part.h <= 0) return;  // nothing on screen changed
@@ -213,6 +219,7 @@ struct SdlBackend::Impl {
         audio.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
+        own.reset();  // SDL leaves a window it was handed alone
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -383,40 +390,62 @@ void SdlBackend::Open(World* shown) {
     EarlyFrame early;
     bool drewEarly = false;
     int loaded = -1;  // SDL_GL_LoadLibrary's answer, when asked here
+    const int minWidth = std::min(width, 180), minHeight = std::min(height, 320);
     if (shown && s.early && !software && ShowsFirstFrameEarly()) {
         const ImDrawData* overlay = shown->immediateUi().DrawData();
         if (!overlay || overlay->CmdListsCount == 0) {
-            // SDL's video (its X connection) belongs to this worker until it is joined:
-            // the software renderer touches none of it.
+            // On X the window is made and mapped at once, and shows the frame as soon as
+            // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
+            s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
+            // SDL's video belongs to this worker until it is joined: the software renderer
+            // touches none of it, and the window's own calls take the X connection's lock.
             std::thread gl([&loaded] {
                 [[maybe_unused]] const DriverAllocations glDriver;
                 loaded = SDL_GL_LoadLibrary(nullptr);
             });
             drewEarly = early.Draw(*shown, *s.early, width, height);
             if (drewEarly) s.early.reset();
+            if (drewEarly && s.own) s.own->ShowPicture(*early.pixels);
             gl.join();
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         }
     }
     s.JoinPreload();  // SDL would wait for the loader's lock as long
+    if (s.own) {
+        s.window = s.own->HandOver(loaded == 0);
+        if (!s.window) s.own.reset();
+    }
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
+        if (s.window) break;
         s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
         if (s.window) break;
     }
     if (loaded == 0) SDL_GL_UnloadLibrary();  // the window holds the driver from here
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(s.window, std::min(width, 180), std::min(height, 320));
-    if (drewEarly) early.Show(s.window);
+    SDL_SetWindowMinimumSize(s.window, minWidth, minHeight);
+    if (drewEarly && !(s.own && s.own->ShowsPicture())) early.Show(s.window);
 
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
-        s.rendererName = info.name ? info.name : "";
-        s.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    const auto makeRenderer = [&s](Uint32 flags) {
+        if (s.renderer) SDL_DestroyRenderer(s.renderer);
+        s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+        SDL_RendererInfo info;
+        if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
+            s.rendererName = info.name ? info.name : "";
+            s.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        }
+    };
+    makeRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The window made here has the screen's default visual: a GL context on it that
+    // cannot swap would show every frame while it is drawn. Software draws there instead.
+    int doubled = 1;
+    if (s.own && s.rendererName == "opengl" && SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled) == 0 &&
+        !doubled) {
+        Log("Window: OpenGL cannot swap buffers on this screen's visual; drawing in software");
+        makeRenderer(SDL_RENDERER_SOFTWARE);
     }
+    if (!s.renderer) makeRenderer(SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.painter = std::make_unique<SdlPainter>(s.renderer);
     s.FindPartialPresent();
@@ -430,9 +459,9 @@ void SdlBackend::Open(World* shown) {
     int w = 0, h = 0;
     DrawingSize(w, h);
     const char* video = SDL_GetCurrentVideoDriver();
-    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (video ? video : "?") + ", renderer " +
-        s.rendererName + (s.accelerated ? "" : " (software)") +
-        (s.copySubBuffer ? ", partial presents" : ""));
+    Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (video ? video : "?") +
+        (s.own ? " (made before GL started)" : "") + ", renderer " + s.rendererName +
+        (s.accelerated ? "" : " (software)") + (s.copySubBuffer ? ", partial presents" : ""));
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -455,6 +484,8 @@ void SdlBackend::DrawingSize(int& width, int& height) const {
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {
+    // SDL would pin the size of a window it was handed (it counts it as not resizable).
+    if (impl_->own) return impl_->own->Resize(width, height);
     SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
 }
 

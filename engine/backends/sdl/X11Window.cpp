@@ -1,0 +1,226 @@
+#include "engine/backends/sdl/X11Window.h"
+
+#if MM_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace Engine {
+
+#if MM_HAVE_X11
+
+namespace {
+
+// The events SDL selects on its own windows; they go to SDL's connection, whose event
+// loop reads them once SDL knows the window.
+constexpr long kSdlEvents = FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            KeyReleaseMask | PropertyChangeMask | StructureNotifyMask | KeymapStateMask;
+
+// Touch and pointer motion through XInput 2, as SDL selects them on its windows when it
+// uses XInput 2 (it has then loaded libXi; nothing here links it). The version asked is
+// SDL's: the server refuses a second, different one on the same connection.
+void SelectTouch(Display* display, Window window) {
+    void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xi) return;
+    using QueryVersion = Status (*)(Display*, int*, int*);
+    using SelectEvents = int (*)(Display*, Window, XIEventMask*, int);
+    const auto query = reinterpret_cast<QueryVersion>(dlsym(xi, "XIQueryVersion"));
+    const auto select = reinterpret_cast<SelectEvents>(dlsym(xi, "XISelectEvents"));
+    int major = 2, minor = 2;
+    if (query && select && query(display, &major, &minor) == Success && (major > 2 || minor >= 2)) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+        for (const int event : {XI_Motion, XI_TouchBegin, XI_TouchUpdate, XI_TouchEnd})
+            XISetMask(bits, event);
+        select(display, window, &mask, 1);
+    }
+    dlclose(xi);  // SDL's reference keeps it loaded
+}
+
+// WM_CLASS as SDL names its windows: $SDL_VIDEO_X11_WMCLASS, else the program's name.
+std::string ClassName() {
+    if (const char* name = std::getenv("SDL_VIDEO_X11_WMCLASS"); name && *name) return name;
+    return program_invocation_short_name;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Window> X11Window::Open(const std::string& title, int width, int height, int minWidth,
+                                           int minHeight) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || std::strcmp(video, "x11") != 0) return nullptr;
+    // SDL's connection is told only through a window of its own: a small one, never mapped.
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!probe) return nullptr;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    Display* display =
+        SDL_GetWindowWMInfo(probe, &wm) && wm.subsystem == SDL_SYSWM_X11 ? wm.info.x11.display : nullptr;
+    SDL_DestroyWindow(probe);
+    if (!display) return nullptr;
+
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &bounds);
+    const int x = bounds.x + (bounds.w - width) / 2, y = bounds.y + (bounds.h - height) / 2;
+    const int screen = DefaultScreen(display);
+    // The default visual, which GLX serves double-buffered on Mesa and the common
+    // drivers; the renderer checks it once it has a context. Black until the first frame.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.border_pixel = 0;
+    attributes.event_mask = kSdlEvents;
+    const Window window = XCreateWindow(display, RootWindow(display, screen), x, y, unsigned(width),
+                                        unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    if (!window) return nullptr;
+    std::unique_ptr<X11Window> made(new X11Window(display, window));
+
+    // Atoms SDL has interned already: Xlib answers these from its cache.
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_DELETE_WINDOW",
+                           "WM_TAKE_FOCUS",
+                           "_NET_WM_PING",
+                           "_NET_WM_NAME",
+                           "UTF8_STRING",
+                           "_NET_WM_PID",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_WM_BYPASS_COMPOSITOR"};
+    constexpr int kAtoms = int(sizeof names / sizeof names[0]);
+    Atom atoms[kAtoms] = {};
+    XInternAtoms(display, const_cast<char**>(names), kAtoms, False, atoms);
+    enum { Protocols, Delete, TakeFocus, Ping, NetName, Utf8, Pid, Type, Normal, Bypass };
+    const auto property = [&](Atom name, Atom type, int format, const void* data, int count) {
+        XChangeProperty(display, window, name, type, format, PropModeReplace,
+                        static_cast<const unsigned char*>(data), count);
+    };
+
+    const auto* utf8 = title.c_str();
+    property(XA_WM_NAME, atoms[Utf8], 8, utf8, int(title.size()));
+    property(atoms[NetName], atoms[Utf8], 8, utf8, int(title.size()));
+    std::string className = ClassName();
+    XClassHint classes{className.data(), className.data()};
+    XSetClassHint(display, window, &classes);
+    XWMHints hints{};
+    hints.flags = InputHint | WindowGroupHint;
+    hints.input = True;
+    hints.window_group = window;
+    XSetWMHints(display, window, &hints);
+    XSizeHints size{};
+    size.flags = USPosition | PSize | PMinSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    size.min_width = std::max(minWidth, 1);
+    size.min_height = std::max(minHeight, 1);
+    XSetWMNormalHints(display, window, &size);
+    const Atom protocols[] = {atoms[Delete], atoms[TakeFocus], atoms[Ping]};
+    property(atoms[Protocols], XA_ATOM, 32, protocols, 3);
+    // Long, not int: Xlib passes 32-bit items as longs.
+    const long pid = long(getpid()), normal = long(atoms[Normal]), bypass = 1;
+    property(atoms[Pid], XA_CARDINAL, 32, &pid, 1);
+    property(atoms[Type], XA_ATOM, 32, &normal, 1);
+    property(atoms[Bypass], XA_CARDINAL, 32, &bypass, 1);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        property(XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, int(std::strlen(host)));
+    SelectTouch(display, window);
+
+    XMapWindow(display, window);
+    XFlush(display);
+    return made;
+}
+
+X11Window::~X11Window() {
+    XDestroyWindow(display_, window_);
+    XFlush(display_);
+}
+
+bool X11Window::ShowPicture(const SDL_Surface& picture) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
+    const Visual* visual = attributes.visual;
+    // ARGB8888 is the visual's own layout on a 24- or 32-bit true-colour screen.
+    if (picture.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        (attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return false;
+    XImage* image = XCreateImage(display_, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
+                                 static_cast<char*>(picture.pixels), unsigned(picture.w), unsigned(picture.h),
+                                 32, picture.pitch);
+    if (!image) return false;
+    const bool fits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    if (fits) {
+        const Pixmap pixmap = XCreatePixmap(display_, window_, unsigned(picture.w), unsigned(picture.h),
+                                            unsigned(attributes.depth));
+        GC context = XCreateGC(display_, pixmap, 0, nullptr);
+        XPutImage(display_, pixmap, context, image, 0, 0, 0, 0, unsigned(picture.w), unsigned(picture.h));
+        XFreeGC(display_, context);
+        // The server keeps the pixmap for as long as it is the background.
+        XSetWindowBackgroundPixmap(display_, window_, pixmap);
+        XFreePixmap(display_, pixmap);
+        XClearWindow(display_, window_);
+        XFlush(display_);
+        picture_ = 1;
+    }
+    image->data = nullptr;  // the pixels stay the surface's
+    XDestroyImage(image);
+    return fits;
+}
+
+void X11Window::DropPicture() {
+    if (!picture_) return;
+    // As SDL's windows: an exposed part keeps what was there until the next frame.
+    XSetWindowBackgroundPixmap(display_, window_, None);
+    XFlush(display_);
+    picture_ = 0;
+}
+
+SDL_Window* X11Window::HandOver(bool opengl) {
+    // SDL_CreateWindowFrom takes the hint when it is called.
+    const char* before = SDL_GetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+    const std::string kept = before ? before : "";
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, opengl ? "1" : "0");
+    SDL_Window* handed = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_));
+    if (!handed && opengl) {
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "0");
+        handed = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_));
+    }
+    if (before)
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, kept.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+    return handed;
+}
+
+void X11Window::Resize(int width, int height) {
+    XResizeWindow(display_, window_, unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
+    XSync(display_, False);  // SDL's events then carry the new size
+}
+
+#else
+
+std::unique_ptr<X11Window> X11Window::Open(const std::string&, int, int, int, int) { return nullptr; }
+X11Window::~X11Window() = default;
+bool X11Window::ShowPicture(const SDL_Surface&) { return false; }
+void X11Window::DropPicture() {}
+SDL_Window* X11Window::HandOver(bool) { return nullptr; }
+void X11Window::Resize(int, int) {}
+
+#endif
+
+}  // namespace Engine
