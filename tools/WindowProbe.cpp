@@ -73,16 +73,26 @@ void WritePpm(XImage* image, int width, int height, const std::string& path) {
         }
 }
 
-// A picture, not a blank or uniformly cleared window: some pixels differ.
+// A picture, not a blank or uniformly cleared window: some pixels differ. Sixteen rows
+// across it are read, not the whole window: reading a large window every few
+// milliseconds would keep the X server busy, and the program's own drawing would wait.
 bool ShowsPicture(Display* display, Window w, int width, int height, const std::string& dump) {
-    XImage* image = XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    const unsigned long first = XGetPixel(image, width / 2, height / 2);
-    bool differs = false;
-    for (int y = 0; y < height && !differs; y += 7)
-        for (int x = 0; x < width && !differs; x += 7) differs = XGetPixel(image, x, y) != first;
-    if (differs && !dump.empty()) WritePpm(image, width, height, dump);
-    XDestroyImage(image);
+    constexpr int kRows = 16;
+    bool differs = false, read = false;
+    unsigned long first = 0;
+    for (int row = 0; row < kRows && !differs; ++row) {
+        const int y = (2 * row + 1) * height / (2 * kRows);
+        XImage* image = XGetImage(display, w, 0, y, unsigned(width), 1, AllPlanes, ZPixmap);
+        if (!image) continue;
+        if (!read) first = XGetPixel(image, 0, 0), read = true;
+        for (int x = 0; x < width && !differs; x += 3) differs = XGetPixel(image, x, 0) != first;
+        XDestroyImage(image);
+    }
+    if (differs && !dump.empty())
+        if (XImage* image = XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+            WritePpm(image, width, height, dump);
+            XDestroyImage(image);
+        }
     return differs;
 }
 
