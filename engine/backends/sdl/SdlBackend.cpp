@@ -272,6 +272,13 @@ void SdlBackend::DrawAhead(World& world) {
 
 namespace {
 
+// Whether SDL's video will be X11: its first choice where there is an X display.
+bool LikelyX11() {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    return display && *display && (!video || !*video || SDL_strcasecmp(video, "x11") == 0);
+}
+
 // Video drivers on which the first frame goes through the window's surface while the GL
 // driver loads: X11 (where that frame is the player's first sight) and the offscreen
 // one the tests and the start-up benchmark use.
@@ -291,8 +298,11 @@ struct EarlyFrame {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (pixels) SDL_FreeSurface(pixels);
     }
-    bool Draw(World& world, SdlPainter& ahead, int width, int height) {
-        pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Into `memory` (of `pitch` bytes a row) when given, else a picture of its own.
+    bool Draw(World& world, SdlPainter& ahead, int width, int height, void* memory = nullptr, int pitch = 0) {
+        pixels = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_ARGB8888)
+                        : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (pixels) renderer = SDL_CreateSoftwareRenderer(pixels);
         if (!renderer) return false;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -358,8 +368,14 @@ void SdlBackend::Open(World* shown) {
     Impl& s = *impl_;
     if (s.renderer) return;
     // Started once the first frame's pictures are being drawn: the loader's lock, held
-    // throughout, would otherwise hold up the threads that draw them.
-    if (WantsOpenGl()) s.preload = std::thread(PreloadOpenGl);
+    // throughout, would otherwise hold up the threads that draw them. Not where the window
+    // is to be mapped before GL starts: SDL's video, which the window waits for, would
+    // wait for that lock too.
+    // The first frame is drawn in software while GL loads, unless the developer overlay is
+    // up: its font would be the software renderer's.
+    const ImDrawData* overlay = shown ? shown->immediateUi().DrawData() : nullptr;
+    const bool drawsEarly = shown && s.early && (!overlay || overlay->CmdListsCount == 0);
+    if (WantsOpenGl() && !(drawsEarly && LikelyX11())) s.preload = std::thread(PreloadOpenGl);
     const int width = s.width, height = s.height;
     [[maybe_unused]] const DriverAllocations drivers;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -385,30 +401,28 @@ void SdlBackend::Open(World* shown) {
     // An OpenGL window loads the GL driver and starts it before it is made (60 ms or
     // more with Mesa's software GL); meanwhile the first frame is drawn in software, and
     // shown once the window is there, so that the player does not wait for GL and its
-    // first frame as well. Not with the developer overlay up: its font would be the
-    // software renderer's.
+    // first frame as well.
     EarlyFrame early;
     bool drewEarly = false;
     int loaded = -1;  // SDL_GL_LoadLibrary's answer, when asked here
     const int minWidth = std::min(width, 180), minHeight = std::min(height, 320);
-    if (shown && s.early && !software && ShowsFirstFrameEarly()) {
-        const ImDrawData* overlay = shown->immediateUi().DrawData();
-        if (!overlay || overlay->CmdListsCount == 0) {
-            // On X the window is made and mapped at once, and shows the frame as soon as
-            // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
-            s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
-            // SDL's video belongs to this worker until it is joined: the software renderer
-            // touches none of it, and the window's own calls take the X connection's lock.
-            std::thread gl([&loaded] {
-                [[maybe_unused]] const DriverAllocations glDriver;
-                loaded = SDL_GL_LoadLibrary(nullptr);
-            });
-            drewEarly = early.Draw(*shown, *s.early, width, height);
-            if (drewEarly) s.early.reset();
-            if (drewEarly && s.own) s.own->ShowPicture(*early.pixels);
-            gl.join();
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        }
+    if (drawsEarly && !software && ShowsFirstFrameEarly()) {
+        // On X the window is made and mapped at once, and shows the frame as soon as
+        // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
+        s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
+        int pitch = 0;
+        void* memory = s.own ? s.own->PictureMemory(pitch) : nullptr;
+        // SDL's video belongs to this worker until it is joined: the software renderer
+        // touches none of it, and the window's own calls take the X connection's lock.
+        std::thread gl([&loaded] {
+            [[maybe_unused]] const DriverAllocations glDriver;
+            loaded = SDL_GL_LoadLibrary(nullptr);
+        });
+        drewEarly = early.Draw(*shown, *s.early, width, height, memory, pitch);
+        if (drewEarly) s.early.reset();
+        if (drewEarly && s.own) s.own->ShowPicture(*early.pixels);
+        gl.join();
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     s.JoinPreload();  // SDL would wait for the loader's lock as long
     if (s.own) {

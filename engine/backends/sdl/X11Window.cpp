@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,24 @@ void SelectTouch(Display* display, Window window) {
     dlclose(xi);  // SDL's reference keeps it loaded
 }
 
+// ARGB8888 is the visual's own layout on a 24- or 32-bit true-colour screen.
+bool ArgbLayout(const Visual* visual, int depth) {
+    return (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+           visual->blue_mask == 0xFF;
+}
+
+// Shared memory only reaches a server on this machine (as SDL decides for its own).
+bool Local(Display* display) {
+    const char* name = DisplayString(display);
+    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+bool shmRefused = false;
+int RefuseShm(Display*, XErrorEvent*) {
+    shmRefused = true;
+    return 0;
+}
+
 // WM_CLASS as SDL names its windows: $SDL_VIDEO_X11_WMCLASS, else the program's name.
 std::string ClassName() {
     if (const char* name = std::getenv("SDL_VIDEO_X11_WMCLASS"); name && *name) return name;
@@ -86,7 +106,7 @@ std::unique_ptr<X11Window> X11Window::Open(const std::string& title, int width, 
                                         unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                         CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (!window) return nullptr;
-    std::unique_ptr<X11Window> made(new X11Window(display, window));
+    std::unique_ptr<X11Window> made(new X11Window(display, window, width, height));
 
     // Atoms SDL has interned already: Xlib answers these from its cache.
     const char* names[] = {"WM_PROTOCOLS",
@@ -145,49 +165,117 @@ std::unique_ptr<X11Window> X11Window::Open(const std::string& title, int width, 
     return made;
 }
 
+struct X11Window::Shared {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
+
+X11Window::X11Window(Display* display, Window window, int width, int height)
+    : display_(display), window_(window), width_(width), height_(height) {}
+
 X11Window::~X11Window() {
+    FreeShared();
     XDestroyWindow(display_, window_);
     XFlush(display_);
 }
 
-bool X11Window::ShowPicture(const SDL_Surface& picture) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
-    const Visual* visual = attributes.visual;
-    // ARGB8888 is the visual's own layout on a 24- or 32-bit true-colour screen.
-    if (picture.format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        (attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
-        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
-        return false;
-    XImage* image = XCreateImage(display_, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
-                                 static_cast<char*>(picture.pixels), unsigned(picture.w), unsigned(picture.h),
-                                 32, picture.pitch);
-    if (!image) return false;
-    const bool fits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-    if (fits) {
-        const Pixmap pixmap = XCreatePixmap(display_, window_, unsigned(picture.w), unsigned(picture.h),
-                                            unsigned(attributes.depth));
-        GC context = XCreateGC(display_, pixmap, 0, nullptr);
-        XPutImage(display_, pixmap, context, image, 0, 0, 0, 0, unsigned(picture.w), unsigned(picture.h));
-        XFreeGC(display_, context);
-        // The server keeps the pixmap for as long as it is the background.
-        XSetWindowBackgroundPixmap(display_, window_, pixmap);
-        XFreePixmap(display_, pixmap);
-        XClearWindow(display_, window_);
-        XFlush(display_);
-        picture_ = 1;
+void* X11Window::PictureMemory(int& pitch) {
+    const int screen = DefaultScreen(display_);
+    if (!shared_ && Local(display_) && XShmQueryExtension(display_) &&
+        ArgbLayout(DefaultVisual(display_, screen), DefaultDepth(display_, screen))) {
+        auto shared = std::make_unique<Shared>();
+        XImage* image = XShmCreateImage(display_, DefaultVisual(display_, screen),
+                                        unsigned(DefaultDepth(display_, screen)), ZPixmap, nullptr,
+                                        &shared->segment, unsigned(width_), unsigned(height_));
+        if (!image) return nullptr;
+        shared->image = image;
+        XShmSegmentInfo& segment = shared->segment;
+        segment.shmid = image->bits_per_pixel == 32 && image->byte_order == LSBFirst
+                            ? shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height_),
+                                     IPC_CREAT | 0600)
+                            : -1;
+        void* memory = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+            XDestroyImage(image);
+            return nullptr;
+        }
+        segment.shmaddr = image->data = static_cast<char*>(memory);
+        segment.readOnly = True;
+        // A server that cannot reach it answers with an error; Xlib's own handler would end the game.
+        XSync(display_, False);
+        shmRefused = false;
+        const auto previous = XSetErrorHandler(RefuseShm);
+        XShmAttach(display_, &segment);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let it go
+        if (shmRefused) {
+            shmdt(memory);
+            image->data = nullptr;
+            XDestroyImage(image);
+            return nullptr;
+        }
+        shared_ = std::move(shared);
     }
-    image->data = nullptr;  // the pixels stay the surface's
-    XDestroyImage(image);
-    return fits;
+    if (!shared_) return nullptr;
+    pitch = shared_->image->bytes_per_line;
+    return shared_->image->data;
+}
+
+void X11Window::FreeShared() {
+    if (!shared_) return;
+    XShmDetach(display_, &shared_->segment);
+    shmdt(shared_->segment.shmaddr);
+    shared_->image->data = nullptr;
+    XDestroyImage(shared_->image);
+    shared_.reset();
+}
+
+bool X11Window::ShowPicture(const SDL_Surface& picture) {
+    const int screen = DefaultScreen(display_);
+    Visual* visual = DefaultVisual(display_, screen);
+    const int depth = DefaultDepth(display_, screen);
+    if (picture.format->format != SDL_PIXELFORMAT_ARGB8888 || !ArgbLayout(visual, depth) ||
+        picture.w != width_ || picture.h != height_)
+        return false;
+    const Pixmap pixmap =
+        XCreatePixmap(display_, window_, unsigned(width_), unsigned(height_), unsigned(depth));
+    GC context = XCreateGC(display_, pixmap, 0, nullptr);
+    bool put = false;
+    if (shared_ && picture.pixels == shared_->image->data &&
+        picture.pitch == shared_->image->bytes_per_line) {
+        XShmPutImage(display_, pixmap, context, shared_->image, 0, 0, 0, 0, unsigned(width_),
+                     unsigned(height_), False);
+        put = true;
+    } else if (XImage* image = XCreateImage(display_, visual, unsigned(depth), ZPixmap, 0,
+                                            static_cast<char*>(picture.pixels), unsigned(width_),
+                                            unsigned(height_), 32, picture.pitch)) {
+        if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+            XPutImage(display_, pixmap, context, image, 0, 0, 0, 0, unsigned(width_), unsigned(height_));
+            put = true;
+        }
+        image->data = nullptr;  // the pixels stay the surface's
+        XDestroyImage(image);
+    }
+    XFreeGC(display_, context);
+    if (put) {
+        XSetWindowBackgroundPixmap(display_, window_, pixmap);
+        XClearWindow(display_, window_);
+        picture_ = true;
+    }
+    XFreePixmap(display_, pixmap);  // the server keeps it for as long as it is the background
+    XFlush(display_);
+    return put;
 }
 
 void X11Window::DropPicture() {
     if (!picture_) return;
     // As SDL's windows: an exposed part keeps what was there until the next frame.
     XSetWindowBackgroundPixmap(display_, window_, None);
+    FreeShared();
     XFlush(display_);
-    picture_ = 0;
+    picture_ = false;
 }
 
 SDL_Window* X11Window::HandOver(bool opengl) {
@@ -214,8 +302,13 @@ void X11Window::Resize(int width, int height) {
 
 #else
 
+struct X11Window::Shared {};
 std::unique_ptr<X11Window> X11Window::Open(const std::string&, int, int, int, int) { return nullptr; }
+X11Window::X11Window(_XDisplay* display, unsigned long window, int width, int height)
+    : display_(display), window_(window), width_(width), height_(height) {}
 X11Window::~X11Window() = default;
+void* X11Window::PictureMemory(int&) { return nullptr; }
+void X11Window::FreeShared() {}
 bool X11Window::ShowPicture(const SDL_Surface&) { return false; }
 void X11Window::DropPicture() {}
 SDL_Window* X11Window::HandOver(bool) { return nullptr; }

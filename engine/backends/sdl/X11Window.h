@@ -26,6 +26,10 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
+    // Memory for a picture of the window's size in its visual's layout (ARGB8888), shared
+    // with the X server when it is on this machine: showing a picture drawn there sends
+    // none of it through the connection (8 MB at 1080 x 1920). Null where it cannot be had.
+    void* PictureMemory(int& pitch);
     // Shows the picture (ARGB8888) as the window's background: the X server paints it
     // when the window is mapped, or exposed, with nothing to wait for. False when the
     // window's visual has another layout.
@@ -41,10 +45,14 @@ public:
     unsigned long id() const { return window_; }
 
 private:
-    X11Window(_XDisplay* display, unsigned long window) : display_(display), window_(window) {}
+    struct Shared;  // the picture's memory, shared with the X server
+    X11Window(_XDisplay* display, unsigned long window, int width, int height);
+    void FreeShared();
     _XDisplay* display_;
     unsigned long window_;
-    unsigned long picture_ = 0;  // the background pixmap, while shown
+    int width_, height_;
+    bool picture_ = false;  // the background picture, while shown
+    std::unique_ptr<Shared> shared_;
 };
 
 }  // namespace Engine
