@@ -24,9 +24,19 @@ void GoalRow::LateUpdate() {
     for (auto* child : gameObject().children())
         if (child->activeSelf())
             if (auto* rect = child->GetComponent<Engine::RectTransform>()) lines.push_back(rect);
-    const float first = -spacing * static_cast<float>(lines.size() - 1) / 2;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        lines[i]->anchoredPosition = {first + spacing * static_cast<float>(i), 0};
+    if (lines.empty()) return;
+    // A row wider than the well shrinks to fit it (level 30 has five goals).
+    const float n = static_cast<float>(lines.size());
+    const float lineWidth = lines.front()->sizeDelta.x;
+    const float width = spacing * (n - 1) + lineWidth;
+    const auto* rect = gameObject().GetComponent<Engine::RectTransform>();
+    const float room = rect ? rect->sizeDelta.x : width;
+    const float scale = width > room && width > 0 ? room / width : 1.0f;
+    const float first = -spacing * scale * (n - 1) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i]->anchoredPosition = {first + spacing * scale * static_cast<float>(i), 0};
+        lines[i]->gameObject().transform.localScale = {scale, scale, 1};
+    }
 }
 
 Engine::GameObject* BuildGoalLine(Engine::World& world) {

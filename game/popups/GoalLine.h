@@ -15,7 +15,8 @@ public:
     void Fill(const Common::Goal& goal);
 };
 
-// Puts its active children side by side, centred.
+// Puts its active children side by side, centred, shrunk together when they would
+// not fit its width.
 class GoalRow : public Engine::Component {
 public:
     float spacing = 200;

@@ -229,6 +229,33 @@ TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
     EXPECT_EQ(PuzzleMatchManager::instance->lastSelectedLevel, 2);
 }
 
+// Level 30 has five goals: the row shrinks into the well instead of hanging out of it.
+TEST_F(MetaFlow, TheStartPopupFitsEveryGoalOfTheLevelInItsWell) {
+    auto d = Open();
+    ToMap(*d);
+    for (const int level : {30, 2}) {
+        d->world().Find("LevelButton1")->GetComponent<LevelButton>()->numLevel = level;
+        ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+        ASSERT_TRUE(d->Wait(0.8f, error));
+        auto* popup = d->world().Find("StartGamePopup");
+        ASSERT_NE(popup, nullptr);
+        const Engine::Rect well =
+            popup->FindDescendant("GoalWell")->GetComponent<Engine::RectTransform>()->ScreenRect();
+        auto* group = popup->FindDescendant("GoalGroup");
+        ASSERT_EQ(group->children().size(), level == 30 ? 5u : 1u);
+        for (auto* line : group->children()) {
+            const Engine::Rect r = line->GetComponent<Engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, well.x - 0.5f) << "level " << level;
+            EXPECT_LE(r.x + r.w, well.x + well.w + 0.5f) << "level " << level;
+        }
+        if (level == 2) {
+            EXPECT_EQ(group->children().front()->transform.localScale.x, 1.0f) << "one goal keeps its size";
+        }
+        d->Scene()->CloseCurrentPopup();
+        ASSERT_TRUE(d->Wait(0.8f, error));
+    }
+}
+
 TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak) {
     auto d = Open(March7(23, 0));
     ASSERT_TRUE(d->Wait(1, error));
