@@ -138,9 +138,10 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
                              reward ? "Your free life is ready" : BuyLivesPopup::kNextLifeCaption, 44,
                              P::kSoftInk, {0, 100}, {800, 70});
     if (!reward) popup.nextLifeCaptionText = &caption;
-    auto& clock = P::Centered(world, "Clock", root, {-170, -10}, {110, 110}).gameObject();
+    // The clock stands clear of the widest countdown ("00:00"), also while it pops.
+    auto& clock = P::Centered(world, "Clock", root, {-240, -10}, {110, 110}).gameObject();
     P::AddImage(clock, Names::kIconClock);
-    auto& time = P::Centered(world, "TimeToNextLife", root, {40, -10}, {340, 130}).gameObject();
+    auto& time = P::Centered(world, "TimeToNextLife", root, {50, -10}, {400, 130}).gameObject();
     popup.timeToNextLifeText = &P::AddText(time, "Full", 104, P::kInk);
     UI::AddPopAnimation(time.AddComponent<Engine::Animator>());
     time.AddComponent<UI::PopOnChange>().text = popup.timeToNextLifeText;
@@ -160,7 +161,7 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
                          : P::Centered(world, "Price", button.gameObject(), {150, 4}, {260, 100}).gameObject();
     auto& coin = P::Centered(world, "Coin", price, {-70, 0}, {80, 80}).gameObject();
     P::AddImage(coin, Names::kIconCoin);
-    auto& cost = P::Centered(world, "RefillCost", price, {40, 0}, {160, 100}).gameObject();
+    auto& cost = P::Centered(world, "RefillCost", price, {56, 0}, {160, 100}).gameObject();
     popup.refillCostText = &P::AddText(cost, "0", 64, reward ? P::kInk : P::kWhite, Engine::TextAlign::Left,
                                        reward ? Color{0, 0, 0, 0} : outline);
     if (reward) P::Label(world, "Worth", root, "worth", 40, P::kSoftInk, {0, -340}, {600, 60});

@@ -189,9 +189,9 @@ Engine::GameObject* BuildLosePopup(Engine::World& world) {
     root.AddComponent<Core::PlaySound>();
 
     // Rain from a grey cloud while the popup is up; the drops fall behind the cloud.
-    auto& rainOrigin = Centered(world, "RainOrigin", root, {0, 320}, {0, 0}).gameObject();
+    auto& rainOrigin = Centered(world, "RainOrigin", root, {0, 335}, {0, 0}).gameObject();
     BuildRainFall(world, rainOrigin, 7, 220).height = 80;
-    auto& cloud = Centered(world, "Cloud", root, {0, 330}, {300, 200});
+    auto& cloud = Centered(world, "Cloud", root, {0, 345}, {300, 200});
     AddImage(cloud.gameObject(), Names::kPuff, Engine::Color::Rgb(0x9aa3c7)).preserveAspect = true;
     Label(world, "Failed", root, "Level failed", 64, Engine::Color::Rgb(0xc2384a), {0, 200}, {700, 90});
     BuildEndGameBody(world, root, popup, 30, "Target score not reached");

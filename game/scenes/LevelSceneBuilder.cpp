@@ -153,11 +153,11 @@ Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, E
     auto& tab = T::Anchored(
         T::Button(world, name, bar, Names::kButtonBlue, "", {0, 0}, {250, 96}, std::move(onClick)), {0.5f, 0},
         at);
-    auto& clapper = T::Centered(world, "Icon", tab.gameObject(), {-80, 2}, {70, 70});
+    auto& clapper = T::Centered(world, "Icon", tab.gameObject(), {-84, 2}, {70, 70});
     T::AddImage(clapper.gameObject(), Names::kIconAdvert).preserveAspect = true;
-    auto& picture = T::Centered(world, "Prize", tab.gameObject(), {82, 2}, {62, 62});
+    auto& picture = T::Centered(world, "Prize", tab.gameObject(), {87, 2}, {62, 62});
     T::AddImage(picture.gameObject(), prize).preserveAspect = true;
-    T::Label(world, "Label", tab.gameObject(), label, 44, T::kWhite, {4, 4}, {110, 70}).outlineColor =
+    T::Label(world, "Label", tab.gameObject(), label, 42, T::kWhite, {0, 4}, {110, 70}).outlineColor =
         T::OutlineFor(Names::kButtonBlue);
     return tab;
 }

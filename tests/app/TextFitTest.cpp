@@ -1,0 +1,187 @@
+// Every text a player meets on the title, the map and in a level, laid out by the real
+// font at the screen's size: each fits the box it is drawn in, so nothing is cut or
+// runs over its neighbours. The game runs headless through the driver; only the texts
+// are rendered, with SDL_ttf, as the window does.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Driver.h"
+#include "app/TestVideo.h"
+#include "engine/UI.h"
+#include "engine/backends/sdl/SdlTextures.h"
+#include "game/core/BaseScene.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/ui/LevelButton.h"
+
+namespace {
+
+using Engine::TextCache;
+namespace Scenes = Korvane::Game::Scenes;
+
+class TextFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", kTestVideoDriver, 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+        window_ = SDL_CreateWindow("texts", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (!renderer_) GTEST_SKIP() << SDL_GetError();
+        texts_ = std::make_unique<TextCache>(renderer_);
+        if (!texts_->HasFonts()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    void TearDown() override {
+        texts_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<App::Driver> Open(int width, int height) {
+        App::DriverOptions options;
+        options.game.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.game.seed = 5;
+        options.game.width = width;
+        options.game.height = height;
+        auto driver = std::make_unique<App::Driver>(options);
+        EXPECT_TRUE(driver->Start(error)) << error;
+        return driver;
+    }
+
+    // Every visible text at rest (not scaled by an animation) against its box.
+    void ExpectTextsFit(App::Driver& d, const std::string& where) {
+        std::vector<Engine::Text*> all;
+        std::vector<Engine::Image*> images;
+        for (auto* root : d.world().RootObjects()) {
+            root->GetComponentsInChildren(all);
+            root->GetComponentsInChildren(images);
+        }
+        for (auto* text : all) {
+            auto& object = text->gameObject();
+            if (!object.activeInHierarchy() || text->text.empty() || text->color.a <= 0) continue;
+            auto* rect = object.GetComponent<Engine::RectTransform>();
+            const Engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+            if (!canvas) continue;
+            const float scale = canvas->ScaleFactor();
+            const Engine::Rect box = rect->ScreenRect();
+            if (std::fabs(box.w - rect->CanvasRect().w * scale) > 0.5f) continue;  // mid-animation
+            const int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+            const int outline =
+                text->outlineColor.a > 0 ? std::max(1, static_cast<int>(std::lround(pixels / 16.f))) : 0;
+            const auto* drawn = texts_->Get(text->text, pixels, text->bold,
+                                            static_cast<int>(std::floor(box.w)), text->alignment, outline);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_LE(drawn->width, box.w + 2)
+                << where << ": \"" << text->text << "\" (" << object.name << ") is wider than its box";
+            EXPECT_LE(drawn->height, box.h * 1.5f + 4)
+                << where << ": \"" << text->text << "\" (" << object.name << ") is taller than its box";
+            // Where the text is drawn, against the small pictures beside it.
+            float x = box.x;
+            if (text->alignment == Engine::TextAlign::Center) x += (box.w - drawn->width) / 2;
+            if (text->alignment == Engine::TextAlign::Right) x += box.w - drawn->width;
+            const Engine::Rect ink{x, box.y + (box.h - drawn->height) / 2, float(drawn->width),
+                                   float(drawn->height)};
+            for (auto* image : images) {
+                auto& other = image->gameObject();
+                if (other.parent() != object.parent() || !other.activeInHierarchy() || image->color.a <= 0)
+                    continue;
+                auto* otherRect = other.GetComponent<Engine::RectTransform>();
+                if (!otherRect) continue;
+                const Engine::Rect r = otherRect->ScreenRect();
+                if (r.w * r.h > 2 * ink.w * ink.h) continue;  // a background
+                const float ox = std::min(ink.x + ink.w, r.x + r.w) - std::max(ink.x, r.x);
+                const float oy = std::min(ink.y + ink.h, r.y + r.h) - std::max(ink.y, r.y);
+                EXPECT_FALSE(ox > 1 && oy > 1) << where << ": \"" << text->text << "\" (" << object.name
+                                               << ") runs over " << other.name << " by " << ox << " x " << oy;
+            }
+        }
+        texts_->EndFrame(0);
+    }
+
+    bool Press(App::Driver& d, const std::string& name, double wait = 0.8) {
+        return d.Tap(name, error) && d.Wait(wait, error);
+    }
+
+    std::string error;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextCache> texts_;
+};
+
+TEST_F(TextFit, EveryScreenAndPopupAtPhoneSizes) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {720, 1280}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        auto d = Open(w, h);
+        ASSERT_TRUE(d->Wait(1, error)) << error;
+        ExpectTextsFit(*d, size + " daily bonus");
+        ASSERT_TRUE(Press(*d, "CollectButton", 1.5)) << error;
+        ExpectTextsFit(*d, size + " title");
+        ASSERT_TRUE(Press(*d, "SettingsButton")) << error;
+        ExpectTextsFit(*d, size + " settings");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        ASSERT_TRUE(Press(*d, "PlayButton", 1.5)) << error;
+        ExpectTextsFit(*d, size + " map");
+        ASSERT_TRUE(Press(*d, "BuyCoinsButton")) << error;
+        ExpectTextsFit(*d, size + " coin shop");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        ASSERT_TRUE(Press(*d, "SpinWheelButton")) << error;
+        ExpectTextsFit(*d, size + " wheel");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        d->world().store().SetInt("num_lives", 0);
+        d->world().store().SetInt("num_coins", 0);
+        ASSERT_TRUE(d->Restart(error)) << error;
+        ASSERT_TRUE(Press(*d, "PlayButton", 1.5)) << error;
+        ASSERT_TRUE(Press(*d, "BuyLivesButton")) << error;
+        ExpectTextsFit(*d, size + " lives shop");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        d->world().store().SetInt("num_lives", 5);
+        d->world().store().SetInt("num_coins", 500);
+        for (const int level : {30, 11}) {
+            d->world().Find("LevelButton1")->GetComponent<Korvane::Game::UI::LevelButton>()->numLevel = level;
+            ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+            ExpectTextsFit(*d, size + " start popup " + std::to_string(level));
+            ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        }
+        // In a level with three goals: the goals, the bar, a booster's shop, the pause menu, the ends.
+        d->world().Find("LevelButton1")->GetComponent<Korvane::Game::UI::LevelButton>()->numLevel = 20;
+        ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+        ASSERT_TRUE(Press(*d, "PlayButton", 1.6)) << error;
+        ExpectTextsFit(*d, size + " goals");
+        ASSERT_TRUE(d->Wait(3, error)) << error;
+        ExpectTextsFit(*d, size + " level");
+        for (const char* booster : {"LollipopButton", "BombButton", "SwitchButton", "ColorBombButton"}) {
+            ASSERT_TRUE(Press(*d, booster)) << error;
+            ExpectTextsFit(*d, size + " " + booster + " shop");
+            ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        }
+        ASSERT_TRUE(Press(*d, "PauseButton")) << error;
+        ExpectTextsFit(*d, size + " pause");
+        ASSERT_TRUE(Press(*d, "ExitButton")) << error;
+        ExpectTextsFit(*d, size + " quit");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        auto* scene = dynamic_cast<Scenes::GameScene*>(d->Scene());
+        ASSERT_NE(scene, nullptr);
+        scene->OpenNoMovesOrTimePopup();
+        ASSERT_TRUE(d->Wait(0.8, error)) << error;
+        ExpectTextsFit(*d, size + " out of moves");
+        scene->CloseCurrentPopup();
+        scene->OpenLosePopup();
+        ASSERT_TRUE(d->Wait(0.8, error)) << error;
+        ExpectTextsFit(*d, size + " lose");
+        scene->CloseCurrentPopup();
+        scene->OpenPopup(Scenes::PopupPaths::SpecialCandiesAward);
+        ASSERT_TRUE(d->Wait(0.8, error)) << error;
+        ExpectTextsFit(*d, size + " award");
+        scene->CloseCurrentPopup();
+        scene->OpenWinPopup();
+        ASSERT_TRUE(d->Wait(0.9, error)) << error;
+        ExpectTextsFit(*d, size + " win");
+    }
+}
+
+}  // namespace
