@@ -26,8 +26,11 @@ public:
     bool closing() const { return closing_; }
 
     static constexpr float kDestroyDelaySeconds = 0.5f;
+    // How long a closing popup still catches taps: longer than the gap of a double tap.
+    static constexpr float kTapShieldSeconds = 0.3f;
 
 private:
+    Engine::Routine LetTapsThrough();
     bool closing_ = false;
 };
 

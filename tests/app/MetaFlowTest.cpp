@@ -6,13 +6,14 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"
 #include "game/common/DailyRewards.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/PuzzleMatchManager.h"
-#include "game/core/StringUtils.h"
 #include "game/core/BaseScene.h"
+#include "game/core/StringUtils.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
@@ -254,6 +255,28 @@ TEST_F(MetaFlow, TheStartPopupFitsEveryGoalOfTheLevelInItsWell) {
         d->Scene()->CloseCurrentPopup();
         ASSERT_TRUE(d->Wait(0.8f, error));
     }
+}
+
+// The title's Play lies under the bonus's Collect: a double tap on Collect collects and
+// stays on the title; a tap once the popup has faded presses Play.
+TEST_F(MetaFlow, ADoubleTapOnAClosingPopupDoesNotPressTheButtonUnderIt) {
+    auto d = Open();
+    ASSERT_TRUE(d->Wait(1, error)) << error;
+    Engine::Vec2 point;
+    ASSERT_TRUE(Engine::ScreenPointOf(*d->FindTappable("CollectButton"), point));
+    auto tapAt = [&] {
+        d->world().input().QueuePress(point);
+        d->world().input().QueueRelease(point);
+    };
+    ASSERT_TRUE(d->Tap("CollectButton", error)) << error;
+    ASSERT_TRUE(d->Wait(0.2, error)) << error;  // the bonus is collected, its popup closing
+    EXPECT_TRUE(d->PopupPaths().empty());
+    tapAt();
+    ASSERT_TRUE(d->Wait(1.5, error)) << error;
+    EXPECT_EQ(d->Dump()["scene"], "HomeScene") << "the second tap went through to Play";
+    tapAt();
+    ASSERT_TRUE(d->Wait(1.5, error)) << error;
+    EXPECT_EQ(d->Dump()["scene"], "LevelScene");
 }
 
 TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak) {
