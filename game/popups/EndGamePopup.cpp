@@ -24,8 +24,9 @@ namespace {
 constexpr float kBadgeSize = 150;
 constexpr float kRowWidth = 760;
 constexpr const char* kLevelScene = "LevelScene";
-constexpr float kFirstStarDelay = 0.35f;
-constexpr float kStarInterval = 0.4f;
+// The third star lands within a second: the win's advert comes a second after the popup.
+constexpr float kFirstStarDelay = 0.2f;
+constexpr float kStarInterval = 0.18f;
 }  // namespace
 
 void EndGamePopup::Start() {

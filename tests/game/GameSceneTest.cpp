@@ -378,7 +378,15 @@ TEST(LevelFlow, TheWinAdvertFollowsTheWinPopupASecondLater) {
     s.world->Advance(1.0f);  // the adverts the services asked for have loaded
     s.Swap(2, 0, 3, 0, 0.5f);
     EXPECT_EQ(s.world->Find("AdvertCard"), nullptr);
-    s.world->Advance(5.0f);
+    // The stars have all landed before the advert covers the popup.
+    for (int frame = 0; frame < 600 && !s.world->Find("AdvertCard"); ++frame) s.world->Step(1.0f / 60);
+    ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
+    ASSERT_NE(s.world->Find("AdvertCard"), nullptr);
+    std::vector<Popups::StarFlyIn*> stars;
+    s.Top<Popups::WinPopup>()->gameObject().GetComponentsInChildren(stars);
+    ASSERT_EQ(stars.size(), 3u);
+    for (auto* star : stars) EXPECT_TRUE(star->landed()) << star->gameObject().name;
+    s.world->Advance(4.0f);
     ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
     ASSERT_NE(AdsManager::instance, nullptr);
     EXPECT_EQ(AdsManager::instance->count, 1);  // the first win: an interstitial
