@@ -16,6 +16,7 @@
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Store.h"
+#include "engine/Timeline.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/common/PersistentKeys.h"
@@ -68,9 +69,11 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
 void OpenWindow(Engine::SdlBackend& window, Engine::World& world) {
     // Pictures of the scene as built start at once; those its first frame adds (a popup
     // opened at start) once that frame has run.
+    Engine::TimelineMark("game set up; drawing its pictures ahead");
     window.DrawAhead(world);
     world.AdvanceFrames(1);
     window.DrawAhead(world);
+    Engine::TimelineMark("first frame stepped; opening the window");
     window.Open(&world);
 }
 
@@ -98,6 +101,7 @@ int RunGame(const Options& options, std::ostream& err) {
     // threshold keeps giving it back.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    Engine::TimelineMark("game starting");
     Engine::WorldOptions worldOptions;
     worldOptions.assetsRoot = options.assetsRoot;
     worldOptions.storePath = options.storePath.value_or(Engine::KeyValueStore::DefaultPath());

@@ -632,36 +632,46 @@ TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
     EXPECT_TRUE(Near(Png(path.string()).At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
 }
 
-// Opened with the world to show: its frame is drawn in software while the GL driver
-// loads and shown at once; OpenGL then draws the next frames from the same pictures,
+// Opened with the world to show: its frame is drawn in software while SDL's video starts
+// and the GL driver loads, and shown at once; the window's renderer (OpenGL, or the
+// software one a player may ask for) then draws the next frames from the same pictures,
 // none drawn again, and they look the same.
-TEST(SdlOpenLater, TheFrameShownWhileOpenGlLoadsHandsItsPicturesOver) {
+TEST(SdlOpenLater, TheFrameShownWhileTheWindowOpensHandsItsPicturesOver) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    LateWindow late("early");
-    SdlBackend& backend = late.backend;
-    World& world = late.world;
-    const std::atomic<int>& draws = late.draws;
+    for (const char* renderer : {"", "software"}) {
+        SCOPED_TRACE(*renderer ? renderer : "default renderer");
+        if (*renderer) setenv("SDL_RENDER_DRIVER", renderer, 1);
+        LateWindow late("early");
+        SdlBackend& backend = late.backend;
+        World& world = late.world;
+        const std::atomic<int>& draws = late.draws;
 
-    world.Step(1.f / 60);
-    backend.DrawAhead(world);
-    try {
-        backend.Open(&world);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        world.Step(1.f / 60);
+        backend.DrawAhead(world);
+        try {
+            backend.Open(&world);
+        } catch (const std::exception& e) {
+            unsetenv("SDL_RENDER_DRIVER");
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+        // The dummy driver (the leak-checked build's) shows no frame early.
+        if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
+            EXPECT_EQ(draws, 1) << "drawn for the frame shown";
+        }
+        world.Step(1.f / 60);
+        world.Step(1.f / 60);
+        EXPECT_EQ(draws, 1) << "the renderer that draws on takes the first frame's pixels";
+        if (*renderer) {
+            EXPECT_EQ(backend.RendererName(), renderer);
+        }
+        const auto path = std::filesystem::temp_directory_path() / "mm-sdl-early.png";
+        ASSERT_TRUE(backend.SaveScreenshot(world, path.string()));
+        const Png png(path.string());
+        EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
+        EXPECT_TRUE(Near(png.At(5, 5), {0x10, 0x20, 0x30}));
+        unsetenv("SDL_RENDER_DRIVER");
     }
-    // The dummy driver (the leak-checked build's) has no OpenGL to wait for.
-    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
-        EXPECT_EQ(draws, 1) << "drawn for the frame shown";
-    }
-    world.Step(1.f / 60);
-    world.Step(1.f / 60);
-    EXPECT_EQ(draws, 1) << "the renderer that draws on takes the first frame's pixels";
-    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-early.png";
-    ASSERT_TRUE(backend.SaveScreenshot(world, path.string()));
-    const Png png(path.string());
-    EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
-    EXPECT_TRUE(Near(png.At(5, 5), {0x10, 0x20, 0x30}));
 }
 
 #if MM_HAVE_X11

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Timeline.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlPainter.h"
@@ -120,6 +121,7 @@ struct SdlBackend::Impl {
     // The window's content may be gone (exposed, resized): draw the next frame even if still.
     bool redraw = true;
     bool still = false;  // the last frame drew nothing new
+    int marked = 0;      // frames on the start-up timeline
 
     // GLX_MESA_copy_sub_buffer (Mesa's GLX, software GL included): shows a rectangle of
     // the back buffer without a whole present. Looked up through SDL, so that nothing
@@ -282,9 +284,30 @@ bool LikelyX11() {
 // Video drivers on which the first frame goes through the window's surface while the GL
 // driver loads: X11 (where that frame is the player's first sight) and the offscreen
 // one the tests and the start-up benchmark use.
-bool ShowsFirstFrameEarly() {
-    const char* video = SDL_GetCurrentVideoDriver();
-    return video && (SDL_strcmp(video, "x11") == 0 || SDL_strcmp(video, "offscreen") == 0);
+bool ShowsFirstFrameEarly(const char* video) {
+    return video && (SDL_strcasecmp(video, "x11") == 0 || SDL_strcasecmp(video, "offscreen") == 0);
+}
+bool ShowsFirstFrameEarly() { return ShowsFirstFrameEarly(SDL_GetCurrentVideoDriver()); }
+// The same before SDL's video has started: the driver asked for, or X11 where there is
+// a display (SDL tries it first).
+bool WillShowFirstFrameEarly() {
+    if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && *video) return ShowsFirstFrameEarly(video);
+    return LikelyX11();
+}
+
+// Copies a picture into the memory of another of the same size, in bands side by side:
+// the first touch of fresh memory (X's shared memory here) is most of the cost.
+void CopyPicture(const SDL_Surface& from, void* to, int pitch) {
+    constexpr int kBands = 4;
+    const auto band = [&](int i) {
+        for (int y = from.h * i / kBands; y < from.h * (i + 1) / kBands; ++y)
+            std::memcpy(static_cast<char*>(to) + std::size_t(y) * std::size_t(pitch),
+                        static_cast<const char*>(from.pixels) + std::size_t(y) * std::size_t(from.pitch),
+                        std::size_t(from.w) * 4);
+    };
+    std::vector<std::jthread> others;
+    for (int i = 1; i < kBands; ++i) others.emplace_back(band, i);
+    band(0);
 }
 
 // The first frame drawn by SDL's software renderer into a picture of the window's size.
@@ -313,10 +336,10 @@ struct EarlyFrame {
         SDL_RenderFlush(renderer);
         return true;
     }
-    // Into the window, which must have been made for OpenGL (a plain one would be made
-    // again by the GL renderer, and the frame lost).
-    void Show(SDL_Window* window) const {
-        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
+    // Into the window, which must have been made for OpenGL unless the software renderer
+    // draws on (a plain one would be made again by the GL renderer, and the frame lost).
+    void Show(SDL_Window* window, bool software) const {
+        if (!software && !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
         if (ShowOnX(window)) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
@@ -384,44 +407,74 @@ void SdlBackend::Open(World* shown) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SkipSessionBusLaunchThatCannotWork();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
-    s.videoStarted = true;
-    s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
-
     // Made for OpenGL from the start: the accelerated renderer would otherwise destroy
     // the window it is given and map a new one. Drivers without OpenGL get a plain one,
     // and so does a player who asked for the software renderer (SDL_RENDER_DRIVER): it
     // would load the GL driver for nothing.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    // The first frame is drawn with SDL's software renderer into a picture of the
+    // window's size on a worker, from the moment the world is known, while SDL's video
+    // starts (it needs no window, and its pictures are still being drawn meanwhile), and
+    // shown as soon as the window is there: the player waits neither for OpenGL (an
+    // OpenGL window loads the GL driver and starts it before it is made, 60 ms or more
+    // with Mesa's software GL) nor for the window's own renderer. The world is left to
+    // the worker until it is joined.
+    EarlyFrame early;
+    bool drewEarly = false;
+    std::jthread drawing;
+    if (drawsEarly && WillShowFirstFrameEarly())
+        drawing = std::jthread([&early, &drewEarly, &ahead = *s.early, shown, width, height] {
+            [[maybe_unused]] const DriverAllocations drawingDrivers;
+            try {
+                TimelineMark("first frame: drawing in software");
+                drewEarly = early.Draw(*shown, ahead, width, height);
+                TimelineMark("first frame: drawn");
+            } catch (const std::exception& e) {
+                LogError(std::string("The first frame was not drawn ahead: ") + e.what());
+            }
+        });
+    TimelineMark("SDL video: starting");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
+    s.videoStarted = true;
+    TimelineMark("SDL video: started");
+    s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
+
     // SDL would back the software renderer's window surface with a GL texture of its own
     // too (unless the player says otherwise with SDL_FRAMEBUFFER_ACCELERATION).
     if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // An OpenGL window loads the GL driver and starts it before it is made (60 ms or
-    // more with Mesa's software GL); meanwhile the first frame is drawn in software, and
-    // shown once the window is there, so that the player does not wait for GL and its
-    // first frame as well.
-    EarlyFrame early;
-    bool drewEarly = false;
     int loaded = -1;  // SDL_GL_LoadLibrary's answer, when asked here
     const int minWidth = std::min(width, 180), minHeight = std::min(height, 320);
-    if (drawsEarly && !software && ShowsFirstFrameEarly()) {
-        // On X the window is made and mapped at once, and shows the frame as soon as
-        // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
-        s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
-        int pitch = 0;
-        void* memory = s.own ? s.own->PictureMemory(pitch) : nullptr;
-        // SDL's video belongs to this worker until it is joined: the software renderer
-        // touches none of it, and the window's own calls take the X connection's lock.
-        std::thread gl([&loaded] {
-            [[maybe_unused]] const DriverAllocations glDriver;
-            loaded = SDL_GL_LoadLibrary(nullptr);
-        });
-        drewEarly = early.Draw(*shown, *s.early, width, height, memory, pitch);
+    if (drawing.joinable()) {
+        std::jthread gl;
+        if (!software && ShowsFirstFrameEarly()) {
+            // On X the window is made and mapped at once, and shows the frame as soon as
+            // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
+            s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
+            TimelineMark("window made");
+            // SDL's video belongs to this worker until it is joined: the software renderer
+            // touches none of it, and the window's own calls take the X connection's lock.
+            gl = std::jthread([&loaded] {
+                [[maybe_unused]] const DriverAllocations glDriver;
+                loaded = SDL_GL_LoadLibrary(nullptr);
+            });
+        }
+        drawing.join();
+        TimelineMark("first frame: joined");
         if (drewEarly) s.early.reset();
-        if (drewEarly && s.own) s.own->ShowPicture(*early.pixels);
-        gl.join();
+        if (!ShowsFirstFrameEarly()) drewEarly = false;  // its pictures are still taken over
+        int pitch = 0;
+        if (void* memory = drewEarly && s.own ? s.own->PictureMemory(pitch) : nullptr) {
+            CopyPicture(*early.pixels, memory, pitch);
+            SDL_Surface* shared = SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
+                                                                     SDL_PIXELFORMAT_ARGB8888);
+            if (shared) s.own->ShowPicture(*shared);
+            SDL_FreeSurface(shared);
+        }
+        if (drewEarly && s.own && !s.own->ShowsPicture()) s.own->ShowPicture(*early.pixels);
+        if (drewEarly && s.own) TimelineMark("first frame: shown");
+        if (gl.joinable()) gl.join();
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     s.JoinPreload();  // SDL would wait for the loader's lock as long
@@ -438,7 +491,11 @@ void SdlBackend::Open(World* shown) {
     if (loaded == 0) SDL_GL_UnloadLibrary();  // the window holds the driver from here
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s.window, minWidth, minHeight);
-    if (drewEarly && !(s.own && s.own->ShowsPicture())) early.Show(s.window);
+    if (drewEarly && !(s.own && s.own->ShowsPicture())) {
+        TimelineMark("window made");
+        early.Show(s.window, software);
+        TimelineMark("first frame: shown");
+    }
 
     const auto makeRenderer = [&s](Uint32 flags) {
         if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -460,11 +517,12 @@ void SdlBackend::Open(World* shown) {
     }
     if (!s.renderer) makeRenderer(SDL_RENDERER_SOFTWARE);
     if (!s.renderer) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    TimelineMark("renderer made", s.rendererName.c_str());
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.painter = std::make_unique<SdlPainter>(s.renderer);
     s.FindPartialPresent();
     s.painter->SetCanPresentPart(s.copySubBuffer != nullptr);
-    if (drewEarly) s.painter->AdoptDrawnAhead(*early.painter);
+    if (early.painter) s.painter->AdoptDrawnAhead(*early.painter);
     if (s.early) {
         s.painter->AdoptDrawnAhead(*s.early);
         s.early.reset();
@@ -645,6 +703,7 @@ void SdlBackend::Render(World& world) {
     s.still = !s.painter->Draw(world, s.redraw);
     s.redraw = false;
     if (!s.still) s.Present();
+    if (!s.still && TimelineOn() && s.marked < 3) ++s.marked, TimelineMark("frame presented", s.rendererName.c_str());
 }
 
 bool SdlBackend::Still() const { return impl_->still; }

@@ -25,9 +25,10 @@ public:
     struct OpenLater {};
     SdlBackend(int width, int height, std::string title, OpenLater);
     // Throws std::runtime_error as the constructor does; once open, does nothing. Given
-    // the world, its frame is shown as soon as the window is there: while the OpenGL
-    // driver loads, that frame is drawn with SDL's software renderer and shown in the
-    // window, and OpenGL draws from the next frame on.
+    // the world, its frame is shown as soon as the window is there: it is drawn with
+    // SDL's software renderer on a worker while SDL's video starts (the world is the
+    // worker's until then) and put into the window, and the window's own renderer
+    // (OpenGL, or software when asked for) draws from the next frame on.
     void Open(World* shown = nullptr);
     void DrawAhead(World& world);
     ~SdlBackend() override;

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "engine/Log.h"
+#include "engine/Timeline.h"
 
 namespace Engine {
 
@@ -84,14 +85,15 @@ static void BleedEdges(Bitmap& bitmap) {
         }
 }
 
-static Bitmap DrawForTexture(const ImageSource& source, int width, int height) {
+static Bitmap DrawForTexture(const ImageSource& source, int width, int height, const std::string& name) {
     Bitmap bitmap = source.draw(width, height);
     BleedEdges(bitmap);
+    if (TimelineOn()) TimelineMark("picture drawn", (name + " " + std::to_string(width) + "x" + std::to_string(height)).c_str());
     return bitmap;
 }
 
 std::future<Bitmap> ImageCache::DrawOnWorker(const ImageSource& source, const Key& key) {
-    return std::async([&source, w = std::get<1>(key), h = std::get<2>(key)] { return DrawForTexture(source, w, h); });
+    return std::async([&source, key] { return DrawForTexture(source, std::get<1>(key), std::get<2>(key), std::get<0>(key)); });
 }
 
 void ImageCache::Follow(int version) {
@@ -100,10 +102,18 @@ void ImageCache::Follow(int version) {
     version_ = version;
 }
 
-SDL_Texture* ImageCache::Upload(const Bitmap& bitmap) {
+SDL_Texture* ImageCache::Make(int width, int height) {
     if (!renderer_) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height);
+    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+}
+
+SDL_Texture* ImageCache::Upload(const Bitmap& bitmap, SDL_Texture* made) {
+    int w = 0, h = 0;
+    if (made && (SDL_QueryTexture(made, nullptr, nullptr, &w, &h) != 0 || w != bitmap.width || h != bitmap.height)) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+    }
+    SDL_Texture* texture = made ? made : Make(bitmap.width, bitmap.height);
     if (!texture) return nullptr;
     ++made_;
     fresh_.push_back(texture);
@@ -139,17 +149,19 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         ahead_.erase(it);
         return Add(std::move(key), std::move(bitmap));
     }
-    return Add(std::move(key), DrawForTexture(*source, width, height));
+    return Add(std::move(key), DrawForTexture(*source, width, height, name));
 }
 
-SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap) {
+SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap, SDL_Texture* made) {
     Entry entry{nullptr, now_};
     if (bitmap.width > 0 && bitmap.height > 0 &&
         bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4) {
-        entry.texture = Upload(bitmap);
+        entry.texture = Upload(bitmap, made);
         if (keepPixels_) keptPixels_.insert_or_assign(key, std::move(bitmap));
-    } else if (warned_.insert(std::get<0>(key)).second)
-        LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
+    } else {
+        if (made) SDL_DestroyTexture(made);
+        if (warned_.insert(std::get<0>(key)).second) LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
+    }
     return entries_.emplace(std::move(key), entry).first->second.texture;
 }
 
@@ -168,7 +180,13 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
         const ImageSource* source = images.Find(std::get<0>(key));
         drawn.push_back(DrawOnWorker(*source, key));
     }
-    for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get());
+    // Their textures are made while they are drawn: the first touch of a large one's
+    // memory takes a while (8 ms for the screen's size), as long as drawing it.
+    std::vector<SDL_Texture*> made;
+    for (const Key& key : missing_) made.push_back(Make(std::get<1>(key), std::get<2>(key)));
+    TimelineMark("textures made; waiting for their pictures");
+    for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get(), made[i]);
+    TimelineMark("pictures uploaded");
     missing_.clear();
     return true;
 }

@@ -64,8 +64,10 @@ private:
         double usedAt = 0;
     };
     using Key = std::tuple<std::string, int, int>;
-    SDL_Texture* Upload(const Bitmap& bitmap);
-    SDL_Texture* Add(Key key, Bitmap bitmap);
+    SDL_Texture* Make(int width, int height);
+    // Into `made` when it has the bitmap's size (else it goes, and another is made).
+    SDL_Texture* Upload(const Bitmap& bitmap, SDL_Texture* made = nullptr);
+    SDL_Texture* Add(Key key, Bitmap bitmap, SDL_Texture* made = nullptr);
     void Clear();
     // Every texture goes when the registered pictures change.
     void Follow(int version);
