@@ -135,6 +135,39 @@ protected:
     std::unique_ptr<World> world_;
 };
 
+// An opaque picture at full alpha is copied over what is below, not blended, which is
+// the same picture; faded or turned, what is below still shows through or beside it.
+TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
+    ImageSource opaque;
+    opaque.draw = [](int w, int h) {
+        Bitmap bitmap{w, h, PixelBytes(std::size_t(w) * std::size_t(h) * 4)};
+        for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4)
+            bitmap.rgba[i] = 0x20, bitmap.rgba[i + 1] = 0x40, bitmap.rgba[i + 2] = 0xF0, bitmap.rgba[i + 3] = 255;
+        return bitmap;
+    };
+    world_->images().Register("opaque", opaque);
+    Sprite("below", {0, 0, 0}, {6, 9}, Color::Rgb(0xFF0000), 0);
+    SpriteRenderer& over = Sprite("over", {0, 0, 0}, {4, 4}, Color::Rgb(0xFFFFFF), 1);
+    over.sprite = "opaque";
+    const struct {
+        const char* what;
+        float alpha, degrees;
+        Rgb middle, corner;  // the middle of the picture, and the corner of its box
+    } cases[] = {
+        {"covering", 1, 0, {0x20, 0x40, 0xF0}, {0x20, 0x40, 0xF0}},
+        {"faded", 0.5f, 0, {0x8F, 0x20, 0x78}, {0x8F, 0x20, 0x78}},
+        {"turned", 1, 45, {0x20, 0x40, 0xF0}, {0xFF, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        over.color.a = c.alpha;
+        over.gameObject().transform.localRotation = c.degrees;
+        const Png png(Shot(std::string("opaque-") + c.what));
+        EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), c.middle, 3));
+        EXPECT_TRUE(Near(png.At(kWidth / 2 - 56, kHeight / 2 - 56), c.corner, 3));  // 60 pixels from the middle
+    }
+}
+
 // A frame that shows what is already on screen is not drawn again; anything that
 // changes the picture (a move, a colour, a text) draws it, and a screenshot always does.
 TEST_F(SdlSmoke, AStillFrameIsNotDrawnAgainAndAnyChangeIs) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -295,21 +296,6 @@ bool WillShowFirstFrameEarly() {
     return LikelyX11();
 }
 
-// Copies a picture into the memory of another of the same size, in bands side by side:
-// the first touch of fresh memory (X's shared memory here) is most of the cost.
-void CopyPicture(const SDL_Surface& from, void* to, int pitch) {
-    constexpr int kBands = 4;
-    const auto band = [&](int i) {
-        for (int y = from.h * i / kBands; y < from.h * (i + 1) / kBands; ++y)
-            std::memcpy(static_cast<char*>(to) + std::size_t(y) * std::size_t(pitch),
-                        static_cast<const char*>(from.pixels) + std::size_t(y) * std::size_t(from.pitch),
-                        std::size_t(from.w) * 4);
-    };
-    std::vector<std::jthread> others;
-    for (int i = 1; i < kBands; ++i) others.emplace_back(band, i);
-    band(0);
-}
-
 // The first frame drawn by SDL's software renderer into a picture of the window's size.
 struct EarlyFrame {
     SDL_Surface* pixels = nullptr;
@@ -321,8 +307,10 @@ struct EarlyFrame {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (pixels) SDL_FreeSurface(pixels);
     }
-    // Into `memory` (of `pitch` bytes a row) when given, else a picture of its own.
-    bool Draw(World& world, SdlPainter& ahead, int width, int height, void* memory = nullptr, int pitch = 0) {
+    // Into `memory` (of `pitch` bytes a row) when given, else a picture of its own; what
+    // first touches that memory (`touching`) is joined before the frame is put there.
+    bool Draw(World& world, SdlPainter& ahead, int width, int height, void* memory = nullptr, int pitch = 0,
+              std::jthread* touching = nullptr) {
         pixels = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
                                                              SDL_PIXELFORMAT_ARGB8888)
                         : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -332,6 +320,9 @@ struct EarlyFrame {
         painter = std::make_unique<SdlPainter>(renderer);
         painter->KeepPixels();  // the GL renderer makes its textures from them
         painter->AdoptDrawnAhead(ahead);
+        if (touching) painter->BeforeReplay([touching] {
+            if (touching->joinable()) touching->join();
+        });
         painter->Draw(world, true);
         SDL_RenderFlush(renderer);
         return true;
@@ -420,20 +411,35 @@ void SdlBackend::Open(World* shown) {
     // OpenGL window loads the GL driver and starts it before it is made, 60 ms or more
     // with Mesa's software GL) nor for the window's own renderer. The world is left to
     // the worker until it is joined.
+    // On X it is drawn straight into memory that the X server is then given to show it
+    // from, made by the worker too: the first touch of shared memory costs as much as
+    // drawing the frame.
+    std::unique_ptr<X11Window::Memory> pictureMemory;  // outlives the frame drawn into it
+    std::promise<void> memoryMade;
+    std::future<void> memoryReady = memoryMade.get_future();
     EarlyFrame early;
     bool drewEarly = false;
     std::jthread drawing;
-    if (drawsEarly && WillShowFirstFrameEarly())
-        drawing = std::jthread([&early, &drewEarly, &ahead = *s.early, shown, width, height] {
+    if (drawsEarly && WillShowFirstFrameEarly()) {
+        const bool shares = LikelyX11();
+        drawing = std::jthread([&, &ahead = *s.early, shares] {
             [[maybe_unused]] const DriverAllocations drawingDrivers;
             try {
                 TimelineMark("first frame: drawing in software");
-                drewEarly = early.Draw(*shown, ahead, width, height);
+                if (shares) pictureMemory = X11Window::MakePictureMemory(width, height);
+                memoryMade.set_value();
+                void* memory = pictureMemory ? pictureMemory->pixels : nullptr;
+                std::jthread touch;
+                if (memory) touch = std::jthread([&memory = *pictureMemory] { memory.Touch(); });
+                drewEarly = early.Draw(*shown, ahead, width, height, memory, width * 4, &touch);
                 TimelineMark("first frame: drawn");
             } catch (const std::exception& e) {
                 LogError(std::string("The first frame was not drawn ahead: ") + e.what());
             }
         });
+    } else {
+        memoryMade.set_value();
+    }
     TimelineMark("SDL video: starting");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
@@ -448,32 +454,30 @@ void SdlBackend::Open(World* shown) {
     const int minWidth = std::min(width, 180), minHeight = std::min(height, 320);
     if (drawing.joinable()) {
         std::jthread gl;
-        if (!software && ShowsFirstFrameEarly()) {
+        if (ShowsFirstFrameEarly()) {
             // On X the window is made and mapped at once, and shows the frame as soon as
-            // it is drawn; SDL takes it over once GL has loaded. Elsewhere SDL makes it then.
+            // it is drawn; SDL takes it over once GL has loaded (or at once, for the
+            // software renderer). Elsewhere SDL makes it then.
             s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
             TimelineMark("window made");
+            // The memory is shared with the X server before GL loads, which takes the
+            // connection for a while.
+            memoryReady.wait();
+            int pitch = 0;
+            if (s.own && pictureMemory) s.own->PictureMemory(pictureMemory, pitch);
             // SDL's video belongs to this worker until it is joined: the software renderer
             // touches none of it, and the window's own calls take the X connection's lock.
-            gl = std::jthread([&loaded] {
-                [[maybe_unused]] const DriverAllocations glDriver;
-                loaded = SDL_GL_LoadLibrary(nullptr);
-            });
+            if (!software)
+                gl = std::jthread([&loaded] {
+                    [[maybe_unused]] const DriverAllocations glDriver;
+                    loaded = SDL_GL_LoadLibrary(nullptr);
+                });
         }
         drawing.join();
         TimelineMark("first frame: joined");
         if (drewEarly) s.early.reset();
         if (!ShowsFirstFrameEarly()) drewEarly = false;  // its pictures are still taken over
-        int pitch = 0;
-        if (void* memory = drewEarly && s.own ? s.own->PictureMemory(pitch) : nullptr) {
-            CopyPicture(*early.pixels, memory, pitch);
-            SDL_Surface* shared = SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
-                                                                     SDL_PIXELFORMAT_ARGB8888);
-            if (shared) s.own->ShowPicture(*shared);
-            SDL_FreeSurface(shared);
-        }
-        if (drewEarly && s.own && !s.own->ShowsPicture()) s.own->ShowPicture(*early.pixels);
-        if (drewEarly && s.own) TimelineMark("first frame: shown");
+        if (drewEarly && s.own && s.own->ShowPicture(*early.pixels)) TimelineMark("first frame: shown");
         if (gl.joinable()) gl.join();
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }

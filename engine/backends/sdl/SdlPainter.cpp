@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/Ambient.h"
 #include "engine/Camera.h"
@@ -168,6 +169,7 @@ bool SdlPainter::Draw(World& world, bool force) {
         SDL_Rect dirty{};
         const bool partial = kept && Changed(dirty);
         if (kept) SDL_SetRenderTarget(renderer_, kept_);
+        if (beforeReplay_) std::exchange(beforeReplay_, nullptr)();
         Replay(partial ? &dirty : nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);
@@ -334,6 +336,13 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
             if (hidden || outside(c)) break;
             SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
             SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+            // An opaque picture at full alpha covers what is below: copied, not blended
+            // (the same pixels; SDL's software renderer blends a 1080 x 1920 background
+            // in twice the time it copies it). Not turned: a turned copy has corners.
+            SDL_SetTextureBlendMode(c.texture, c.tint.a == 255 && c.degrees == 0 && c.flip == 0 &&
+                                                       images_.Opaque(c.texture)
+                                                   ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND);
             if (c.degrees == 0 && c.flip == 0)
                 SDL_RenderCopyF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target);
             else
@@ -350,6 +359,7 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
             if (c.texture) {
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
             }
             SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex, c.vertexCount,
                                frame_.indices.data() + c.firstIndex, c.indexCount);

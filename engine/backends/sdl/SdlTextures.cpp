@@ -44,6 +44,7 @@ void ImageCache::Clear() {
     for (auto& [key, entry] : entries_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     entries_.clear();
+    opaque_.clear();
     ahead_.clear();  // drawn from pictures that may be gone
 }
 
@@ -66,7 +67,8 @@ static void BleedEdges(Bitmap& bitmap) {
     // Only fully transparent pixels change, and each reads only neighbours that are not
     // (their colour never changes), so the picture can be filled in place.
     bool opaque = true;
-    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] != 0;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    bitmap.opaque = opaque;
     if (opaque) return;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -157,6 +159,7 @@ SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap, SDL_Texture* made) {
     if (bitmap.width > 0 && bitmap.height > 0 &&
         bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4) {
         entry.texture = Upload(bitmap, made);
+        if (entry.texture && bitmap.opaque) opaque_.insert(entry.texture);
         if (keepPixels_) keptPixels_.insert_or_assign(key, std::move(bitmap));
     } else {
         if (made) SDL_DestroyTexture(made);
@@ -253,6 +256,7 @@ void ImageCache::EndFrame(double now) {
     sweptAt_ = now;
     std::erase_if(entries_, [this](auto& item) {
         if (now_ - item.second.usedAt < kForgetAfterSeconds) return false;
+        opaque_.erase(item.second.texture);
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });

@@ -48,6 +48,9 @@ public:
     // can Adopt them and make its own textures without drawing the pictures again.
     void KeepPixels() { keepPixels_ = true; }
     std::size_t drawingAhead() const { return ahead_.size(); }
+    // A picture's texture with no transparent pixel: drawn over what is below at full
+    // alpha, it may simply replace it (the same pixels, without blending them).
+    bool Opaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
     // A soft white dot, for particles whose picture is not registered.
     SDL_Texture* Dot();
     // `now`: the world's unscaled time; what has not been drawn for ten seconds goes.
@@ -77,6 +80,7 @@ private:
     int maxSize_ = 4096;
     int screenWidth_ = 0, screenHeight_ = 0;
     std::map<Key, Entry> entries_;
+    std::set<const SDL_Texture*> opaque_;
     std::set<std::string> warned_;
     SDL_Texture* dot_ = nullptr;
     int version_ = -1;

@@ -8,6 +8,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -179,8 +180,40 @@ X11Window::~X11Window() {
     XFlush(display_);
 }
 
+X11Window::Memory::~Memory() {
+    if (pixels) shmdt(pixels);
+    if (shmid >= 0) shmctl(shmid, IPC_RMID, nullptr);
+}
+
+std::unique_ptr<X11Window::Memory> X11Window::MakePictureMemory(int width, int height) {
+    auto made = std::make_unique<Memory>();
+    made->width = std::max(width, 1);
+    made->height = std::max(height, 1);
+    const std::size_t bytes = std::size_t(made->width) * 4 * std::size_t(made->height);
+    made->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* pixels = made->shmid >= 0 ? shmat(made->shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (pixels == reinterpret_cast<void*>(-1)) return nullptr;
+    made->pixels = pixels;
+    return made;
+}
+
+void X11Window::Memory::Touch() {
+    const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+    if (!pixels) return;
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(pixels, bytes, MADV_POPULATE_WRITE) == 0) return;  // in one go, not page by page
+#endif
+    std::memset(pixels, 0, bytes);
+}
+
 void* X11Window::PictureMemory(int& pitch) {
+    std::unique_ptr<Memory> none;
+    return PictureMemory(none, pitch);
+}
+
+void* X11Window::PictureMemory(std::unique_ptr<Memory>& made, int& pitch) {
     const int screen = DefaultScreen(display_);
+    const bool fits = made && made->width == width_ && made->height == height_;
     if (!shared_ && Local(display_) && XShmQueryExtension(display_) &&
         ArgbLayout(DefaultVisual(display_, screen), DefaultDepth(display_, screen))) {
         auto shared = std::make_unique<Shared>();
@@ -190,16 +223,30 @@ void* X11Window::PictureMemory(int& pitch) {
         if (!image) return nullptr;
         shared->image = image;
         XShmSegmentInfo& segment = shared->segment;
-        segment.shmid = image->bits_per_pixel == 32 && image->byte_order == LSBFirst
-                            ? shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height_),
-                                     IPC_CREAT | 0600)
-                            : -1;
-        void* memory = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        const bool layout = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        void* memory = reinterpret_cast<void*>(-1);
+        const bool given = layout && fits && image->bytes_per_line == made->width * 4;
+        if (given) {
+            segment.shmid = made->shmid;
+            memory = made->pixels;
+        } else {
+            segment.shmid =
+                layout ? shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height_),
+                                IPC_CREAT | 0600)
+                       : -1;
+            if (segment.shmid >= 0) memory = shmat(segment.shmid, nullptr, 0);
+        }
         if (memory == reinterpret_cast<void*>(-1)) {
             if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
             XDestroyImage(image);
             return nullptr;
         }
+        // The memory given stays the caller's unless the server takes it.
+        const auto letGo = [&] {
+            if (!given) shmdt(memory);
+            image->data = nullptr;
+            XDestroyImage(image);
+        };
         segment.shmaddr = image->data = static_cast<char*>(memory);
         segment.readOnly = True;
         // A server that cannot reach it answers with an error; Xlib's own handler would end the game.
@@ -209,12 +256,16 @@ void* X11Window::PictureMemory(int& pitch) {
         XShmAttach(display_, &segment);
         XSync(display_, False);
         XSetErrorHandler(previous);
-        shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let it go
         if (shmRefused) {
-            shmdt(memory);
-            image->data = nullptr;
-            XDestroyImage(image);
+            if (!given) shmctl(segment.shmid, IPC_RMID, nullptr);
+            letGo();
             return nullptr;
+        }
+        shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let it go
+        if (given) {  // from here the segment is this window's to free
+            made->shmid = -1;
+            made->pixels = nullptr;
+            made.reset();
         }
         shared_ = std::move(shared);
     }
@@ -307,7 +358,11 @@ std::unique_ptr<X11Window> X11Window::Open(const std::string&, int, int, int, in
 X11Window::X11Window(_XDisplay* display, unsigned long window, int width, int height)
     : display_(display), window_(window), width_(width), height_(height) {}
 X11Window::~X11Window() = default;
+X11Window::Memory::~Memory() = default;
+void X11Window::Memory::Touch() {}
+std::unique_ptr<X11Window::Memory> X11Window::MakePictureMemory(int, int) { return nullptr; }
 void* X11Window::PictureMemory(int&) { return nullptr; }
+void* X11Window::PictureMemory(std::unique_ptr<Memory>&, int&) { return nullptr; }
 void X11Window::FreeShared() {}
 bool X11Window::ShowPicture(const SDL_Surface&) { return false; }
 void X11Window::DropPicture() {}

@@ -30,6 +30,20 @@ public:
     // with the X server when it is on this machine: showing a picture drawn there sends
     // none of it through the connection (8 MB at 1080 x 1920). Null where it cannot be had.
     void* PictureMemory(int& pitch);
+    // The same memory made before there is a window or an X connection (the first frame
+    // is drawn there while SDL's video starts); PictureMemory then shares it with the
+    // server. Null where it cannot be had.
+    struct Memory {
+        int width = 0, height = 0, shmid = -1;
+        void* pixels = nullptr;  // rows of width * 4 bytes
+        ~Memory();
+        // Its first touch, which costs as much as drawing a frame into it: done ahead.
+        void Touch();
+    };
+    static std::unique_ptr<Memory> MakePictureMemory(int width, int height);
+    // Takes `made` (of the window's size) when the server shares it; else it stays the
+    // caller's and other memory is tried.
+    void* PictureMemory(std::unique_ptr<Memory>& made, int& pitch);
     // Shows the picture (ARGB8888) as the window's background: the X server paints it
     // when the window is mapped, or exposed, with nothing to wait for. False when the
     // window's visual has another layout.
