@@ -482,9 +482,10 @@ void SdlBackend::Open(World* shown) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     s.JoinPreload();  // SDL would wait for the loader's lock as long
+    std::unique_ptr<X11Window> refused;  // kept until the frame drawn in its memory is shown
     if (s.own) {
         s.window = s.own->HandOver(loaded == 0);
-        if (!s.window) s.own.reset();
+        if (!s.window) refused = std::move(s.own);
     }
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
         if (s.window) break;

@@ -149,13 +149,16 @@ std::unique_ptr<X11Window> X11Window::Open(const std::string& title, int width, 
     size.min_width = std::max(minWidth, 1);
     size.min_height = std::max(minHeight, 1);
     XSetWMNormalHints(display, window, &size);
+    // SDL's hints for its own windows hold for this one too.
+    const bool ping = SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_NET_WM_PING, SDL_TRUE);
     const Atom protocols[] = {atoms[Delete], atoms[TakeFocus], atoms[Ping]};
-    property(atoms[Protocols], XA_ATOM, 32, protocols, 3);
+    property(atoms[Protocols], XA_ATOM, 32, protocols, ping ? 3 : 2);
     // Long, not int: Xlib passes 32-bit items as longs.
     const long pid = long(getpid()), normal = long(atoms[Normal]), bypass = 1;
     property(atoms[Pid], XA_CARDINAL, 32, &pid, 1);
     property(atoms[Type], XA_ATOM, 32, &normal, 1);
-    property(atoms[Bypass], XA_CARDINAL, 32, &bypass, 1);
+    if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, SDL_TRUE))
+        property(atoms[Bypass], XA_CARDINAL, 32, &bypass, 1);
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0)
         property(XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, int(std::strlen(host)));
