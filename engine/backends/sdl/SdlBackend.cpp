@@ -123,6 +123,7 @@ struct SdlBackend::Impl {
     bool redraw = true;
     bool still = false;  // the last frame drew nothing new
     int marked = 0;      // frames on the start-up timeline
+    std::chrono::steady_clock::time_point shown{};  // the first frame's arrival in the window
 
     // GLX_MESA_copy_sub_buffer (Mesa's GLX, software GL included): shows a rectangle of
     // the back buffer without a whole present. Looked up through SDL, so that nothing
@@ -204,6 +205,10 @@ struct SdlBackend::Impl {
     void Present() {
         ShowFrame();
         if (own) own->DropPicture();  // the window shows the renderer's frames from here
+        Shown();
+    }
+    void Shown() {
+        if (shown == std::chrono::steady_clock::time_point{}) shown = std::chrono::steady_clock::now();
     }
     void ShowFrame() {
         SDL_Rect part;
@@ -329,13 +334,14 @@ struct EarlyFrame {
     }
     // Into the window, which must have been made for OpenGL unless the software renderer
     // draws on (a plain one would be made again by the GL renderer, and the frame lost).
-    void Show(SDL_Window* window, bool software) const {
-        if (!software && !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
-        if (ShowOnX(window)) return;
+    bool Show(SDL_Window* window, bool software) const {
+        if (!software && !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return false;
+        if (ShowOnX(window)) return true;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface) return;
+        if (!surface) return false;
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-        if (SDL_BlitSurface(pixels, nullptr, surface, nullptr) == 0) SDL_UpdateWindowSurface(window);
+        return SDL_BlitSurface(pixels, nullptr, surface, nullptr) == 0 &&
+               SDL_UpdateWindowSurface(window) == 0;
     }
     // Put into an X window as it is: SDL's window surface would keep a copy of the
     // screen's size (in X's shared memory) for as long as the window lives.
@@ -477,7 +483,10 @@ void SdlBackend::Open(World* shown) {
         TimelineMark("first frame: joined");
         if (drewEarly) s.early.reset();
         if (!ShowsFirstFrameEarly()) drewEarly = false;  // its pictures are still taken over
-        if (drewEarly && s.own && s.own->ShowPicture(*early.pixels)) TimelineMark("first frame: shown");
+        if (drewEarly && s.own && s.own->ShowPicture(*early.pixels)) {
+            s.Shown();
+            TimelineMark("first frame: shown");
+        }
         if (gl.joinable()) gl.join();
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
@@ -498,7 +507,7 @@ void SdlBackend::Open(World* shown) {
     SDL_SetWindowMinimumSize(s.window, minWidth, minHeight);
     if (drewEarly && !(s.own && s.own->ShowsPicture())) {
         TimelineMark("window made");
-        early.Show(s.window, software);
+        if (early.Show(s.window, software)) s.Shown();
         TimelineMark("first frame: shown");
     }
 
@@ -543,6 +552,7 @@ void SdlBackend::Open(World* shown) {
 
 SdlBackend::~SdlBackend() = default;
 
+std::chrono::steady_clock::time_point SdlBackend::FirstFrameShown() const { return impl_->shown; }
 const std::string& SdlBackend::RendererName() const { return impl_->rendererName; }
 bool SdlBackend::Accelerated() const { return impl_->accelerated; }
 bool SdlBackend::HasSound() const { return impl_->sound; }

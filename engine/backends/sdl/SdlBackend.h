@@ -7,6 +7,7 @@
 // Create it before the World that uses it and destroy it after (the world's audio
 // players stop their voices on the backend's device when they go).
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,9 @@ public:
     void WaitForEvents(double until) override;
     bool Headless() const override { return false; }
 
+    // When the first frame reached the window (drawn in software while OpenGL loads, or
+    // by the renderer); the clock's epoch until then. For the start-up benchmark.
+    std::chrono::steady_clock::time_point FirstFrameShown() const;
     // For logs and tests: the renderer's name ("opengl", "software", ...).
     const std::string& RendererName() const;
     bool Accelerated() const;
