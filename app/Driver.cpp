@@ -9,6 +9,7 @@
 
 #include "app/RunGame.h"
 #include "engine/Camera.h"
+#include "engine/Heap.h"
 #include "engine/PointerEvents.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
@@ -62,6 +63,7 @@ Driver::~Driver() {
 
 bool Driver::Start(std::string& error) {
     if (options_.window && !backend_) {
+        Engine::Heap::SetUpForWindow();
         try {
             backend_ = std::make_unique<Engine::SdlBackend>(options_.game.width, options_.game.height,
                                                             "Monster Match (script)");

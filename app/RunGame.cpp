@@ -9,12 +9,9 @@
 #include <memory>
 #include <ostream>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "art/Art.h"
 #include "art/Sounds.h"
+#include "engine/Heap.h"
 #include "engine/Store.h"
 #include "engine/Timeline.h"
 #include "engine/World.h"
@@ -94,13 +91,7 @@ bool HasDisplay() {
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& err) {
-#if defined(__GLIBC__)
-    // Pictures and sound buffers are large and short-lived. After the first is freed
-    // glibc would raise its threshold for handing such blocks straight back to the
-    // system, and the memory of every later one would stay with the process; a fixed
-    // threshold keeps giving it back.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+    Engine::Heap::SetUpForWindow();
     Engine::TimelineMark("game starting");
     Engine::WorldOptions worldOptions;
     worldOptions.assetsRoot = options.assetsRoot;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/Due.h"
+#include "engine/Heap.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scheduler.h"
@@ -28,6 +29,8 @@ namespace {
 World* g_current = nullptr;
 
 constexpr int kMaxFixedStepsPerFrame = 5;
+// A scene's first pictures are drawn and the one before it gone by then (1 s at start-up).
+constexpr double kSceneSettleSeconds = 1.5;
 
 template <class F>
 void Guarded(Component& c, const char* hook, F&& call) {
@@ -106,6 +109,12 @@ struct World::Impl {
     // destroys, scene loads), for the quiet check of headless jumps.
     unsigned long activity = 0;
     unsigned long activitySeen = 0;
+    // Handing the heap back (World::GiveBackHeap): scenes loaded so far, the one the heap
+    // was last handed back for, when that scene will have settled in, whether it rested.
+    unsigned long scenesLoaded = 0;
+    unsigned long heapScene = ~0ul;
+    double heapGiveBackAt = 0;
+    bool heapRested = false;
 };
 
 namespace {
@@ -601,6 +610,7 @@ void World::LoadSceneNow(const std::string& name) {
     for (GameObject* root : std::vector<GameObject*>(impl_->roots))
         if (!root->surviveSceneLoad_ && root->Alive()) DestroyNow(*root);
     activeScene_ = name;
+    ++impl_->scenesLoaded;
     const SceneBuilder builder = it->second;  // the builder may register scenes
     {
         ConstructionScope scope(*this);
@@ -813,6 +823,23 @@ void World::AdvanceFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step(FrameSeconds());
 }
 
+// Starting and changing scenes frees megabytes the C library would keep for reuse
+// (pictures drawn on workers, the scene before): they go back to the system once the
+// scene has settled in, and again when it first comes to rest.
+void World::GiveBackHeap(double now, bool still) {
+    Impl& i = *impl_;
+    if (i.scenesLoaded != i.heapScene) {
+        i.heapScene = i.scenesLoaded;
+        i.heapGiveBackAt = now + kSceneSettleSeconds;
+        i.heapRested = false;
+    }
+    if ((i.heapGiveBackAt > 0 && now >= i.heapGiveBackAt) || (still && !i.heapRested)) {
+        Heap::GiveBack();
+        i.heapGiveBackAt = 0;
+        i.heapRested = i.heapRested || still;
+    }
+}
+
 void World::Run(int maxFrames) {
     double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
@@ -825,7 +852,9 @@ void World::Run(int maxFrames) {
         Step(float(std::clamp(now - last, 0.0, 0.1)));
         last = now;
         impl_->lastRunStep = now;
-        if (backend_->Still()) {
+        const bool still = backend_->Still();
+        GiveBackHeap(now, still);
+        if (still) {
             // Nothing on screen changed: sleep on the events until something is due
             // (a routine's wait, a tween's end, a timer), a tenth of a second at most.
             const int idle = FramesUntilDue(kMaxIdleFrames, /*anyBackend=*/true);

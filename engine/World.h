@@ -227,6 +227,7 @@ private:
     // Frames (1..cap) before anything is due; headless worlds with time jumps only, unless anyBackend.
     int FramesUntilDue(int cap, bool anyBackend = false);
     static constexpr int kMaxIdleFrames = 6;  // a still window looks at the world this often
+    void GiveBackHeap(double now, bool still);
 
     struct Impl;  // see World.cpp
     std::unique_ptr<Impl> impl_;

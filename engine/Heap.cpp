@@ -1,0 +1,37 @@
+#include "engine/Heap.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Engine::Heap {
+
+void SetUpForWindow() {
+#if defined(__GLIBC__)
+    // Pictures and sound buffers are large and short-lived. After the first is freed
+    // glibc would raise its threshold for handing such blocks straight back to the
+    // system, and the memory of every later one would stay with the process; a fixed
+    // threshold keeps giving it back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // An arena per thread (up to eight per core) for the picture and sound workers and
+    // the GL driver's threads kept 4 MB more at rest; four draw the first frame as fast.
+    mallopt(M_ARENA_MAX, 4);
+#endif
+}
+
+void GiveBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+std::size_t InUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+}  // namespace Engine::Heap
