@@ -1057,7 +1057,7 @@ void DrawLogo(cairo_t* cr) {
 }  // namespace
 
 void RegisterInterface(Engine::ImageRegistry& registry) {
-    RegisterPicture(registry, Names::kBackgroundGradient, 900, 1600, DrawBackground);
+    RegisterPicture(registry, Names::kBackgroundGradient, 900, 1600, DrawBackground, 0, true);
     RegisterPicture(registry, Names::kPanel, 200, 200, DrawPanel, 0.3f);
     RegisterPicture(registry, Names::kPanelInset, 200, 200, DrawPanelInset, 0.2f);
     const std::pair<const char*, ButtonColors> buttons[] = {

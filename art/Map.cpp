@@ -280,13 +280,13 @@ void DrawSelectRing(cairo_t* cr) {
 }  // namespace
 
 void RegisterMap(Engine::ImageRegistry& registry) {
-    RegisterPicture(registry, Names::kMapBackground, 1080, 1920, DrawMapBackground);
+    RegisterPicture(registry, Names::kMapBackground, 1080, 1920, DrawMapBackground, 0, true);
     RegisterPicture(registry, Names::kMapPathStone, 100, 70, DrawPathStone);
     RegisterPicture(registry, Names::kMapTree, 200, 260, DrawTree);
     RegisterPicture(registry, Names::kMapBush, 160, 100, DrawBush);
     RegisterPicture(registry, Names::kMapHouse, 220, 220, DrawCandyHouse);
     RegisterPicture(registry, Names::kMapPond, 260, 150, DrawPond);
-    RegisterPicture(registry, Names::kHomeBackground, 900, 1600, DrawHomeBackground);
+    RegisterPicture(registry, Names::kHomeBackground, 900, 1600, DrawHomeBackground, 0, true);
     RegisterPicture(registry, Names::kSwitchOn, 200, 100, [](cairo_t* cr) { DrawSwitch(cr, true); });
     RegisterPicture(registry, Names::kSwitchOff, 200, 100, [](cairo_t* cr) { DrawSwitch(cr, false); });
     RegisterPicture(registry, Names::kSelectRing, 100, 100, DrawSelectRing);

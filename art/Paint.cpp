@@ -226,10 +226,11 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
 }
 
 void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW,
-                     double designH, DrawFn draw, float border) {
+                     double designH, DrawFn draw, float border, bool opaque) {
     Engine::ImageSource source;
     source.aspect = float(designW / designH);
     source.border = border;
+    source.opaque = opaque;
     source.draw = [designW, designH, draw = std::move(draw)](int w, int h) {
         return Paint(w, h, designW, designH, draw);
     };

@@ -51,7 +51,7 @@ void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle
 using DrawFn = std::function<void(cairo_t*)>;
 Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw, int bands = 0);
 void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW,
-                     double designH, DrawFn draw, float border = 0);
+                     double designH, DrawFn draw, float border = 0, bool opaque = false);
 
 // Text in DejaVu Sans Bold, centred on (cx, cy), filled with a vertical gradient and a
 // thick outline, as the game's big display words are; shrunk to `maxWidth` if given.

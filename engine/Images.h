@@ -49,6 +49,9 @@ struct ImageSource {
     std::function<Bitmap(int width, int height)> draw;
     // Nine-slice border as a fraction of the smaller side (0: stretch whole).
     float border = 0;
+    // Drawn with no transparent pixel (a full-screen background): a backend may make
+    // its texture for that before the picture is drawn. Only a hint; the pixels decide.
+    bool opaque = false;
 };
 
 class ImageRegistry {

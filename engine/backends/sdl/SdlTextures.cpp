@@ -87,9 +87,23 @@ static void BleedEdges(Bitmap& bitmap) {
         }
 }
 
+// An opaque picture's texture has the layout of SDL's software frame (ARGB8888 words),
+// so that a scaled copy of it (a background a little larger than the screen) is one
+// stretch straight into the frame, not a stretch into a picture of its own that is then
+// converted and copied: the same pixels, in a quarter of the time. Pictures with
+// transparent pixels keep RGBA: the software renderer blends those through another
+// path, whose results differ by a level here and there.
+constexpr Uint32 FormatOf(bool opaque) { return opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32; }
+
+static void ToArgb(Bitmap& bitmap) {
+    std::uint8_t* p = bitmap.rgba.data();
+    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) std::swap(p[i], p[i + 2]);
+}
+
 static Bitmap DrawForTexture(const ImageSource& source, int width, int height, const std::string& name) {
     Bitmap bitmap = source.draw(width, height);
     BleedEdges(bitmap);
+    if (bitmap.opaque) ToArgb(bitmap);
     if (TimelineOn()) TimelineMark("picture drawn", (name + " " + std::to_string(width) + "x" + std::to_string(height)).c_str());
     return bitmap;
 }
@@ -104,18 +118,20 @@ void ImageCache::Follow(int version) {
     version_ = version;
 }
 
-SDL_Texture* ImageCache::Make(int width, int height) {
+SDL_Texture* ImageCache::Make(int width, int height, bool opaque) {
     if (!renderer_) return nullptr;
-    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    return SDL_CreateTexture(renderer_, FormatOf(opaque), SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap, SDL_Texture* made) {
     int w = 0, h = 0;
-    if (made && (SDL_QueryTexture(made, nullptr, nullptr, &w, &h) != 0 || w != bitmap.width || h != bitmap.height)) {
+    Uint32 format = 0;
+    if (made && (SDL_QueryTexture(made, &format, nullptr, &w, &h) != 0 || w != bitmap.width || h != bitmap.height ||
+                 format != FormatOf(bitmap.opaque))) {
         SDL_DestroyTexture(made);
         made = nullptr;
     }
-    SDL_Texture* texture = made ? made : Make(bitmap.width, bitmap.height);
+    SDL_Texture* texture = made ? made : Make(bitmap.width, bitmap.height, bitmap.opaque);
     if (!texture) return nullptr;
     ++made_;
     fresh_.push_back(texture);
@@ -186,7 +202,10 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
     // Their textures are made while they are drawn: the first touch of a large one's
     // memory takes a while (8 ms for the screen's size), as long as drawing it.
     std::vector<SDL_Texture*> made;
-    for (const Key& key : missing_) made.push_back(Make(std::get<1>(key), std::get<2>(key)));
+    for (const Key& key : missing_) {
+        const ImageSource* source = images.Find(std::get<0>(key));
+        made.push_back(Make(std::get<1>(key), std::get<2>(key), source && source->opaque));
+    }
     TimelineMark("textures made; waiting for their pictures");
     for (std::size_t i = 0; i < missing_.size(); ++i) Add(std::move(missing_[i]), drawn[i].get(), made[i]);
     TimelineMark("pictures uploaded");

@@ -67,7 +67,7 @@ private:
         double usedAt = 0;
     };
     using Key = std::tuple<std::string, int, int>;
-    SDL_Texture* Make(int width, int height);
+    SDL_Texture* Make(int width, int height, bool opaque);
     // Into `made` when it has the bitmap's size (else it goes, and another is made).
     SDL_Texture* Upload(const Bitmap& bitmap, SDL_Texture* made = nullptr);
     SDL_Texture* Add(Key key, Bitmap bitmap, SDL_Texture* made = nullptr);
