@@ -103,6 +103,11 @@ void RewardLivesPopup::OnRefillButtonPressed() {
     if (!lives) return;
     lives->RefillLives(true);
     PlayRefillEffects();
+    // The free life is taken: the caption now speaks of the clock below it, as the shop's does.
+    nextLifeCaptionText = readyCaptionText;
+    if (nextLifeCaptionText)
+        nextLifeCaptionText->text =
+            lives->Lives() >= PuzzleMatchManager::MaxLives() ? kFullCaption : kNextLifeCaption;
 }
 
 namespace {
@@ -137,7 +142,10 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
     auto& caption = P::Label(world, "NextLifeCaption", root,
                              reward ? "Your free life is ready" : BuyLivesPopup::kNextLifeCaption, 44,
                              P::kSoftInk, {0, 100}, {800, 70});
-    if (!reward) popup.nextLifeCaptionText = &caption;
+    if (reward)
+        static_cast<RewardLivesPopup&>(popup).readyCaptionText = &caption;
+    else
+        popup.nextLifeCaptionText = &caption;
     // The clock stands clear of the widest countdown ("00:00"), also while it pops.
     auto& clock = P::Centered(world, "Clock", root, {-240, -10}, {110, 110}).gameObject();
     P::AddImage(clock, Names::kIconClock);

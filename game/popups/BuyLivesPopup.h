@@ -52,6 +52,7 @@ protected:
 class RewardLivesPopup : public BuyLivesPopup {
 public:
     void OnRefillButtonPressed() override;
+    Engine::Text* readyCaptionText = nullptr;  // "Your free life is ready" until it is taken
 };
 
 inline constexpr const char* BuyLivesPopupPath = "Popups/BuyLivesPopup";

@@ -727,7 +727,16 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/RewardLife"});
     EXPECT_EQ(Store(*d).GetInt("num_lives"), 4);
     EXPECT_EQ(BarText(*d, "BuyLivesBar", "NumLives"), "4");
-    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 2);
+    // The life is taken: the popup no longer offers it, and its clock is the next life's.
+    EXPECT_EQ(Sprite(*d, "RefillButton"), "button_grey");
+    EXPECT_EQ(d->Texts()["NextLifeCaption"], "Next life in");
+    ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+    ASSERT_TRUE(d->Wait(1, error));
+    ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;  // the last life missing
+    WatchToTheEnd(*d);
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), 5);
+    EXPECT_EQ(d->Texts()["NextLifeCaption"], "Your lives are full");
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 3);
 }
 
 TEST_F(MapBars, WithoutAnAdvertTheMapSaysSoForAMoment) {
