@@ -83,6 +83,9 @@ void WinPopup::SetStars(int count) {
     for (int i = count; i < 3; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (stars[index]) stars[index]->sprite = disabledStarSprite;
+        // A dark star lands without the chime of a star earned.
+        if (auto* fly = stars[index] ? stars[index]->gameObject().GetComponent<StarFlyIn>() : nullptr)
+            fly->landSound.clear();
         for (auto* particles : {starParticles[index], starWhiteParticles[index]})
             if (particles) particles->gameObject().SetActive(false);
     }

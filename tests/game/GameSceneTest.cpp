@@ -1,12 +1,17 @@
 // One level through the real game scene, headless: the goals popup, play, the end
 // check with each of its outcomes, the end popups with their records, continues,
 // replays and the pause menu. Popup buttons are pressed as a player presses them.
+#include "game/scenes/GameScene.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "GameSceneFixture.h"
 #include "art/Sounds.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/PointerEvents.h"
 #include "engine/Testing.h"
@@ -19,11 +24,9 @@
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupEffects.h"
-#include "game/scenes/GameScene.h"
-#include "game/services/AdsManager.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/GameUi.h"
-#include "GameSceneFixture.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -162,8 +165,14 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         auto level = TwoMoveLevel(1);
         level.score1 = c.score1, level.score2 = c.score2, level.score3 = c.score3;
         Scene s(std::move(level));
+        auto* recorder = dynamic_cast<Engine::RecordingAudioDevice*>(&s.world->audio());
+        ASSERT_NE(recorder, nullptr);
+        recorder->ClearPlayed();
         s.Swap(2, 0, 3, 0);
         ASSERT_EQ(s.board->gameState.score, 60);
+        // Each star earned chimes twice, lit on the bar and landing in the popup; a dark one is silent.
+        const auto played = recorder->played();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "StarProgressBar"), 2 * c.stars);
         auto* win = s.Top<Popups::WinPopup>();
         ASSERT_NE(win, nullptr);
         EXPECT_EQ(win->shownStars, c.stars);
