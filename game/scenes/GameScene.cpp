@@ -78,7 +78,21 @@ void GameScene::EndGame() {
     gameFinished = true;
     // A booster armed while the last move resolved has no board left to act on.
     if (boosterMode) DisableBoosterMode();
+    ClosePauseMenu();
     if (gameBoard) gameBoard->EndGame();
+}
+
+// A level can end under the pause menu (the clock of a timed level runs on under it, and
+// so does the last move's cascade). The menu goes with the level: left under the end
+// popups, it would come back over the board after a continue or a replay.
+void GameScene::ClosePauseMenu() {
+    while (!currentPopups.empty()) {
+        Engine::GameObject* top = currentPopups.back().Get();
+        if (!top ||
+            !(top->GetComponent<Popups::InGameSettingsPopup>() || top->GetComponent<Popups::ExitGamePopup>()))
+            return;
+        CloseCurrentPopup();
+    }
 }
 
 void GameScene::Continue() {

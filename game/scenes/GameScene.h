@@ -121,6 +121,7 @@ public:
     std::vector<std::string> openedPopups;
 
 private:
+    void ClosePauseMenu();
     enum class Outcome { None, Won, OutOfLimit, Lost };
     Outcome outcome_ = Outcome::None;
     bool awarding_ = false;  // the award runs; it ends by opening the win popup

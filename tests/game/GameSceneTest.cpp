@@ -341,7 +341,8 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     s.world->Advance(3.5f);  // 3 s after play started the clock has run out, popup or not
     EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
     s.world->Advance(0.5f);
-    ASSERT_EQ(s.Popups(), (std::vector<std::string>{"InGameSettingsPopup", "NoMovesOrTimePopup"}));
+    // The menu went with the level: it does not wait under the offer to come back.
+    ASSERT_EQ(s.Popups(), (std::vector<std::string>{"NoMovesOrTimePopup"}));
     auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
     EXPECT_EQ(offer->title1Text->text, "Out of time!");
     EXPECT_EQ(offer->title2Text->text, "Add +15 extra seconds to continue.");
@@ -352,6 +353,23 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     // The first tick comes at once.
     EXPECT_EQ(s.board->currentLimit, 14);
     EXPECT_EQ(s.scene->gameUi->limitText->text, "00:14");
+    s.world->Advance(0.6f);
+    EXPECT_TRUE(s.Popups().empty()) << "back on the board, not on the pause menu";
+
+    // The same for the quit confirmation, then a give-up and a replay start clean.
+    s.Tap("PauseButton");
+    s.world->Advance(0.5f);
+    s.Tap("ExitButton");
+    s.world->Advance(0.6f);
+    ASSERT_EQ(s.Popups(), std::vector<std::string>{"ExitGamePopup"});
+    s.world->Advance(15.5f);
+    ASSERT_EQ(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
+    s.Tap("ExitButton");  // gives up
+    s.world->Advance(0.6f);
+    ASSERT_EQ(s.Popups(), std::vector<std::string>{"LosePopup"});
+    s.Tap("ReplayButton");
+    s.world->Advance(0.6f);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"LevelGoalsPopup"});
 }
 
 TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
