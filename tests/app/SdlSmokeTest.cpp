@@ -743,10 +743,17 @@ protected:
     Display* other_ = nullptr;  // another client, as the window manager or a player's tool
 };
 
+// What the game hears of the application going to the background and back.
+struct PauseLog : Component {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
 TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEvents) {
     auto late = std::make_unique<LateWindow>("own");
     SdlBackend& backend = late->backend;
     World& world = late->world;
+    const PauseLog& pauses = world.CreateObject("pauses").AddComponent<PauseLog>();
     world.Step(1.f / 60);
     backend.DrawAhead(world);
     backend.Open(&world);
@@ -800,6 +807,14 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     ASSERT_TRUE(backend.PollEvents(world));
     world.Step(1.f / 60);
     EXPECT_TRUE(world.input().GetPointerDown());
+
+    XUnmapWindow(other_, id);  // minimised, as a window manager does
+    deliver();
+    ASSERT_TRUE(backend.PollEvents(world));
+    XMapWindow(other_, id);
+    deliver();
+    ASSERT_TRUE(backend.PollEvents(world));
+    EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false}));
 
     XEvent close{};
     close.xclient.type = ClientMessage;
