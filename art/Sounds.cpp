@@ -385,7 +385,7 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
                 auto clip = std::make_shared<Engine::AudioClip>();
                 clip->name = sounds[i].first;
                 clip->sampleRate = kRate;
-                clip->samples = sounds[i].second();
+                clip->SetSamples(sounds[i].second());
                 clip->channels = std::string_view(sounds[i].first) == kMusicLoop ? 2 : 1;
                 clip->kept = true;  // held by `clips` for the process
                 (*promised)[i].set_value(std::move(clip));
@@ -417,7 +417,7 @@ void RegisterSilentSounds(Engine::AudioRegistry& registry) {
         Engine::AudioClip clip;
         clip.name = name;
         clip.sampleRate = kRate;
-        clip.samples.assign(64, 0.0f);
+        clip.samples.assign(64, 0);
         registry.Register(std::move(clip));
     };
     for (const char* name : kGameSoundNames) add(name);

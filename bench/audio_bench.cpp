@@ -27,7 +27,7 @@ std::vector<float> MusicSecond(float gain) {
         for (std::size_t f = 0; f < std::size_t(kRate); ++f)
             for (int c = 0; c < kChannels; ++c)
                 out[f * kChannels + std::size_t(c)] =
-                    gain * clip->samples[(f % frames) * std::size_t(in) + std::size_t(std::min(c, in - 1))];
+                    gain * clip->Sample((f % frames) * std::size_t(in) + std::size_t(std::min(c, in - 1)));
     }
     return out;
 }

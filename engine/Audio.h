@@ -18,13 +18,19 @@ namespace Engine {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // -1..1, interleaved when stereo
-    int channels = 1;            // 1 or 2
+    // 16-bit, full scale at kFullScale, interleaved when stereo: as fine as ears tell
+    // apart, in half the memory of floats (the music alone is 3 MB).
+    std::vector<std::int16_t> samples;
+    int channels = 1;  // 1 or 2
     // Its samples stay as they are, where they are, until the process ends: a device may
     // then play them in place instead of a copy of its own.
     bool kept = false;
+    static constexpr float kFullScale = 32767.f;
     std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
     float length() const { return sampleRate ? float(frames()) / float(sampleRate) : 0.f; }
+    float Sample(std::size_t i) const { return float(samples[i]) / kFullScale; }  // -1..1
+    // Sets the samples from -1..1 (beyond that, full scale).
+    void SetSamples(const std::vector<float>& from);
 };
 
 // Clips by name. A clip may be registered while it is still being made (on a worker):

@@ -542,7 +542,7 @@ TEST_F(SdlSmoke, ScreenSizeFollowsTheWindow) {
 }
 
 TEST_F(SdlSmoke, VoicesStopAloneAndNeverStopANewerSoundOnTheSameChannel) {
-    AudioClip clip{"tone", 22050, std::vector<float>(22050 * 2, 0.1f)};
+    AudioClip clip{"tone", 22050, std::vector<std::int16_t>(22050 * 2, 3277)};
     AudioDevice& audio = backend_->Audio();
     const int first = audio.Start(clip, false, 1);
     EXPECT_TRUE(audio.Playing(first));
@@ -570,38 +570,60 @@ TEST_F(SdlSmoke, SoundOpensWhenFirstUsedAndNotWithoutTheMixer) {
     EXPECT_NE(why.find("libSDL2_mixer-not-installed.so.0"), std::string::npos) << why;
 }
 
-// A kept clip already in the device's format (the music) plays from its own samples;
-// any other is converted into a copy of the device's.
-TEST_F(SdlSmoke, OnlyKeptClipsInTheDeviceFormatPlayInPlace) {
+// A long kept clip at its own pitch (the music) streams from its own samples, one at a
+// time; any other plays from a copy converted to the device's format.
+TEST_F(SdlSmoke, OnlyTheLongKeptClipStreamsFromItsOwnSamples) {
     auto* device = dynamic_cast<SdlAudioDevice*>(&backend_->Audio());
     if (!device) GTEST_SKIP() << "no SDL_mixer device here";
-    const int rate = device->frequency(), channels = device->channels();
-    const auto clip = [&](int sampleRate, int clipChannels, bool kept, float level = 0.25f) {
-        AudioClip made{"clip", sampleRate,
-                       std::vector<float>(std::size_t(sampleRate * clipChannels) / 10, level), clipChannels};
+    const int rate = device->frequency();
+    const auto clip = [&](const char* name, int sampleRate, float seconds, bool kept) {
+        AudioClip made{name, sampleRate, std::vector<std::int16_t>(std::size_t(sampleRate * seconds * 2), 8000), 2};
         made.kept = kept;
         return made;
     };
-    struct Case {
-        const char* what;
-        AudioClip clip;
-        float pitch;
-        bool inPlace;
-    } cases[] = {
-        {"kept, device format", clip(rate, channels, true), 1, true},
-        {"not kept", clip(rate, channels, false), 1, false},
-        {"kept, pitched", clip(rate, channels, true), 2, false},
-        {"kept, another rate", clip(rate / 2, channels, true), 1, false},
-        {"kept, over full scale", clip(rate, channels, true, 1.5f), 1, false},
-    };
-    for (auto& c : cases) {
-        c.clip.name = c.what;
+    const float kLong = SdlAudioDevice::kStreamSeconds;
+    AudioClip music = clip("music", rate, kLong, true), other = clip("other music", rate / 2, kLong, true),
+              loose = clip("not kept", rate, kLong, false), effect = clip("effect", rate, 1, true);
+    const auto starts = [&](AudioClip& c, float pitch, bool streams) {
         const std::size_t before = device->convertedBytes();
-        const int voice = device->Start(c.clip, {false, 1, 0, c.pitch});
-        EXPECT_TRUE(device->Playing(voice)) << c.what;
-        EXPECT_EQ(device->convertedBytes() == before, c.inPlace) << c.what;
-        device->Stop(voice);
+        const int voice = device->Start(c, {true, 1, 0, pitch});
+        EXPECT_TRUE(device->Playing(voice)) << c.name;
+        EXPECT_EQ(device->streamed() == &c, streams) << c.name;
+        EXPECT_EQ(device->convertedBytes() == before, streams) << c.name;
+        return voice;
+    };
+    device->Stop(starts(music, 2, false));  // pitched
+    device->Stop(starts(loose, 1, false));
+    device->Stop(starts(effect, 1, false));
+    const int streamed = starts(music, 1, true);
+    device->Stop(starts(other, 1, false));  // the stream is taken
+    device->Stop(streamed);
+    EXPECT_FALSE(device->Playing(streamed));
+    device->Stop(starts(other, 1, true));  // at its own rate, resampled as it plays
+}
+
+// The stream sounds as its converted copy would: its samples at the channel's volume
+// (half, which the bus makes up) and balance, the loop's end leading into its start.
+TEST(SdlAudioStream, PlaysItsSamplesAtTheVoicesLevelAndLoopsOrEnds) {
+    AudioClip clip{"ramp", 44100, {0, 3277, 6554, 9830}, 1};  // 0, 0.1, 0.2, 0.3
+    SdlAudioDevice::Stream stream;
+    stream.clip = &clip;
+    stream.loop = true;
+    stream.left = 0.5f, stream.right = 0.25f;
+    std::vector<float> out(6 * 2, 0.f);
+    SdlAudioDevice::AddStream(stream, out.data(), 6, 2);
+    const float expected[] = {0, 0.1f, 0.2f, 0.3f, 0, 0.1f};
+    for (std::size_t f = 0; f < 6; ++f) {
+        EXPECT_NEAR(out[2 * f], 0.5f * expected[f], 1e-4) << f;
+        EXPECT_NEAR(out[2 * f + 1], 0.25f * expected[f], 1e-4) << f;
     }
+    // At half the rate the frames between are interpolated; without a loop it ends.
+    stream = {&clip, 2.0, 0.5, false, 1, 1};
+    std::vector<float> mono(6, 1.f);
+    SdlAudioDevice::AddStream(stream, mono.data(), 6, 1);
+    const float slow[] = {1.2f, 1.25f, 1.3f, 1.3f, 1, 1};  // added to what was there; then silence
+    for (std::size_t f = 0; f < 6; ++f) EXPECT_NEAR(mono[f], slow[f], 1e-4) << f;
+    EXPECT_EQ(stream.clip, nullptr);
 }
 
 // A window opened late, showing one green piece whose picture counts its draws.

@@ -13,7 +13,7 @@ using namespace Engine;
 
 namespace {
 
-AudioClip Clip(const char* name) { return AudioClip{name, 100, std::vector<float>(50, 0.1f)}; }
+AudioClip Clip(const char* name) { return AudioClip{name, 100, std::vector<std::int16_t>(50, 3277)}; }
 
 TEST(AudioVoices, TheRecordKeepsTheLatestStartsOldestFirst) {
     RecordingAudioDevice device;

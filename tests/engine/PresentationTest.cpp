@@ -200,7 +200,7 @@ TEST(Particles, JumpsAndFramesLandWhereStepByStepMotionWould) {
 class AudioTest : public EngineTestBase {
 protected:
     AudioTest() {
-        AudioClip clip{"match", 100, std::vector<float>(50)};  // half a second
+        AudioClip clip{"match", 100, std::vector<std::int16_t>(50)};  // half a second
         world.audioClips().Register(clip);
         source = &world.CreateObject("player").AddComponent<AudioSource>();
         source->clip = "match";
@@ -252,7 +252,7 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(recorder().played().empty());
 
-    making.set_value(std::make_shared<const AudioClip>(AudioClip{"music", 100, std::vector<float>(400)}));
+    making.set_value(std::make_shared<const AudioClip>(AudioClip{"music", 100, std::vector<std::int16_t>(400)}));
     EXPECT_FALSE(world.audioClips().Making("music"));
     world.AdvanceFrames(1);
     EXPECT_TRUE(source->isPlaying());
@@ -265,7 +265,7 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
     other.clip = "sting";
     other.Play();
     other.Stop();
-    later.set_value(std::make_shared<const AudioClip>(AudioClip{"sting", 100, std::vector<float>(50)}));
+    later.set_value(std::make_shared<const AudioClip>(AudioClip{"sting", 100, std::vector<std::int16_t>(50)}));
     world.AdvanceFrames(2);
     EXPECT_FALSE(other.isPlaying());
     EXPECT_EQ(recorder().played().size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
 // clip registered again under its name keeps the address its players hold.
 TEST_F(AudioTest, RegistryWaitsSharesAndRefillsInPlace) {
     auto made = std::async(std::launch::async, [] {
-                    return std::make_shared<const AudioClip>(AudioClip{"late", 100, std::vector<float>(30)});
+                    return std::make_shared<const AudioClip>(AudioClip{"late", 100, std::vector<std::int16_t>(30)});
                 }).share();
     world.audioClips().RegisterLater("late", made);
     const AudioClip* late = world.audioClips().Find("late");
@@ -286,7 +286,7 @@ TEST_F(AudioTest, RegistryWaitsSharesAndRefillsInPlace) {
     EXPECT_EQ(other.Find("late"), late);
 
     const AudioClip* match = world.audioClips().Find("match");
-    world.audioClips().Register(AudioClip{"match", 100, std::vector<float>(200)});
+    world.audioClips().Register(AudioClip{"match", 100, std::vector<std::int16_t>(200)});
     EXPECT_EQ(world.audioClips().Find("match"), match);
     EXPECT_FLOAT_EQ(match->length(), 2.f);
     EXPECT_EQ(world.audioClips().all().size(), 2u);

@@ -80,7 +80,7 @@ public:
         for (const auto& name : BoardSoundNames()) {
             Engine::AudioClip clip;
             clip.name = name;
-            clip.samples.assign(441, 0.0f);  // 10 ms of silence
+            clip.samples.assign(441, 0);  // 10 ms of silence
             world->audioClips().Register(std::move(clip));
         }
 

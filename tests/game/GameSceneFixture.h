@@ -59,7 +59,7 @@ struct GameSceneFixture {
     void Silence(const std::string& name) {
         Engine::AudioClip clip;
         clip.name = name;
-        clip.samples.assign(64, 0.0f);
+        clip.samples.assign(64, 0);
         world->audioClips().Register(std::move(clip));
     }
     Engine::Vec2 Cell(int x, int y) const {

@@ -34,7 +34,7 @@ using Korvane::Core::SoundManager;
 void RegisterSilence(Engine::World& world, const std::string& name, int samples = 4410) {
     Engine::AudioClip clip;
     clip.name = name;
-    clip.samples.assign(static_cast<std::size_t>(samples), 0.0f);  // 0.1 s at 44100 Hz
+    clip.samples.assign(static_cast<std::size_t>(samples), 0);  // 0.1 s at 44100 Hz
     world.audioClips().Register(std::move(clip));
 }
 
@@ -126,7 +126,7 @@ TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
     EXPECT_EQ(Played("Music"), 0);
 
     const auto silence = [](const char* name) {
-        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{name, 44100, std::vector<float>(4410)});
+        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{name, 44100, std::vector<std::int16_t>(4410)});
     };
     music.set_value(silence("Music"));
     rain.set_value(silence("Rain"));

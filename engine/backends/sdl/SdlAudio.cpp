@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace Engine {
 
@@ -25,6 +26,7 @@ struct Mixer {
     decltype(&Mix_SetPanning) SetPanning;
     decltype(&Mix_PlayChannel) PlayChannel;
     decltype(&Mix_Playing) Playing;
+    decltype(&Mix_HookMusic) HookMusic;
 };
 
 Mixer mix{};
@@ -61,6 +63,7 @@ bool LoadMixer(const char* library, std::string& error) {
     get(found.SetPanning, "Mix_SetPanning");
     get(found.PlayChannel, "Mix_PlayChannel");
     get(found.Playing, "Mix_Playing");
+    get(found.HookMusic, "Mix_HookMusic");
     if (!all) {
         SDL_UnloadObject(object);
         return false;
@@ -79,6 +82,12 @@ constexpr float kVoiceScale = 0.5f;
 constexpr float kBusGain = 1.f / kVoiceScale;
 
 int MixerVolume(float volume) { return int(std::clamp(volume * kVoiceScale, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+
+// Balance: the far side is turned down, the near one kept, so a pan never gets louder.
+std::pair<Uint8, Uint8> Balance(float pan) {
+    const float p = std::clamp(pan, -1.f, 1.f);
+    return {Uint8(std::lround(255 * std::min(1.f, 1 - p))), Uint8(std::lround(255 * std::min(1.f, 1 + p)))};
+}
 
 int Semitones(float pitch) {
     if (!(pitch > 0)) return 0;
@@ -107,6 +116,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error, const c
     if (format == AUDIO_F32SYS) {
         device->limiter_ = std::make_unique<AudioLimiter>(frequency, channels);
         mix.SetPostMix(&SdlAudioDevice::PostMix, device.get());
+        mix.HookMusic(&SdlAudioDevice::MixStream, device.get());  // the game plays no music files
+        device->streaming_ = true;
     }
     return device;
 }
@@ -116,6 +127,7 @@ SdlAudioDevice::SdlAudioDevice(int frequency, Uint16 format, int channels)
 
 SdlAudioDevice::~SdlAudioDevice() {
     mix.SetPostMix(nullptr, nullptr);
+    if (streaming_) mix.HookMusic(nullptr, nullptr);
     mix.HaltChannel(-1);
     for (auto& [key, converted] : chunks_) mix.FreeChunk(converted.chunk);
     chunks_.clear();
@@ -129,6 +141,68 @@ void SdlAudioDevice::PostMix(void* self, Uint8* stream, int bytes) {
     const std::size_t count = std::size_t(bytes) / sizeof(float);
     for (std::size_t i = 0; i < count; ++i) samples[i] *= kBusGain;
     device->limiter_->Process(samples, count / std::size_t(std::max(1, device->outputChannels_)));
+}
+
+void SdlAudioDevice::MixStream(void* self, Uint8* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const int channels = std::max(1, device->outputChannels_);
+    const std::lock_guard lock(device->streamLock_);
+    AddStream(device->stream_, reinterpret_cast<float*>(stream),
+              std::size_t(bytes) / sizeof(float) / std::size_t(channels), channels);
+}
+
+void SdlAudioDevice::AddStream(Stream& s, float* out, std::size_t outFrames, int outChannels) {
+    if (!s.clip || s.clip->frames() == 0) {
+        s.clip = nullptr;
+        return;
+    }
+    const AudioClip& clip = *s.clip;
+    const std::size_t channels = std::size_t(std::max(1, outChannels));
+    const std::size_t inChannels = clip.channels == 2 ? 2 : 1;
+    const std::size_t frames = clip.frames();
+    const auto at = [&](std::size_t frame, std::size_t channel) {
+        return clip.Sample(frame * inChannels + std::min(channel, inChannels - 1));
+    };
+    // Resampled by linear interpolation as ChunkFor does, the loop's last frame leading
+    // into its first.
+    for (std::size_t f = 0; f < outFrames; ++f) {
+        const std::size_t i = std::min(std::size_t(s.position), frames - 1);
+        const std::size_t j = i + 1 < frames ? i + 1 : (s.loop ? 0 : i);
+        const float t = float(s.position - double(i));
+        for (std::size_t c = 0; c < channels; ++c) {
+            float v;
+            if (channels == 1 && inChannels == 2)
+                v = 0.5f * ((at(i, 0) + at(i, 1)) * (1 - t) + (at(j, 0) + at(j, 1)) * t);
+            else
+                v = at(i, c) * (1 - t) + at(j, c) * t;
+            out[f * channels + c] += v * (c == 0 ? s.left : c == 1 ? s.right : std::max(s.left, s.right));
+        }
+        s.position += s.step;
+        if (s.position >= double(frames)) {
+            if (!s.loop) {
+                s.clip = nullptr;
+                return;
+            }
+            s.position -= double(frames);
+        }
+    }
+}
+
+void SdlAudioDevice::Gains(float volume, float pan, float& left, float& right) {
+    const float level = float(MixerVolume(volume)) / MIX_MAX_VOLUME;
+    const auto [l, r] = Balance(pan);
+    left = level * float(l) / 255.f;
+    right = level * float(r) / 255.f;
+}
+
+bool SdlAudioDevice::Streams(const AudioClip& clip, const VoiceSettings& settings) const {
+    return streaming_ && clip.kept && Semitones(settings.pitch) == 0 && clip.length() >= kStreamSeconds &&
+           clip.frames() > 0 && clip.sampleRate > 0 && !VoicePlaying(streamVoice_);
+}
+
+const AudioClip* SdlAudioDevice::streamed() const {
+    const std::lock_guard lock(streamLock_);
+    return stream_.clip;
 }
 
 std::string SdlAudioDevice::Describe() const {
@@ -156,21 +230,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
     Converted converted;
     converted.source = clip.samples.data();
     converted.count = clip.samples.size();
-    // The music is megabytes: a clip that already is what the device plays is not copied.
-    if (clip.kept && semitones == 0 && clip.sampleRate == frequency_ &&
-        std::size_t(inChannels) == outChannels && clip.samples.size() % outChannels == 0 &&
-        std::all_of(clip.samples.begin(), clip.samples.end(),
-                    [](float v) { return v >= -1.f && v <= 1.f; })) {
-        // SDL_mixer only reads a chunk's samples (effects work on a copy).
-        converted.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(clip.samples.data())),
-                                            Uint32(clip.samples.size() * sizeof(float)));
-        if (!converted.chunk) return nullptr;
-        return chunks_.emplace(key, std::move(converted)).first->second.chunk;
-    }
     converted.pcm.assign(outFrames * outChannels, 0.f);
     auto at = [&](std::size_t frame, int channel) {
-        return std::clamp(clip.samples[frame * std::size_t(inChannels) + std::size_t(std::min(channel, inChannels - 1))],
-                          -1.f, 1.f);
+        return clip.Sample(frame * std::size_t(inChannels) + std::size_t(std::min(channel, inChannels - 1)));
     };
     for (std::size_t f = 0; f < outFrames; ++f) {
         const double pos = double(f) * step;
@@ -200,15 +262,23 @@ std::size_t SdlAudioDevice::convertedBytes() const {
 
 void SdlAudioDevice::Shape(int channel, float volume, float pan) {
     mix.Volume(channel, MixerVolume(volume));
-    // Balance: the far side is turned down, the near one kept, so a pan never gets louder.
-    const float p = std::clamp(pan, -1.f, 1.f);
-    const auto left = Uint8(std::lround(255 * std::min(1.f, 1 - p)));
-    const auto right = Uint8(std::lround(255 * std::min(1.f, 1 + p)));
+    const auto [left, right] = Balance(pan);
     mix.SetPanning(channel, left, right);  // 255, 255 removes the effect from the channel
 }
 
 int SdlAudioDevice::StartVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const int voice = nextVoice_++;
+    if (Streams(clip, settings)) {
+        Stream stream;
+        stream.clip = &clip;
+        stream.step = double(clip.sampleRate) / double(frequency_);
+        stream.loop = settings.loop;
+        Gains(settings.volume, settings.pan, stream.left, stream.right);
+        const std::lock_guard lock(streamLock_);
+        stream_ = stream;
+        streamVoice_ = voice;
+        return voice;
+    }
     Mix_Chunk* chunk = ChunkFor(clip, Semitones(settings.pitch));
     if (!chunk) return voice;  // a voice that is simply never playing
     int channel = mix.PlayChannel(-1, chunk, settings.loop ? -1 : 0);
@@ -231,6 +301,12 @@ int SdlAudioDevice::ChannelOf(int voice) const {
 }
 
 void SdlAudioDevice::StopVoice(int voice) {
+    if (voice == streamVoice_ && voice > 0) {
+        const std::lock_guard lock(streamLock_);
+        stream_.clip = nullptr;
+        streamVoice_ = 0;
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     mix.HaltChannel(channel);
@@ -238,11 +314,20 @@ void SdlAudioDevice::StopVoice(int voice) {
 }
 
 void SdlAudioDevice::ShapeVoice(int voice, float volume, float pan) {
+    if (voice == streamVoice_ && voice > 0) {
+        const std::lock_guard lock(streamLock_);
+        Gains(volume, pan, stream_.left, stream_.right);
+        return;
+    }
     const int channel = ChannelOf(voice);
     if (channel >= 0) Shape(channel, volume, pan);
 }
 
 bool SdlAudioDevice::VoicePlaying(int voice) const {
+    if (voice == streamVoice_ && voice > 0) {
+        const std::lock_guard lock(streamLock_);
+        return stream_.clip != nullptr;
+    }
     const int channel = ChannelOf(voice);
     return channel >= 0 && mix.Playing(channel) != 0;
 }
