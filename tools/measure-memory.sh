@@ -114,7 +114,7 @@ for screen in $screens; do
         sleep $((seconds * 4))  # the game runs several times slower under heaptrack
         # heaptrack starts the game as a child of its own: stop that one.
         for pid in $(pgrep -P "$wrapper" || true); do
-            [ "$(readlink "/proc/$pid/exe")" = "$game" ] && kill -9 "$pid"
+            [[ "$(readlink "/proc/$pid/exe")" == "$game"* ]] && kill -9 "$pid"  # " (deleted)" once rebuilt
         done
         wait "$wrapper" || true
         heaptrack_print -f "$scratch/heap-$screen-$renderer.zst" -F "$scratch/stacks" --flamegraph-cost-type leaked \
@@ -122,21 +122,22 @@ for screen in $screens; do
         echo "### $screen, $renderer: the heap by owner"
         python3 - "$scratch/stacks" <<'EOF'
 import collections, sys
-# The first frame, from the allocation up, that says who wanted the memory.
-owners = [("pictures' textures", ["ImageCache::Upload", "ImageCache::Dot"]),
-          ("texts' textures and fonts", ["TextCache::"]),
+# The frame nearest the allocation that is the game's own says who wanted the memory.
+owners = [("pictures' textures", ["ImageCache::"]),
+          ("texts' textures, fonts and glyphs", ["TextCache::"]),
           ("sounds", ["Korvane::Art::Synth", "Korvane::Art::MusicLoop", "SdlAudioDevice", "AudioClip"]),
           ("pictures being drawn", ["DrawForTexture", "Korvane::Art::"]),
-          ("the kept frame and the window (GL driver)", ["SdlPainter::PrepareKept", "SdlBackend::Open", "SdlBackend::Render"]),
+          ("the GL driver while drawing (its state, shaders and the kept frame)", ["SdlPainter::"]),
+          ("the window and its renderer (GL context, back buffer)", ["SdlBackend::", "X11Window"]),
           ("the game's objects", ["Engine::", "Korvane::", "App::"])]
 held = collections.Counter()
 for line in open(sys.argv[1]):
     stack, _, n = line.rpartition(" ")
-    frames = stack.split(";")
-    owner = "libraries at start (SDL, X, fonts, SQLite, GL) before the game"
-    for name, keys in owners:
-        if any(k in f for f in frames for k in keys):
-            owner = name
+    owner = "libraries on their own (SDL, X, fonts, SQLite, GL at start)"
+    for frame in reversed(stack.split(";")):
+        found = next((name for name, keys in owners if any(k in frame for k in keys)), None)
+        if found:
+            owner = found
             break
     held[owner] += int(n)
 print("| owner | MB |\n| --- | --- |")
