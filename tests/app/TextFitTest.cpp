@@ -113,8 +113,8 @@ protected:
     std::unique_ptr<TextCache> texts_;
 };
 
-TEST_F(TextFit, EveryScreenAndPopupAtPhoneSizes) {
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {720, 1280}}) {
+TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {360, 640}, {1280, 720}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         auto d = Open(w, h);
         ASSERT_TRUE(d->Wait(1, error)) << error;
