@@ -9,6 +9,7 @@
 #include "game/common/DailyRewards.h"
 #include "game/common/PersistentKeys.h"
 #include "game/core/BaseScene.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
@@ -173,6 +174,12 @@ void SpinWheelPrizePopup::SetInfo(const Common::SpinWheelItem& item) {
     shown_ = true;
     if (image) image->sprite = PrizeSprite(sprites, static_cast<int>(item.type));
     if (text) text->text = std::to_string(item.amount);
+    if (nameText) nameText->text = PrizeName(item.type);
+}
+
+const char* SpinWheelPrizePopup::PrizeName(Common::DailyBonusType type) {
+    if (const auto booster = Common::PrizeBooster(type)) return BuyBoostersPopup::BoosterName(*booster);
+    return type == Common::DailyBonusType::Lives ? "Lives refilled" : "Coins";
 }
 
 void SpinWheelPrizePopup::OnButtonPressed() {
@@ -284,10 +291,11 @@ Engine::GameObject* BuildSpinWheelPrizePopup(Engine::World& world) {
     auto& rays = T::Centered(world, "Rays", root, {0, 60}, {560, 560});
     T::AddImage(rays.gameObject(), Names::kRays, Engine::Color::Rgb(0xFFE27A, 0.9f));
     popup.sprites = PrizeSprites();
-    auto& picture = T::Centered(world, "Image", root, {0, 70}, {300, 300});
+    auto& picture = T::Centered(world, "Image", root, {0, 95}, {260, 260});
     popup.image = &T::AddImage(picture.gameObject(), "");
     popup.image->preserveAspect = true;
-    popup.text = &T::Label(world, "Text", root, "", 96, T::kInk, {0, -150}, {700, 120});
+    popup.nameText = &T::Label(world, "PrizeName", root, "", 52, T::kSoftInk, {0, -70}, {700, 70});
+    popup.text = &T::Label(world, "Text", root, "", 90, T::kInk, {0, -160}, {700, 110});
     T::Button(world, "Button", root, Names::kButtonGreen, "Collect", {0, -330}, {480, 160},
               T::Bind(popup, &SpinWheelPrizePopup::OnButtonPressed), 70);
     return &root;

@@ -84,7 +84,9 @@ public:
     std::vector<std::string> sprites;
     Engine::Image* image = nullptr;
     Engine::Text* text = nullptr;
+    Engine::Text* nameText = nullptr;  // what the prize is: the amount alone does not say
     void SetInfo(const Common::SpinWheelItem& item);
+    static const char* PrizeName(Common::DailyBonusType type);
     // Closes it; the prize flies from its picture into its bar.
     void OnButtonPressed();
 

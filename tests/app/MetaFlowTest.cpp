@@ -3,6 +3,7 @@
 // clock run and restarts on the same store.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/Driver.h"
@@ -408,11 +409,23 @@ protected:
     // `prizeText`, when given, gets what the prize popup said.
     int SpinToTheEnd(App::Driver& d, std::string* prizeText = nullptr) {
         auto* wheel = Wheel(d);
+        const auto items =
+            wheel ? wheel->spinWheelItems : std::vector<Korvane::Game::Common::SpinWheelItem>{};
         EXPECT_TRUE(Press(d, "SpinButton")) << error;
         const int won = wheel ? wheel->selectedItem : -1;
         EXPECT_TRUE(d.Wait(5, error)) << error;
         EXPECT_EQ(d.PopupPaths(), std::vector<std::string>{"Popups/SpinWheelPrizePopup"});
         if (prizeText) *prizeText = d.Texts()["Text"];
+        // The amount alone does not say what was won.
+        if (won >= 0 && static_cast<std::size_t>(won) < items.size()) {
+            const DailyBonusType type = items[static_cast<std::size_t>(won)].type;
+            const std::map<DailyBonusType, std::string> names = {{DailyBonusType::Lives, "Lives refilled"},
+                                                                 {DailyBonusType::Lollipop, "First Aid"},
+                                                                 {DailyBonusType::Bomb, "Bomb"},
+                                                                 {DailyBonusType::Switch, "Switch"},
+                                                                 {DailyBonusType::ColorBomb, "Vaccine"}};
+            EXPECT_EQ(d.Texts()["PrizeName"], names.contains(type) ? names.at(type) : "Coins");
+        }
         EXPECT_TRUE(Press(d, "Button")) << error;
         EXPECT_TRUE(d.Wait(1, error)) << error;
         return won;
