@@ -32,6 +32,10 @@ void SetSwapper(Core::AnimatedButton* button, bool enabled) {
 void InGameSettingsPopup::Start() {
     Popup::Start();
     UpdateButtons();
+    // A timed level's clock does not stop for the menu: say so under its title.
+    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
+    if (clockRunningText)
+        clockRunningText->SetActive(scene && scene->level.limitType == Common::LimitType::Time);
     auto& world = gameObject().world();
     auto* button = world.Find(kSettingsButton);
     auto* canvas = world.Find(kCanvas);
@@ -114,6 +118,10 @@ Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
         Label(world, std::string(toggle.caption) + "Caption", root, toggle.caption, 52, kSoftInk, {toggle.x, -40},
               {300, 70});
     }
+    popup.clockRunningText = &Label(world, "ClockRunning", root, "The clock keeps running!", 42,
+                                    Engine::Color::Rgb(0xc2384a), {0, -130}, {760, 60})
+                                  .gameObject();
+    popup.clockRunningText->SetActive(false);
     Button(world, "ExitButton", root, Names::kButtonRed, "Quit level", {0, -260}, {540, 160},
            Bind(popup, &InGameSettingsPopup::OnExitButtonPressed), 68);
     return &root;

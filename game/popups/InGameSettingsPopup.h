@@ -12,6 +12,7 @@ class InGameSettingsPopup : public Korvane::Core::Popup {
 public:
     Core::AnimatedButton* soundButton = nullptr;
     Core::AnimatedButton* musicButton = nullptr;
+    Engine::GameObject* clockRunningText = nullptr;  // shown on timed levels only
 
     void Start() override;
     void OnSoundButtonPressed();

@@ -331,6 +331,7 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     s.Tap("PauseButton");
     s.world->Advance(0.3f);
     EXPECT_EQ(s.Popups(), std::vector<std::string>{"InGameSettingsPopup"});
+    EXPECT_NE(s.world->Find("ClockRunning"), nullptr) << "the menu says the clock runs on";
     // The pause button is drawn above the menu and closes it again.
     s.world->Advance(0.4f);
     s.Tap("PauseButton");
@@ -377,6 +378,7 @@ TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
     s.store().SetInt("num_lives", 1);
     s.Tap("PauseButton");
     s.world->Advance(0.5f);
+    EXPECT_EQ(s.world->Find("ClockRunning"), nullptr) << "no clock on a level of moves";
     s.Tap("ExitButton");  // of the pause menu
     s.world->Advance(0.6f);
     EXPECT_EQ(s.Popups(), std::vector<std::string>{"ExitGamePopup"});
