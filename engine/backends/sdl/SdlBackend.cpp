@@ -430,13 +430,22 @@ void SdlBackend::Open(World* shown) {
         const bool shares = LikelyX11();
         drawing = std::jthread([&, &ahead = *s.early, shares] {
             [[maybe_unused]] const DriverAllocations drawingDrivers;
+            TimelineMark("first frame: drawing in software");
             try {
-                TimelineMark("first frame: drawing in software");
                 if (shares) pictureMemory = X11Window::MakePictureMemory(width, height);
-                memoryMade.set_value();
-                void* memory = pictureMemory ? pictureMemory->pixels : nullptr;
+            } catch (const std::exception& e) {
+                LogError(std::string("No shared memory for the first frame: ") + e.what());
+            }
+            // The main thread may hand the memory to the window from here on; it stays
+            // mapped until the window has shown a frame of the renderer's.
+            void* memory = pictureMemory ? pictureMemory->pixels : nullptr;
+            memoryMade.set_value();
+            try {
                 std::jthread touch;
-                if (memory) touch = std::jthread([&memory = *pictureMemory] { memory.Touch(); });
+                if (memory)
+                    touch = std::jthread([memory, bytes = std::size_t(width) * 4 * std::size_t(height)] {
+                        X11Window::Touch(memory, bytes);
+                    });
                 drewEarly = early.Draw(*shown, ahead, width, height, memory, width * 4, &touch);
                 TimelineMark("first frame: drawn");
             } catch (const std::exception& e) {

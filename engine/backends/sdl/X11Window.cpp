@@ -200,8 +200,7 @@ std::unique_ptr<X11Window::Memory> X11Window::MakePictureMemory(int width, int h
     return made;
 }
 
-void X11Window::Memory::Touch() {
-    const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+void X11Window::Touch(void* pixels, std::size_t bytes) {
     if (!pixels) return;
 #ifdef MADV_POPULATE_WRITE
     if (madvise(pixels, bytes, MADV_POPULATE_WRITE) == 0) return;  // in one go, not page by page
@@ -362,7 +361,7 @@ X11Window::X11Window(_XDisplay* display, unsigned long window, int width, int he
     : display_(display), window_(window), width_(width), height_(height) {}
 X11Window::~X11Window() = default;
 X11Window::Memory::~Memory() = default;
-void X11Window::Memory::Touch() {}
+void X11Window::Touch(void*, std::size_t) {}
 std::unique_ptr<X11Window::Memory> X11Window::MakePictureMemory(int, int) { return nullptr; }
 void* X11Window::PictureMemory(int&) { return nullptr; }
 void* X11Window::PictureMemory(std::unique_ptr<Memory>&, int&) { return nullptr; }

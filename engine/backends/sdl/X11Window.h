@@ -9,6 +9,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,9 +38,11 @@ public:
         int width = 0, height = 0, shmid = -1;
         void* pixels = nullptr;  // rows of width * 4 bytes
         ~Memory();
-        // Its first touch, which costs as much as drawing a frame into it: done ahead.
-        void Touch();
     };
+    // The first touch of such memory, which costs as much as drawing a frame into it:
+    // done ahead, on a worker. The pixels must stay mapped meanwhile (their Memory may
+    // pass to the window).
+    static void Touch(void* pixels, std::size_t bytes);
     static std::unique_ptr<Memory> MakePictureMemory(int width, int height);
     // Takes `made` (of the window's size) when the server shares it; else it stays the
     // caller's and other memory is tried.
