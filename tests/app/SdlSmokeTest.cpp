@@ -166,6 +166,23 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
         EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), c.middle, 3));
         EXPECT_TRUE(Near(png.At(kWidth / 2 - 56, kHeight / 2 - 56), c.corner, 3));  // 60 pixels from the middle
     }
+
+    // Registered as opaque but drawn with a transparent left half: the pixels decide.
+    ImageSource claimed = opaque;
+    claimed.opaque = true;
+    claimed.draw = [inner = opaque.draw](int w, int h) {
+        Bitmap bitmap = inner(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x) bitmap.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = 0;
+        return bitmap;
+    };
+    world_->images().Register("claimed", claimed);
+    over.sprite = "claimed";
+    over.color.a = 1;
+    over.gameObject().transform.localRotation = 0;
+    const Png png(Shot("opaque-claimed"));
+    EXPECT_TRUE(Near(png.At(kWidth / 2 - 30, kHeight / 2), {0xFF, 0, 0}, 3)) << "the transparent half";
+    EXPECT_TRUE(Near(png.At(kWidth / 2 + 30, kHeight / 2), {0x20, 0x40, 0xF0}, 3)) << "the opaque half";
 }
 
 // A frame that shows what is already on screen is not drawn again; anything that
