@@ -147,6 +147,15 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
             ExpectTextsFit(*d, size + " start popup " + std::to_string(level));
             ASSERT_TRUE(Press(*d, "CloseButton")) << error;
         }
+        // The first level's lessons, then out through the pause menu.
+        d->world().Find("LevelButton1")->GetComponent<Korvane::Game::UI::LevelButton>()->numLevel = 1;
+        ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
+        ASSERT_TRUE(Press(*d, "PlayButton", 5)) << error;
+        ASSERT_FALSE(d->Texts()["TutorialText"].empty());
+        ExpectTextsFit(*d, size + " tutorial");
+        ASSERT_TRUE(Press(*d, "PauseButton")) << error;
+        ASSERT_TRUE(Press(*d, "ExitButton")) << error;
+        ASSERT_TRUE(Press(*d, "ExitButton", 1.5)) << error;
         // In a level with three goals: the goals, the bar, a booster's shop, the pause menu, the ends.
         d->world().Find("LevelButton1")->GetComponent<Korvane::Game::UI::LevelButton>()->numLevel = 20;
         ASSERT_TRUE(Press(*d, "LevelButton1")) << error;
