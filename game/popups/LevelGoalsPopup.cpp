@@ -14,6 +14,7 @@ namespace {
 constexpr float kBadgeSize = 190;
 constexpr float kBadgeSpacing = 36;
 constexpr float kRowWidth = 780;
+constexpr float kRowY = 10, kRowAloneY = -70;
 }  // namespace
 
 void LevelGoalsPopup::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& goals) {
@@ -30,6 +31,9 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>&
     if (goalGroup) LayoutRow(*goalGroup, kBadgeSize, kBadgeSpacing, kRowWidth);
 
     const bool only = scoreGoal && goals.size() == 1;
+    // Without the score row under it, the row takes the middle of the space under the caption.
+    if (auto* row = goalGroup ? goalGroup->GetComponent<Engine::RectTransform>() : nullptr)
+        row->anchoredPosition.y = scoreGoal ? kRowY : kRowAloneY;
     if (scoreGoalGroup) scoreGoalGroup->SetActive(scoreGoal && !only);
     if (scoreGoalOnlyItem) scoreGoalOnlyItem->SetActive(only);
     if (scoreGoal) {
@@ -63,7 +67,8 @@ Engine::GameObject* BuildLevelGoalsPopup(Engine::World& world) {
     auto& popup = root.AddComponent<LevelGoalsPopup>();
 
     Label(world, "Caption", root, "Clear these to win!", 52, kSoftInk, {0, 200}, {800, 80});
-    popup.goalGroup = &Centered(world, "GoalGroup", root, {0, 10}, {kRowWidth, kBadgeSize * 1.25f}).gameObject();
+    popup.goalGroup =
+        &Centered(world, "GoalGroup", root, {0, kRowY}, {kRowWidth, kBadgeSize * 1.25f}).gameObject();
 
     // Beside other goals: a star and the score to reach, under the row.
     auto& scoreGroup = Centered(world, "ScoreGoalGroup", root, {0, -220}, {640, 110}).gameObject();

@@ -102,6 +102,18 @@ TEST(LevelFlow, TheGoalsPopupShowsTheScoreToReach) {
     EXPECT_FALSE(popup->scoreGoalOnlyItem->activeInHierarchy());
     EXPECT_TRUE(popup->scoreGoalGroup->activeInHierarchy());
     EXPECT_EQ(popup->scoreGoalAmountText->text, "800");
+
+    // Without a score row the goals stand in the middle of the room under the caption,
+    // not over an empty lower half.
+    popup->SetGoals({std::make_shared<Common::DestroyAllChocolateGoal>()});
+    EXPECT_FALSE(popup->scoreGoalGroup->activeInHierarchy());
+    auto rectOf = [&](const char* name) {
+        return popup->gameObject().FindDescendant(name)->GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    const Engine::Rect panel = popup->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect caption = rectOf("Caption"), row = rectOf("GoalGroup");
+    const float room = (caption.y + caption.h + panel.y + panel.h) / 2;  // screen y grows downward
+    EXPECT_NEAR(row.y + row.h / 2, room, panel.h * 0.08f);
 }
 
 TEST(LevelFlow, EachWayALevelEnds) {
