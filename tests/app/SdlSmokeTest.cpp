@@ -795,7 +795,11 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     const PauseLog& pauses = world.CreateObject("pauses").AddComponent<PauseLog>();
     world.Step(1.f / 60);
     backend.DrawAhead(world);
-    backend.Open(&world);
+    try {
+        backend.Open(&world);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no SDL renderer here: " << e.what();
+    }
     if (backend.RendererName() != "opengl") GTEST_SKIP() << "no OpenGL here: " << backend.RendererName();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     ASSERT_NE(window, nullptr);
@@ -869,6 +873,32 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     late.reset();
     XSync(other_, False);
     EXPECT_FALSE(TopLevel(id)) << "destroyed with the backend";
+}
+
+// GL through EGL on X (SDL_VIDEO_X11_FORCE_EGL): SDL makes the window as asked, and
+// looking for GLX's partial presents no longer calls EGL's stand-ins for GLX functions.
+TEST_F(SdlOwnXWindow, WithEglSdlMakesTheWindowAndPresentsWhole) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    struct Reset {
+        ~Reset() { SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL); }
+    } reset;
+    LateWindow late("egl");
+    late.world.Step(1.f / 60);
+    late.backend.DrawAhead(late.world);
+    try {
+        late.backend.Open(&late.world);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no window with EGL here: " << e.what();
+    }
+    if (late.backend.RendererName() != "opengl")
+        GTEST_SKIP() << "no OpenGL here: " << late.backend.RendererName();
+    ASSERT_NE(SDL_GL_GetCurrentWindow(), nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FOREIGN);
+    EXPECT_FALSE(late.backend.PresentsParts());
+    late.world.Step(1.f / 60);
+    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-egl.png";
+    ASSERT_TRUE(late.backend.SaveScreenshot(late.world, path.string()));
+    EXPECT_TRUE(Near(Png(path.string()).At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
 }
 #endif
 

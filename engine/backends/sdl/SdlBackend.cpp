@@ -126,8 +126,8 @@ struct SdlBackend::Impl {
     std::chrono::steady_clock::time_point shown{};  // the first frame's arrival in the window
 
     // GLX_MESA_copy_sub_buffer (Mesa's GLX, software GL included): shows a rectangle of
-    // the back buffer without a whole present. Looked up through SDL, so that nothing
-    // links GL or X; without it every present is whole.
+    // the back buffer without a whole present. Looked up in the GL library SDL loaded, so
+    // that nothing links GL; without it every present is whole.
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
@@ -164,7 +164,17 @@ struct SdlBackend::Impl {
         using CurrentContext = void* (*)();
         using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
         using QueryExtensions = const char* (*)(void* display, int screen);
-        const auto find = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+        // From GLX itself, not SDL_GL_GetProcAddress: when SDL's GL is EGL, that answers
+        // any name with a stub, and calling one crashed the game.
+        void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+        if (!gl) return;
+        using ProcAddress = void* (*)(const unsigned char* name);
+        const auto address = reinterpret_cast<ProcAddress>(dlsym(gl, "glXGetProcAddressARB"));
+        dlclose(gl);  // SDL's reference keeps it loaded
+        if (!address) return;
+        const auto find = [address](const char* name) {
+            return address(reinterpret_cast<const unsigned char*>(name));
+        };
         const auto context = reinterpret_cast<CurrentContext>(find("glXGetCurrentContext"));
         const auto query = reinterpret_cast<QueryContext>(find("glXQueryContext"));
         const auto extensions = reinterpret_cast<QueryExtensions>(find("glXQueryExtensionsString"));

@@ -81,6 +81,12 @@ std::unique_ptr<X11Window> X11Window::Open(const std::string& title, int width, 
                                            int minHeight) {
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || std::strcmp(video, "x11") != 0) return nullptr;
+    // A visual or EGL asked of SDL for its windows: SDL makes the window as asked.
+    const char* visual = SDL_GetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    const char* oldVisual = std::getenv("SDL_VIDEO_X11_VISUALID");
+    if ((visual && *visual) || (oldVisual && *oldVisual) ||
+        SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return nullptr;
     // SDL's connection is told only through a window of its own: a small one, never mapped.
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (!probe) return nullptr;
