@@ -160,7 +160,7 @@ Engine::GameObject* BuildBuyBoostersPopup(Engine::World& world) {
     popup.boosterDescriptionText =
         &Label(world, "BoosterDescriptionText", root, "", 50, kSoftInk, {0, -60}, {780, 200});
 
-    auto& buy = Button(world, "BuyButton", root, Names::kButtonGreen, "", {0, -330}, {520, 150},
+    auto& buy = Button(world, "BuyButton", root, Names::kButtonGreen, "", {0, -300}, {520, 150},
                        Bind(popup, &BuyBoostersPopup::OnBuyButtonPressed));
     auto& coin = Centered(world, "CoinIcon", buy.gameObject(), {-110, 0}, {100, 100}).gameObject();
     AddImage(coin, Names::kIconCoin);
@@ -168,12 +168,13 @@ Engine::GameObject* BuildBuyBoostersPopup(Engine::World& world) {
         &Label(world, "BoosterCostText", buy.gameObject(), "", 72, kWhite, {50, 0}, {260, 120});
     popup.boosterCostText->outlineColor = OutlineFor(Names::kButtonGreen);
 
-    auto& balance = Centered(world, "Balance", root, {0, -480}, {420, 90}).gameObject();
+    // The balance stands clear of the frame below it.
+    auto& balance = Centered(world, "Balance", root, {0, -445}, {420, 90}).gameObject();
     auto& balanceCoin = Centered(world, "Coin", balance, {-150, 0}, {80, 80}).gameObject();
     AddImage(balanceCoin, Names::kIconCoin);
     popup.numCoinsText = &Label(world, "NumCoinsText", balance, "0", 60, kInk, {40, 0}, {300, 90});
 
-    auto& particles = Centered(world, "CoinParticles", root, {0, -330}, {10, 10}).gameObject();
+    auto& particles = Centered(world, "CoinParticles", root, {0, -300}, {10, 10}).gameObject();
     auto& system = particles.AddComponent<Engine::ParticleSystem>();
     system.sprite = Names::kIconCoin;
     system.burstCount = 14;

@@ -1,7 +1,7 @@
 // Every text a player meets on the title, the map and in a level, laid out by the real
-// font at the screen's size: each fits the box it is drawn in, so nothing is cut or
-// runs over its neighbours. The game runs headless through the driver; only the texts
-// are rendered, with SDL_ttf, as the window does.
+// font at the screen's size: each fits the box it is drawn in, misses the pictures beside
+// it and stays off the frame at the foot of its popup. The game runs headless through the
+// driver; only the texts are rendered, with SDL_ttf, as the window does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/UI.h"
 #include "engine/backends/sdl/SdlTextures.h"
 #include "game/core/BaseScene.h"
+#include "game/core/Popup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/ui/LevelButton.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using Engine::TextCache;
+constexpr float kFootFrame = 0.045f;  // of a popup's height: its frame and the margin inside it
 namespace Scenes = Korvane::Game::Scenes;
 
 class TextFit : public ::testing::Test {
@@ -80,6 +82,18 @@ protected:
                 << where << ": \"" << text->text << "\" (" << object.name << ") is wider than its box";
             EXPECT_LE(drawn->height, box.h * 1.5f + 4)
                 << where << ": \"" << text->text << "\" (" << object.name << ") is taller than its box";
+            // Above the frame at the foot of its popup.
+            for (auto* up = &object; up; up = up->parent()) {
+                if (!up->GetComponent<Korvane::Core::Popup>()) continue;
+                if (auto* popupRect = up->GetComponent<Engine::RectTransform>()) {
+                    const Engine::Rect frame = popupRect->ScreenRect();
+                    const float inkBottom = box.y + (box.h + drawn->height) / 2;
+                    EXPECT_LE(inkBottom, frame.y + frame.h * (1 - kFootFrame))
+                        << where << ": \"" << text->text << "\" (" << object.name
+                        << ") sits on its popup's frame";
+                }
+                break;
+            }
             // Where the text is drawn, against the small pictures beside it.
             float x = box.x;
             if (text->alignment == Engine::TextAlign::Center) x += (box.w - drawn->width) / 2;
