@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "art/Art.h"
 #include "art/Sounds.h"
@@ -34,5 +35,21 @@ void BM_DrawAllArtAt128(benchmark::State& state) {
     state.counters["pictures"] = double(registry.all().size());
 }
 BENCHMARK(BM_DrawAllArtAt128)->Unit(benchmark::kMillisecond);
+
+// The title's background at 1080 x 1920, as the first frame waits for it: drawn in bands
+// side by side, so the time is the wall clock's (`cpu_ms` adds up every band's thread).
+void BM_TitleBackgroundAtScreenSize(benchmark::State& state) {
+    Engine::ImageRegistry registry;
+    Korvane::Art::RegisterArt(registry);
+    const Engine::ImageSource* source = registry.Find("home_background");
+    std::clock_t cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t before = std::clock();
+        benchmark::DoNotOptimize(source->draw(1080, 1920).rgba.data());
+        cpu += std::clock() - before;
+    }
+    state.counters["cpu_ms"] = 1000.0 * double(cpu) / CLOCKS_PER_SEC / double(state.iterations());
+}
+BENCHMARK(BM_TitleBackgroundAtScreenSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
