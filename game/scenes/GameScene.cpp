@@ -171,6 +171,9 @@ void GameScene::Win() {
     // the award opens the win popup itself.
     if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
         gameBoard->currentLimit >= 1) {
+        // The award takes many seconds: what is won so far is kept now, so that a game
+        // closed meanwhile does not lose it; the win popup raises it with the award's points.
+        StoreRecords(gameBoard->gameState.score);
         awarding_ = true;
         gameBoard->AwardSpecialCandies();
         return;
@@ -207,23 +210,25 @@ void GameScene::OpenWinPopup() {
 }
 
 void GameScene::FillWinPopup(Popups::WinPopup& popup) {
-    auto& store = gameObject().world().store();
     const int score = gameBoard ? gameBoard->gameState.score : 0;
+    const int stars = StarsFor(score);
+    StoreRecords(score);
+    if (stars != 3) popup.SetStars(stars);
+    shownStars = stars;
+    popup.SetLevel(level.id);
+    popup.SetScore(score);
+    popup.SetGoals(GoalResults());
+}
+
+// The level's stars and best score; both only ever rise.
+void GameScene::StoreRecords(int score) {
+    auto& store = gameObject().world().store();
     const std::string starsKey = Keys::LevelStarsKey(level.id);
     const int old = store.GetInt(starsKey);
     const int stars = StarsFor(score);
-    if (stars == 3) {
-        store.SetInt(starsKey, 3);
-    } else {
-        popup.SetStars(stars);
-        if (stars > 0 && old <= stars) store.SetInt(starsKey, stars);
-    }
-    shownStars = stars;
-    popup.SetLevel(level.id);
+    if (stars == 3 || (stars > 0 && old <= stars)) store.SetInt(starsKey, stars);
     const std::string scoreKey = Keys::LevelScoreKey(level.id);
     if (store.GetInt(scoreKey) < score) store.SetInt(scoreKey, score);
-    popup.SetScore(score);
-    popup.SetGoals(GoalResults());
 }
 
 std::vector<Popups::GoalResult> GameScene::GoalResults() const {

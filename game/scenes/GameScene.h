@@ -122,6 +122,7 @@ public:
 
 private:
     void ClosePauseMenu();
+    void StoreRecords(int score);
     enum class Outcome { None, Won, OutOfLimit, Lost };
     Outcome outcome_ = Outcome::None;
     bool awarding_ = false;  // the award runs; it ends by opening the win popup

@@ -137,6 +137,21 @@ TEST(Award, MovesLeftBecomeSpecialCandiesThatExplodeBeforeTheWinPopup) {
     }
 }
 
+// The award runs for seconds; a game closed meanwhile keeps the stars and score the win
+// had reached, and the win popup raises them with the award's points.
+TEST(Award, TheWinIsRecordedBeforeTheAwardAndRaisedAfterIt) {
+    AwardScene s(OneMoveWin(4));
+    s.Swap(2, 0, 3, 0);
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.scene->State() == LevelState::Awarding; }, 10));
+    const int atWin = s.board->gameState.score;
+    EXPECT_EQ(s.store().GetInt("level_stars_1"), 1);
+    EXPECT_EQ(s.store().GetInt("level_score_1"), atWin);
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 60));
+    EXPECT_GT(s.board->gameState.score, atWin);
+    EXPECT_EQ(s.store().GetInt("level_score_1"), s.board->gameState.score);
+    EXPECT_EQ(s.store().GetInt("level_stars_1"), s.scene->StarsFor(s.board->gameState.score));
+}
+
 TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
     struct Case {
         const char* name;
