@@ -28,6 +28,8 @@
 #if MM_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <dlfcn.h>
 #undef None  // X's, not the fill method's
 #endif
 
@@ -770,6 +772,23 @@ protected:
         XDestroyImage(image);
         return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
     }
+    // The XInput 2 events SDL's connection selected on a window (touch, motion), as bits.
+    static std::vector<int> SelectedByXi(Display* display, Window window) {
+        std::vector<int> events;
+        void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xi) return events;
+        using Selected = XIEventMask* (*)(Display*, Window, int*);
+        if (const auto selected = reinterpret_cast<Selected>(dlsym(xi, "XIGetSelectedEvents"))) {
+            int count = 0;
+            XIEventMask* masks = selected(display, window, &count);
+            for (int i = 0; i < count; ++i)
+                for (int bit = 0; bit < masks[i].mask_len * 8; ++bit)
+                    if (XIMaskIsSet(masks[i].mask, bit)) events.push_back(bit);
+            if (masks) XFree(masks);
+        }
+        dlclose(xi);
+        return events;
+    }
     bool TopLevel(Window window) const {
         Window root = DefaultRootWindow(other_), parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -810,6 +829,18 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     Display* display = info.info.x11.display;
     const Window id = info.info.x11.window;
     EXPECT_TRUE(TopLevel(id));
+    // Its events are those SDL selects on a window of its own.
+    SDL_Window* sdls = SDL_CreateWindow("", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdls, nullptr);
+    SDL_SysWMinfo own;
+    SDL_VERSION(&own.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdls, &own));
+    XWindowAttributes mine, its;
+    ASSERT_TRUE(XGetWindowAttributes(display, id, &mine));
+    ASSERT_TRUE(XGetWindowAttributes(display, own.info.x11.window, &its));
+    EXPECT_EQ(mine.your_event_mask, its.your_event_mask);
+    EXPECT_EQ(SelectedByXi(display, id), SelectedByXi(display, own.info.x11.window));
+    SDL_DestroyWindow(sdls);
     int doubled = 0;
     EXPECT_EQ(SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled), 0);
     EXPECT_EQ(doubled, 1);
