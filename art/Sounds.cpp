@@ -41,6 +41,17 @@ Samples Button() {
     return s;
 }
 
+Samples Click() {
+    // Every button's press: a soft wooden tick, quieter than anything the game says.
+    Samples s;
+    Add(s, Tone{.wave = Wave::Sine, .freq = 1100, .freqEnd = 700, .length = 0.035, .attack = 0.0008,
+                .decay = 0.01, .release = 0.008, .amp = 0.7});
+    Add(s, Noise{.length = 0.008, .attack = 0.0003, .decay = 0.002, .amp = 0.25, .filter = Filter::Band,
+                 .cutoff = 2500, .resonance = 0.5});
+    Master(s, 0.4f);
+    return s;
+}
+
 Samples CoinsPopButton() {
     // Two bright coin chimes, the second a fourth higher.
     Samples s;
@@ -349,6 +360,7 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
     static const std::vector<std::pair<const char*, Made>> clips = [] {
         static constexpr std::pair<const char*, Samples (*)()> sounds[] = {
             {"Button", Button},
+            {kClick, Click},
             {"CoinsPopButton", CoinsPopButton},
             {"BuyPopButton", BuyPopButton},
             {"CandyMatch", CandyMatch},
@@ -421,7 +433,7 @@ void RegisterSilentSounds(Engine::AudioRegistry& registry) {
         registry.Register(std::move(clip));
     };
     for (const char* name : kGameSoundNames) add(name);
-    for (const char* name : {kWinFanfare, kLoseSting, kMusicLoop}) add(name);
+    for (const char* name : {kClick, kWinFanfare, kLoseSting, kMusicLoop}) add(name);
 }
 
 }  // namespace Korvane::Art

@@ -15,7 +15,9 @@ inline constexpr std::array<const char*, 21> kGameSoundNames{
     "ChocolateExpand",               "Collectable",    "BoosterAward",    "ReachedGoal",
     "StarProgressBar",               "ComplimentText", "Rain"};
 
-// Extra clips for templates and scenes to wire: the end-of-level stings and the music.
+// Extra clips for templates and scenes to wire: every button's press, the end-of-level
+// stings and the music.
+inline constexpr const char* kClick = "Click";
 inline constexpr const char* kWinFanfare = "WinFanfare";
 inline constexpr const char* kLoseSting = "LoseSting";
 // A cheerful loop of about 17 s that wraps seamlessly; play it looped.

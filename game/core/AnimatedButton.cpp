@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/UI.h"
+#include "game/core/SoundManager.h"
 
 namespace Korvane::Core {
 
@@ -23,6 +24,7 @@ void AnimatedButton::OnPointerClick(PointerButton button) {
     blockInput = true;
     if (isActiveAndEnabled()) {
         if (animator) animator->SetTrigger("Pressed");
+        SoundManager::Play(kPressSound);
         StartRoutine(InvokeOnClickAction());
     }
     // Routines cannot run on an inactive object; the block must not outlive the press.

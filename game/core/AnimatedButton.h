@@ -1,5 +1,5 @@
-// The button of every screen: a press plays its "Pressed" animation, the listeners
-// hear of it 0.1 s later (so the squash shows first), and the button ignores further
+// The button of every screen: a press plays its "Pressed" animation and a soft click,
+// the listeners hear of it 0.1 s later (so the squash shows first), and the button ignores further
 // presses for half a second, so a double tap acts once.
 #pragma once
 #include "engine/Event.h"
@@ -29,6 +29,8 @@ public:
 
     static constexpr float kActionDelaySeconds = 0.1f;
     static constexpr float kBlockSeconds = 0.5f;
+    // Registered with the sound manager by every scene (art names it the same).
+    static constexpr const char* kPressSound = "Click";
 
 private:
     Engine::Routine InvokeOnClickAction();

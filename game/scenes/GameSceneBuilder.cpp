@@ -209,8 +209,8 @@ void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScen
 }  // namespace
 
 const std::vector<std::string>& PermanentSounds() {
-    static const std::vector<std::string> names = {"Button", "CoinsPopButton", "BuyPopButton",
-                                                   "Rain",   Art::kWinFanfare, Art::kLoseSting};
+    static const std::vector<std::string> names = {"Button",         "CoinsPopButton", "BuyPopButton",   "Rain",
+                                                   Art::kWinFanfare, Art::kLoseSting,  Core::AnimatedButton::kPressSound};
     return names;
 }
 

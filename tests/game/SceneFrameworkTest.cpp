@@ -3,6 +3,7 @@
 // small helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/BaseScene.h"
+#include "game/core/SoundManager.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/core/StringUtils.h"
@@ -91,6 +93,33 @@ TEST_F(ButtonTest, ActsAFifthOfASecondAfterThePressAndOncePerDoubleTap) {
     world->Advance(0.2f);  // past half a second from the first tap
     ASSERT_TRUE(Engine::ClickObject(*world, "ReplayButton"));
     world->Advance(0.2f);
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ButtonTest, ClicksOnEveryPressItActsOnAndOnlyWhenSoundIsOn) {
+    for (const char* name : {AnimatedButton::kPressSound, "Music"}) {
+        Engine::AudioClip clip;
+        clip.name = name;
+        clip.samples.assign(441, 0);
+        world->audioClips().Register(std::move(clip));
+    }
+    Korvane::Core::CreateSoundObjects(*world, {AnimatedButton::kPressSound}, "Music");
+    world->store().SetInt("sound_enabled", 1);
+    world->AdvanceFrames(1);
+    auto& recorder = dynamic_cast<Engine::RecordingAudioDevice&>(world->audio());
+    const auto clicks = [&recorder] {
+        const auto played = recorder.played();
+        return std::count(played.begin(), played.end(), AnimatedButton::kPressSound);
+    };
+    ASSERT_TRUE(Engine::ClickObject(*world, "ReplayButton"));
+    world->Advance(0.05f);
+    ASSERT_TRUE(Engine::ClickObject(*world, "ReplayButton"));  // a double tap acts once
+    world->Advance(0.6f);
+    EXPECT_EQ(clicks(), 1);
+    world->store().SetInt("sound_enabled", 0);
+    ASSERT_TRUE(Engine::ClickObject(*world, "ReplayButton"));
+    world->Advance(0.6f);
+    EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(presses, 2);
 }
 
