@@ -13,9 +13,8 @@ void SetUpForWindow() {
     // system, and the memory of every later one would stay with the process; a fixed
     // threshold keeps giving it back.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // An arena per thread (up to eight per core) for the picture and sound workers and
-    // the GL driver's threads kept 4 MB more at rest; four draw the first frame as fast.
-    mallopt(M_ARENA_MAX, 4);
+    // Arenas stay one per thread: four at most held 2 MB less, but the first frame's
+    // pictures, drawn on workers side by side, then waited on each other's allocations.
 #endif
 }
 

@@ -58,7 +58,11 @@ sample() {
     env "$@" >/dev/null 2>&1 &
     pid=$!
     sleep "$seconds"
-    python3 "$map" "$pid" --json | sed "s|^{|{\"program\": \"$label\", |" || true
+    if kill -0 "$pid" 2>/dev/null; then
+        python3 "$map" "$pid" --json | sed "s|^{|{\"program\": \"$label\", |" || true
+    else
+        echo "measure-memory.sh: $label ended before ${seconds} s" >&2
+    fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
