@@ -5,7 +5,7 @@
 # tools/memory-map.py (LLVM's code, Mesa and the GL libraries, other libraries, the
 # program, X's shared memory, glibc's heap by arena, large blocks, stacks). The two
 # desktop match-3 games Debian ships (gweled, gemdropx) are measured beside it when
-# installed. Prints a Markdown table of medians, in MB.
+# installed. Prints a Markdown table, in MB, of the start whose total is the median.
 #
 # With --heaptrack, each screen is run once more under heaptrack (four times as long,
 # as it runs slower there) and what the heap holds then is told by who asked for it: the game's pictures as textures, texts,
@@ -98,9 +98,11 @@ for line in sys.stdin:
 print("| program | resident | " + " | ".join(c for c, _ in columns) + " | threads |")
 print("| --- | --- | " + " | ".join("---" for _ in columns) + " | --- |")
 for name, rs in runs.items():
-    mb = lambda kinds: statistics.median(sum(r["kinds"].get(k, {}).get("rss_kb", 0) for k in kinds) / 1024 for r in rs)
-    print("| %s | %.1f | %s | %d |" % (name, statistics.median(r["rss_kb"] / 1024 for r in rs),
-          " | ".join("%.1f" % mb(kinds) for _, kinds in columns), statistics.median(r["threads"] for r in rs)))
+    # The start whose total is the median, so that its kinds add up to it.
+    r = sorted(rs, key=lambda r: r["rss_kb"])[(len(rs) - 1) // 2]
+    mb = lambda kinds: sum(r["kinds"].get(k, {}).get("rss_kb", 0) for k in kinds) / 1024
+    print("| %s | %.1f | %s | %d |" % (name, r["rss_kb"] / 1024, " | ".join("%.1f" % mb(kinds) for _, kinds in columns),
+                                        r["threads"]))
 '
 
 [ $heaptrack = 1 ] || exit 0

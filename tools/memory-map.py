@@ -94,8 +94,10 @@ def classify(pid, program):
             add("other files (caches, fonts, locale)", m)
         elif "x" in m["perms"]:
             add("code compiled at run time (Mesa's shaders)", m)
-        elif m["start"] % HEAP_MAX == 0 or (i and maps[i - 1]["path"] == "" and maps[i - 1]["end"] == m["start"] and
-                                             maps[i - 1]["start"] % HEAP_MAX == 0 and maps[i - 1]["perms"] == m["perms"]):
+        elif m["start"] % HEAP_MAX == 0 and (m["end"] - m["start"] == HEAP_MAX or (
+                i + 1 < len(maps) and maps[i + 1]["path"] == "" and maps[i + 1]["start"] == m["end"] and
+                maps[i + 1]["perms"].startswith("---"))):
+            # An arena's heap: aligned to its size, the part in use followed by the rest reserved.
             add("heap: other threads' arenas", m)
         else:
             add("heap: blocks of 128 KB and more, and other anonymous memory", m)
