@@ -31,7 +31,8 @@ double SoundsMb() {
     Engine::AudioRegistry registry;
     Korvane::Art::RegisterSounds(registry);
     double bytes = 0;
-    for (const auto& [name, clip] : registry.all()) bytes += double(clip->samples.size() * sizeof(clip->samples[0]));
+    for (const auto& [name, clip] : registry.all())
+        bytes += double(clip->samples.size() * sizeof(clip->samples[0]));
     return bytes / kMb;
 }
 
@@ -51,7 +52,8 @@ void HeapAtRest(benchmark::State& state) {
     for (auto _ : state) {
         Engine::Heap::GiveBack();
         const std::size_t before = Engine::Heap::InUse();
-        Engine::SdlBackend window(options.width, options.height, "benchmark", Engine::SdlBackend::OpenLater{});
+        Engine::SdlBackend window(options.width, options.height, "benchmark",
+                                  Engine::SdlBackend::OpenLater{});
         Engine::WorldOptions worldOptions;
         worldOptions.assetsRoot = options.assetsRoot;
         worldOptions.storePath = ":memory:";

@@ -20,7 +20,8 @@ constexpr double kEndEpsilon = 1e-4;
 void AudioClip::SetSamples(const std::vector<float>& from) {
     samples.resize(from.size());
     std::transform(from.begin(), from.end(), samples.begin(), [](float v) {
-        return std::isfinite(v) ? std::int16_t(std::lround(std::clamp(v, -1.f, 1.f) * kFullScale)) : std::int16_t(0);
+        return std::isfinite(v) ? std::int16_t(std::lround(std::clamp(v, -1.f, 1.f) * kFullScale))
+                                : std::int16_t(0);
     });
 }
 

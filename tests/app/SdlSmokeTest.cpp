@@ -596,7 +596,8 @@ TEST_F(SdlSmoke, OnlyTheLongKeptClipStreamsFromItsOwnSamples) {
     if (!device) GTEST_SKIP() << "no SDL_mixer device here";
     const int rate = device->frequency();
     const auto clip = [&](const char* name, int sampleRate, float seconds, bool kept) {
-        AudioClip made{name, sampleRate, std::vector<std::int16_t>(std::size_t(sampleRate * seconds * 2), 8000), 2};
+        AudioClip made{name, sampleRate,
+                       std::vector<std::int16_t>(std::size_t(sampleRate * seconds * 2), 8000), 2};
         made.kept = kept;
         return made;
     };

@@ -49,7 +49,7 @@ public:
         double position = 0;              // in the clip's frames
         double step = 1;                  // the clip's frames per device frame
         bool loop = false;
-        float left = 0, right = 0;        // gains, as the mixer's volume and balance set them
+        float left = 0, right = 0;  // gains, as the mixer's volume and balance set them
     };
     // Adds `frames` frames of the stream to `out` (`channels` interleaved) as a chunk
     // converted for the device would sound, and moves it on; at its end it goes silent.
