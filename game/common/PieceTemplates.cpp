@@ -128,7 +128,9 @@ Engine::TemplateBuilder SpecialBlockTemplate(SpecialBlockType type) {
 
 Engine::TemplateBuilder CollectableTemplate(CollectableType type) {
     const auto sprite = CollectableSpriteName(type);
-    return PieceTemplate<Collectable>(sprite, sprite, true, [type](Collectable& c) { c.type = type; });
+    // Not destructible: a line, block or booster that reaches one leaves it standing, so
+    // it leaves the board only by being collected and a level that asks for it stays winnable.
+    return PieceTemplate<Collectable>(sprite, sprite, false, [type](Collectable& c) { c.type = type; });
 }
 
 Engine::TemplateBuilder ElementTemplate(ElementType type) {

@@ -162,15 +162,6 @@ TEST(ExplosionTest, SingleExplosionScoresAtOnceAndRefusesCollectables) {
     EXPECT_EQ(f.board->gameState.collectedCandies.at(CandyColor::Red), 2);
 }
 
-TEST(ExplosionTest, CollectableTakenByALineIsNotCounted) {
-    BoardFixture f({"Bh ch O",
-                    "O P Y"});
-    ASSERT_TRUE(f.loaded) << f.error;
-    f.board->ExplodeTile(f.At(0, 0), false);
-    EXPECT_EQ(f.Pieces(), ". . .\nO P Y");
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 0);
-}
-
 TEST(ExplosionTest, TutorialPointerHidesOnlyOnTheFirstLevel) {
     for (const int currentLevel : {1, 2}) {
         BoardOptions options;

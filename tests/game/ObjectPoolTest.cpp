@@ -190,7 +190,7 @@ TEST(PieceTemplates, EachTemplateStampsItsKind) {
              auto* c = dynamic_cast<Collectable*>(t);
              return c && c->type == CollectableType::Watermelon;
          },
-         true},
+         false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
