@@ -90,15 +90,20 @@ bool HasDisplay() {
 
 }  // namespace
 
-int RunGame(const Options& options, std::ostream& err) {
-    Engine::Heap::SetUpForWindow();
-    Engine::TimelineMark("game starting");
+Engine::WorldOptions GameWorldOptions(const Options& options) {
     Engine::WorldOptions worldOptions;
     worldOptions.assetsRoot = options.assetsRoot;
     worldOptions.storePath = options.storePath.value_or(Engine::KeyValueStore::DefaultPath());
     worldOptions.seed = options.seed.value_or(0);
     worldOptions.screenWidth = options.width;
     worldOptions.screenHeight = options.height;
+    return worldOptions;
+}
+
+int RunGame(const Options& options, std::ostream& err) {
+    Engine::Heap::SetUpForWindow();
+    Engine::TimelineMark("game starting");
+    const Engine::WorldOptions worldOptions = GameWorldOptions(options);
 
     const bool screenshot = !options.screenshotPath.empty();
     // Without a display SDL would fall back to an invisible window that never closes.

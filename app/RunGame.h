@@ -3,13 +3,17 @@
 #include <iosfwd>
 
 #include "app/CommandLine.h"
+#include "engine/World.h"
 
 namespace Engine {
 class SdlBackend;
-class World;
 }
 
 namespace App {
+
+// The world the game plays in, as the options ask: its assets, store (the player's own
+// unless named), seed and screen size.
+Engine::WorldOptions GameWorldOptions(const Options& options);
 
 // Everything the game needs in a fresh world: pictures and sounds, the manager, the
 // scenes (HomeScene, LevelScene, GameScene), and the first scene loaded: the title

@@ -46,6 +46,8 @@ void HeapAtRest(benchmark::State& state) {
     options.assetsRoot = MM_SOURCE_DIR "/assets";
     options.width = 1080;
     options.height = 1920;
+    options.storePath = ":memory:";
+    options.seed = 5;
     if (state.range(0) == 2) options.level = 2;
     const double sounds = SoundsMb();  // made before the count starts, and waited for
     double heap = 0;
@@ -54,12 +56,7 @@ void HeapAtRest(benchmark::State& state) {
         const std::size_t before = Engine::Heap::InUse();
         Engine::SdlBackend window(options.width, options.height, "benchmark",
                                   Engine::SdlBackend::OpenLater{});
-        Engine::WorldOptions worldOptions;
-        worldOptions.assetsRoot = options.assetsRoot;
-        worldOptions.storePath = ":memory:";
-        worldOptions.seed = 5;
-        worldOptions.screenWidth = options.width;
-        worldOptions.screenHeight = options.height;
+        const Engine::WorldOptions worldOptions = App::GameWorldOptions(options);
         Engine::World world(worldOptions, &window);
         std::ostringstream err;
         if (!App::SetUpGame(world, options, err)) {

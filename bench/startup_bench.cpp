@@ -37,17 +37,14 @@ void StartUpToFirstFrame(benchmark::State& state) {
     options.assetsRoot = MM_SOURCE_DIR "/assets";
     options.width = 1080;
     options.height = 1920;
+    options.storePath = ":memory:";
+    options.seed = 5;
     double withGl = 0, open = 0, worst = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         Korvane::Art::PrepareSounds();
         Engine::SdlBackend window(options.width, options.height, "benchmark", Engine::SdlBackend::OpenLater{});
-        Engine::WorldOptions worldOptions;
-        worldOptions.assetsRoot = options.assetsRoot;
-        worldOptions.storePath = ":memory:";
-        worldOptions.seed = 5;
-        worldOptions.screenWidth = options.width;
-        worldOptions.screenHeight = options.height;
+        const Engine::WorldOptions worldOptions = App::GameWorldOptions(options);
         {
             Engine::World world(worldOptions, &window);
             std::ostringstream err;
