@@ -83,6 +83,20 @@ constexpr float kBusGain = 1.f / kVoiceScale;
 
 int MixerVolume(float volume) { return int(std::clamp(volume * kVoiceScale, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
+// The clip's sound `t` of the way from frame i to frame j (linear resampling), on output
+// channel c of `outChannels`: a mono clip on every channel, a stereo one in mono as the
+// mean of its two.
+inline float Between(const AudioClip& clip, std::size_t i, std::size_t j, float t, std::size_t c,
+                     std::size_t outChannels) {
+    const std::size_t inChannels = clip.channels == 2 ? 2 : 1;
+    const auto at = [&](std::size_t frame, std::size_t channel) {
+        return clip.Sample(frame * inChannels + std::min(channel, inChannels - 1));
+    };
+    if (outChannels == 1 && inChannels == 2)
+        return 0.5f * ((at(i, 0) + at(i, 1)) * (1 - t) + (at(j, 0) + at(j, 1)) * t);
+    return at(i, c) * (1 - t) + at(j, c) * t;
+}
+
 // Balance: the far side is turned down, the near one kept, so a pan never gets louder.
 std::pair<Uint8, Uint8> Balance(float pan) {
     const float p = std::clamp(pan, -1.f, 1.f);
@@ -158,23 +172,14 @@ void SdlAudioDevice::AddStream(Stream& s, float* out, std::size_t outFrames, int
     }
     const AudioClip& clip = *s.clip;
     const std::size_t channels = std::size_t(std::max(1, outChannels));
-    const std::size_t inChannels = clip.channels == 2 ? 2 : 1;
     const std::size_t frames = clip.frames();
-    const auto at = [&](std::size_t frame, std::size_t channel) {
-        return clip.Sample(frame * inChannels + std::min(channel, inChannels - 1));
-    };
-    // Resampled by linear interpolation as ChunkFor does, the loop's last frame leading
-    // into its first.
+    // Resampled as ChunkFor does, the loop's last frame leading into its first.
     for (std::size_t f = 0; f < outFrames; ++f) {
         const std::size_t i = std::min(std::size_t(s.position), frames - 1);
         const std::size_t j = i + 1 < frames ? i + 1 : (s.loop ? 0 : i);
         const float t = float(s.position - double(i));
         for (std::size_t c = 0; c < channels; ++c) {
-            float v;
-            if (channels == 1 && inChannels == 2)
-                v = 0.5f * ((at(i, 0) + at(i, 1)) * (1 - t) + (at(j, 0) + at(j, 1)) * t);
-            else
-                v = at(i, c) * (1 - t) + at(j, c) * t;
+            const float v = Between(clip, i, j, t, c, channels);
             out[f * channels + c] += v * (c == 0 ? s.left : c == 1 ? s.right : std::max(s.left, s.right));
         }
         s.position += s.step;
@@ -231,22 +236,13 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
     converted.source = clip.samples.data();
     converted.count = clip.samples.size();
     converted.pcm.assign(outFrames * outChannels, 0.f);
-    auto at = [&](std::size_t frame, int channel) {
-        return clip.Sample(frame * std::size_t(inChannels) + std::size_t(std::min(channel, inChannels - 1)));
-    };
     for (std::size_t f = 0; f < outFrames; ++f) {
         const double pos = double(f) * step;
         const std::size_t i = std::min(std::size_t(pos), inFrames - 1);
         const std::size_t j = std::min(i + 1, inFrames - 1);
         const float t = float(pos - double(i));
-        for (std::size_t c = 0; c < outChannels; ++c) {
-            float v;
-            if (outChannels == 1 && inChannels == 2)
-                v = 0.5f * ((at(i, 0) + at(i, 1)) * (1 - t) + (at(j, 0) + at(j, 1)) * t);
-            else
-                v = at(i, int(c)) * (1 - t) + at(j, int(c)) * t;
-            converted.pcm[f * outChannels + c] = v;
-        }
+        for (std::size_t c = 0; c < outChannels; ++c)
+            converted.pcm[f * outChannels + c] = Between(clip, i, j, t, c, outChannels);
     }
     converted.chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.pcm.data()),
                                         Uint32(converted.pcm.size() * sizeof(float)));
