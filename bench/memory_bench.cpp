@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "WindowGame.h"
 #include "app/CommandLine.h"
 #include "app/RunGame.h"
 #include "art/Sounds.h"
@@ -42,12 +43,7 @@ void HeapAtRest(benchmark::State& state) {
     setenv("SDL_RENDER_DRIVER", "software", 0);
     Engine::SetLogToStderr(false);
     Engine::Heap::SetUpForWindow();
-    App::Options options;
-    options.assetsRoot = MM_SOURCE_DIR "/assets";
-    options.width = 1080;
-    options.height = 1920;
-    options.storePath = ":memory:";
-    options.seed = 5;
+    App::Options options = WindowGameOptions();
     if (state.range(0) == 2) options.level = 2;
     const double sounds = SoundsMb();  // made before the count starts, and waited for
     double heap = 0;

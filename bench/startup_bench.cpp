@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "WindowGame.h"
 #include "app/CommandLine.h"
 #include "app/RunGame.h"
 #include "art/Sounds.h"
@@ -33,12 +34,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine::SetLogToStderr(false);
-    App::Options options;
-    options.assetsRoot = MM_SOURCE_DIR "/assets";
-    options.width = 1080;
-    options.height = 1920;
-    options.storePath = ":memory:";
-    options.seed = 5;
+    App::Options options = WindowGameOptions();
     double withGl = 0, open = 0, worst = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
