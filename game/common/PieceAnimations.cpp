@@ -45,6 +45,16 @@ struct Parts {
         fromRotation = piece.transform.localRotation;
         fromGlow = glow ? glow->color.a : 0;
     }
+    // Eases scale and turn back to rest from the pose the state started in, over
+    // `seconds`; gives the share done.
+    float EaseBack(Engine::GameObject& piece, float t, float seconds) {
+        Find(piece);
+        if (t <= 0) Remember(piece);
+        const float k = EaseOutQuad(Clamp01(t / seconds));
+        piece.transform.localScale = {Lerp(fromScaleX, 1, k), Lerp(fromScaleY, 1, k), 1};
+        piece.transform.localRotation = Lerp(fromRotation, 0, k);
+        return k;
+    }
 };
 
 // Each leads to the state of its name.
@@ -98,11 +108,7 @@ void AddPieceAnimations(Engine::Animator& animator) {
                   SetScale(piece, s, s);
               }});
     add(State{"Unpressed", A::kUnpressSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
-                  parts->Find(piece);
-                  if (t <= 0) parts->Remember(piece);
-                  const float k = EaseOutQuad(Clamp01(t / A::kUnpressSeconds));
-                  SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
-                  piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
+                  parts->EaseBack(piece, t, A::kUnpressSeconds);
               }});
 
     // Swells for a moment, then shrinks to nothing while it fades.
@@ -142,11 +148,7 @@ void AddPieceAnimations(Engine::Animator& animator) {
                   if (parts->glow) parts->glow->color.a = Lerp(0.35f + 0.65f * p, A::kHintStillGlow, k);
               }});
     add(State{"Reset", A::kResetSeconds, "Idle", [parts](Engine::GameObject& piece, float t) {
-                  parts->Find(piece);
-                  if (t <= 0) parts->Remember(piece);
-                  const float k = EaseOutQuad(Clamp01(t / A::kResetSeconds));
-                  SetScale(piece, Lerp(parts->fromScaleX, 1, k), Lerp(parts->fromScaleY, 1, k));
-                  piece.transform.localRotation = Lerp(parts->fromRotation, 0, k);
+                  const float k = parts->EaseBack(piece, t, A::kResetSeconds);
                   if (parts->glow) parts->glow->color.a = Lerp(parts->fromGlow, 0, k);
                   if (parts->sprite) parts->sprite->color.a = 1;
               }});
