@@ -11,11 +11,11 @@
 #include "engine/Camera.h"
 #include "engine/TextFile.h"
 #include "engine/World.h"
-#include "game/common/BoardGrammar.h"
-#include "game/common/GameBoard.h"
-#include "game/common/JsonMapping.h"
-#include "game/common/PieceTemplates.h"
-#include "game/core/FileUtils.h"
+#include "game/records/BoardGrammar.h"
+#include "game/board/GameBoard.h"
+#include "game/records/JsonMapping.h"
+#include "game/board/PieceTemplates.h"
+#include "game/records/FileUtils.h"
 
 namespace App {
 

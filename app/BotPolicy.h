@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 namespace Engine {
 class Random;

@@ -15,7 +15,7 @@
 #include "engine/UI.h"
 #include "engine/WallClock.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "game/common/GameBoard.h"
+#include "game/board/GameBoard.h"
 #include "game/core/BaseScene.h"
 
 namespace App {

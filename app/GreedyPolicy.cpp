@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/BotPolicy.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Goal.h"
-#include "game/common/LevelTile.h"
+#include "game/board/GameBoard.h"
+#include "game/records/Goal.h"
+#include "game/records/LevelTile.h"
 
 namespace App {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "app/Commands.h"
-#include "game/core/FileUtils.h"
+#include "game/records/FileUtils.h"
 
 namespace App {
 

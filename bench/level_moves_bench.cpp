@@ -9,7 +9,7 @@
 #include <new>
 
 #include "engine/Log.h"
-#include "game/core/FileUtils.h"
+#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "tests/game/BoardFixture.h"
 

@@ -12,9 +12,9 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/GameBoard.h"
-#include "game/common/JsonMapping.h"
-#include "game/common/PieceTemplates.h"
+#include "game/board/GameBoard.h"
+#include "game/records/JsonMapping.h"
+#include "game/board/PieceTemplates.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/PersistentKeys.h"
+#include "game/records/PersistentKeys.h"
 #include "game/core/SingleInstance.h"
 
 namespace Korvane::Core {

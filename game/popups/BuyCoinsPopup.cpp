@@ -1,8 +1,8 @@
 #include "game/popups/BuyCoinsPopup.h"
 
 #include "art/ArtNames.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"

@@ -2,9 +2,9 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/BuyCoinsPopup.h"

@@ -5,8 +5,8 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/common/DailyRewards.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/DailyRewards.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"

@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Enums.h"
+#include "game/records/Enums.h"
 #include "game/core/Popup.h"
 
 namespace Korvane::Game::Popups {

@@ -2,9 +2,9 @@
 
 #include "art/ArtNames.h"
 #include "art/Sounds.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
-#include "game/core/FileUtils.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/records/FileUtils.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/GoalBadge.h"

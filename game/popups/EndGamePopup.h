@@ -10,7 +10,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Goal.h"
+#include "game/records/Goal.h"
 #include "game/core/Popup.h"
 
 namespace Korvane::Game::Popups {

@@ -5,7 +5,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Goal.h"
+#include "game/records/Goal.h"
 #include "game/ui/GoalUiElement.h"
 
 namespace Korvane::Game::Popups {

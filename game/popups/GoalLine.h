@@ -4,7 +4,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Goal.h"
+#include "game/records/Goal.h"
 
 namespace Korvane::Game::Popups {
 

@@ -1,9 +1,9 @@
 #include "game/popups/InGameSettingsPopup.h"
 
 #include "art/ArtNames.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/LivesSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"

@@ -7,7 +7,7 @@
 #include "engine/Routine.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Goal.h"
+#include "game/records/Goal.h"
 #include "game/core/Popup.h"
 
 namespace Korvane::Game::Popups {

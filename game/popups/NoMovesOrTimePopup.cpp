@@ -1,9 +1,9 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 
 #include "art/ArtNames.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "art/ArtNames.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/PopupTemplate.h"

@@ -6,8 +6,8 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/common/DailyRewards.h"
-#include "game/common/PersistentKeys.h"
+#include "game/systems/DailyRewards.h"
+#include "game/records/PersistentKeys.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"

@@ -10,8 +10,8 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Enums.h"
-#include "game/common/GameConfiguration.h"
+#include "game/records/Enums.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/Popup.h"
 
 namespace Korvane::Game::Popups {

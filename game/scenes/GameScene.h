@@ -12,8 +12,8 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Level.h"
+#include "game/board/GameBoard.h"
+#include "game/records/Level.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 

@@ -6,7 +6,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/GameBoard.h"
+#include "game/board/GameBoard.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/BoosterBar.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/common/DailyRewards.h"
-#include "game/common/PersistentKeys.h"
+#include "game/systems/DailyRewards.h"
+#include "game/records/PersistentKeys.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/DailyBonusPopup.h"

@@ -5,8 +5,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/RewardedAdButton.h"

@@ -2,8 +2,8 @@
 
 #include "art/Sounds.h"
 #include "engine/Camera.h"
-#include "game/common/PuzzleMatchManager.h"
-#include "game/common/ScreenSetup.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/services/ScreenSetup.h"
 #include "game/core/SoundManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/services/StartupServices.h"

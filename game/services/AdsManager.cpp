@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SingleInstance.h"
 
 AdsManager* AdsManager::instance = nullptr;

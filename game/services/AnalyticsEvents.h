@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "game/common/PersistentKeys.h"
+#include "game/records/PersistentKeys.h"
 
 namespace Engine {
 class World;

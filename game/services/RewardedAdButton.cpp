@@ -2,9 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyLivesPopup.h"

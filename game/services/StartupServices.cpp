@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/services/AdsManager.h"
 #include "game/core/SingleInstance.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/GameBoard.h"
-#include "game/common/PersistentKeys.h"
+#include "game/board/GameBoard.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/BuyBoosterButton.h"
 

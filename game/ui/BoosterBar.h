@@ -4,7 +4,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Level.h"
+#include "game/records/Level.h"
 
 namespace Korvane::Game::UI {
 

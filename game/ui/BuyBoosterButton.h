@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/Object.h"
 #include "engine/UI.h"
-#include "game/common/Enums.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::Scenes {
 class GameScene;

@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/UI.h"
-#include "game/common/GameBoard.h"
+#include "game/board/GameBoard.h"
 
 namespace Korvane::Game::UI {
 

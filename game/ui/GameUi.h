@@ -11,9 +11,9 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "game/common/Enums.h"
-#include "game/common/GameState.h"
-#include "game/common/Goal.h"
+#include "game/records/Enums.h"
+#include "game/records/GameState.h"
+#include "game/records/Goal.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/ProgressBar.h"
 

@@ -7,7 +7,7 @@
 #include "art/ArtNames.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "game/common/TilePool.h"
+#include "game/board/TilePool.h"
 #include "game/core/ObjectPool.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/ui/ComplimentText.h"

@@ -10,8 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "game/common/GameState.h"
-#include "game/common/Goal.h"
+#include "game/records/GameState.h"
+#include "game/records/Goal.h"
 
 namespace Korvane::Game::UI {
 

@@ -2,9 +2,9 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/common/IapManager.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/IapManager.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/BuyCoinsPopup.h"

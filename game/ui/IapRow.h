@@ -6,7 +6,7 @@
 #include "engine/Math.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 
 namespace Korvane::Game::Popups {
 class BuyCoinsPopup;

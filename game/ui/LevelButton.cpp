@@ -6,8 +6,8 @@
 
 #include "engine/Ambient.h"
 #include "engine/World.h"
-#include "game/common/PersistentKeys.h"
-#include "game/core/FileUtils.h"
+#include "game/records/PersistentKeys.h"
+#include "game/records/FileUtils.h"
 #include "game/core/Popup.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/popups/StartGamePopup.h"

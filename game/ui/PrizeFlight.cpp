@@ -1,7 +1,7 @@
 #include "game/ui/PrizeFlight.h"
 
 #include "art/ArtNames.h"
-#include "game/common/DailyRewards.h"
+#include "game/systems/DailyRewards.h"
 #include "game/core/BaseScene.h"
 #include "game/ui/UiEffects.h"
 

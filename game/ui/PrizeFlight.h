@@ -5,7 +5,7 @@
 #pragma once
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/Enums.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::UI {
 

@@ -1,7 +1,7 @@
 #include "game/ui/ProgressBar.h"
 
 #include "engine/World.h"
-#include "game/common/PersistentKeys.h"
+#include "game/records/PersistentKeys.h"
 #include "game/core/SoundManager.h"
 
 namespace Korvane::Game::UI {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "art/ArtNames.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 #include "game/core/StringUtils.h"

@@ -12,8 +12,8 @@
 
 #include "app/WindowFixture.h"
 #include "engine/World.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/BuyLivesPopup.h"

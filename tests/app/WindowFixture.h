@@ -15,7 +15,7 @@
 #include "art/Sounds.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace TestWindow {
 

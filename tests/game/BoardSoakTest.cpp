@@ -26,8 +26,8 @@
 #include "app/Driver.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "game/common/PersistentKeys.h"
-#include "game/core/FileUtils.h"
+#include "game/records/PersistentKeys.h"
+#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/ui/BuyBoosterButton.h"
 

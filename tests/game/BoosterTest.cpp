@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "game/common/PersistentKeys.h"
+#include "game/records/PersistentKeys.h"
 #include "game/ui/BuyBoosterButton.h"
 
 using namespace MMTest;

@@ -8,7 +8,7 @@
 #include "EconomyFixture.h"
 #include "engine/Purchasing.h"
 #include "engine/Store.h"
-#include "game/common/IapManager.h"
+#include "game/systems/IapManager.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "BoardTestSupport.h"
-#include "game/common/Booster.h"
+#include "game/board/Booster.h"
 
 using namespace MMTest;
 

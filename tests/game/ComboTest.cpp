@@ -5,7 +5,7 @@
 #include <set>
 
 #include "BoardTestSupport.h"
-#include "game/common/Combos.h"
+#include "game/board/Combos.h"
 
 using namespace MMTest;
 

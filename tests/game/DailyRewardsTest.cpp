@@ -9,9 +9,9 @@
 
 #include "engine/Random.h"
 #include "engine/Store.h"
-#include "game/common/DailyRewards.h"
-#include "game/common/InvariantDate.h"
-#include "game/common/PersistentKeys.h"
+#include "game/systems/DailyRewards.h"
+#include "game/records/InvariantDate.h"
+#include "game/records/PersistentKeys.h"
 
 namespace {
 

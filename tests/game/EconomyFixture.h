@@ -10,10 +10,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace EconomyTest {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/World.h"
-#include "game/common/Goal.h"
+#include "game/records/Goal.h"
 #include "game/popups/GoalBadge.h"
 #include "game/popups/GoalLine.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "game/common/GameState.h"
-#include "game/common/Goal.h"
-#include "game/common/LevelGoals.h"
+#include "game/records/GameState.h"
+#include "game/records/Goal.h"
+#include "game/records/LevelGoals.h"
 
 using namespace Korvane::Game::Common;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "game/common/JsonMapping.h"
+#include "game/records/JsonMapping.h"
 
 using namespace Korvane::Game::Common;
 using Json = nlohmann::ordered_json;

@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/common/JsonMapping.h"
-#include "game/core/FileUtils.h"
+#include "game/records/JsonMapping.h"
+#include "game/records/FileUtils.h"
 
 using namespace Korvane::Game::Common;
 using Korvane::Core::FileUtils;

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "EconomyFixture.h"
-#include "game/common/BinaryDateTime.h"
+#include "game/records/BinaryDateTime.h"
 
 namespace {
 

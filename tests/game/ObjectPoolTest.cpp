@@ -10,8 +10,8 @@
 #include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "game/common/PieceTemplates.h"
-#include "game/common/TilePool.h"
+#include "game/board/PieceTemplates.h"
+#include "game/board/TilePool.h"
 #include "game/core/ObjectPool.h"
 
 using namespace Korvane::Game::Common;

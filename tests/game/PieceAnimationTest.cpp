@@ -9,8 +9,8 @@
 
 #include "BoardTestSupport.h"
 #include "engine/Render.h"
-#include "game/common/EffectTemplates.h"
-#include "game/common/PieceAnimations.h"
+#include "game/board/EffectTemplates.h"
+#include "game/board/PieceAnimations.h"
 
 namespace {
 

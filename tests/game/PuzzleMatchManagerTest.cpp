@@ -9,11 +9,11 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/LivesSystem.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
-#include "game/common/ScreenSetup.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/services/ScreenSetup.h"
 
 using namespace Korvane::Game::Common;
 namespace fs = std::filesystem;

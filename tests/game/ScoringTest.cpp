@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/common/GameConfiguration.h"
-#include "game/common/Tile.h"
+#include "game/records/GameConfiguration.h"
+#include "game/board/Tile.h"
 
 using namespace Korvane::Game::Common;
 

@@ -8,8 +8,8 @@
 
 #include "../engine/EngineFixture.h"
 #include "engine/UI.h"
-#include "game/common/PersistentKeys.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/StartupServices.h"

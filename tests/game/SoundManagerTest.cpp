@@ -18,7 +18,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/scenes/GameSceneBuilder.h"
 

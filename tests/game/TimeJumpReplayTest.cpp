@@ -12,7 +12,7 @@
 
 #include "BoardFixture.h"
 #include "BoardTestSupport.h"
-#include "game/core/FileUtils.h"
+#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "BoardFixture.h"
 #include "engine/Resources.h"
-#include "game/core/FileUtils.h"
+#include "game/records/FileUtils.h"
 
 using namespace MMTest;
 

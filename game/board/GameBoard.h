@@ -1,0 +1,314 @@
+// The board: the current level, the grid of pieces, element layers, cell positions
+// and every piece of move state. One class; its operations are split over
+// GameBoard*.cpp files by concern (setup, input, matching, resolution, explosions,
+// obstacles, gravity, hints, scoring).
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "game/board/ComboDetector.h"
+#include "game/records/Enums.h"
+#include "game/records/GameConfiguration.h"
+#include "game/records/GameState.h"
+#include "game/records/Level.h"
+#include "game/board/Match.h"
+#include "game/board/Tile.h"
+#include "game/board/TilePool.h"
+
+namespace Korvane::Game::Scenes {
+class GameScene;
+}
+namespace Korvane::Game::UI {
+class GameUi;
+class BoosterBar;
+class BuyBoosterButton;
+}  // namespace Korvane::Game::UI
+
+namespace Korvane::Game::Common {
+
+enum class ComplimentType { Good = 0, Super = 1, Yummy = 2 };
+
+// What one resolution pass did, for tools and tests (cells as they were when matched).
+struct PassReport {
+    struct MatchCells {
+        MatchType type;
+        std::vector<std::pair<int, int>> cells;
+    };
+    struct Created {
+        std::string_view kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb" (static text)
+        std::optional<CandyColor> color;
+        int x = 0, y = 0;
+    };
+    bool player = false;
+    std::vector<MatchCells> matches;
+    std::optional<Created> created;
+    int score = 0;  // running score after the pass
+};
+
+// What one combo or booster did when it went off, for tools and tests: the cells whose
+// piece it removed, in order, and the pieces it made.
+struct EffectReport {
+    std::string type;  // the combo's class name, or the booster's name
+    std::vector<std::pair<int, int>> cleared;
+    std::vector<PassReport::Created> created;
+};
+
+// What the end-of-level award did, for tools and tests: the pieces the creation step
+// made, in order, the cells of the special pieces the explosion step took, in order,
+// and the score when the win popup opened.
+struct AwardReport {
+    std::vector<PassReport::Created> created;
+    std::vector<std::pair<int, int>> exploded;
+    int score = 0;
+};
+
+class GameBoard : public Engine::Component {
+public:
+    enum class SwapDirection { Horizontal = 0, Vertical = 1 };
+    struct Swap {
+        Tile* tileA = nullptr;
+        Tile* tileB = nullptr;
+    };
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // --- Scene wiring ---
+    Scenes::GameScene* gameScene = nullptr;
+    UI::GameUi* gameUi = nullptr;
+    UI::BoosterBar* boosterBar = nullptr;
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    Engine::GameObject* boardCenter = nullptr;
+    std::vector<std::string> gameSounds;
+    Engine::GameObject* pointer = nullptr;
+    Engine::GameObject* tutorailBackground = nullptr;
+    Engine::GameObject* turorailText = nullptr;
+    Engine::GameObject* tutorailTitle = nullptr;
+
+    // --- First-level tutorial ---
+    int swapX = 0, SwapY = 0, newX = 0, newY = 0;
+    bool firstElement = true;
+    int matchCount = 0;
+    bool isDeductSwap = false;
+    Tile* specialTile = nullptr;
+    bool isMatchCountComplete = false;
+    Tile* vaccine = nullptr;
+    bool showTutorailComplete = false, isSwaptutorailComplete = false, isVaccineInitialized = false,
+         isColorbombExist = false, isAllTutorialComplete = false;
+    Tile* endPointPosition = nullptr;
+
+    // --- Level and grid ---
+    Level level;
+    GameState gameState;
+    int currentLimit = 0;
+    std::vector<Tile*> tiles;
+    std::vector<Engine::GameObject*> honeys, ices, syrups1, syrups2;
+    std::vector<Engine::Vec3> tilePositions;
+    bool drag = false;
+    Tile* selectedTile = nullptr;
+    std::vector<Swap> possibleSwaps;
+    float tileW = 0, tileH = 0;
+    Tile* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0, lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    Tile* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0, lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    GameConfiguration gameConfig;
+    ComboDetector comboDetector;
+    std::vector<Tile*> suggestedMatch;
+    Engine::RoutineHandle suggestedMatchRoutine;
+    Engine::RoutineHandle countdownRoutine;
+    bool currentlyAwarding = false;
+    bool inputLocked = false;
+    std::vector<CollectableType> eligibleCollectables;
+    bool explodedChocolate = false;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+    int consecutiveCascades = 0;
+
+    // Told after every resolution pass that found matches (tools, tests).
+    Engine::Event<const PassReport&> onResolutionPass;
+    // Told when a combo or a booster has gone off (before anything falls).
+    Engine::Event<const EffectReport&> onEffect;
+    // Between these two, the cells explosions clear and the pieces the Create...
+    // operations make are written down; End tells onEffect.
+    void BeginEffectReport(std::string_view type);
+    void EndEffectReport();
+
+    // --- Setup (GameBoardSetup.cpp) ---
+    // When set, ResetLevelData builds from a copy of this level instead of the file
+    // "Levels/<selected level>" (tools and tests).
+    std::optional<Level> levelOverride;
+    // When set, LoadLevel uses a copy of this configuration instead of reading
+    // "game_configuration" (tools that take a configuration file).
+    std::optional<GameConfiguration> configOverride;
+    // Both return false, with the fault logged, when a file cannot be loaded.
+    bool LoadLevel();
+    void InitializeObjectPools();
+    void ReserveForPlay(int cells);
+    bool ResetLevelData();
+    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    Tile* CreateTile(int x, int y, bool runtime);
+    // Inline: the match and move searches read cells millions of times a second.
+    Tile* GetTile(int x, int y) const {
+        if (!InBoard(x, y)) return nullptr;
+        const auto i = static_cast<std::size_t>(x + y * level.width);
+        return i < tiles.size() ? tiles[i] : nullptr;
+    }
+    void SetTile(Tile* tile, int x, int y) {
+        if (!InBoard(x, y)) return;
+        const auto i = static_cast<std::size_t>(x + y * level.width);
+        if (i < tiles.size()) tiles[i] = tile;
+    }
+    CandyColor GetRandomCandyColor();
+    static bool IsNormalCandy(const Tile* tile);
+    static bool IsSpecialCandy(const Tile* tile);
+    void CreateSpawnParticles(Engine::Vec3 position);
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    void Start() override;
+    void OnDestroy() override;
+
+    // Small helpers shared by the concerns.
+    int width() const { return level.width; }
+    int height() const { return level.height; }
+    bool InBoard(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    int IndexOf(const Tile* tile) const;        // -1 when not on the board
+    bool IsIced(int x, int y) const;            // the cell's element is Ice
+    ElementType ElementAt(int x, int y) const;  // None for missing cells
+    bool IsHole(int x, int y) const;
+    static bool IsTutorialLevel();              // persistent "CurrentLevel" is 1
+    void ReturnTile(Tile* tile);                // back to its pool
+
+    // --- Level flow (GameBoardFlow.cpp) ---
+    // Play begins: the countdown of a timed level and the hint routine.
+    void StartGame();
+    // A timed level's clock: a tick at once, then one every second; at 0 the end check.
+    Engine::Routine StartCountdown();
+    // The level has ended: the clock stops (the hint routine keeps running).
+    void EndGame();
+    // Extra moves or seconds bought: the limit is set to them and a timed level's clock restarts.
+    void Continue();
+    // The limit as moves, or as "mm:ss" on a timed level.
+    void UpdateLimitText();
+    static std::string FormatTimeLimit(int seconds);
+    static constexpr float kCountdownTickSeconds = 1.0f;
+
+    // --- Input and moves (GameBoardInput.cpp) ---
+    void HandleInput();
+    void PerformMove();
+    Tile* TileUnderPointer() const;
+
+    // --- Matching (GameBoardMatching.cpp) ---
+    bool HasMatch(int x, int y) const;
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    // This pass's match set; valid until the next call.
+    const std::vector<Match>& FindMatches();
+
+    // --- Resolution (GameBoardResolution.cpp) ---
+    bool HandleMatches(bool isPlayerMatch);
+    Tile* CreateHorizontalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateWrappedTile(int x, int y, CandyColor color);
+    Tile* CreateColorBomb(int x, int y);
+
+    // --- Gravity (GameBoardGravity.cpp) ---
+    void ApplyGravity();
+    Engine::Routine ApplyGravityAsync(float delay);
+    void ApplyGravityInternal();
+    int RunningGravityRoutines() const { return runningGravity_; }
+    // No gravity routine running and input open.
+    bool Settled() const;
+
+    // --- Explosions (GameBoardExplosions.cpp) ---
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode);
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    void ExplodeTileNonRecursive(Tile* tile);
+    void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
+    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+
+    // --- Boosters (GameBoardBoosters.cpp) ---
+    void OnBoosterModeEnabled();
+    void OnBoosterModeDisabled() {}
+    // Per frame in booster mode: the lollipop, bomb and colour bomb act on the piece a
+    // touch starts on; the switch swaps the piece pressed with the neighbour dragged onto.
+    void HandleBoosterInput(UI::BuyBoosterButton& button);
+    void HandleSwitchBoosterInput(UI::BuyBoosterButton& button);
+    void ConsumeBooster(UI::BuyBoosterButton& button);
+    // ExplodeTile for the bomb booster: the pieces themselves count toward no goal.
+    void ExplodeTileViaBooster(Tile* tile);
+
+    // --- End-of-level award (GameBoardAward.cpp) ---
+    // Turns the moves left into special candies, explodes every special candy on the
+    // board one by one, then opens the win popup. Started by the scene's end check.
+    void AwardSpecialCandies();
+    Engine::Routine AwardSpecialCandiesAsync();
+    // Set when an award starts, cleared with the level data (which also stops the award).
+    std::optional<AwardReport> awardReport;
+    Engine::RoutineHandle awardRoutine;
+    static constexpr float kAwardStartSeconds = 1.0f;
+    static constexpr float kAwardPopupSeconds = 1.5f;
+
+    // --- Obstacles (GameBoardObstacles.cpp) ---
+    void DestroyElements(Tile* tile);
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksInternal(Tile* tile);
+    void ExpandChocolate();
+    Tile* CreateChocolate(int x, int y);
+    bool CheckCollectables();
+    bool AnyChocolateLeft() const;
+
+    // --- Scoring (GameBoardScoring.cpp) ---
+    void UpdateScore(int score);
+
+    // --- Hints, regeneration, tutorial (GameBoardHints.cpp) ---
+    std::vector<Swap> DetectPossibleSwaps();
+    void DetectPossibleSwaps(std::vector<Swap>& out);  // into `out`, keeping its room
+    void RefreshPossibleSwaps();  // the refresh rule, with its level-1 exception
+    Engine::Routine HighlightRandomMatchAsync();
+    void HighlightRandomMatch();
+    std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
+    void ClearSuggestedMatch();
+    Engine::Routine RegenerateLevel();
+    void waitTORemoveBlackOutline();
+    void waitToActive();
+    void resetMatchCount() { matchCount = 7; }
+    void TutorialGravityTail();
+    void StartHintRoutine();  // starts HighlightRandomMatchAsync as the hint routine
+    void StopHintRoutine();
+
+    void OnInvoke(const std::string& name) override;
+
+private:
+    void NoteCleared(int index);
+    void NoteCreated(const char* kind, const Tile* piece, std::optional<CandyColor> color);
+
+    int runningGravity_ = 0;
+    std::optional<EffectReport> effectReport_;
+    // Scratch kept between moves so that a move allocates nothing once the level runs.
+    std::vector<Swap> freshSwaps_;
+    std::vector<int> swapGrid_;  // the possible-move search's colours
+    std::vector<char> holeScratch_;  // gravity's holes
+    std::vector<CandyColor> colorChoices_;
+    std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
+    std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
+    std::vector<Tile*> chocolateScratch_;  // ExpandChocolate's candidates
+    std::vector<Collectable*> collectedScratch_;  // CheckCollectables' finds
+    std::vector<Swap> hintCandidates_;
+    MatchScratch matchScratch_;
+    std::vector<Match> tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_;
+};
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,85 @@
+// The end-of-level award: on a won move-limited level every move left becomes a
+// special candy in a random plain candy's cell, then every special candy on the board
+// explodes, one a second in board order, and the win popup opens. The explosions score
+// as usual, so the moves left raise the final score.
+#include <algorithm>
+
+#include "engine/World.h"
+#include "game/board/GameBoard.h"
+#include "game/records/GameplayConstants.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameScene.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+
+// The index of the first special candy in board order, or -1.
+int FirstSpecialCandy(const std::vector<Tile*>& tiles) {
+    const auto it =
+        std::find_if(tiles.begin(), tiles.end(), [](const Tile* t) { return GameBoard::IsSpecialCandy(t); });
+    return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
+}
+}  // namespace
+
+void GameBoard::AwardSpecialCandies() { awardRoutine = StartRoutine(AwardSpecialCandiesAsync()); }
+
+Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
+    currentlyAwarding = true;
+    awardReport.emplace();
+    co_await Engine::WaitForSeconds(kAwardStartSeconds);
+
+    if (gameScene) gameScene->OpenPopup(Scenes::PopupPaths::SpecialCandiesAward);
+    co_await Engine::WaitForSeconds(kAwardPopupSeconds);
+
+    auto& random = gameObject().world().random();
+    const int cells = static_cast<int>(tiles.size());
+    while (currentLimit >= 1) {
+        // Drawing until a plain candy turns up would never end on a board without one:
+        // the creation step ends there and the moves left stay on the counter.
+        if (std::none_of(tiles.begin(), tiles.end(), [](const Tile* t) { return IsNormalCandy(t); })) break;
+        int index = random.Range(0, cells);
+        while (!IsNormalCandy(tiles[static_cast<std::size_t>(index)])) index = random.Range(0, cells);
+
+        Tile* candy = tiles[static_cast<std::size_t>(index)];
+        tiles[static_cast<std::size_t>(index)] = nullptr;
+        ReturnTile(candy);
+
+        const int x = index % width(), y = index / width();
+        Tile* created = nullptr;
+        const char* kind = "Wrapped";
+        CandyColor color{};
+        if (level.awardedSpecialCandyType == AwardedSpecialCandyType::Wrapped) {
+            color = GetRandomCandyColor();
+            created = CreateWrappedTile(x, y, color);
+        } else {
+            const bool vertical = random.Range(0, 2) == 1;
+            color = GetRandomCandyColor();
+            kind = vertical ? "VerticalStriped" : "HorizontalStriped";
+            created =
+                vertical ? CreateVerticalStripedTile(x, y, color) : CreateHorizontalStripedTile(x, y, color);
+        }
+        if (created) awardReport->created.push_back({kind, color, x, y});
+
+        Korvane::Core::SoundManager::Play("BoosterAward");
+        --currentLimit;
+        UpdateLimitText();
+        co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesCreation);
+    }
+
+    // A piece taken by an earlier explosion's chain is gone from the list by the next step.
+    for (int index = FirstSpecialCandy(tiles); index >= 0; index = FirstSpecialCandy(tiles)) {
+        awardReport->exploded.emplace_back(index % width(), index / width());
+        Tile* special = tiles[static_cast<std::size_t>(index)];
+        ExplodeTile(special, false);
+        // A piece the explosion could not take would be drawn again every second.
+        if (tiles[static_cast<std::size_t>(index)] == special) break;
+        ApplyGravity();
+        co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
+    }
+
+    awardReport->score = gameState.score;
+    if (gameScene) gameScene->OpenWinPopup();
+}
+
+}  // namespace Korvane::Game::Common

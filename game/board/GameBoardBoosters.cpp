@@ -1,0 +1,183 @@
+// Boosters on the board: the touch that picks a piece, the switch's own drag, the
+// bomb's explosion that counts no pieces, and taking one from the stock. None of them
+// charges a move.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "game/board/Booster.h"
+#include "game/board/GameBoard.h"
+#include "game/records/PersistentKeys.h"
+#include "game/core/SoundManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BuyBoosterButton.h"
+#include "game/ui/GameUi.h"
+
+namespace Korvane::Game::Common {
+
+using Korvane::Core::SoundManager;
+
+namespace {
+
+constexpr float kSwitchSeconds = 0.15f;
+constexpr const char* kPieceTag = "Tile";
+
+void SetDrawOrder(const Tile* tile, int order) {
+    if (!tile) return;
+    auto* sprite = tile->gameObject().GetComponent<Engine::SpriteRenderer>();
+    if (sprite) sprite->sortingOrder = order;
+}
+
+void LeaveBoosterMode(GameBoard& board) {
+    if (board.gameScene) board.gameScene->DisableBoosterMode();
+}
+
+}  // namespace
+
+void GameBoard::OnBoosterModeEnabled() {
+    StopHintRoutine();
+    ClearSuggestedMatch();
+}
+
+void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
+    if (!gameObject().world().input().GetPointerDown()) return;
+    // Armed while pieces still fall: the touch waits for the board to rest, as a swap
+    // does; taking a piece in flight would leave cells that no longer know their pieces.
+    if (!Settled()) return;
+    Tile* hit = TileUnderPointer();
+    if (!hit || hit->gameObject().tag != kPieceTag) {
+        LeaveBoosterMode(*this);  // a miss costs nothing
+        return;
+    }
+    // An unbreakable block or a collectable keeps booster mode on for another touch.
+    if (TileAs<Collectable>(hit)) return;
+    if (auto* block = TileAs<SpecialBlock>(hit); block && block->type == SpecialBlockType::Unbreakable)
+        return;
+
+    auto booster = MakeBooster(button.boosterType);
+    if (!booster) return;
+    BeginEffectReport(EnumName(button.boosterType));
+    booster->Resolve(*this, hit);
+    EndEffectReport();
+    ConsumeBooster(button);
+    ApplyGravity();
+
+    LeaveBoosterMode(*this);
+    selectedTile = hit;
+}
+
+void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
+    const auto& input = gameObject().world().input();
+    if (input.GetPointerDown()) {
+        // As above: no switch while pieces fall or the last switch is still under way.
+        if (!Settled()) return;
+        drag = true;
+        Tile* hit = TileUnderPointer();
+        if (hit && hit->gameObject().tag == kPieceTag) {
+            selectedTile = hit;
+        } else {
+            LeaveBoosterMode(*this);
+        }
+        return;
+    }
+    if (input.GetPointerUp()) {
+        drag = false;
+        return;
+    }
+    if (!drag || !selectedTile) return;
+    Tile* hit = TileUnderPointer();
+    if (!hit || hit == selectedTile) return;
+
+    Tile* a = hit;
+    Tile* b = selectedTile;
+    const int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
+    if (!((dx == 1 && dy == 0) || (dx == 0 && dy == 1))) return;
+
+    SetDrawOrder(b, 1);
+    const Engine::Vec3 aPosition = a->gameObject().transform.position();
+    const Engine::Vec3 bPosition = b->gameObject().transform.position();
+    Engine::Handle<GameBoard> board(this);
+    Engine::Handle<Tile> moved(b);
+    Engine::Handle<UI::BuyBoosterButton> used(&button);
+    auto& bObject = b->gameObject();
+    currentlySwapping = true;  // the board is not at rest until the two have arrived
+    Engine::TweenMove(bObject, bObject.transform.LocalPositionFor(aPosition), kSwitchSeconds)
+        .OnComplete([board, moved, used] {
+            if (!board) return;
+            board->currentlySwapping = false;
+            if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
+            LeaveBoosterMode(*board.Get());
+            board->HandleMatches(true);
+            if (auto* u = used.Get()) board->ConsumeBooster(*u);
+        });
+    auto& aObject = a->gameObject();
+    Engine::TweenMove(aObject, aObject.transform.LocalPositionFor(bPosition), kSwitchSeconds);
+
+    const int ax = a->x, ay = a->y, bx = b->x, by = b->y;
+    SetTile(b, ax, ay);
+    SetTile(a, bx, by);
+    b->x = ax;
+    b->y = ay;
+    a->x = bx;
+    a->y = by;
+
+    lastSelectedTile = b;
+    lastSelectedTileX = ax;
+    lastSelectedTileY = ay;
+    if (const auto* candy = TileAs<const Candy>(b)) lastSelectedCandyColor = candy->color;
+    lastOtherSelectedTile = a;
+    lastOtherSelectedTileX = bx;
+    lastOtherSelectedTileY = by;
+    if (const auto* candy = TileAs<const Candy>(a)) lastOtherSelectedCandyColor = candy->color;
+    swapDirection = ax == bx ? SwapDirection::Vertical : SwapDirection::Horizontal;
+
+    selectedTile = nullptr;
+    RefreshPossibleSwaps();
+    BeginEffectReport("Switch");
+    EndEffectReport();
+}
+
+void GameBoard::ConsumeBooster(UI::BuyBoosterButton& button) {
+    auto& store = gameObject().world().store();
+    const std::string key = PersistentKeys::BoosterKey(button.boosterType);
+    const int left = store.GetInt(key) - 1;
+    store.SetInt(key, left);
+    button.UpdateAmount(left);
+}
+
+void GameBoard::ExplodeTileViaBooster(Tile* tile) {
+    std::vector<Tile*> explodedTiles;
+    ExplodeTileRecursive(tile, explodedTiles);
+
+    int total = 0;
+    for (auto* e : explodedTiles) {
+        const int i = IndexOf(e);
+        if (i >= 0) {
+            // A blocker is counted, scored and shown once, by the blocker step on itself;
+            // other pieces show and score here and count toward nothing.
+            const bool blocker = TileAs<SpecialBlock>(e) != nullptr;
+            if (!blocker) {
+                if (fxPool) e->ShowExplosionFx(*fxPool);
+                total += gameConfig.GetTileScore(e);
+            }
+            DestroyElements(e);
+            if (!blocker) {
+                tiles[static_cast<std::size_t>(i)] = nullptr;
+                NoteCleared(i);
+            }
+            DestroySpecialBlocks(e, false);
+            if (tiles[static_cast<std::size_t>(i)] == e) {
+                tiles[static_cast<std::size_t>(i)] = nullptr;
+                NoteCleared(i);
+            }
+            ReturnTile(e);
+        }
+        SoundManager::Play("CandyMatch");
+    }
+    UpdateScore(total);
+    if (gameUi) gameUi->UpdateGoals(gameState);
+}
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,388 @@
+// Possible moves, the idle hint, regeneration when no move is left, and the scripted
+// first-level tutorial that rides on the hint. Possible moves are found by trying
+// each swap on a grid of the pieces' colours; pieces and their positions stay where they are.
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "game/board/GameBoard.h"
+#include "game/records/GameplayConstants.h"
+#include "game/board/TutorialPointer.h"
+#include "game/scenes/GameScene.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+
+constexpr float kRegenerateDelaySeconds = 2.0f;
+constexpr float kOutlineRemovalSeconds = 3.0f;
+constexpr const char* kRegenPopupPath = "Popups/RegenLevelPopup";
+
+bool IsBlocker(const Tile* tile) { return TileAs<const SpecialBlock>(tile) != nullptr; }
+
+bool IsActive(const Tile* tile) { return tile && tile->gameObject().activeInHierarchy(); }
+
+Engine::Animator* AnimatorOf(const Tile* tile) {
+    return tile ? tile->gameObject().GetComponent<Engine::Animator>() : nullptr;
+}
+
+// Active and animated: the only pieces a trigger is set on.
+void SetTriggerIfAnimated(const Tile* tile, const char* trigger) {
+    if (!IsActive(tile)) return;
+    if (auto* animator = AnimatorOf(tile)) animator->SetTrigger(trigger);
+}
+
+// The dark outline of a first-level piece.
+Engine::GameObject* FirstChild(const Tile* tile) {
+    if (!tile) return nullptr;
+    const auto& children = tile->gameObject().children();
+    return children.empty() ? nullptr : children.front();
+}
+
+void SetDimmed(const Tile* tile, bool dimmed) {
+    if (auto* outline = FirstChild(tile)) outline->SetActive(dimmed);
+}
+
+void SetText(Engine::GameObject* object, const std::string& text) {
+    if (!object) return;
+    if (auto* label = object->GetComponentInChildren<Engine::Text>(true)) label->text = text;
+}
+
+std::string DirectionWord(int newX, int newY, int swapX, int swapY) {
+    if (newX == swapX) return swapY < newY ? "Up" : "Down";
+    return swapX < newX ? "Left" : "Right";
+}
+
+}  // namespace
+
+std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
+    std::vector<Swap> swaps;
+    DetectPossibleSwaps(swaps);
+    return swaps;
+}
+
+void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) {
+    swaps.clear();
+    const int w = width(), h = height();
+    // The cells' colours inside a border of empty cells, so that the run tests read no
+    // pieces and need no bounds checks. An empty cell takes no swap; a piece that matches
+    // nothing (a blocker, a colour bomb) still swaps, and may bring a match in.
+    constexpr int kEmpty = -2, kUnmatched = -1;
+    const int stride = w + 2;
+    auto& grid = swapGrid_;
+    grid.assign(static_cast<std::size_t>(std::max(0, stride * (h + 2))), kEmpty);
+    const auto at = [stride](int x, int y) { return static_cast<std::size_t>((y + 1) * stride + x + 1); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const Tile* tile = GetTile(x, y)) {
+                const auto* candy = TileAs<const Candy>(tile);
+                grid[at(x, y)] = candy ? static_cast<int>(candy->color) : kUnmatched;
+            }
+    // A line of three through cell i, along one axis. A neighbour of the same colour is
+    // a cell of the board, so the one past it is at worst the border.
+    const auto lineThrough = [&grid](std::size_t i, std::size_t step) {
+        const int c = grid[i];
+        const bool before = grid[i - step] == c, after = grid[i + step] == c;
+        return (before && (after || grid[i - 2 * step] == c)) || (after && grid[i + 2 * step] == c);
+    };
+    const auto matchAt = [&](std::size_t i) {
+        return grid[i] >= 0 && (lineThrough(i, 1) || lineThrough(i, static_cast<std::size_t>(stride)));
+    };
+    const auto trySwap = [&](int x, int y, int nx, int ny) {
+        const std::size_t i = at(x, y), j = at(nx, ny);
+        if (grid[j] == kEmpty) return;
+        std::swap(grid[i], grid[j]);
+        const bool match = matchAt(i) || matchAt(j);
+        std::swap(grid[i], grid[j]);
+        if (match) swaps.push_back({GetTile(x, y), GetTile(nx, ny)});
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (grid[at(x, y)] == kEmpty) continue;
+            if (x < w - 1) trySwap(x, y, x + 1, y);
+            if (y < h - 1) trySwap(x, y, x, y + 1);
+        }
+    }
+}
+
+void GameBoard::RefreshPossibleSwaps() {
+    if (!IsTutorialLevel()) {
+        DetectPossibleSwaps(possibleSwaps);
+        return;
+    }
+    // The tutorial keeps its lesson list until the lessons are over, but only while one
+    // of its swaps can still be made: once every lesson's pieces are gone or apart (the
+    // player went their own way, or the level was restarted), the frozen list would
+    // refuse every move for the rest of the attempt, and nothing would ever settle again
+    // to move the lessons on.
+    std::vector<Swap>& fresh = freshSwaps_;
+    DetectPossibleSwaps(fresh);
+    if (isDeductSwap) {
+        const auto stillPossible = [&fresh](const Swap& kept) {
+            return std::any_of(fresh.begin(), fresh.end(), [&kept](const Swap& s) {
+                return (s.tileA == kept.tileA && s.tileB == kept.tileB) ||
+                       (s.tileA == kept.tileB && s.tileB == kept.tileA);
+            });
+        };
+        if (std::any_of(possibleSwaps.begin(), possibleSwaps.end(), stillPossible)) return;
+    }
+    possibleSwaps.swap(fresh);
+    if (matchCount != -1) isDeductSwap = true;
+}
+
+void GameBoard::StartHintRoutine() { suggestedMatchRoutine = StartRoutine(HighlightRandomMatchAsync()); }
+
+void GameBoard::StopHintRoutine() {
+    if (suggestedMatchRoutine.Running()) StopRoutine(suggestedMatchRoutine);
+    suggestedMatchRoutine.Reset();
+}
+
+Engine::Routine GameBoard::HighlightRandomMatchAsync() {
+    const float wait = IsTutorialLevel() ? GameplayConstants::tutoraoilTime
+                                         : GameplayConstants::TimeBetweenRandomMatchSuggestions;
+    co_await Engine::WaitForSeconds(wait);
+    HighlightRandomMatch();
+}
+
+void GameBoard::HighlightRandomMatch() {
+    const bool tutorial = IsTutorialLevel();
+    const int w = width(), h = height();
+    auto dimBoard = [&] {
+        for (const Tile* tile : tiles) SetDimmed(tile, true);
+    };
+
+    // After the swap lessons: dim, look for the vaccine, and undim 3 s later.
+    if (isSwaptutorailComplete && matchCount == 0) {
+        if (tutorial) {
+            for (int x = 0; x < w; ++x) {
+                for (int y = h - 1; y >= 0; --y) {
+                    Tile* tile = GetTile(x, y);
+                    if (!FirstChild(tile)) continue;
+                    if (TileAs<ColorBomb>(tile)) {
+                        vaccine = tile;
+                        if (auto* animator = AnimatorOf(tile)) animator->SetTrigger("SuggestedMatch");
+                        SetText(turorailText, "Use vaccine to Kill all adjacent Monster");
+                        isSwaptutorailComplete = false;
+                        isColorbombExist = true;
+                        isDeductSwap = false;
+                        matchCount = -1;
+                    } else {
+                        SetDimmed(tile, true);
+                    }
+                }
+            }
+        }
+        Invoke("waitTORemoveBlackOutline", kOutlineRemovalSeconds);
+    }
+    if (isSwaptutorailComplete || isColorbombExist) return;
+    if (tutorial && !isVaccineInitialized) dimBoard();
+    if (currentlyAwarding) return;
+
+    ClearSuggestedMatch();
+
+    auto& candidates = hintCandidates_;
+    candidates.clear();
+    for (const auto& swap : possibleSwaps) {
+        if (!swap.tileA || !swap.tileB) continue;
+        if (IsIced(swap.tileA->x, swap.tileA->y) || IsIced(swap.tileB->x, swap.tileB->y)) continue;
+        if (IsBlocker(swap.tileA) || IsBlocker(swap.tileB)) continue;
+        candidates.push_back(swap);
+    }
+
+    if (candidates.empty()) {
+        // A colour bomb beside a candy is always a move.
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                Tile* bomb = GetTile(x, y);
+                if (!TileAs<ColorBomb>(bomb) || ElementAt(x, y) != ElementType::None) continue;
+                const std::pair<int, int> sides[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                for (const auto& [sx, sy] : sides) {
+                    Tile* candy = GetTile(sx, sy);
+                    if (!TileAs<Candy>(candy)) continue;
+                    suggestedMatch = {bomb, candy};
+                    SetTriggerIfAnimated(bomb, "SuggestedMatch");
+                    SetTriggerIfAnimated(candy, "SuggestedMatch");
+                    return;
+                }
+            }
+        }
+        if (gameScene) gameScene->OpenPopup(kRegenPopupPath);
+        StartRoutine(RegenerateLevel());
+        return;
+    }
+
+    const int count = static_cast<int>(candidates.size());
+    int index = 0;
+    if (!tutorial) {
+        index = gameObject().world().random().Range(0, count);
+    } else {
+        if (isMatchCountComplete) {
+            index = 0;
+        } else {
+            index = matchCount;
+            matchCount = matchCount == 2 ? 4 : matchCount + 1;  // lesson 3 is skipped
+        }
+        if (matchCount >= count) {
+            isMatchCountComplete = true;
+            isSwaptutorailComplete = true;
+            isVaccineInitialized = true;
+            matchCount = 0;
+        }
+    }
+    if (index < 0 || index >= count) return;
+
+    Tile* tileA = candidates[static_cast<std::size_t>(index)].tileA;
+    Tile* tileB = candidates[static_cast<std::size_t>(index)].tileB;
+    // Pieces that have left the board since the list was made show nothing.
+    if (!IsActive(tileA) || !IsActive(tileB) || IndexOf(tileA) < 0 || IndexOf(tileB) < 0) return;
+    const int ax = tileA->x, ay = tileA->y, bx = tileB->x, by = tileB->y;
+    if (!InBoard(ax, ay) || !InBoard(bx, by)) return;
+
+    SetTile(tileB, ax, ay);
+    SetTile(tileA, bx, by);
+
+    if (HasMatch(bx, by)) {
+        for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch.push_back(t);
+        if (tutorial) {
+            SetDimmed(tileA, false);
+            if (TileAs<StripedCandy>(tileA) || TileAs<WrappedCandy>(tileA)) specialTile = tileA;
+            endPointPosition = tileA;
+            swapX = bx;
+            SwapY = by;
+        }
+    } else if (HasMatch(ax, ay)) {
+        for (Tile* t : GetTilesToHighlight(tileB, ax, ay)) suggestedMatch.push_back(t);
+        if (tutorial) {
+            SetDimmed(tileB, false);
+            endPointPosition = tileB;
+            if (TileAs<StripedCandy>(tileB)) specialTile = tileB;
+            swapX = ax;
+            SwapY = ay;
+        }
+    }
+
+    for (Tile* piece : suggestedMatch) {
+        if (!IsActive(piece) || !AnimatorOf(piece)) continue;
+        if (tutorial) {
+            if (firstElement) {
+                // The moved piece comes first: the hand starts on it and points at its partner.
+                newX = piece->x;
+                newY = piece->y;
+                if (pointer) {
+                    pointer->SetActive(true);
+                    auto* path = pointer->GetComponent<TutorialPointer>();
+                    if (!path) path = &pointer->AddComponent<TutorialPointer>();
+                    const Engine::Vec3 start = piece->gameObject().transform.localPosition;
+                    const Tile* partner = GetTile(newX, newY);
+                    const Engine::Vec3 end = partner ? partner->gameObject().transform.localPosition : start;
+                    path->SetPath(start, end);
+                }
+                firstElement = false;
+            }
+            SetDimmed(piece, false);
+        }
+        AnimatorOf(piece)->SetTrigger("SuggestedMatch");
+    }
+
+    if (tutorial) {
+        firstElement = true;
+        SetDimmed(GetTile(newX, newY), false);
+        if (turorailText) turorailText->SetActive(true);
+
+        const std::string direction = DirectionWord(newX, newY, swapX, SwapY);
+        // specialTile is never cleared: once a special piece was taught, its line stays.
+        const auto* striped = TileAs<const StripedCandy>(specialTile);
+        const auto* wrapped = TileAs<const WrappedCandy>(specialTile);
+        std::string instruction;
+        if (striped) {
+            const char* line = striped->direction == StripeDirection::Horizontal ? "Horizontal" : "Vertical";
+            instruction = "Swap " + direction + " and Kill Complete " + line + " Monsters Line";
+        } else if (wrapped) {
+            instruction = "Swap " + direction + " and Kill all Adjecent Monsters";
+        } else if (suggestedMatch.size() > 3) {
+            instruction = "Kill More than 4 Monster and get Special Booster";
+            if (direction == "Right") instruction += "/";
+        } else {
+            instruction = "Swap " + direction;
+        }
+        SetText(turorailText, instruction);
+    }
+
+    SetTile(tileA, ax, ay);
+    SetTile(tileB, bx, by);
+}
+
+std::vector<Tile*> GameBoard::GetTilesToHighlight(Tile* tile, int x, int y) const {
+    std::vector<Tile*> result{tile};
+    const auto* candy = TileAs<const Candy>(tile);
+    if (!candy) return result;
+    const CandyColor color = candy->color;
+    auto run = [&](int dx, int dy) {
+        for (int cx = x + dx, cy = y + dy;; cx += dx, cy += dy) {
+            auto* other = TileAs<Candy>(GetTile(cx, cy));
+            if (!other || other->color != color) return;
+            result.push_back(other);
+        }
+    };
+    if (HasHorizontalMatch(x, y)) {
+        run(-1, 0);
+        run(1, 0);
+    } else if (HasVerticalMatch(x, y)) {
+        run(0, -1);
+        run(0, 1);
+    }
+    return result;
+}
+
+void GameBoard::ClearSuggestedMatch() {
+    for (const Tile* tile : suggestedMatch) SetTriggerIfAnimated(tile, "Reset");
+    suggestedMatch.clear();
+}
+
+Engine::Routine GameBoard::RegenerateLevel() {
+    co_await Engine::WaitForSeconds(kRegenerateDelaySeconds);
+
+    const int w = width(), h = height();
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            Tile* old = GetTile(x, y);
+            if (!IsNormalCandy(old)) continue;
+            const Engine::Vec3 position = old->gameObject().transform.position();
+            Tile* fresh = CreateTile(x, y, false);
+            if (!fresh) continue;
+            fresh->gameObject().transform.SetPosition(position);
+            ReturnTile(old);
+            SetTile(fresh, x, y);
+        }
+    }
+    RefreshPossibleSwaps();
+    StartHintRoutine();
+}
+
+void GameBoard::waitTORemoveBlackOutline() {
+    isAllTutorialComplete = true;
+    for (const Tile* tile : tiles) SetDimmed(tile, false);
+}
+
+void GameBoard::waitToActive() { SetDimmed(GetTile(newX, newY), true); }
+
+void GameBoard::TutorialGravityTail() {
+    if (IsTutorialLevel())
+        for (const Tile* tile : tiles) SetDimmed(tile, false);
+    if (isMatchCountComplete && isAllTutorialComplete) {
+        isDeductSwap = false;
+        SetText(turorailText, "Great , Now Complete Level");
+    }
+}
+
+void GameBoard::OnInvoke(const std::string& name) {
+    if (name == "waitTORemoveBlackOutline") waitTORemoveBlackOutline();
+    else if (name == "waitToActive") waitToActive();
+    else if (name == "resetMatchCount") resetMatchCount();
+    else Engine::LogError("GameBoard: no delayed call named " + name);
+}
+
+}  // namespace Korvane::Game::Common

@@ -1,0 +1,56 @@
+// Prizes of the daily bonus and the wheel, through the manager's systems so that every
+// view of the balance and the lives follows at once.
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/World.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/DailyRewards.h"
+#include "game/systems/LivesSystem.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/PuzzleMatchManager.h"
+
+namespace Korvane::Game::Common {
+
+namespace {
+
+CoinsSystem* Coins() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr; }
+LivesSystem* LivesOf() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr; }
+
+int Saturated(int balance, long long change) {
+    return static_cast<int>(std::clamp<long long>(balance + change, 0, INT_MAX));
+}
+
+}  // namespace
+
+void GivePrize(DailyBonusType type, int amount) {
+    auto& store = Engine::World::Current().store();
+    if (IsCoinPrize(type)) {
+        if (auto* coins = Coins())
+            coins->BuyCoins(amount);
+        else
+            CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), amount));
+    } else if (type == DailyBonusType::Lives) {
+        if (auto* lives = LivesOf()) {
+            lives->RefillLivesFree();
+        } else {
+            const std::string key(PersistentKeys::NumLives);
+            const int cap = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 5;
+            store.SetInt(key, std::max(store.GetInt(key), cap));
+        }
+    } else if (const auto booster = PrizeBooster(type)) {
+        IncreaseBoosterStock(store, *booster, amount);
+    }
+}
+
+void SpendCoins(int amount) {
+    if (auto* coins = Coins()) {
+        coins->SpendCoins(amount);
+        return;
+    }
+    auto& store = Engine::World::Current().store();
+    CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), -static_cast<long long>(amount)));
+}
+
+}  // namespace Korvane::Game::Common
