@@ -3,7 +3,6 @@
 // grammar: the pieces grid, a blank line, the layers grid. Random candies get their
 // colours from the seeded random source, so a seed reproduces a board.
 #include <CLI/CLI.hpp>
-
 #include <optional>
 #include <ostream>
 
@@ -11,11 +10,11 @@
 #include "engine/Camera.h"
 #include "engine/TextFile.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
-#include "game/records/JsonMapping.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/BoardGrammar.h"
 #include "game/records/FileUtils.h"
+#include "game/records/JsonMapping.h"
 
 namespace App {
 
@@ -26,9 +25,13 @@ using namespace Korvane::Game::Common;
 class BoardCommand : public Command {
 public:
     std::string Name() const override { return "board"; }
-    std::string Summary() const override { return "Print the board a level file builds, in the board grammar"; }
+    std::string Summary() const override {
+        return "Print the board a level file builds, in the board grammar";
+    }
     void AddOptions(CLI::App& command) override {
-        command.add_option("--level-file", levelFile_, "The level file to build")->required()->type_name("FILE");
+        command.add_option("--level-file", levelFile_, "The level file to build")
+            ->required()
+            ->type_name("FILE");
         command.add_option("--config", configFile_, "Configuration file (default: the game's own)")
             ->type_name("FILE");
     }
@@ -62,8 +65,8 @@ public:
             }
             config = std::move(*loaded);
         } else if (Korvane::Core::FileUtils::FileExists(world.resources(), "game_configuration")) {
-            if (auto loaded =
-                    Korvane::Core::FileUtils::LoadJsonFile<GameConfiguration>(world.resources(), "game_configuration"))
+            if (auto loaded = Korvane::Core::FileUtils::LoadJsonFile<GameConfiguration>(world.resources(),
+                                                                                        "game_configuration"))
                 config = std::move(*loaded);
         }
         // Without a configuration the board is the same; only the camera zoom needs it.

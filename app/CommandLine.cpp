@@ -48,8 +48,8 @@ CLI::Validator DecimalCheck(std::uint64_t min, std::uint64_t max) {
             const auto value = ParseDecimal(s);
             return value && *value >= min && *value <= max
                        ? std::string()
-                       : "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                             " in decimal digits, got '" + s + "'";
+                       : "expected a whole number from " + std::to_string(min) + " to " +
+                             std::to_string(max) + " in decimal digits, got '" + s + "'";
         },
         "");
 }
@@ -78,9 +78,10 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
                                         Engine::KeyValueStore::DefaultPath() + "; commands: :memory:)")
                          ->type_name("PATH")
                          ->check([](const std::string& s) { return s.empty() ? "must not be empty" : ""; });
-    auto* seedOpt = app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
-                        ->type_name("N")
-                        ->check(DecimalCheck(1, UINT64_MAX));
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
+            ->type_name("N")
+            ->check(DecimalCheck(1, UINT64_MAX));
     app.add_option("--size", size, "Screen size the game sees, in pixels")
         ->type_name("WxH")
         ->capture_default_str()
@@ -96,8 +97,9 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit (60 with --screenshot)")
                           ->type_name("N")
                           ->check(DecimalCheck(1, kMaxFrames));
-    auto* levelOpt =
-        app.add_option("--level", level, "Level number to open")->type_name("N")->check(DecimalCheck(1, kMaxLevel));
+    auto* levelOpt = app.add_option("--level", level, "Level number to open")
+                         ->type_name("N")
+                         ->check(DecimalCheck(1, kMaxLevel));
     app.add_option("--assets", o.assetsRoot, "Folder of levels and configuration")
         ->type_name("DIR")
         ->capture_default_str();
@@ -108,7 +110,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
                        "analytics.jsonl beside the store; commands: none)")
             ->type_name("PATH")
             ->check([](const std::string& s) { return s.empty() ? "must not be empty" : ""; });
-    app.add_flag("--console", o.console, "Open the developer console (swipe up at the bottom edge, or press `)");
+    app.add_flag("--console", o.console,
+                 "Open the developer console (swipe up at the bottom edge, or press `)");
 
     std::vector<std::pair<CLI::App*, Command*>> subcommands;
     for (const auto& command : commands_) {

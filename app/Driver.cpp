@@ -159,9 +159,10 @@ Engine::GameObject* Driver::FindTappable(const std::string& name) {
         candidates.push_back({depth < 0 ? int(popups.size()) : depth, order, &object});
     });
     if (candidates.empty()) return nullptr;
-    const auto best = std::min_element(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        return std::tuple(a.layer, -a.order) < std::tuple(b.layer, -b.order);
-    });
+    const auto best =
+        std::min_element(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+            return std::tuple(a.layer, -a.order) < std::tuple(b.layer, -b.order);
+        });
     return best->object;
 }
 
@@ -175,8 +176,8 @@ bool Driver::Tap(const std::string& name, std::string& error) {
     // A finger lands on whatever is on top; say so when that is not the button.
     const Engine::UiHit hit = Engine::RaycastUi(*world_, point);
     if (!hit.receiver || &hit.receiver->gameObject() != target)
-        error = "\"" + name + "\" is covered by \"" + (hit.target ? hit.target->name : std::string("nothing")) +
-                "\"; the tap went there";
+        error = "\"" + name + "\" is covered by \"" +
+                (hit.target ? hit.target->name : std::string("nothing")) + "\"; the tap went there";
     world_->input().QueuePress(point);
     world_->input().QueueRelease(point);
     std::string frameError;
@@ -291,7 +292,8 @@ nlohmann::ordered_json Driver::Dump() {
     dump["store"] = std::move(store);
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     auto add = [&events](const Engine::AnalyticsEvent& e) {
-        events.push_back({{"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
+        events.push_back(
+            {{"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
     };
     for (const auto& e : earlierEvents_) add(e);
     for (const auto& e : world_->analytics().sent()) add(e);
@@ -363,13 +365,15 @@ bool ParseCells(const std::string& text, int (&cells)[4]) {
 std::optional<Step> ParseStep(const std::string& line, int number, std::string& reason) {
     const auto space = line.find_first_of(" \t");
     const std::string word = line.substr(0, space);
-    const std::string arg = space == std::string::npos ? std::string() : Trim(std::string_view(line).substr(space));
+    const std::string arg =
+        space == std::string::npos ? std::string() : Trim(std::string_view(line).substr(space));
     Step step{Step::Dump, number, arg, 0, {}};
     auto seconds = [&](bool signedValue) {
         const auto value = ParseSeconds(arg);
         if (!value || (!signedValue && *value < 0)) {
-            reason = word + " needs " + (signedValue ? "a number of seconds" : "a number of seconds, 0 or more") +
-                     ", got '" + arg + "'";
+            reason = word + " needs " +
+                     (signedValue ? "a number of seconds" : "a number of seconds, 0 or more") + ", got '" +
+                     arg + "'";
             return false;
         }
         step.seconds = *value;
@@ -408,7 +412,8 @@ std::optional<Step> ParseStep(const std::string& line, int number, std::string& 
         return arg.empty() ? std::nullopt : std::optional(step);
     }
     reason = "unknown step '" + word +
-             "' (steps: tap NAME, swap X1,Y1:X2,Y2, wait S, clock S, background S, restart, screenshot PATH, dump, push TITLE | BODY)";
+             "' (steps: tap NAME, swap X1,Y1:X2,Y2, wait S, clock S, background S, restart, screenshot PATH, "
+             "dump, push TITLE | BODY)";
     return std::nullopt;
 }
 
@@ -439,25 +444,37 @@ int RunScript(Driver& driver, const std::string& script, const std::string& file
         std::string error;
         bool ok = true;
         switch (step.kind) {
-            case Step::Tap: ok = driver.Tap(step.text, error); break;
-            case Step::Swap:
-                ok = driver.Swap(step.cells[0], step.cells[1], step.cells[2], step.cells[3], error);
-                break;
-            case Step::Wait: ok = driver.Wait(step.seconds, error); break;
-            case Step::Clock: driver.Clock(step.seconds); break;
-            case Step::Background: driver.Background(step.seconds); break;
-            case Step::Restart: ok = driver.Restart(error); break;
-            case Step::Screenshot:
-                // Headless the same script runs on with a note; only the picture is missing.
-                ok = driver.Screenshot(step.text, error) || !driver.windowed();
-                break;
-            case Step::Dump: out << driver.Dump().dump() << "\n" << std::flush; break;
-            case Step::Push: {
-                const auto bar = step.text.find('|');
-                driver.Push(Trim(std::string_view(step.text).substr(0, bar)),
-                            Trim(std::string_view(step.text).substr(bar + 1)));
-                break;
-            }
+        case Step::Tap:
+            ok = driver.Tap(step.text, error);
+            break;
+        case Step::Swap:
+            ok = driver.Swap(step.cells[0], step.cells[1], step.cells[2], step.cells[3], error);
+            break;
+        case Step::Wait:
+            ok = driver.Wait(step.seconds, error);
+            break;
+        case Step::Clock:
+            driver.Clock(step.seconds);
+            break;
+        case Step::Background:
+            driver.Background(step.seconds);
+            break;
+        case Step::Restart:
+            ok = driver.Restart(error);
+            break;
+        case Step::Screenshot:
+            // Headless the same script runs on with a note; only the picture is missing.
+            ok = driver.Screenshot(step.text, error) || !driver.windowed();
+            break;
+        case Step::Dump:
+            out << driver.Dump().dump() << "\n" << std::flush;
+            break;
+        case Step::Push: {
+            const auto bar = step.text.find('|');
+            driver.Push(Trim(std::string_view(step.text).substr(0, bar)),
+                        Trim(std::string_view(step.text).substr(bar + 1)));
+            break;
+        }
         }
         if (!ok) {
             err << fileName << ":" << step.line << ": " << error << "\n";

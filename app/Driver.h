@@ -94,7 +94,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     // A memory store would not outlive a restart; its keys are carried across.
     std::vector<std::pair<std::string, Engine::KeyValueStore::Value>> carriedStore_;
-    std::optional<double> clockStart_;  // for the next world
+    std::optional<double> clockStart_;                   // for the next world
     std::vector<Engine::AnalyticsEvent> earlierEvents_;  // sent by worlds before a restart
 };
 

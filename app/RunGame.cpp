@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "art/Art.h"
 #include "art/Sounds.h"
@@ -16,22 +16,22 @@
 #include "engine/Timeline.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/records/FileUtils.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/HomeSceneBuilder.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/services/DebugConsole.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace App {
 
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
     if (options.level &&
-        (*options.level < 1 ||
-         !Korvane::Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(*options.level)))) {
+        (*options.level < 1 || !Korvane::Core::FileUtils::FileExists(
+                                   world.resources(), "Levels/" + std::to_string(*options.level)))) {
         err << "monster-match: there is no level " << *options.level << " (no Levels/" << *options.level
             << ".json in '" << options.assetsRoot << "')\n";
         return false;

@@ -1,7 +1,6 @@
 // `script FILE`: plays the game from outside, one step a line (see app/Driver.h), on
 // the headless backend or, with --window, in a real window.
 #include <CLI/CLI.hpp>
-
 #include <ostream>
 #include <string>
 
@@ -16,7 +15,8 @@ class ScriptCommand : public Command {
 public:
     std::string Name() const override { return "script"; }
     std::string Summary() const override {
-        return "Play the game from a file of steps (tap, swap, wait, clock, background, restart, screenshot, dump)";
+        return "Play the game from a file of steps (tap, swap, wait, clock, background, restart, screenshot, "
+               "dump)";
     }
 
     void AddOptions(CLI::App& command) override {

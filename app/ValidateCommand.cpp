@@ -3,7 +3,6 @@
 // file and the member. A file named game_configuration.json is read as the
 // configuration, any other as a level.
 #include <CLI/CLI.hpp>
-
 #include <ostream>
 
 #include "app/Commands.h"

@@ -38,14 +38,13 @@ cairo_surface_t* ToSurface(const Engine::Bitmap& bm) {
 
 }  // namespace
 
-bool WriteContactSheet(const Engine::ImageRegistry& registry, const std::string& path,
-                       int cellPixels, bool greyscale) {
+bool WriteContactSheet(const Engine::ImageRegistry& registry, const std::string& path, int cellPixels,
+                       bool greyscale) {
     const int count = int(registry.all().size());
     const int columns = std::clamp(count, 1, 10), label = 16, pad = 6;
     const int rows = std::max(1, (count + columns - 1) / columns);
     const int cw = cellPixels + pad * 2, ch = cellPixels + pad * 2 + label;
-    cairo_surface_t* sheet =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cw, rows * ch);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cw, rows * ch);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.16, 0.18, 0.24);
     cairo_paint(cr);
@@ -67,8 +66,7 @@ bool WriteContactSheet(const Engine::ImageRegistry& registry, const std::string&
             const int w = aspect >= 1 ? cellPixels : int(std::lround(cellPixels * aspect));
             const int h = aspect >= 1 ? int(std::lround(cellPixels / aspect)) : cellPixels;
             const Engine::Bitmap bm = source.draw(std::max(w, 1), std::max(h, 1));
-            if (bm.width > 0 && bm.height > 0 &&
-                bm.rgba.size() == size_t(bm.width) * bm.height * 4) {
+            if (bm.width > 0 && bm.height > 0 && bm.rgba.size() == size_t(bm.width) * bm.height * 4) {
                 cairo_surface_t* pic = ToSurface(bm);
                 cairo_set_source_surface(cr, pic, x0 + pad + (cellPixels - bm.width) / 2,
                                          y0 + pad + (cellPixels - bm.height) / 2);
@@ -91,8 +89,8 @@ bool WriteContactSheet(const Engine::ImageRegistry& registry, const std::string&
             auto* row = reinterpret_cast<std::uint32_t*>(data + size_t(y) * stride);
             for (int x = 0; x < columns * cw; ++x) {
                 const std::uint32_t p = row[x];
-                const double l = 0.2126 * ((p >> 16) & 0xff) + 0.7152 * ((p >> 8) & 0xff) +
-                                 0.0722 * (p & 0xff);
+                const double l =
+                    0.2126 * ((p >> 16) & 0xff) + 0.7152 * ((p >> 8) & 0xff) + 0.0722 * (p & 0xff);
                 const unsigned v = unsigned(std::lround(l));
                 row[x] = 0xff000000u | (v << 16) | (v << 8) | v;
             }

@@ -11,8 +11,7 @@ namespace Korvane::Art::Names {
 // Monsters, indexed by CandyColor: Blue 0, Green 1, Orange 2, Purple 3, Red 4, Yellow 5.
 // Each colour has its own silhouette (round, rounded square, triangle, diamond, heart,
 // star) and lightness, so the board also reads in greyscale.
-inline constexpr std::array<const char*, 6> kColorNames{"blue",   "green", "orange",
-                                                        "purple", "red",   "yellow"};
+inline constexpr std::array<const char*, 6> kColorNames{"blue", "green", "orange", "purple", "red", "yellow"};
 inline std::string Candy(int color) { return std::string("candy_") + kColorNames.at(color); }
 inline std::string StripedH(int color) { return Candy(color) + "_striped_h"; }
 inline std::string StripedV(int color) { return Candy(color) + "_striped_v"; }
@@ -60,7 +59,7 @@ inline constexpr const char* kButtonGreen = "button_green";
 inline constexpr const char* kButtonOrange = "button_orange";
 inline constexpr const char* kButtonBlue = "button_blue";
 inline constexpr const char* kButtonRed = "button_red";
-inline constexpr const char* kButtonGrey = "button_grey";  // a disabled button
+inline constexpr const char* kButtonGrey = "button_grey";    // a disabled button
 inline constexpr const char* kButtonRound = "button_round";  // round blue icon button
 inline constexpr const char* kStarFilled = "star_filled";
 inline constexpr const char* kStarEmpty = "star_empty";
@@ -81,7 +80,7 @@ inline constexpr const char* kIconPlusDisabled = "icon_plus_disabled";  // grey:
 inline constexpr const char* kIconLock = "icon_lock";
 inline constexpr const char* kIconPlay = "icon_play";
 inline constexpr const char* kIconGift = "icon_gift";
-inline constexpr const char* kIconAdvert = "icon_advert";  // a film clapper: watch an advert
+inline constexpr const char* kIconAdvert = "icon_advert";             // a film clapper: watch an advert
 inline constexpr const char* kProgressBarBg = "progress_bar_bg";      // 8 : 1, nine-slice
 inline constexpr const char* kProgressBarFill = "progress_bar_fill";  // 8 : 1, nine-slice
 inline constexpr const char* kGoalTick = "goal_tick";

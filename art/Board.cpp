@@ -114,8 +114,8 @@ void SyrupPad(cairo_t* cr, double x, double y, double s, Rgb top, Rgb bottom, Rg
     cairo_clip_preserve(cr);
     Gloss(cr, x + s * 0.32, y + s * 0.1, s * 0.3, s * 0.08, -0.15, 0.75);
     // Little sugar bubbles in the syrup.
-    for (auto [fx, fy, fr] : {std::tuple{0.82, 0.3, 0.03}, {0.16, 0.78, 0.025}, {0.7, 0.86, 0.02},
-                              {0.12, 0.35, 0.018}}) {
+    for (auto [fx, fy, fr] :
+         {std::tuple{0.82, 0.3, 0.03}, {0.16, 0.78, 0.025}, {0.7, 0.86, 0.02}, {0.12, 0.35, 0.018}}) {
         cairo_new_path(cr);
         cairo_arc(cr, x + fx * s, y + fy * s, fr * s, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 1, 0.92, 0.96, 0.75);
@@ -127,9 +127,7 @@ void SyrupPad(cairo_t* cr, double x, double y, double s, Rgb top, Rgb bottom, Rg
     cairo_stroke(cr);
 }
 
-void DrawSyrup1(cairo_t* cr) {
-    SyrupPad(cr, 3, 3, 94, Hex(0xFFB3D6), Hex(0xF46AA8), Hex(0xC43E7E));
-}
+void DrawSyrup1(cairo_t* cr) { SyrupPad(cr, 3, 3, 94, Hex(0xFFB3D6), Hex(0xF46AA8), Hex(0xC43E7E)); }
 
 void DrawSyrup2(cairo_t* cr) {
     // Two layers: a deeper pad with a second, lighter one on top.
@@ -180,9 +178,10 @@ void DrawMarshmallow(cairo_t* cr) {
     cairo_stroke(cr);
     cairo_set_source_rgba(cr, 0.85, 0.45, 0.65, 0.45);
     cairo_set_line_width(cr, 1.8);
-    for (auto [x, y, dx, dy] :
-         {std::tuple{14.0, 14.0, 1.0, 1.0}, {86.0, 14.0, -1.0, 1.0}, {14.0, 86.0, 1.0, -1.0},
-          {86.0, 86.0, -1.0, -1.0}}) {
+    for (auto [x, y, dx, dy] : {std::tuple{14.0, 14.0, 1.0, 1.0},
+                                {86.0, 14.0, -1.0, 1.0},
+                                {14.0, 86.0, 1.0, -1.0},
+                                {86.0, 86.0, -1.0, -1.0}}) {
         cairo_move_to(cr, x + dx * 2, y + dy * 2);
         cairo_line_to(cr, x + dx * 9, y + dy * 9);
     }
@@ -364,8 +363,13 @@ void DrawWatermelon(cairo_t* cr) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    for (auto [a, d] : {std::pair{0.35, 22.0}, {0.9, 26.0}, {1.5, 23.0}, {2.1, 26.0}, {2.7, 22.0},
-                        {1.2, 12.0}, {1.9, 12.0}}) {
+    for (auto [a, d] : {std::pair{0.35, 22.0},
+                        {0.9, 26.0},
+                        {1.5, 23.0},
+                        {2.1, 26.0},
+                        {2.7, 22.0},
+                        {1.2, 12.0},
+                        {1.9, 12.0}}) {
         cairo_save(cr);
         cairo_translate(cr, std::cos(a) * d, -12 + std::sin(a) * d);
         cairo_rotate(cr, a);
@@ -401,12 +405,12 @@ void DrawHintHand(cairo_t* cr) {
     cairo_rotate(cr, -0.45);
     cairo_translate(cr, -50, -50);
     cairo_new_path(cr);
-    RoundedRect(cr, 41, 6, 15, 50, 7.5);          // pointing finger
-    RoundedRect(cr, 54, 36, 13, 26, 6.5);          // folded fingers
+    RoundedRect(cr, 41, 6, 15, 50, 7.5);   // pointing finger
+    RoundedRect(cr, 54, 36, 13, 26, 6.5);  // folded fingers
     RoundedRect(cr, 64, 40, 12, 24, 6);
     RoundedRect(cr, 72, 46, 11, 20, 5.5);
-    RoundedRect(cr, 36, 44, 46, 44, 18);           // palm
-    RoundedRect(cr, 24, 50, 22, 12, 6);            // thumb
+    RoundedRect(cr, 36, 44, 46, 44, 18);  // palm
+    RoundedRect(cr, 24, 50, 22, 12, 6);   // thumb
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     SetRgb(cr, Hex(0x2A2450));
     cairo_set_line_width(cr, 6);

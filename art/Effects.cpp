@@ -89,8 +89,11 @@ void DrawStripeBeam(cairo_t* cr) {
 void DrawPuff(cairo_t* cr) {
     auto blobs = [&] {
         cairo_new_path(cr);
-        for (auto [x, y, r] : {std::tuple{34.0, 56.0, 22.0}, {56.0, 40.0, 26.0},
-                               {70.0, 62.0, 20.0}, {48.0, 66.0, 20.0}, {28.0, 38.0, 14.0}}) {
+        for (auto [x, y, r] : {std::tuple{34.0, 56.0, 22.0},
+                               {56.0, 40.0, 26.0},
+                               {70.0, 62.0, 20.0},
+                               {48.0, 66.0, 20.0},
+                               {28.0, 38.0, 14.0}}) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         }

@@ -27,9 +27,12 @@ void DrawBackground(cairo_t* cr) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Soft bubbles and a few sparkles for depth.
-    for (auto [x, y, r, a] : {std::tuple{120.0, 220.0, 160.0, 0.10}, {760.0, 420.0, 220.0, 0.08},
-                              {200.0, 900.0, 240.0, 0.07}, {780.0, 1250.0, 200.0, 0.09},
-                              {420.0, 1500.0, 150.0, 0.08}, {520.0, 120.0, 90.0, 0.10}}) {
+    for (auto [x, y, r, a] : {std::tuple{120.0, 220.0, 160.0, 0.10},
+                              {760.0, 420.0, 220.0, 0.08},
+                              {200.0, 900.0, 240.0, 0.07},
+                              {780.0, 1250.0, 200.0, 0.09},
+                              {420.0, 1500.0, 150.0, 0.08},
+                              {520.0, 120.0, 90.0, 0.10}}) {
         cairo_pattern_t* b = cairo_pattern_create_radial(x, y, r * 0.2, x, y, r);
         cairo_pattern_add_color_stop_rgba(b, 0, 1, 1, 1, a * 1.5);
         cairo_pattern_add_color_stop_rgba(b, 1, 1, 1, 1, 0);
@@ -38,8 +41,12 @@ void DrawBackground(cairo_t* cr) {
         cairo_fill(cr);
         cairo_pattern_destroy(b);
     }
-    for (auto [x, y, r] : {std::tuple{90.0, 520.0, 14.0}, {820.0, 160.0, 18.0}, {700.0, 820.0, 12.0},
-                           {140.0, 1320.0, 16.0}, {600.0, 1420.0, 10.0}, {330.0, 300.0, 9.0}}) {
+    for (auto [x, y, r] : {std::tuple{90.0, 520.0, 14.0},
+                           {820.0, 160.0, 18.0},
+                           {700.0, 820.0, 12.0},
+                           {140.0, 1320.0, 16.0},
+                           {600.0, 1420.0, 10.0},
+                           {330.0, 300.0, 9.0}}) {
         Sparkle(cr, x, y, r);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
         cairo_fill(cr);
@@ -980,8 +987,8 @@ void DrawCoinPack(cairo_t* cr, int size) {
         SetRgb(cr, Hex(0x4A2408));
         cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
-        for (auto [x, y] : {std::pair{26.0, 40.0}, {50.0, 34.0}, {74.0, 40.0}, {38.0, 28.0},
-                            {62.0, 28.0}, {50.0, 22.0}})
+        for (auto [x, y] :
+             {std::pair{26.0, 40.0}, {50.0, 34.0}, {74.0, 40.0}, {38.0, 28.0}, {62.0, 28.0}, {50.0, 22.0}})
             Coin(cr, x, y, 13);
         cairo_rectangle(cr, 12, 58, 76, 8);
         FillVertical(cr, 58, 66, kGold, Hex(0xE08A00));
@@ -1068,8 +1075,8 @@ void RegisterInterface(Engine::ImageRegistry& registry) {
         {Names::kButtonGrey, {Hex(0xD6DAE4), Hex(0x9AA0AE), Hex(0x6E7482)}},
     };
     for (const auto& [name, colors] : buttons)
-        RegisterPicture(registry, name, 300, 100, [c = colors](cairo_t* cr) { DrawButton(cr, c); },
-                        0.45f);
+        RegisterPicture(
+            registry, name, 300, 100, [c = colors](cairo_t* cr) { DrawButton(cr, c); }, 0.45f);
     RegisterPicture(registry, Names::kButtonRound, 100, 100, DrawRoundButton);
     RegisterPicture(registry, Names::kStarFilled, 100, 100, DrawStarFilled);
     RegisterPicture(registry, Names::kStarEmpty, 100, 100, DrawStarEmpty);
@@ -1083,11 +1090,9 @@ void RegisterInterface(Engine::ImageRegistry& registry) {
     RegisterPicture(registry, Names::kIconPause, 100, 100, DrawPause);
     RegisterPicture(registry, Names::kIconPlay, 100, 100, DrawPlay);
     RegisterPicture(registry, Names::kIconSound, 100, 100, [](cairo_t* cr) { DrawSound(cr, true); });
-    RegisterPicture(registry, Names::kIconSoundOff, 100, 100,
-                    [](cairo_t* cr) { DrawSound(cr, false); });
+    RegisterPicture(registry, Names::kIconSoundOff, 100, 100, [](cairo_t* cr) { DrawSound(cr, false); });
     RegisterPicture(registry, Names::kIconMusic, 100, 100, [](cairo_t* cr) { DrawMusic(cr, true); });
-    RegisterPicture(registry, Names::kIconMusicOff, 100, 100,
-                    [](cairo_t* cr) { DrawMusic(cr, false); });
+    RegisterPicture(registry, Names::kIconMusicOff, 100, 100, [](cairo_t* cr) { DrawMusic(cr, false); });
     RegisterPicture(registry, Names::kIconSettings, 100, 100, DrawSettings);
     RegisterPicture(registry, Names::kIconClose, 100, 100, DrawClose);
     RegisterPicture(registry, Names::kIconPlus, 100, 100, DrawPlus);
@@ -1127,12 +1132,11 @@ void RegisterInterface(Engine::ImageRegistry& registry) {
         DrawCompliment(cr, "Yummy!", Hex(0xFFC4EA), Hex(0xF0357E), Hex(0x6A1A5A));
     });
     for (int i = 0; i < 6; ++i)
-        RegisterPicture(registry, Names::CoinPack(i), 100, 100,
-                        [i](cairo_t* cr) { DrawCoinPack(cr, i); });
-    RegisterPicture(registry, Names::kDailyActive, 120, 150,
-                    [](cairo_t* cr) { DrawDailyTile(cr, true); }, 0.3f);
-    RegisterPicture(registry, Names::kDailyInactive, 120, 150,
-                    [](cairo_t* cr) { DrawDailyTile(cr, false); }, 0.3f);
+        RegisterPicture(registry, Names::CoinPack(i), 100, 100, [i](cairo_t* cr) { DrawCoinPack(cr, i); });
+    RegisterPicture(
+        registry, Names::kDailyActive, 120, 150, [](cairo_t* cr) { DrawDailyTile(cr, true); }, 0.3f);
+    RegisterPicture(
+        registry, Names::kDailyInactive, 120, 150, [](cairo_t* cr) { DrawDailyTile(cr, false); }, 0.3f);
     RegisterPicture(registry, Names::kLogo, 400, 200, DrawLogo);
 }
 

@@ -32,10 +32,12 @@ void DrawMapBackground(cairo_t* cr) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Soft patches of lighter and darker grass.
-    for (const auto& patch :
-         {std::tuple{220.0, 260.0, 260.0, 150.0, true}, {860.0, 620.0, 300.0, 170.0, false},
-          {160.0, 1040.0, 240.0, 160.0, false}, {820.0, 1380.0, 280.0, 150.0, true},
-          {420.0, 1720.0, 320.0, 140.0, true}, {600.0, 880.0, 200.0, 110.0, true}}) {
+    for (const auto& patch : {std::tuple{220.0, 260.0, 260.0, 150.0, true},
+                              {860.0, 620.0, 300.0, 170.0, false},
+                              {160.0, 1040.0, 240.0, 160.0, false},
+                              {820.0, 1380.0, 280.0, 150.0, true},
+                              {420.0, 1720.0, 320.0, 140.0, true},
+                              {600.0, 880.0, 200.0, 110.0, true}}) {
         // Plain names, not structured bindings: clang 14 cannot capture those.
         const double x = std::get<0>(patch), y = std::get<1>(patch), rx = std::get<2>(patch),
                      ry = std::get<3>(patch);
@@ -100,10 +102,13 @@ void DrawTree(cairo_t* cr) {
     cairo_fill(cr);
     RoundedRect(cr, 86, 140, 28, 100, 10);
     FillVertical(cr, 140, 240, Hex(0xA8703E), Hex(0x7A4A24));
-    for (auto [x, y, r, c] : {std::tuple{100.0, 96.0, 84.0, 0x3E9A3A}, {70.0, 110.0, 50.0, 0x4CB447},
-                              {134.0, 104.0, 52.0, 0x4CB447}, {100.0, 70.0, 56.0, 0x62C855}}) {
+    for (auto [x, y, r, c] : {std::tuple{100.0, 96.0, 84.0, 0x3E9A3A},
+                              {70.0, 110.0, 50.0, 0x4CB447},
+                              {134.0, 104.0, 52.0, 0x4CB447},
+                              {100.0, 70.0, 56.0, 0x62C855}}) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        FillVertical(cr, y - r, y + r, Lighter(Hex(static_cast<unsigned>(c)), 0.2), Hex(static_cast<unsigned>(c)));
+        FillVertical(cr, y - r, y + r, Lighter(Hex(static_cast<unsigned>(c)), 0.2),
+                     Hex(static_cast<unsigned>(c)));
     }
     Gloss(cr, 84, 52, 34, 14, -0.3, 0.45);
     for (auto [x, y] : {std::tuple{64.0, 120.0}, {128.0, 76.0}, {118.0, 136.0}}) {
@@ -147,7 +152,8 @@ void DrawCandyHouse(cairo_t* cr) {
     SetRgb(cr, Hex(0xA81E4E));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    for (auto [x, y, r] : {std::tuple{70.0, 70.0, 14.0}, {130.0, 46.0, 17.0}, {168.0, 88.0, 11.0}, {100.0, 98.0, 9.0}}) {
+    for (auto [x, y, r] :
+         {std::tuple{70.0, 70.0, 14.0}, {130.0, 46.0, 17.0}, {168.0, 88.0, 11.0}, {100.0, 98.0, 9.0}}) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill(cr);

@@ -41,24 +41,24 @@ const Style kStyles[6] = {
 void BodyPath(cairo_t* cr, int color) {
     cairo_new_path(cr);
     switch (color) {
-        case 0:  // round, a little wider than tall
-            Ellipse(cr, 50, 53, 41, 39);
-            break;
-        case 1:
-            RoundedRect(cr, 11, 13, 78, 78, 22);
-            break;
-        case 2:
-            RoundedPolygon(cr, {{50, 3}, {97, 91}, {3, 91}}, 17, 8);
-            break;
-        case 3:
-            RoundedPolygon(cr, {{50, 5}, {95, 50}, {50, 95}, {5, 50}}, 13, 4);
-            break;
-        case 4:
-            Heart(cr, 50, 50, 92);
-            break;
-        default:
-            RoundedPolygon(cr, StarPoints(50, 54, 49, 27, 5), 9, 1.5);
-            break;
+    case 0:  // round, a little wider than tall
+        Ellipse(cr, 50, 53, 41, 39);
+        break;
+    case 1:
+        RoundedRect(cr, 11, 13, 78, 78, 22);
+        break;
+    case 2:
+        RoundedPolygon(cr, {{50, 3}, {97, 91}, {3, 91}}, 17, 8);
+        break;
+    case 3:
+        RoundedPolygon(cr, {{50, 5}, {95, 50}, {50, 95}, {5, 50}}, 13, 4);
+        break;
+    case 4:
+        Heart(cr, 50, 50, 92);
+        break;
+    default:
+        RoundedPolygon(cr, StarPoints(50, 54, 49, 27, 5), 9, 1.5);
+        break;
     }
 }
 
@@ -119,33 +119,41 @@ void FillOpenMouth(cairo_t* cr, double x, double y, double w, double h, bool too
 void MouthAt(cairo_t* cr, const Style& s) {
     const double x = 50, y = s.mouthY, w = s.mouthW;
     switch (s.mouth) {
-        case Mouth::Open: FillOpenMouth(cr, x, y, w, 8, false); break;
-        case Mouth::Grin: FillOpenMouth(cr, x, y, w, 6.5, true); break;
-        case Mouth::Big: FillOpenMouth(cr, x, y, w, 7, false); break;
-        case Mouth::Tongue: FillOpenMouth(cr, x, y, w, 7.5, false); break;
-        case Mouth::Oh: {
-            cairo_new_path(cr);
-            Ellipse(cr, x, y, w * 0.75, w * 0.7);
-            SetRgb(cr, Hex(0x5A1433));
-            cairo_fill_preserve(cr);
-            SetRgb(cr, Hex(0x3A0E22));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-            Ellipse(cr, x, y + w * 0.3, w * 0.45, w * 0.3);
-            SetRgb(cr, Hex(0xFF6F8E));
-            cairo_fill(cr);
-            break;
-        }
-        case Mouth::Cat: {
-            cairo_new_path(cr);
-            cairo_move_to(cr, x - w, y - 1);
-            cairo_curve_to(cr, x - w * 0.8, y + 5, x - 1, y + 5, x, y);
-            cairo_curve_to(cr, x + 1, y + 5, x + w * 0.8, y + 5, x + w, y - 1);
-            SetRgb(cr, Hex(0x2A0A22));
-            cairo_set_line_width(cr, 2.6);
-            cairo_stroke(cr);
-            break;
-        }
+    case Mouth::Open:
+        FillOpenMouth(cr, x, y, w, 8, false);
+        break;
+    case Mouth::Grin:
+        FillOpenMouth(cr, x, y, w, 6.5, true);
+        break;
+    case Mouth::Big:
+        FillOpenMouth(cr, x, y, w, 7, false);
+        break;
+    case Mouth::Tongue:
+        FillOpenMouth(cr, x, y, w, 7.5, false);
+        break;
+    case Mouth::Oh: {
+        cairo_new_path(cr);
+        Ellipse(cr, x, y, w * 0.75, w * 0.7);
+        SetRgb(cr, Hex(0x5A1433));
+        cairo_fill_preserve(cr);
+        SetRgb(cr, Hex(0x3A0E22));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        Ellipse(cr, x, y + w * 0.3, w * 0.45, w * 0.3);
+        SetRgb(cr, Hex(0xFF6F8E));
+        cairo_fill(cr);
+        break;
+    }
+    case Mouth::Cat: {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w, y - 1);
+        cairo_curve_to(cr, x - w * 0.8, y + 5, x - 1, y + 5, x, y);
+        cairo_curve_to(cr, x + 1, y + 5, x + w * 0.8, y + 5, x + w, y - 1);
+        SetRgb(cr, Hex(0x2A0A22));
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke(cr);
+        break;
+    }
     }
 }
 
@@ -375,8 +383,11 @@ void DrawVaccine(cairo_t* cr) {
     cairo_restore(cr);
 
     // Sparkles around.
-    for (auto [x, y, r] : {std::tuple{17.0, 24.0, 8.0}, {85.0, 30.0, 6.0}, {14.0, 72.0, 5.0},
-                           {86.0, 80.0, 8.5}, {30.0, 90.0, 4.0}}) {
+    for (auto [x, y, r] : {std::tuple{17.0, 24.0, 8.0},
+                           {85.0, 30.0, 6.0},
+                           {14.0, 72.0, 5.0},
+                           {86.0, 80.0, 8.5},
+                           {30.0, 90.0, 4.0}}) {
         Sparkle(cr, x, y, r);
         SetRgb(cr, Hex(0xFFF6B0));
         cairo_fill_preserve(cr);

@@ -42,46 +42,93 @@ std::vector<float> MusicLoop() {
             int offset;
         } bass[] = {{0, 0}, {3, 0}, {4, 7}, {6, 12}};
         for (const auto& b : bass)
-            Add(mix, Tone{.wave = Wave::Triangle, .freq = Note(c.root + b.offset),
-                          .start = at(bar, b.pos), .length = kEighth * 1.6, .attack = 0.005,
-                          .decay = 0.25, .release = 0.05, .amp = 0.42, .lowpass = 900},
+            Add(mix,
+                Tone{.wave = Wave::Triangle,
+                     .freq = Note(c.root + b.offset),
+                     .start = at(bar, b.pos),
+                     .length = kEighth * 1.6,
+                     .attack = 0.005,
+                     .decay = 0.25,
+                     .release = 0.05,
+                     .amp = 0.42,
+                     .lowpass = 900},
                 true);
         // Offbeat chord stabs.
         for (int e = 1; e < 8; e += 2)
             for (int n : c.triad)
-                Add(e % 4 == 1 ? stabsLeft : stabsRight, Tone{.wave = Wave::Saw, .freq = Note(n), .start = at(bar, e),
-                              .length = kEighth * 0.9, .attack = 0.004, .decay = 0.07,
-                              .release = 0.03, .amp = 0.06, .lowpass = 1800},
+                Add(e % 4 == 1 ? stabsLeft : stabsRight,
+                    Tone{.wave = Wave::Saw,
+                         .freq = Note(n),
+                         .start = at(bar, e),
+                         .length = kEighth * 0.9,
+                         .attack = 0.004,
+                         .decay = 0.07,
+                         .release = 0.03,
+                         .amp = 0.06,
+                         .lowpass = 1800},
                     true);
         // A quiet pad holds the harmony together.
         for (int n : c.triad)
             for (int side = 0; side < 2; ++side)
                 Add(side ? padRight : padLeft,
-                    Tone{.wave = Wave::Triangle, .freq = Note(n - 12) * (side ? 1.004 : 0.996),
-                         .start = at(bar, 0), .length = 8 * kEighth + 0.15, .attack = 0.12, .release = 0.3,
-                         .amp = 0.05, .vibrato = 0.003, .vibratoHz = side ? 5.0 : 4.3},
+                    Tone{.wave = Wave::Triangle,
+                         .freq = Note(n - 12) * (side ? 1.004 : 0.996),
+                         .start = at(bar, 0),
+                         .length = 8 * kEighth + 0.15,
+                         .attack = 0.12,
+                         .release = 0.3,
+                         .amp = 0.05,
+                         .vibrato = 0.003,
+                         .vibratoHz = side ? 5.0 : 4.3},
                     true);
         // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
         for (int beat = 0; beat < 4; ++beat) {
             const double t = at(bar, beat * 2);
             if (beat % 2 == 0)
-                Add(mix, Tone{.wave = Wave::Sine, .freq = 130, .freqEnd = 45, .start = t,
-                              .length = 0.22, .attack = 0.001, .decay = 0.07, .amp = 0.55},
+                Add(mix,
+                    Tone{.wave = Wave::Sine,
+                         .freq = 130,
+                         .freqEnd = 45,
+                         .start = t,
+                         .length = 0.22,
+                         .attack = 0.001,
+                         .decay = 0.07,
+                         .amp = 0.55},
                     true);
             else {
-                Add(mix, Noise{.start = t, .length = 0.16, .attack = 0.001, .decay = 0.045,
-                               .amp = 0.3, .filter = Filter::Band, .cutoff = 2000,
-                               .resonance = 0.8, .seed = std::uint32_t(100 + bar * 4 + beat)},
+                Add(mix,
+                    Noise{.start = t,
+                          .length = 0.16,
+                          .attack = 0.001,
+                          .decay = 0.045,
+                          .amp = 0.3,
+                          .filter = Filter::Band,
+                          .cutoff = 2000,
+                          .resonance = 0.8,
+                          .seed = std::uint32_t(100 + bar * 4 + beat)},
                     true);
-                Add(mix, Tone{.wave = Wave::Sine, .freq = 220, .freqEnd = 160, .start = t,
-                              .length = 0.08, .attack = 0.001, .decay = 0.025, .amp = 0.18},
+                Add(mix,
+                    Tone{.wave = Wave::Sine,
+                         .freq = 220,
+                         .freqEnd = 160,
+                         .start = t,
+                         .length = 0.08,
+                         .attack = 0.001,
+                         .decay = 0.025,
+                         .amp = 0.18},
                     true);
             }
         }
         for (int e = 0; e < 8; ++e)
-            Add(hats, Noise{.start = at(bar, e), .length = 0.05, .attack = 0.0005,
-                           .decay = 0.012, .amp = e % 2 ? 0.08 : 0.05, .filter = Filter::High,
-                           .cutoff = 7000, .seed = std::uint32_t(500 + bar * 8 + e)},
+            Add(hats,
+                Noise{.start = at(bar, e),
+                      .length = 0.05,
+                      .attack = 0.0005,
+                      .decay = 0.012,
+                      .amp = e % 2 ? 0.08 : 0.05,
+                      .filter = Filter::High,
+                      .cutoff = 7000,
+                      .seed = std::uint32_t(500 + bar * 8 + e)},
                 true);
     }
 
@@ -91,20 +138,27 @@ std::vector<float> MusicLoop() {
         double pos, len;
         int note;
     } tune[] = {
-        {0, 0, 2, 76}, {0, 2, 1, 79}, {0, 3, 1, 84}, {0, 4, 2, 83}, {0, 6, 2, 79},
-        {1, 0, 2, 79}, {1, 2, 1, 74}, {1, 3, 1, 79}, {1, 4, 3, 83}, {1, 7, 1, 81},
-        {2, 0, 2, 84}, {2, 2, 2, 81}, {2, 4, 1, 76}, {2, 5, 1, 79}, {2, 6, 2, 81},
-        {3, 0, 3, 77}, {3, 3, 1, 76}, {3, 4, 2, 72}, {3, 6, 2, 74},
-        {4, 0, 2, 76}, {4, 2, 1, 79}, {4, 3, 1, 84}, {4, 4, 2, 88}, {4, 6, 2, 86},
-        {5, 0, 2, 83}, {5, 2, 2, 79}, {5, 4, 1, 81}, {5, 5, 1, 83}, {5, 6, 2, 86},
-        {6, 0, 2, 84}, {6, 2, 1, 81}, {6, 3, 1, 77}, {6, 4, 2, 81}, {6, 6, 2, 79},
-        {7, 0, 3, 79}, {7, 3, 1, 77}, {7, 4, 2, 74}, {7, 6, 2, 71},
+        {0, 0, 2, 76}, {0, 2, 1, 79}, {0, 3, 1, 84}, {0, 4, 2, 83}, {0, 6, 2, 79}, {1, 0, 2, 79},
+        {1, 2, 1, 74}, {1, 3, 1, 79}, {1, 4, 3, 83}, {1, 7, 1, 81}, {2, 0, 2, 84}, {2, 2, 2, 81},
+        {2, 4, 1, 76}, {2, 5, 1, 79}, {2, 6, 2, 81}, {3, 0, 3, 77}, {3, 3, 1, 76}, {3, 4, 2, 72},
+        {3, 6, 2, 74}, {4, 0, 2, 76}, {4, 2, 1, 79}, {4, 3, 1, 84}, {4, 4, 2, 88}, {4, 6, 2, 86},
+        {5, 0, 2, 83}, {5, 2, 2, 79}, {5, 4, 1, 81}, {5, 5, 1, 83}, {5, 6, 2, 86}, {6, 0, 2, 84},
+        {6, 2, 1, 81}, {6, 3, 1, 77}, {6, 4, 2, 81}, {6, 6, 2, 79}, {7, 0, 3, 79}, {7, 3, 1, 77},
+        {7, 4, 2, 74}, {7, 6, 2, 71},
     };
     for (const auto& n : tune) {
         const double t = at(n.bar, n.pos), len = n.len * kEighth;
-        const Tone lead{.wave = Wave::Square, .freq = Note(n.note), .start = t, .length = len + 0.08,
-                        .attack = 0.006, .decay = 0.35, .release = 0.07, .amp = 0.13,
-                        .vibrato = 0.004, .vibratoHz = 5.5, .lowpass = 2600};
+        const Tone lead{.wave = Wave::Square,
+                        .freq = Note(n.note),
+                        .start = t,
+                        .length = len + 0.08,
+                        .attack = 0.006,
+                        .decay = 0.35,
+                        .release = 0.07,
+                        .amp = 0.13,
+                        .vibrato = 0.004,
+                        .vibratoHz = 5.5,
+                        .lowpass = 2600};
         Add(mix, lead, true);
         // A dotted-quarter echo, softer and duller.
         Tone repeat = lead;

@@ -62,14 +62,13 @@ void RoundedPolygon(cairo_t* cr, const std::vector<Point>& pts, double radius, d
                        s.x + (e.x - s.x) * 2 / 3 + bx, s.y + (e.y - s.y) * 2 / 3 + by, e.x, e.y);
         Point p = pts[i];
         cairo_curve_to(cr, e.x + (p.x - e.x) * 2 / 3, e.y + (p.y - e.y) * 2 / 3,
-                       out[i].x + (p.x - out[i].x) * 2 / 3, out[i].y + (p.y - out[i].y) * 2 / 3,
-                       out[i].x, out[i].y);
+                       out[i].x + (p.x - out[i].x) * 2 / 3, out[i].y + (p.y - out[i].y) * 2 / 3, out[i].x,
+                       out[i].y);
     }
     cairo_close_path(cr);
 }
 
-std::vector<Point> StarPoints(double cx, double cy, double outer, double inner, int points,
-                              double rotation) {
+std::vector<Point> StarPoints(double cx, double cy, double outer, double inner, int points, double rotation) {
     std::vector<Point> pts;
     for (int i = 0; i < points * 2; ++i) {
         double a = rotation - M_PI / 2 + i * M_PI / points;
@@ -114,8 +113,7 @@ void Sparkle(cairo_t* cr, double cx, double cy, double r, double waist) {
     cairo_close_path(cr);
 }
 
-void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha,
-                  bool preserve) {
+void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha, bool preserve) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     AddStop(p, 0, top, alpha);
     AddStop(p, 1, bottom, alpha);
@@ -152,8 +150,8 @@ namespace {
 void PaintRows(Engine::Bitmap& bm, int y0, int rows, double designW, double designH, const DrawFn& draw) {
     const int stride = bm.width * 4;  // ARGB32 rows need no padding
     unsigned char* data = bm.rgba.data();
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(data + size_t(y0) * stride, CAIRO_FORMAT_ARGB32,
-                                                                   bm.width, rows, stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        data + size_t(y0) * stride, CAIRO_FORMAT_ARGB32, bm.width, rows, stride);
     cairo_t* cr = cairo_create(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -216,17 +214,16 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
     std::vector<std::future<void>> drawn;
     for (int i = 1; i < bands; ++i) {
         const int y0 = bm.height * i / bands, y1 = bm.height * (i + 1) / bands;
-        drawn.push_back(std::async([&bm, y0, y1, designW, designH, &draw] {
-            PaintRows(bm, y0, y1 - y0, designW, designH, draw);
-        }));
+        drawn.push_back(std::async(
+            [&bm, y0, y1, designW, designH, &draw] { PaintRows(bm, y0, y1 - y0, designW, designH, draw); }));
     }
     PaintRows(bm, 0, bm.height / bands, designW, designH, draw);
     for (auto& band : drawn) band.get();
     return bm;
 }
 
-void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW,
-                     double designH, DrawFn draw, float border, bool opaque) {
+void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW, double designH,
+                     DrawFn draw, float border, bool opaque) {
     Engine::ImageSource source;
     source.aspect = float(designW / designH);
     source.border = border;
@@ -237,8 +234,8 @@ void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, d
     registry.Register(name, std::move(source));
 }
 
-void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top,
-                 Rgb bottom, Rgb outline, double outlineWidth, double maxWidth) {
+void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top, Rgb bottom,
+                 Rgb outline, double outlineWidth, double maxWidth) {
     cairo_save(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);

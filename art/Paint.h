@@ -49,13 +49,14 @@ void Gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double angle
 // Draws in a design space of designW x designH units, scaled to the pixel size asked.
 // A large picture is drawn in horizontal bands side by side (`bands` 0 chooses by size).
 using DrawFn = std::function<void(cairo_t*)>;
-Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw, int bands = 0);
-void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW,
-                     double designH, DrawFn draw, float border = 0, bool opaque = false);
+Engine::Bitmap Paint(int width, int height, double designW, double designH, const DrawFn& draw,
+                     int bands = 0);
+void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, double designW, double designH,
+                     DrawFn draw, float border = 0, bool opaque = false);
 
 // Text in DejaVu Sans Bold, centred on (cx, cy), filled with a vertical gradient and a
 // thick outline, as the game's big display words are; shrunk to `maxWidth` if given.
-void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top,
-                 Rgb bottom, Rgb outline, double outlineWidth, double maxWidth = 0);
+void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top, Rgb bottom,
+                 Rgb outline, double outlineWidth, double maxWidth = 0);
 
 }  // namespace Korvane::Art

@@ -8,12 +8,27 @@
 namespace Korvane::Art {
 
 // The names the game's code plays, exactly as it plays them.
-inline constexpr std::array<const char*, 21> kGameSoundNames{
-    "Button",      "CoinsPopButton", "BuyPopButton",   "CandyMatch",      "CandyFalling",
-    "Error",       "LineVerticalHorizontal",           "CandyWrap",       "ColorBomb",
-    "Honey",       "Ice",            "Syrup",          "Marshmallow",     "Chocolate",
-    "ChocolateExpand",               "Collectable",    "BoosterAward",    "ReachedGoal",
-    "StarProgressBar",               "ComplimentText", "Rain"};
+inline constexpr std::array<const char*, 21> kGameSoundNames{"Button",
+                                                             "CoinsPopButton",
+                                                             "BuyPopButton",
+                                                             "CandyMatch",
+                                                             "CandyFalling",
+                                                             "Error",
+                                                             "LineVerticalHorizontal",
+                                                             "CandyWrap",
+                                                             "ColorBomb",
+                                                             "Honey",
+                                                             "Ice",
+                                                             "Syrup",
+                                                             "Marshmallow",
+                                                             "Chocolate",
+                                                             "ChocolateExpand",
+                                                             "Collectable",
+                                                             "BoosterAward",
+                                                             "ReachedGoal",
+                                                             "StarProgressBar",
+                                                             "ComplimentText",
+                                                             "Rain"};
 
 // Extra clips for templates and scenes to wire: every button's press, the end-of-level
 // stings and the music.

@@ -46,17 +46,20 @@ double Blep(double t, double dt) {
 
 inline double Oscillator(const float* table, Wave wave, double phase, double dt) {
     switch (wave) {
-        case Wave::Sine: return FastSin(table, phase);
-        case Wave::Triangle: return 4 * std::abs(phase - 0.5) - 1;
-        case Wave::Saw: return 2 * phase - 1 - Blep(phase, dt);
-        case Wave::Square: {
-            double v = phase < 0.5 ? 1 : -1;
-            v += Blep(phase, dt);
-            double p2 = phase + 0.5;
-            if (p2 >= 1) p2 -= 1;
-            v -= Blep(p2, dt);
-            return v;
-        }
+    case Wave::Sine:
+        return FastSin(table, phase);
+    case Wave::Triangle:
+        return 4 * std::abs(phase - 0.5) - 1;
+    case Wave::Saw:
+        return 2 * phase - 1 - Blep(phase, dt);
+    case Wave::Square: {
+        double v = phase < 0.5 ? 1 : -1;
+        v += Blep(phase, dt);
+        double p2 = phase + 0.5;
+        if (p2 >= 1) p2 -= 1;
+        v -= Blep(p2, dt);
+        return v;
+    }
     }
     return 0;
 }
@@ -148,10 +151,18 @@ void Add(std::vector<float>& out, const Tone& tone, bool wrap) {
     const long count = std::lround(tone.length * kRate);
     Writer writer(out, first, count, wrap);
     switch (tone.wave) {
-        case Wave::Sine: RenderTone<Wave::Sine>(writer, tone, count); break;
-        case Wave::Triangle: RenderTone<Wave::Triangle>(writer, tone, count); break;
-        case Wave::Square: RenderTone<Wave::Square>(writer, tone, count); break;
-        case Wave::Saw: RenderTone<Wave::Saw>(writer, tone, count); break;
+    case Wave::Sine:
+        RenderTone<Wave::Sine>(writer, tone, count);
+        break;
+    case Wave::Triangle:
+        RenderTone<Wave::Triangle>(writer, tone, count);
+        break;
+    case Wave::Square:
+        RenderTone<Wave::Square>(writer, tone, count);
+        break;
+    case Wave::Saw:
+        RenderTone<Wave::Saw>(writer, tone, count);
+        break;
     }
 }
 
@@ -188,8 +199,8 @@ void Add(std::vector<float>& out, const Noise& n, bool wrap) {
     }
 }
 
-void Bell(std::vector<float>& out, double start, double freq, double length, double amp,
-          bool wrap, int partials) {
+void Bell(std::vector<float>& out, double start, double freq, double length, double amp, bool wrap,
+          int partials) {
     struct Partial {
         double ratio, gain, decay;
     };

@@ -42,8 +42,8 @@ struct Noise {
 void Add(std::vector<float>& out, const Tone& tone, bool wrap = false);
 void Add(std::vector<float>& out, const Noise& noise, bool wrap = false);
 // A struck bell or glockenspiel: a few inharmonic partials that die away.
-void Bell(std::vector<float>& out, double start, double freq, double length, double amp,
-          bool wrap = false, int partials = 4);
+void Bell(std::vector<float>& out, double start, double freq, double length, double amp, bool wrap = false,
+          int partials = 4);
 // Note number to frequency (69 = A4 = 440 Hz).
 double Note(int midi);
 // Scales to `peak` and makes sure the clip starts and ends in silence.

@@ -21,7 +21,8 @@ std::vector<float> MusicSecond(float gain) {
     Engine::AudioRegistry registry;
     Korvane::Art::RegisterSounds(registry);
     std::vector<float> out(std::size_t(kRate) * kChannels, 0.f);
-    if (const Engine::AudioClip* clip = registry.Find(Korvane::Art::kMusicLoop); clip && !clip->samples.empty()) {
+    if (const Engine::AudioClip* clip = registry.Find(Korvane::Art::kMusicLoop);
+        clip && !clip->samples.empty()) {
         const int in = clip->channels == 2 ? 2 : 1;
         const std::size_t frames = clip->samples.size() / std::size_t(in);
         for (std::size_t f = 0; f < std::size_t(kRate); ++f)
@@ -46,8 +47,8 @@ void BM_AudioBusSecond(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
     }
     // Seconds of work per second of sound, as a percentage.
-    state.counters["core_percent"] =
-        benchmark::Counter(double(state.iterations()) / 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_percent"] = benchmark::Counter(
+        double(state.iterations()) / 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AudioBusSecond)->Arg(0)->Arg(1)->ArgName("loud")->Unit(benchmark::kMicrosecond);
 

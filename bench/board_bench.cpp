@@ -10,10 +10,10 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
-#include "game/records/JsonMapping.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/BoardGrammar.h"
+#include "game/records/JsonMapping.h"
 
 using namespace Korvane::Game::Common;
 
@@ -90,16 +90,21 @@ void BM_FillPools(benchmark::State& state) {
     }
 }
 // Headless, and with the effects a window shows (which a headless world leaves out).
-BENCHMARK(BM_FillPools)->Arg(0)->Arg(1)->ArgName("presentation")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillPools)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("presentation")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A quiet board and a busy one: lines of three to five, an L, striped and wrapped
 // pieces and blockers breaking lines.
-const std::vector<std::string> kQuiet = {
-    "R G B O P Y R G B", "G B O P Y R G B O", "B O P Y R G B O P", "O P Y R G B O P Y", "P Y R G B O P Y R",
-    "Y R G B O P Y R G", "R G B O P Y R G B", "G B O P Y R G B O", "B O P Y R G B O P"};
-const std::vector<std::string> kBusy = {
-    "R R R R R G B O P", "G B O P Y R G B O", "B Bh B Y R G B O P", "O P Y R G B O P Y", "P Y R G G G M Y R",
-    "Y R G B O P Y R G", "R G B O R P Y G B", "G B O P R Rw R B O", "B O P Y R G B O P"};
+const std::vector<std::string> kQuiet = {"R G B O P Y R G B", "G B O P Y R G B O", "B O P Y R G B O P",
+                                         "O P Y R G B O P Y", "P Y R G B O P Y R", "Y R G B O P Y R G",
+                                         "R G B O P Y R G B", "G B O P Y R G B O", "B O P Y R G B O P"};
+const std::vector<std::string> kBusy = {"R R R R R G B O P", "G B O P Y R G B O",  "B Bh B Y R G B O P",
+                                        "O P Y R G B O P Y", "P Y R G G G M Y R",  "Y R G B O P Y R G",
+                                        "R G B O R P Y G B", "G B O P R Rw R B O", "B O P Y R G B O P"};
 
 void BM_MatchSet(benchmark::State& state, const std::vector<std::string>& rows) {
     Scene scene;

@@ -10,9 +10,9 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/BoardGrammar.h"
 #include "game/scenes/GameScene.h"
 
 using namespace Korvane::Game::Common;
@@ -73,7 +73,8 @@ struct CascadeScene {
         const int ax = moved->x, ay = moved->y, bx = other->x, by = other->y;
         board->SetTile(other, ax, ay);
         board->SetTile(moved, bx, by);
-        board->swapDirection = ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
+        board->swapDirection =
+            ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
         moved->x = bx, moved->y = by;
         other->x = ax, other->y = ay;
         board->lastSelectedTile = moved;

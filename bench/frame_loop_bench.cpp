@@ -55,7 +55,8 @@ struct Scene {
         auto& waiter = runners.AddComponent<Waiter>();
         for (int i = 0; i < routines; ++i) waiter.StartRoutine(waiter.Loop(i));
         // Tweened objects of their own, so that each count can be measured alone.
-        for (int i = 0; i < tweens; ++i) Bounce(world.CreateObject("Tweened", &root), 0.2f + 0.01f * float(i % 10));
+        for (int i = 0; i < tweens; ++i)
+            Bounce(world.CreateObject("Tweened", &root), 0.2f + 0.01f * float(i % 10));
         world.AdvanceFrames(2);  // past every Start
     }
     static WorldOptions Options() {
@@ -76,7 +77,11 @@ void BM_FrameLoop(benchmark::State& state) {
     state.counters["tweens"] = double(scene.world.tweens().LiveCount());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameLoop)->Args({1000, 200, 200})->Args({1000, 0, 0})->Args({0, 200, 0})->Args({0, 0, 200})
+BENCHMARK(BM_FrameLoop)
+    ->Args({1000, 200, 200})
+    ->Args({1000, 0, 0})
+    ->Args({0, 200, 0})
+    ->Args({0, 0, 200})
     ->Unit(benchmark::kMicrosecond);
 
 // Pools hide and show pieces all the time: activation must stay cheap.

@@ -24,11 +24,11 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/records/FileUtils.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "engine/Log.h"
-#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/records/FileUtils.h"
 #include "tests/game/BoardFixture.h"
 
 namespace {
@@ -99,7 +99,8 @@ struct LevelRun {
             l.limit = 1 << 20;  // never runs out
             if (l.limitType == LimitType::Time) l.limitType = LimitType::Moves;
         };
-        f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{}, options);
+        f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{},
+                                           options);
         Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f->world);
         Settle();
     }
@@ -119,7 +120,9 @@ struct LevelRun {
     // the board would rest through a refused press as if a move had been played.
     bool Move() {
         auto& b = *f->board;
-        const auto movable = [&b](const Tile* t) { return t && !TileAs<const SpecialBlock>(t) && !b.IsIced(t->x, t->y); };
+        const auto movable = [&b](const Tile* t) {
+            return t && !TileAs<const SpecialBlock>(t) && !b.IsIced(t->x, t->y);
+        };
         for (std::size_t tries = 0; tries < b.possibleSwaps.size(); ++tries) {
             const auto& swap = b.possibleSwaps[next_++ % b.possibleSwaps.size()];
             const int ia = b.IndexOf(swap.tileA), ib = b.IndexOf(swap.tileB);
@@ -152,7 +155,8 @@ void BM_SettledMoves(benchmark::State& state) {
     }
     for (int i = 0; i < 50; ++i)  // warm up: pools, buffers and caches at their working size
         if (!run.Move()) run.Reset();
-    std::size_t allocations = 0, moves = 0, resets = 0, reshuffles = 0, reshuffleAllocations = 0, unplayed = 0;
+    std::size_t allocations = 0, moves = 0, resets = 0, reshuffles = 0, reshuffleAllocations = 0,
+                unplayed = 0;
     for (auto _ : state) {
         const std::size_t before = g_allocations;
         run.reshuffled = false;
@@ -185,7 +189,8 @@ void BM_SettledMoves(benchmark::State& state) {
 // Every level that ships, 1.json upwards. MM_BENCH_MOVES=N plays exactly N moves a
 // level in one run, so that instruction counts of two builds cover the same moves.
 void ShippedLevels(benchmark::internal::Benchmark* b) {
-    for (int n = 1; std::filesystem::exists(MM_SOURCE_DIR "/assets/Levels/" + std::to_string(n) + ".json"); ++n)
+    for (int n = 1; std::filesystem::exists(MM_SOURCE_DIR "/assets/Levels/" + std::to_string(n) + ".json");
+         ++n)
         b->Arg(n);
     if (const char* moves = std::getenv("MM_BENCH_MOVES"); moves && std::atoi(moves) > 0)
         b->Iterations(benchmark::IterationCount(std::atoi(moves)));

@@ -11,8 +11,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/records/JsonMapping.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/JsonMapping.h"
 #include "game/scenes/GameScene.h"
 
 using namespace Korvane::Game::Common;
@@ -62,7 +62,8 @@ struct MoveScene {
     }
 
     Engine::Vec2 Screen(int x, int y) const {
-        return camera->WorldToScreenPoint(board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
+        return camera->WorldToScreenPoint(
+            board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
     }
 };
 
@@ -100,7 +101,8 @@ void BM_WholeMove(benchmark::State& state) {
         input.QueueMove(scene.Screen(5, 5));
         input.QueueRelease(scene.Screen(5, 5));
         const long start = scene.world->time().frameCount;
-        while ((input.HasQueued() || !scene.board->Settled()) && scene.world->time().frameCount - start < kMaxFrames)
+        while ((input.HasQueued() || !scene.board->Settled()) &&
+               scene.world->time().frameCount - start < kMaxFrames)
             scene.world->AdvanceFrames(1);
         frames = scene.world->time().frameCount - start;
         if (frames >= kMaxFrames) {

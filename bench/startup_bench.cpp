@@ -28,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double Ms(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 void StartUpToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -39,7 +41,8 @@ void StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         Korvane::Art::PrepareSounds();
-        Engine::SdlBackend window(options.width, options.height, "benchmark", Engine::SdlBackend::OpenLater{});
+        Engine::SdlBackend window(options.width, options.height, "benchmark",
+                                  Engine::SdlBackend::OpenLater{});
         const Engine::WorldOptions worldOptions = App::GameWorldOptions(options);
         {
             Engine::World world(worldOptions, &window);

@@ -1,8 +1,8 @@
 #include "engine/Adverts.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -69,8 +69,10 @@ void Advert::Tick(float seconds) {
     watchLeft_ -= seconds;
     if (auto* text = countdown_.Get()) {
         const int left = int(std::ceil(std::max(0.0f, watchLeft_)));
-        text->text = left > 0 ? (format_ == AdvertFormat::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left)
-                              : (format_ == AdvertFormat::Rewarded ? "Reward earned!" : "Thanks for watching");
+        text->text =
+            left > 0
+                ? (format_ == AdvertFormat::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left)
+                : (format_ == AdvertFormat::Rewarded ? "Reward earned!" : "Thanks for watching");
     }
     if (watchLeft_ <= 0 && format_ == AdvertFormat::Rewarded && !rewardGranted_) {
         rewardGranted_ = true;

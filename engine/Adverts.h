@@ -43,7 +43,10 @@ public:
     void Show();
     // Banners only.
     void Hide() { bannerVisible_ = false; }
-    void Destroy() { state_ = State::Done; bannerVisible_ = false; }
+    void Destroy() {
+        state_ = State::Done;
+        bannerVisible_ = false;
+    }
 
     AdvertFormat format() const { return format_; }
     const std::string& unitId() const { return unitId_; }
@@ -79,9 +82,9 @@ public:
     std::shared_ptr<Advert> Create(AdvertFormat format, const std::string& unitId);
 
     // How the stand-in behaves; the command line, the driver and tests set these.
-    bool available = true;       // off: every load fails with "no advert available"
-    float loadSeconds = 0.5f;    // real seconds until a load finishes
-    float watchSeconds = 5.0f;   // how long an advert runs before it is watched to the end
+    bool available = true;      // off: every load fails with "no advert available"
+    float loadSeconds = 0.5f;   // real seconds until a load finishes
+    float watchSeconds = 5.0f;  // how long an advert runs before it is watched to the end
 
     void Update(float unscaledSeconds);  // by the world, once a frame
     // Real seconds until a load finishes or a showing advert's countdown changes.

@@ -14,7 +14,8 @@ void Analytics::LogEvent(const std::string& event, const std::string& parameter,
     sent_.push_back(e);
     if (file_.empty()) return;
 
-    const nlohmann::json line = {{"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}};
+    const nlohmann::json line = {
+        {"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}};
     const std::string text = line.dump() + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ignored);
@@ -26,7 +27,8 @@ void Analytics::LogEvent(const std::string& event, const std::string& parameter,
         return;
     }
     // Once per run of failures, so a full disk does not flood the log.
-    if (!reportedFailure_) LogError("analytics: could not append to '" + file_ + "'; events are kept in memory only");
+    if (!reportedFailure_)
+        LogError("analytics: could not append to '" + file_ + "'; events are kept in memory only");
     reportedFailure_ = true;
 }
 

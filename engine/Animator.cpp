@@ -83,7 +83,8 @@ std::vector<std::string> Animator::TriggerLog() const {
     log.reserve(kept);
     for (std::size_t i = triggersSet_ - kept; i < triggersSet_; ++i) {
         const std::uint16_t logged = triggerLog_[i % kTriggerLogSize];
-        log.push_back(logged & kOtherTrigger ? otherTriggers_[logged - kOtherTrigger] : transitions_[logged].trigger);
+        log.push_back(logged & kOtherTrigger ? otherTriggers_[logged - kOtherTrigger]
+                                             : transitions_[logged].trigger);
     }
     return log;
 }

@@ -98,7 +98,8 @@ void AudioSource::Play() {
         return;
     }
     Stop();
-    voice_ = world.audio().Start(*found, {loop, mute ? 0.f : volume, panStereo, pitch}, world.time().frameCount);
+    voice_ =
+        world.audio().Start(*found, {loop, mute ? 0.f : volume, panStereo, pitch}, world.time().frameCount);
     startedAt_ = world.time().time;
     playedVolume_ = mute ? 0.f : volume;
 }
@@ -290,7 +291,8 @@ std::vector<std::string> RecordingAudioDevice::played() const {
     const std::size_t kept = std::min(playedCount_, kPlayedKept);
     std::vector<std::string> out;
     out.reserve(kept);
-    for (std::size_t i = playedCount_ - kept; i < playedCount_; ++i) out.push_back(names_[played_[i % kPlayedKept]]);
+    for (std::size_t i = playedCount_ - kept; i < playedCount_; ++i)
+        out.push_back(names_[played_[i % kPlayedKept]]);
     return out;
 }
 

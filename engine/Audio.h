@@ -85,7 +85,7 @@ public:
     int voice() const { return voice_; }
 
 private:
-    int voice_ = -1;  // the backend's voice while playing
+    int voice_ = -1;        // the backend's voice while playing
     bool waiting_ = false;  // asked to play a clip still being made; starts when it is
     double startedAt_ = 0;
     float playedVolume_ = 0;
@@ -136,7 +136,7 @@ private:
         int backend = -1;
         long frame = -1;
         VoiceSettings settings;
-        int starts = 0;  // starts joined into it
+        int starts = 0;   // starts joined into it
         int holders = 0;  // of those, not yet stopped
         float panSum = 0;
         unsigned generation = 0;

@@ -6,8 +6,7 @@
 namespace Engine {
 
 AudioLimiter::AudioLimiter(int sampleRate, int channels, Settings settings)
-    : settings_(settings),
-      channels_(std::max(1, channels)),
+    : settings_(settings), channels_(std::max(1, channels)),
       lookAhead_(std::max<std::size_t>(1, std::size_t(settings.lookAheadSeconds * float(sampleRate)))),
       delay_(lookAhead_ * std::size_t(channels_), 0.f) {
     // The gain reaches a new low within the look-ahead (five time constants), so a

@@ -11,8 +11,8 @@ namespace Engine {
 class AudioLimiter {
 public:
     struct Settings {
-        float threshold = 0.84f;   // where the gain starts to come down (about -1.5 dBFS)
-        float ceiling = 0.97f;     // nothing leaves above this
+        float threshold = 0.84f;  // where the gain starts to come down (about -1.5 dBFS)
+        float ceiling = 0.97f;    // nothing leaves above this
         float lookAheadSeconds = 0.0015f;
         float releaseSeconds = 0.08f;
     };

@@ -20,8 +20,8 @@ public:
     Callback(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    Callback(F&& f) {
+    requires(!std::is_same_v<std::decay_t<F>, Callback> &&
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) Callback(F&& f) {
         using Fn = std::decay_t<F>;
         static_assert(sizeof(Fn) <= Capacity, "this callable does not fit in a Callback: capture less");
         static_assert(alignof(Fn) <= alignof(std::max_align_t), "over-aligned callable");

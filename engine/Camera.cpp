@@ -71,8 +71,10 @@ Camera* Camera::main() {
     Camera* found = tagged ? tagged : first;
     // Only a tagged camera (or none at all) is remembered: an untagged fallback could
     // be overtaken by a tag set later.
-    if (tagged || !found) g_mainCache = {&world, g_cameraGeneration, !found, Handle<Camera>(found)};
-    else g_mainCache = {};
+    if (tagged || !found)
+        g_mainCache = {&world, g_cameraGeneration, !found, Handle<Camera>(found)};
+    else
+        g_mainCache = {};
     return found;
 }
 

@@ -39,7 +39,7 @@ using PixelBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t
 // Straight-alpha RGBA, row-major, top row first.
 struct Bitmap {
     int width = 0, height = 0;
-    PixelBytes rgba;  // resize leaves new bytes uncleared; assign or fill them
+    PixelBytes rgba;      // resize leaves new bytes uncleared; assign or fill them
     bool opaque = false;  // known to have no transparent pixel (set where a backend finds out)
 };
 

@@ -11,21 +11,28 @@ namespace Engine {
 namespace {
 
 const char* FontPath() {
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
         if (std::filesystem::exists(path)) return path;
     return nullptr;
 }
 
 ImGuiKey_ ToImGui(ImmediateUi::Key key) {
     switch (key) {
-        case ImmediateUi::Key::Backspace: return ImGuiKey_Backspace;
-        case ImmediateUi::Key::Delete: return ImGuiKey_Delete;
-        case ImmediateUi::Key::Enter: return ImGuiKey_Enter;
-        case ImmediateUi::Key::Left: return ImGuiKey_LeftArrow;
-        case ImmediateUi::Key::Right: return ImGuiKey_RightArrow;
-        case ImmediateUi::Key::Tab: return ImGuiKey_Tab;
-        case ImmediateUi::Key::Escape: return ImGuiKey_Escape;
+    case ImmediateUi::Key::Backspace:
+        return ImGuiKey_Backspace;
+    case ImmediateUi::Key::Delete:
+        return ImGuiKey_Delete;
+    case ImmediateUi::Key::Enter:
+        return ImGuiKey_Enter;
+    case ImmediateUi::Key::Left:
+        return ImGuiKey_LeftArrow;
+    case ImmediateUi::Key::Right:
+        return ImGuiKey_RightArrow;
+    case ImmediateUi::Key::Tab:
+        return ImGuiKey_Tab;
+    case ImmediateUi::Key::Escape:
+        return ImGuiKey_Escape;
     }
     return ImGuiKey_Escape;
 }

@@ -39,7 +39,8 @@ void Input::BeginFrame(float realSeconds) {
         state_.releasedThisFrame = true;
         state_.held = false;
         break;
-    case Event::Move: break;
+    case Event::Move:
+        break;
     }
 }
 

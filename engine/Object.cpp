@@ -65,7 +65,9 @@ void Component::Invoke(const std::string& name, float delay) {
     owner_->world().scheduler().Invoke(*this, name, delay);
 }
 
-void Component::CancelInvoke(const std::string& name) { owner_->world().scheduler().CancelInvoke(*this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    owner_->world().scheduler().CancelInvoke(*this, name);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
     return owner_->world().scheduler().IsInvoking(*this, name);

@@ -43,7 +43,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }
-    void Reset() { ptr_ = nullptr; token_.reset(); }
+    void Reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
 
 private:
     T* ptr_ = nullptr;
@@ -144,13 +147,13 @@ private:
     bool enabled_ = true;
     bool enableDelivered_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyDelivered_ = false;
-    int scheduled_ = 0;             // live routines and delayed calls
+    int scheduled_ = 0;  // live routines and delayed calls
     unsigned hooks_ = ~0u;
-    unsigned listed_ = 0;           // per-frame hook lists of the world it is in
-    unsigned placed_ = 0;           // hook lists that hold it (it may have left since)
+    unsigned listed_ = 0;  // per-frame hook lists of the world it is in
+    unsigned placed_ = 0;  // hook lists that hold it (it may have left since)
     bool updateWanted_ = true;
-    std::uint64_t order_ = 0;       // place in the hook lists: root, then object creation (kept as it moves)
-    std::uint32_t seq_ = 0;         // creation order among components
+    std::uint64_t order_ = 0;  // place in the hook lists: root, then object creation (kept as it moves)
+    std::uint32_t seq_ = 0;    // creation order among components
 };
 
 // Rotation is about the z axis only, in degrees: a 2D game.

@@ -31,13 +31,15 @@ bool IsRaycastTarget(const GameObject& object) {
 
 bool BlocksRaycasts(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (const auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return false;
+        if (const auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts)
+            return false;
     return true;
 }
 
 bool GroupsInteractable(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (const auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (const auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
     return true;
 }
 
@@ -71,18 +73,21 @@ UiHit RaycastUi(World& world, Vec2 screen) {
     // the tree meets them.
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.ActiveCanvases())
-        if (c->gameObject().GetComponent<Canvas>() == c && !HasCanvasAbove(c->gameObject())) canvases.push_back(c);
-    std::sort(canvases.begin(), canvases.end(),
-              [](const Canvas* a, const Canvas* b) { return a->gameObject().PrecedesInTree(b->gameObject()); });
+        if (c->gameObject().GetComponent<Canvas>() == c && !HasCanvasAbove(c->gameObject()))
+            canvases.push_back(c);
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->gameObject().PrecedesInTree(b->gameObject());
+    });
     std::vector<Candidate> hits;
     for (int i = 0; i < int(canvases.size()); ++i) {
         int index = 0;
-        Collect(canvases[std::size_t(i)]->gameObject(), screen, canvases[std::size_t(i)]->sortingOrder, i, index,
-                hits);
+        Collect(canvases[std::size_t(i)]->gameObject(), screen, canvases[std::size_t(i)]->sortingOrder, i,
+                index, hits);
     }
     if (hits.empty()) return {};
     const auto top = std::max_element(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.canvasOrder, a.canvasIndex, a.index) < std::tie(b.canvasOrder, b.canvasIndex, b.index);
+        return std::tie(a.canvasOrder, a.canvasIndex, a.index) <
+               std::tie(b.canvasOrder, b.canvasIndex, b.index);
     });
     UiHit hit;
     hit.target = top->object;
@@ -91,11 +96,14 @@ UiHit RaycastUi(World& world, Vec2 screen) {
             hit.receiver = r;
             break;
         }
-    hit.interactable = hit.receiver && hit.receiver->interactable && GroupsInteractable(hit.receiver->gameObject());
+    hit.interactable =
+        hit.receiver && hit.receiver->interactable && GroupsInteractable(hit.receiver->gameObject());
     return hit;
 }
 
-bool IsPointerOverUi(World& world) { return RaycastUi(world, world.input().PointerPosition()).target != nullptr; }
+bool IsPointerOverUi(World& world) {
+    return RaycastUi(world, world.input().PointerPosition()).target != nullptr;
+}
 
 void PointerEvents::Dispatch(World& world) {
     const Input& input = world.input();

@@ -67,7 +67,8 @@ void LocalStoreHost::OnDestroy() {
     if (service) service->impl_->host.Reset();
 }
 
-LocalPurchaseService::LocalPurchaseService(World& world, const std::string& ledgerPath, std::string productListPath)
+LocalPurchaseService::LocalPurchaseService(World& world, const std::string& ledgerPath,
+                                           std::string productListPath)
     : impl_(std::make_unique<Impl>(world, ledgerPath, std::move(productListPath))) {}
 
 LocalPurchaseService::~LocalPurchaseService() {
@@ -75,7 +76,8 @@ LocalPurchaseService::~LocalPurchaseService() {
         if (auto* c = host->GetComponent<LocalStoreHost>()) c->service = nullptr;
 }
 
-std::vector<LocalProductListing> LocalPurchaseService::ParseProductList(const std::string& json, std::string& error) {
+std::vector<LocalProductListing> LocalPurchaseService::ParseProductList(const std::string& json,
+                                                                        std::string& error) {
     std::vector<LocalProductListing> out;
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_array()) {
@@ -194,7 +196,7 @@ void LocalPurchaseService::Answer(LocalPurchaseAnswer answer) {
     const long frame = impl_->world.time().frameCount;
     if (answer != LocalPurchaseAnswer::Approve) {
         const auto reason = answer == LocalPurchaseAnswer::Cancel ? PurchaseFailureReason::UserCancelled
-                                                                 : PurchaseFailureReason::PaymentDeclined;
+                                                                  : PurchaseFailureReason::PaymentDeclined;
         impl_->queue.emplace_back(frame, [this, product, reason] {
             if (impl_->listener) impl_->listener->OnPurchaseFailed(product, reason);
         });
@@ -208,7 +210,8 @@ void LocalPurchaseService::Answer(LocalPurchaseAnswer answer) {
         impl_->ledger.SetString(kPendingPrefix + product.transactionID, id);
     });
     impl_->queue.emplace_back(frame, [this, product] {
-        if (impl_->listener && impl_->listener->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
+        if (impl_->listener &&
+            impl_->listener->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
             Finish(product.transactionID);
     });
 }
@@ -303,9 +306,10 @@ void LocalPurchaseService::BuildSheet(const Product& product) {
     s.AddComponent<SheetSlide>().target = sheet.anchoredPosition.y;
     Box(world, "Grabber", s, {0.5f, 1}, {0.5f, 1}, {0, -28}, {120, 10}, Color::Rgb(0xC8C8CE));
     Label(world, "StoreName", s, {0, -80}, {900, 60}, "Local Store", 40, Color::Rgb(0x6E6E76), false);
-    Label(world, "ProductTitle", s, {0, -170}, {960, 90}, product.localizedTitle, 64, Color::Rgb(0x1C1C1E), true);
-    Label(world, "ProductPrice", s, {0, -260}, {960, 80}, product.localizedPriceString, 56, Color::Rgb(0x1C1C1E),
-          false);
+    Label(world, "ProductTitle", s, {0, -170}, {960, 90}, product.localizedTitle, 64, Color::Rgb(0x1C1C1E),
+          true);
+    Label(world, "ProductPrice", s, {0, -260}, {960, 80}, product.localizedPriceString, 56,
+          Color::Rgb(0x1C1C1E), false);
     Label(world, "Account", s, {0, -330}, {960, 50}, "Test account - no money is taken", 34,
           Color::Rgb(0x8E8E93), false);
 

@@ -106,7 +106,8 @@ struct LocalProductListing {
 class LocalPurchaseService final : public PurchaseService, public StoreController, public ExtensionProvider {
 public:
     // `ledgerPath`: where approved purchases wait for the game (":memory:" keeps nothing).
-    LocalPurchaseService(World& world, const std::string& ledgerPath, std::string productListPath = "Store/products");
+    LocalPurchaseService(World& world, const std::string& ledgerPath,
+                         std::string productListPath = "Store/products");
     ~LocalPurchaseService() override;
 
     void Initialize(StoreListener* listener, const ConfigurationBuilder& catalogue) override;

@@ -48,7 +48,9 @@ public:
     void SetTrigger(std::string_view trigger);
     void ResetTrigger(const std::string& trigger);
     void Play(const std::string& stateName);  // jump at once
-    const std::string& CurrentState() const { return current_ < 0 ? kNoState : states_[std::size_t(current_)].name; }
+    const std::string& CurrentState() const {
+        return current_ < 0 ? kNoState : states_[std::size_t(current_)].name;
+    }
     bool IsInState(const std::string& name) const { return CurrentState() == name; }
     float StateTime() const { return elapsed_; }
     // The triggers set lately (the last kTriggerLogSize), oldest first, for tests.

@@ -26,7 +26,9 @@ Routine::~Routine() {
 
 void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Allocate(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    BlockPool::Free(frame, size);
+}
 
 // Symmetric transfer: the child starts at once and runs to its first wait; the
 // scheduler then finds it through the parent's `child` link.

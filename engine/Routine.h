@@ -55,11 +55,11 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, Until, Child };
 
 struct Routine::promise_type {
     WaitKind waitKind = WaitKind::None;
-    float waitSeconds = 0;               // remaining game time for Seconds
-    std::function<bool()> waitUntil;     // for Until
-    std::coroutine_handle<> continuation;  // parent waiting on this one (nested routines)
+    float waitSeconds = 0;                      // remaining game time for Seconds
+    std::function<bool()> waitUntil;            // for Until
+    std::coroutine_handle<> continuation;       // parent waiting on this one (nested routines)
     std::coroutine_handle<promise_type> child;  // nested routine this one waits on
-    std::shared_ptr<RoutineState> state;  // shared by the whole nest
+    std::shared_ptr<RoutineState> state;        // shared by the whole nest
 
     // Frames come from the block pool: routines start on every move.
     static void* operator new(std::size_t size);

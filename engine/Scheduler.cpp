@@ -128,8 +128,11 @@ void Scheduler::RunFrame(float deltaTime) {
                 continue;
             }
             break;
-        case WaitKind::EndOfFrame: break;
-        default: ready = true; break;  // NextFrame, or an awaiter of its own
+        case WaitKind::EndOfFrame:
+            break;
+        default:
+            ready = true;
+            break;  // NextFrame, or an awaiter of its own
         }
         if (ready) Resume(*state);
     }

@@ -137,8 +137,9 @@ struct KeyValueStore::Impl {
                 values.emplace(std::move(name), sqlite3_column_int64(q.stmt, 1));
             } else if (sqlite3_column_type(q.stmt, 1) == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 1));
-                values.emplace(std::move(name), std::string(text ? text : "",
-                                                            static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
+                values.emplace(
+                    std::move(name),
+                    std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
             } else {
                 values.emplace(std::move(name), std::monostate{});  // present, but neither kind
             }
@@ -352,7 +353,9 @@ KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::InUse() const { return impl_->inUse; }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return impl_->values.find(key) != impl_->values.end();
+}
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
     const auto it = impl_->values.find(key);
@@ -419,15 +422,18 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries
         std::string name(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 0)));
         if (sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(q.stmt, 1);
-            entries.emplace_back(std::move(name), static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
+            entries.emplace_back(std::move(name),
+                                 static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX)));
         } else {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 1));
-            entries.emplace_back(std::move(name),
-                                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
+            entries.emplace_back(
+                std::move(name),
+                std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 1))));
         }
         rc = SQLITE_OK;
     }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) LogError("Store: listing the keys failed in '" + path_ + "': " + impl_->Fault(rc));
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        LogError("Store: listing the keys failed in '" + path_ + "': " + impl_->Fault(rc));
     return entries;
 }
 

@@ -1,9 +1,9 @@
 // The persistent key/value store of integers and texts, on SQLite.
 // Every write is committed before the call returns. Reads come from a copy in memory,
 // loaded when the file opens and written through, so that a value read every frame
-// (the sound switches, the tutorial's progress) costs a lookup, not a query. A damaged file is reported in the
-// log, moved aside and replaced by a fresh store: the game goes on. A busy one is not
-// damaged: it is left alone and InUse() tells.
+// (the sound switches, the tutorial's progress) costs a lookup, not a query. A damaged file is reported in
+// the log, moved aside and replaced by a fresh store: the game goes on. A busy one is not damaged: it is left
+// alone and InUse() tells.
 #pragma once
 #include <functional>
 #include <memory>

@@ -53,7 +53,6 @@ TweenData& TweenRunner::New() {
     return tween;
 }
 
-
 void TweenRunner::Reserve(std::size_t count) {
     tweens_.reserve(count);
     spare_.reserve(count);
@@ -163,13 +162,18 @@ void TweenRunner::AdvanceTween(TweenData& t, float dt) {
 
     float reported = eased;
     switch (t.kind) {
-    case TweenData::Kind::Move: object->transform.localPosition = Vec3::Lerp(t.from, t.to, eased); break;
-    case TweenData::Kind::Scale: object->transform.localScale = Vec3::Lerp(t.from, t.to, eased); break;
+    case TweenData::Kind::Move:
+        object->transform.localPosition = Vec3::Lerp(t.from, t.to, eased);
+        break;
+    case TweenData::Kind::Scale:
+        object->transform.localScale = Vec3::Lerp(t.from, t.to, eased);
+        break;
     case TweenData::Kind::Value:
         reported = t.fromValue + (t.toValue - t.fromValue) * eased;
         if (t.apply && !Call([&] { t.apply(reported); })) Kill(t);
         break;
-    case TweenData::Kind::Sequence: break;
+    case TweenData::Kind::Sequence:
+        break;
     }
     if (t.live && t.onUpdate && !Call([&] { t.onUpdate(reported); })) Kill(t);
     if (t.live && done) Complete(t);
@@ -196,14 +200,15 @@ void TweenRunner::AdvanceSequence(TweenData& t, float dt) {
             if (!t.stepStarted) {
                 t.stepStarted = true;
                 t.stepFrom = step.kind == Sequence::Step::Move ? object->transform.localPosition
-                                                                : object->transform.localScale;
+                                                               : object->transform.localScale;
             }
         }
         const float needed = step.seconds - t.stepElapsed;
         const bool done = budget >= needed - kTimeEpsilon;
         t.stepElapsed = done ? step.seconds : t.stepElapsed + budget;
         if (object) {
-            const float eased = done ? 1.f : Evaluate(step.ease, step.seconds > 0 ? t.stepElapsed / step.seconds : 1.f);
+            const float eased =
+                done ? 1.f : Evaluate(step.ease, step.seconds > 0 ? t.stepElapsed / step.seconds : 1.f);
             const Vec3 value = Vec3::Lerp(t.stepFrom, step.to, eased);
             if (step.kind == Sequence::Step::Move)
                 object->transform.localPosition = value;

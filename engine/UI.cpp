@@ -197,7 +197,8 @@ void ScrollView::Update() {
 float EffectiveAlpha(const GameObject& object) {
     float alpha = 1;
     for (const GameObject* o = &object; o; o = o->parent())
-        if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+        if (const auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha;
     return alpha;
 }
 

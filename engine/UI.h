@@ -37,7 +37,7 @@ public:
     // with the object's and its parents' scale about their pivots.
     Rect ScreenRect() const;
     Canvas* canvas() const;  // nearest Canvas above (or on) this object
-    void SetFullScreen();     // anchors 0,0 to 1,1, no offset
+    void SetFullScreen();    // anchors 0,0 to 1,1, no offset
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -64,8 +64,8 @@ double WallClock::FromLocal(const LocalDateTime& local) {
 std::optional<LocalDateTime> WallClock::ParseLocal(const std::string& text) {
     LocalDateTime d;
     char tail = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
-                        &d.second, &tail);
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour,
+                        &d.minute, &d.second, &tail);
     if (n == 5) d.second = 0;
     if ((n != 5 && n != 6) || d.year < 1970 || d.year > 9999) return std::nullopt;
     // Round-trip through the zone's calendar: rejects 2026-02-30, 25:00 and the like.
@@ -78,8 +78,8 @@ std::optional<LocalDateTime> WallClock::ParseLocal(const std::string& text) {
 
 std::string WallClock::FormatLocal(const LocalDateTime& d) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                  d.minute, d.second);
     return buffer;
 }
 

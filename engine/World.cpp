@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -119,12 +119,18 @@ struct World::Impl {
 
 namespace {
 
-int HookIndex(unsigned hook) { return hook == Component::kStart ? 0 : hook == Component::kUpdate ? 1 : hook == Component::kFixedUpdate ? 2 : 3; }
+int HookIndex(unsigned hook) {
+    return hook == Component::kStart         ? 0
+           : hook == Component::kUpdate      ? 1
+           : hook == Component::kFixedUpdate ? 2
+                                             : 3;
+}
 
 }  // namespace
 
 void World::CountHooks(const Component& c, int delta) {
-    for (unsigned hook : {Component::kStart, Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate})
+    for (unsigned hook :
+         {Component::kStart, Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate})
         if (c.hooks_ & hook) impl_->hookCounts[HookIndex(hook)] += delta;
 }
 
@@ -190,9 +196,10 @@ void World::MergeHookListNow(int index) {
             std::size_t from = list.members.size(), joined = list.joining.size(), to = from + joined;
             list.members.resize(to);
             while (joined > 0)
-                list.members[--to] = from > 0 && ListedBefore(list.joining[joined - 1], list.members[from - 1])
-                                         ? list.members[--from]
-                                         : list.joining[--joined];
+                list.members[--to] =
+                    from > 0 && ListedBefore(list.joining[joined - 1], list.members[from - 1])
+                        ? list.members[--from]
+                        : list.joining[--joined];
         }
         list.joining.clear();
     }
@@ -238,15 +245,10 @@ void World::NotifyReparented(GameObject& object) {
 }
 
 World::World(WorldOptions options, Backend* backend)
-    : impl_(std::make_unique<Impl>()),
-      backend_(backend),
-      random_(options.seed ? options.seed : ClockSeed()),
-      store_(std::make_unique<KeyValueStore>(options.storePath)),
-      resources_(options.assetsRoot),
-      scheduler_(std::make_unique<Scheduler>(*this)),
-      tweens_(std::make_unique<TweenRunner>(*this)),
-      screenWidth_(options.screenWidth),
-      screenHeight_(options.screenHeight) {
+    : impl_(std::make_unique<Impl>()), backend_(backend), random_(options.seed ? options.seed : ClockSeed()),
+      store_(std::make_unique<KeyValueStore>(options.storePath)), resources_(options.assetsRoot),
+      scheduler_(std::make_unique<Scheduler>(*this)), tweens_(std::make_unique<TweenRunner>(*this)),
+      screenWidth_(options.screenWidth), screenHeight_(options.screenHeight) {
     storePath_ = options.storePath;
     if (!backend_) {
         ownedBackend_ = std::make_unique<HeadlessBackend>();
@@ -334,7 +336,8 @@ void World::Destroy(Component& component) {
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->parent_) root = root->parent_;
-    if (root != &object) LogWarning("DontDestroyOnLoad on \"" + object.name + "\" keeps its root \"" + root->name + "\"");
+    if (root != &object)
+        LogWarning("DontDestroyOnLoad on \"" + object.name + "\" keeps its root \"" + root->name + "\"");
     root->surviveSceneLoad_ = true;
 }
 
@@ -449,7 +452,8 @@ void World::NotifyActivation(GameObject& object, bool active) {
     const std::size_t end = pending.size();
     for (std::size_t i = base; i < end; ++i) {
         GameObject* child = pending[i];
-        if (child->Alive() && child->parent_ == &object && child->activeSelf_) NotifyActivation(*child, active);
+        if (child->Alive() && child->parent_ == &object && child->activeSelf_)
+            NotifyActivation(*child, active);
     }
     pending.resize(base);
 }
@@ -543,7 +547,8 @@ void World::DestroyNow(Component& component) {
     component.Kill();
     Unlist(component);
     auto& list = component.owner_->components_;
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
         impl_->deadComponents.push_back(std::move(*it));
         list.erase(it);
@@ -675,7 +680,8 @@ void CollectActive(GameObject& object, unsigned hook, std::vector<Component*>& o
     if (!object.activeSelf() || object.destroyPending()) return;
     for (auto& c : object.components())
         // ~0u: every component, also those without per-frame hooks (pause and quit reach them all).
-        if ((hook == ~0u || (c->hooks() & hook)) && c->enabled() && !c->destroyPending_) out.push_back(c.get());
+        if ((hook == ~0u || (c->hooks() & hook)) && c->enabled() && !c->destroyPending_)
+            out.push_back(c.get());
     for (GameObject* child : object.children()) CollectActive(*child, hook, out);
 }
 
@@ -747,7 +753,8 @@ void World::Frame(float dt, int frames) {
         impl_->fixedAccumulator -= time_.fixedDeltaTime;
         RunPass(&Component::FixedUpdate, Component::kFixedUpdate, "FixedUpdate");
     }
-    if (impl_->fixedAccumulator > time_.fixedDeltaTime) impl_->fixedAccumulator = 0;  // too slow: drop, don't spiral
+    if (impl_->fixedAccumulator > time_.fixedDeltaTime)
+        impl_->fixedAccumulator = 0;  // too slow: drop, don't spiral
 
     RunPass(&Component::Update, Component::kUpdate, "Update");
     tweens_->Advance(time_.deltaTime);
@@ -799,7 +806,8 @@ int World::FramesUntilDue(int cap, bool anyBackend) {
     const bool quiet = activity == impl_->activitySeen;
     impl_->activitySeen = activity;
     if (!quiet || (!anyBackend && (!timeJumps_ || !backend_->Headless()))) return 1;
-    if (input_.HasQueued() || input_.GetPointer() || input_.GetPointerDown() || input_.GetPointerUp()) return 1;
+    if (input_.HasQueued() || input_.GetPointer() || input_.GetPointerDown() || input_.GetPointerUp())
+        return 1;
     if (!impl_->unstarted.empty() || !impl_->requests.empty() || impl_->pendingScene) return 1;
     for (int list = 0; list < 3; ++list) MergeHookList(list);
     if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || push_.HasPending()) return 1;
@@ -814,7 +822,8 @@ int World::FramesUntilDue(int cap, bool anyBackend) {
         }
     if (frames > 1) {
         const double due = adverts_.SecondsUntilDue();  // real time
-        if (due < std::numeric_limits<double>::infinity()) frames = FramesToReach(0, due, FrameSeconds(), frames);
+        if (due < std::numeric_limits<double>::infinity())
+            frames = FramesToReach(0, due, FrameSeconds(), frames);
     }
     return frames;
 }

@@ -20,8 +20,8 @@
 #include "engine/Analytics.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
-#include "engine/ImmediateUi.h"
 #include "engine/Images.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Input.h"
 #include "engine/Messaging.h"
 #include "engine/Object.h"
@@ -35,9 +35,9 @@
 
 namespace Engine {
 
-class Canvas;        // UI roots
-class Scheduler;     // routines and delayed calls
-class TweenRunner;   // live tweens
+class Canvas;       // UI roots
+class Scheduler;    // routines and delayed calls
+class TweenRunner;  // live tweens
 
 using SceneBuilder = std::function<void(World&)>;
 using TemplateBuilder = std::function<GameObject*(World&)>;
@@ -82,7 +82,7 @@ public:
     // Deferred to the end of the frame (children too). Safe to call twice.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
-    void DontDestroyOnLoad(GameObject& object);  // must be a root object
+    void DontDestroyOnLoad(GameObject& object);       // must be a root object
     GameObject* Find(const std::string& name) const;  // active objects, depth first
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> RootObjects() const;
@@ -173,7 +173,10 @@ public:
     LocalPurchaseService* localPurchases();
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
 
     // Engine internals used by GameObject and the backends.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;  // depth first, in order

@@ -13,8 +13,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/records/JsonMapping.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/JsonMapping.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlBackend.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
+#include "game/records/BoardGrammar.h"
 #include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ struct Format {
 // the disk driver's capture lines up with what the game starts.
 class Session {
 public:
-    Session(const fs::path& capture, bool music, int level, std::optional<Common::Level> board) : level_(level) {
+    Session(const fs::path& capture, bool music, int level, std::optional<Common::Level> board)
+        : level_(level) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -90,7 +91,8 @@ public:
     const Format& format() const { return format_; }
 
     void Open() {
-        if (Common::PuzzleMatchManager::instance) Common::PuzzleMatchManager::instance->lastSelectedLevel = level_;
+        if (Common::PuzzleMatchManager::instance)
+            Common::PuzzleMatchManager::instance->lastSelectedLevel = level_;
         world_->LoadSceneNow(Scenes::GameSceneName);
         gameBoard_ = world_->FindObjectOfType<Common::GameBoard>();
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
@@ -130,8 +132,8 @@ public:
                 continue;
             }
             if (gameBoard_->Settled() && !gameBoard_->possibleSwaps.empty()) {
-                const auto& swap = gameBoard_->possibleSwaps[std::size_t(world_->random().Range(
-                    0, int(gameBoard_->possibleSwaps.size())))];
+                const auto& swap = gameBoard_->possibleSwaps[std::size_t(
+                    world_->random().Range(0, int(gameBoard_->possibleSwaps.size())))];
                 Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y);
             }
             Frames(1);
@@ -260,8 +262,8 @@ Figures Analyse(const fs::path& path, const Format& f) {
 std::string FormatName(const Format& f) {
     char text[64];
     std::snprintf(text, sizeof text, "%s, %d Hz, %d channels",
-                  SDL_AUDIO_ISFLOAT(f.format) ? "f32le" : (SDL_AUDIO_BITSIZE(f.format) == 16 ? "s16le" : "?"), f.rate,
-                  f.channels);
+                  SDL_AUDIO_ISFLOAT(f.format) ? "f32le" : (SDL_AUDIO_BITSIZE(f.format) == 16 ? "s16le" : "?"),
+                  f.rate, f.channels);
     return text;
 }
 
@@ -289,13 +291,18 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--out") out = value();
-        else if (a == "--only") only = value();
-        else if (a == "--seconds") seconds = std::stof(value());
-        else if (a == "--level") level = std::stoi(value());
+        if (a == "--out")
+            out = value();
+        else if (a == "--only")
+            only = value();
+        else if (a == "--seconds")
+            seconds = std::stof(value());
+        else if (a == "--level")
+            level = std::stoi(value());
         else {
-            std::cerr << "usage: sound-levels [--out DIR] [--only match|striped|chain|music|level] [--seconds S] "
-                         "[--level N]\n";
+            std::cerr
+                << "usage: sound-levels [--out DIR] [--only match|striped|chain|music|level] [--seconds S] "
+                   "[--level N]\n";
             return 2;
         }
     }

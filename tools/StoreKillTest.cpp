@@ -49,8 +49,10 @@ std::string Text(int round, int index) {
     Engine::SetLogToStderr(false);
     Engine::KeyValueStore store(file);
     for (int i = 0;; ++i) {
-        if (i % 2 == 0) store.SetInt(Key(round, i), round * 100000 + i);
-        else store.SetString(Key(round, i), Text(round, i));
+        if (i % 2 == 0)
+            store.SetInt(Key(round, i), round * 100000 + i);
+        else
+            store.SetString(Key(round, i), Text(round, i));
         // Every 16th write replaces an older key of this round: updates must hold too.
         if (i % 16 == 15) store.SetInt(Key(round, i - 15), -(round * 100000 + i));
         const Ack ack{round, i};
@@ -84,7 +86,8 @@ bool Holds(const Engine::KeyValueStore& store, int round, int index, int lastAck
     const int expected = replaced ? -(round * 100000 + replacedAt) : round * 100000 + index;
     const int got = store.GetInt(Key(round, index), INT32_MIN);
     // A write in flight at the kill may or may not have landed; acknowledged ones must.
-    if (!replaced && replacedAt == lastAcked + 1) return got == expected || got == -(round * 100000 + replacedAt);
+    if (!replaced && replacedAt == lastAcked + 1)
+        return got == expected || got == -(round * 100000 + replacedAt);
     return got == expected;
 }
 
@@ -95,9 +98,12 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::string dir;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--dir")) dir = argv[i + 1];
+        if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (!std::strcmp(argv[i], "--dir"))
+            dir = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: store_kill_test [--rounds N] [--seed S] [--dir DIR]\n");
             return 2;
@@ -136,7 +142,8 @@ int main(int argc, char** argv) {
         int status = 0;
         waitpid(child, &status, 0);
         Ack ack{};
-        while (read(acks[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) lastAcked[round] = ack.index;
+        while (read(acks[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack))
+            lastAcked[round] = ack.index;
         close(acks[0]);
         acked += lastAcked[round] + 1;
         if (!WIFSIGNALED(status)) {
@@ -184,9 +191,10 @@ int main(int argc, char** argv) {
             }
         if (!ok) ++failures;
     }
-    std::printf("store kill test: %d kills, %lld acknowledged writes checked, %lld writes in flight landed whole, "
-                "%lld rounds failed\n",
-                rounds, acked, inFlight, failures);
+    std::printf(
+        "store kill test: %d kills, %lld acknowledged writes checked, %lld writes in flight landed whole, "
+        "%lld rounds failed\n",
+        rounds, acked, inFlight, failures);
     if (ownDir) fs::remove_all(dir);
     return failures ? 1 : 0;
 }

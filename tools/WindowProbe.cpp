@@ -89,7 +89,8 @@ bool ShowsPicture(Display* display, Window w, int width, int height, const std::
         XDestroyImage(image);
     }
     if (differs && !dump.empty())
-        if (XImage* image = XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+        if (XImage* image =
+                XGetImage(display, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
             WritePpm(image, width, height, dump);
             XDestroyImage(image);
         }
@@ -151,10 +152,9 @@ std::string Quoted(const std::string& s) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] "
-                 "[--picture FILE.ppm] [--rest-picture FILE.ppm] [--grabs N] [--grab-every MS] "
-                 "[--grab-prefix PREFIX] -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: window-probe [--settle S] [--idle S] [--memory S] [--awake S] [--timeout S] "
+                         "[--picture FILE.ppm] [--rest-picture FILE.ppm] [--grabs N] [--grab-every MS] "
+                         "[--grab-prefix PREFIX] -- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -169,17 +169,28 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         const std::string option = argv[i];
         const double value = std::atof(argv[++i]);
-        if (option == "--picture") picture = argv[i];
-        else if (option == "--rest-picture") restPicture = argv[i];
-        else if (option == "--grab-prefix") grabPrefix = argv[i];
-        else if (option == "--grabs") grabs = int(value);
-        else if (option == "--grab-every") grabEvery = value;
-        else if (option == "--settle") settle = value;
-        else if (option == "--idle") idle = value;
-        else if (option == "--memory") memory = value;
-        else if (option == "--awake") awake = value;
-        else if (option == "--timeout") timeout = value;
-        else return Usage();
+        if (option == "--picture")
+            picture = argv[i];
+        else if (option == "--rest-picture")
+            restPicture = argv[i];
+        else if (option == "--grab-prefix")
+            grabPrefix = argv[i];
+        else if (option == "--grabs")
+            grabs = int(value);
+        else if (option == "--grab-every")
+            grabEvery = value;
+        else if (option == "--settle")
+            settle = value;
+        else if (option == "--idle")
+            idle = value;
+        else if (option == "--memory")
+            memory = value;
+        else if (option == "--awake")
+            awake = value;
+        else if (option == "--timeout")
+            timeout = value;
+        else
+            return Usage();
     }
     if (i + 1 >= argc) return Usage();
     char** command = argv + i + 1;
@@ -214,7 +225,8 @@ int main(int argc, char** argv) {
     std::vector<XImage*> grabbed;  // written once the grabs are over, not to slow them
     std::vector<double> grabTimes;
     const auto grab = [&](int width, int height) {
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+        if (XImage* image =
+                XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
             grabbed.push_back(image);
             grabTimes.push_back(Seconds(start) * 1000.0);
         }
@@ -237,7 +249,8 @@ int main(int argc, char** argv) {
         if (viewable && int(grabbed.size()) < grabs &&
             (grabTimes.empty() || Seconds(start) * 1000.0 >= grabTimes.back() + grabEvery))
             grab(width, height);
-        if (drawn < 0 || int(grabbed.size()) < grabs) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (drawn < 0 || int(grabbed.size()) < grabs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (grabs > 0) {
         std::fprintf(stderr, "window-probe: grabs at");
@@ -285,12 +298,14 @@ int main(int argc, char** argv) {
     const double cpu = (CpuSeconds(child) - cpuBefore) / Seconds(idleStart) * 100.0;
     const double audioAfter = ThreadCpuSeconds(child, "SDLAudio");
     const double glAfter = ThreadCpuSeconds(child, "llvmpipe");
-    const double audio = audioBefore < 0 || audioAfter < 0 ? -1 : (audioAfter - audioBefore) / Seconds(idleStart) * 100.0;
+    const double audio =
+        audioBefore < 0 || audioAfter < 0 ? -1 : (audioAfter - audioBefore) / Seconds(idleStart) * 100.0;
     const double gl = glBefore < 0 || glAfter < 0 ? -1 : (glAfter - glBefore) / Seconds(idleStart) * 100.0;
 
     int width = 0, height = 0;
     if (!restPicture.empty() && window && Viewable(display, window, width, height))
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
+        if (XImage* image =
+                XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap)) {
             WritePpm(image, width, height, restPicture);
             XDestroyImage(image);
         }

@@ -1,5 +1,4 @@
 #include "game/board/Booster.h"
-
 #include "game/board/GameBoard.h"
 
 namespace Korvane::Game::Common {
@@ -28,10 +27,14 @@ void ColorBombBooster::Resolve(GameBoard& board, Tile* tile) {
 
 std::unique_ptr<Booster> MakeBooster(BoosterType type) {
     switch (type) {
-        case BoosterType::Lollipop: return std::make_unique<LollipopBooster>();
-        case BoosterType::Bomb: return std::make_unique<BombBooster>();
-        case BoosterType::ColorBomb: return std::make_unique<ColorBombBooster>();
-        case BoosterType::Switch: break;
+    case BoosterType::Lollipop:
+        return std::make_unique<LollipopBooster>();
+    case BoosterType::Bomb:
+        return std::make_unique<BombBooster>();
+    case BoosterType::ColorBomb:
+        return std::make_unique<ColorBombBooster>();
+    case BoosterType::Switch:
+        break;
     }
     return nullptr;
 }

@@ -24,9 +24,12 @@ enum Kind : std::size_t {
 }  // namespace
 
 ComboDetector::ComboDetector()
-    : combos_{std::make_unique<TwoColorBombCombo>(),    std::make_unique<ColorBombWithWrappedCandyCombo>(),
-              std::make_unique<ColorBombWithStripedCandyCombo>(), std::make_unique<ColorBombWithCandyCombo>(),
-              std::make_unique<TwoWrappedCandyCombo>(), std::make_unique<WrappedWithStripedCandyCombo>(),
+    : combos_{std::make_unique<TwoColorBombCombo>(),
+              std::make_unique<ColorBombWithWrappedCandyCombo>(),
+              std::make_unique<ColorBombWithStripedCandyCombo>(),
+              std::make_unique<ColorBombWithCandyCombo>(),
+              std::make_unique<TwoWrappedCandyCombo>(),
+              std::make_unique<WrappedWithStripedCandyCombo>(),
               std::make_unique<TwoStripedCandyCombo>()} {}
 
 ComboDetector::~ComboDetector() = default;

@@ -132,16 +132,17 @@ Engine::TemplateBuilder Build(EffectSpec spec) {
 
         if (!s.flashes.empty() || !s.bursts.empty()) {
             auto& animator = root.AddComponent<Engine::Animator>();
-            animator.AddState({"Play", s.seconds, "Done", [shared, sprites, systems](Engine::GameObject& fx, float t) {
-                                   const auto& children = fx.children();
-                                   for (std::size_t i = 0; i < shared->flashes.size() && i < children.size(); ++i)
-                                       ApplyFlash(shared->flashes[i], *children[i], (*sprites)[i], t);
-                                   if (t > 0) return;
-                                   for (std::size_t i = 0; i < systems->size(); ++i) {
-                                       const Burst& b = shared->bursts[i];
-                                       (*systems)[i]->directionDegrees = b.direction + (NextTurn() - 0.5f) * b.jitter;
-                                   }
-                               }});
+            animator.AddState(
+                {"Play", s.seconds, "Done", [shared, sprites, systems](Engine::GameObject& fx, float t) {
+                     const auto& children = fx.children();
+                     for (std::size_t i = 0; i < shared->flashes.size() && i < children.size(); ++i)
+                         ApplyFlash(shared->flashes[i], *children[i], (*sprites)[i], t);
+                     if (t > 0) return;
+                     for (std::size_t i = 0; i < systems->size(); ++i) {
+                         const Burst& b = shared->bursts[i];
+                         (*systems)[i]->directionDegrees = b.direction + (NextTurn() - 0.5f) * b.jitter;
+                     }
+                 }});
             animator.AddState({"Done", 0, "", [sprites](Engine::GameObject&, float) {
                                    for (auto* sprite : *sprites) sprite->color.a = 0;
                                }});
@@ -300,7 +301,8 @@ Engine::TemplateBuilder WrappedExplosionTemplate() {
     EffectSpec spec;
     spec.name = "wrappedCandyExplosion";
     spec.seconds = EffectSeconds::kWrapped;
-    spec.flashes = {Glow(Rgb(0xfff1c4), 0.6f, 3.6f, 0.32f, 0.85f), Ring(Rgb(0xffc94d), 0.4f, 3.4f, 0.45f, 1.0f),
+    spec.flashes = {Glow(Rgb(0xfff1c4), 0.6f, 3.6f, 0.32f, 0.85f),
+                    Ring(Rgb(0xffc94d), 0.4f, 3.4f, 0.45f, 1.0f),
                     Ring({1, 1, 1, 1}, 0.3f, 2.6f, 0.38f, 0.8f, 0.08f)};
     Burst stars = Dots(Rgb(0xffd34d), 14, 6.5f, -5);
     stars.sprite = Names::kStar;
@@ -325,7 +327,8 @@ Engine::TemplateBuilder ColorBombExplosionTemplate() {
     rays.spin = 120;
     rays.alphaFrom = 0.9f;
     rays.hold = 0.25f;
-    spec.flashes = {rays, Glow({1, 1, 1, 1}, 0.5f, 4.5f, 0.35f, 0.9f), Ring(Rgb(0xff5fd2), 0.4f, 5.0f, 0.6f, 1.0f),
+    spec.flashes = {rays, Glow({1, 1, 1, 1}, 0.5f, 4.5f, 0.35f, 0.9f),
+                    Ring(Rgb(0xff5fd2), 0.4f, 5.0f, 0.6f, 1.0f),
                     Ring(Rgb(0x55d8ff), 0.3f, 4.0f, 0.6f, 0.9f, 0.12f)};
     for (int c = 0; c < 6; ++c) {
         Burst b = Dots(Monster(static_cast<CandyColor>(c)), 5, 7.5f, -4);
@@ -342,42 +345,43 @@ Engine::TemplateBuilder ElementExplosionTemplate(ElementType type) {
     EffectSpec spec;
     spec.seconds = EffectSeconds::kLayer;
     switch (type) {
-        case ElementType::Honey: {
-            spec.name = "honeyExplosion";
-            const Color amber = Rgb(0xf5a623);
-            Burst drops = Drops(amber, 9, 4.2f, 160);
-            drops.lifetime = 0.6f;
-            spec.flashes = {Ghost(Names::kHoney, 1.3f, 0.25f), Glow(Rgb(0xffc34d), 0.6f, 1.6f, 0.3f, 0.7f)};
-            spec.bursts = {drops, Sparks(Rgb(0xfff0b3), 4, 2.5f)};
-            break;
-        }
-        case ElementType::Ice: {
-            spec.name = "iceExplosion";
-            Burst shards;
-            shards.sprite = Names::kShard;  // keeps its own glassy colours
-            shards.colorStart = {1, 1, 1, 1};
-            shards.colorEnd = {1, 1, 1, 0.3f};
-            shards.count = 9;
-            shards.speedMin = 2.2f;
-            shards.speedMax = 5.2f;
-            shards.sizeStart = 0.4f;
-            shards.sizeEnd = 0.18f;
-            shards.gravity = -11;
-            shards.lifetime = 0.65f;
-            spec.flashes = {Ghost(Names::kIce, 1.25f, 0.2f), Glow(Rgb(0xdff6ff), 0.6f, 1.8f, 0.25f, 0.9f)};
-            spec.bursts = {shards, Sparks(Rgb(0xe8fbff), 6, 3.0f)};
-            break;
-        }
-        case ElementType::Syrup1:
-        case ElementType::Syrup2: {
-            spec.name = "syrupExplosion";
-            const Color pink = Rgb(0xf27fb2);
-            Burst drops = Drops(pink, 10, 4.0f, 170);
-            spec.flashes = {Ghost(Names::kSyrup1, 1.3f, 0.25f), Ring(pink, 0.5f, 1.7f, 0.35f, 0.8f)};
-            spec.bursts = {drops, Sparks(Rgb(0xffe0ef), 4, 2.5f)};
-            break;
-        }
-        case ElementType::None: return {};
+    case ElementType::Honey: {
+        spec.name = "honeyExplosion";
+        const Color amber = Rgb(0xf5a623);
+        Burst drops = Drops(amber, 9, 4.2f, 160);
+        drops.lifetime = 0.6f;
+        spec.flashes = {Ghost(Names::kHoney, 1.3f, 0.25f), Glow(Rgb(0xffc34d), 0.6f, 1.6f, 0.3f, 0.7f)};
+        spec.bursts = {drops, Sparks(Rgb(0xfff0b3), 4, 2.5f)};
+        break;
+    }
+    case ElementType::Ice: {
+        spec.name = "iceExplosion";
+        Burst shards;
+        shards.sprite = Names::kShard;  // keeps its own glassy colours
+        shards.colorStart = {1, 1, 1, 1};
+        shards.colorEnd = {1, 1, 1, 0.3f};
+        shards.count = 9;
+        shards.speedMin = 2.2f;
+        shards.speedMax = 5.2f;
+        shards.sizeStart = 0.4f;
+        shards.sizeEnd = 0.18f;
+        shards.gravity = -11;
+        shards.lifetime = 0.65f;
+        spec.flashes = {Ghost(Names::kIce, 1.25f, 0.2f), Glow(Rgb(0xdff6ff), 0.6f, 1.8f, 0.25f, 0.9f)};
+        spec.bursts = {shards, Sparks(Rgb(0xe8fbff), 6, 3.0f)};
+        break;
+    }
+    case ElementType::Syrup1:
+    case ElementType::Syrup2: {
+        spec.name = "syrupExplosion";
+        const Color pink = Rgb(0xf27fb2);
+        Burst drops = Drops(pink, 10, 4.0f, 170);
+        spec.flashes = {Ghost(Names::kSyrup1, 1.3f, 0.25f), Ring(pink, 0.5f, 1.7f, 0.35f, 0.8f)};
+        spec.bursts = {drops, Sparks(Rgb(0xffe0ef), 4, 2.5f)};
+        break;
+    }
+    case ElementType::None:
+        return {};
     }
     return Build(std::move(spec));
 }
@@ -398,7 +402,8 @@ Engine::TemplateBuilder SpecialBlockExplosionTemplate(SpecialBlockType type) {
         puffs.sizeEnd = 0.25f;
         puffs.gravity = 1.2f;  // light: they drift up
         puffs.lifetime = 0.75f;
-        spec.flashes = {Ghost(Names::kMarshmallow, 1.35f, 0.26f), Glow(Rgb(0xffe6f1), 0.6f, 1.7f, 0.3f, 0.8f)};
+        spec.flashes = {Ghost(Names::kMarshmallow, 1.35f, 0.26f),
+                        Glow(Rgb(0xffe6f1), 0.6f, 1.7f, 0.3f, 0.8f)};
         spec.bursts = {puffs, Sparks(Rgb(0xffffff), 4, 2.0f)};
     } else if (type == SpecialBlockType::Chocolate) {
         spec.name = "chocolateExplosion";

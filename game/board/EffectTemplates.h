@@ -9,8 +9,8 @@
 // never change the pieces a seeded game deals.
 #pragma once
 #include "engine/World.h"
-#include "game/records/Enums.h"
 #include "game/board/Tile.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::Common {
 

@@ -13,13 +13,13 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "game/board/ComboDetector.h"
+#include "game/board/Match.h"
+#include "game/board/Tile.h"
+#include "game/board/TilePool.h"
 #include "game/records/Enums.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/GameState.h"
 #include "game/records/Level.h"
-#include "game/board/Match.h"
-#include "game/board/Tile.h"
-#include "game/board/TilePool.h"
 
 namespace Korvane::Game::Scenes {
 class GameScene;
@@ -41,7 +41,8 @@ struct PassReport {
         std::vector<std::pair<int, int>> cells;
     };
     struct Created {
-        std::string_view kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb" (static text)
+        std::string_view
+            kind;  // "HorizontalStriped", "VerticalStriped", "Wrapped", "ColorBomb" (static text)
         std::optional<CandyColor> color;
         int x = 0, y = 0;
     };
@@ -188,8 +189,8 @@ public:
     bool IsIced(int x, int y) const;            // the cell's element is Ice
     ElementType ElementAt(int x, int y) const;  // None for missing cells
     bool IsHole(int x, int y) const;
-    static bool IsTutorialLevel();              // persistent "CurrentLevel" is 1
-    void ReturnTile(Tile* tile);                // back to its pool
+    static bool IsTutorialLevel();  // persistent "CurrentLevel" is 1
+    void ReturnTile(Tile* tile);    // back to its pool
 
     // --- Level flow (GameBoardFlow.cpp) ---
     // Play begins: the countdown of a timed level and the hint routine.
@@ -276,7 +277,7 @@ public:
     // --- Hints, regeneration, tutorial (GameBoardHints.cpp) ---
     std::vector<Swap> DetectPossibleSwaps();
     void DetectPossibleSwaps(std::vector<Swap>& out);  // into `out`, keeping its room
-    void RefreshPossibleSwaps();  // the refresh rule, with its level-1 exception
+    void RefreshPossibleSwaps();                       // the refresh rule, with its level-1 exception
     Engine::Routine HighlightRandomMatchAsync();
     void HighlightRandomMatch();
     std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
@@ -299,12 +300,12 @@ private:
     std::optional<EffectReport> effectReport_;
     // Scratch kept between moves so that a move allocates nothing once the level runs.
     std::vector<Swap> freshSwaps_;
-    std::vector<int> swapGrid_;  // the possible-move search's colours
+    std::vector<int> swapGrid_;      // the possible-move search's colours
     std::vector<char> holeScratch_;  // gravity's holes
     std::vector<CandyColor> colorChoices_;
-    std::vector<Tile*> explosionStack_;  // chained explosions: each call's pieces on top
-    std::vector<Tile*> explodedScratch_;  // ExplodeTile's chain
-    std::vector<Tile*> chocolateScratch_;  // ExpandChocolate's candidates
+    std::vector<Tile*> explosionStack_;           // chained explosions: each call's pieces on top
+    std::vector<Tile*> explodedScratch_;          // ExplodeTile's chain
+    std::vector<Tile*> chocolateScratch_;         // ExpandChocolate's candidates
     std::vector<Collectable*> collectedScratch_;  // CheckCollectables' finds
     std::vector<Swap> hintCandidates_;
     MatchScratch matchScratch_;

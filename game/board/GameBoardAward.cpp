@@ -6,8 +6,8 @@
 
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/records/GameplayConstants.h"
 #include "game/core/SoundManager.h"
+#include "game/records/GameplayConstants.h"
 #include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {

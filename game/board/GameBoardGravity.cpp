@@ -102,7 +102,8 @@ void GameBoard::ApplyGravityInternal() {
             const int drop = landing - y;
             Engine::Handle<Tile> handle(tile);
             auto& object = tile->gameObject();
-            Engine::TweenMove(object, object.transform.LocalPositionFor(cellPosition(x, landing)), kFallSeconds)
+            Engine::TweenMove(object, object.transform.LocalPositionFor(cellPosition(x, landing)),
+                              kFallSeconds)
                 .SetEase(Engine::Ease::InQuad)
                 .OnComplete([handle, drop, firstFallSound] {
                     Tile* piece = handle.Get();

@@ -9,8 +9,8 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/records/GameplayConstants.h"
 #include "game/board/TutorialPointer.h"
+#include "game/records/GameplayConstants.h"
 #include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
@@ -379,10 +379,14 @@ void GameBoard::TutorialGravityTail() {
 }
 
 void GameBoard::OnInvoke(const std::string& name) {
-    if (name == "waitTORemoveBlackOutline") waitTORemoveBlackOutline();
-    else if (name == "waitToActive") waitToActive();
-    else if (name == "resetMatchCount") resetMatchCount();
-    else Engine::LogError("GameBoard: no delayed call named " + name);
+    if (name == "waitTORemoveBlackOutline")
+        waitTORemoveBlackOutline();
+    else if (name == "waitToActive")
+        waitToActive();
+    else if (name == "resetMatchCount")
+        resetMatchCount();
+    else
+        Engine::LogError("GameBoard: no delayed call named " + name);
 }
 
 }  // namespace Korvane::Game::Common

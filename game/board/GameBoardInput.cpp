@@ -171,7 +171,8 @@ void GameBoard::HandleInput() {
     }
 
     const bool known = std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
-        return (swap.tileA == hovered && swap.tileB == selected) || (swap.tileA == selected && swap.tileB == hovered);
+        return (swap.tileA == hovered && swap.tileB == selected) ||
+               (swap.tileA == selected && swap.tileB == hovered);
     });
     if (known) {
         // The direction is read before the pieces' cells change.
@@ -203,14 +204,16 @@ void GameBoard::HandleInput() {
     });
     // There and back: the board takes input again when the bounce is over, whatever
     // became of the pieces' own tweens.
-    Engine::TweenValue(0, 1, 2 * kSwapSeconds, nullptr).SetLink(gameObject()).OnComplete([board, moved, other] {
-        if (board) board->currentlySwapping = false;
-        if (Tile* t = moved.Get()) {
-            SetDrawOrder(t, 0);
-            t->gameObject().transform.localRotation = 0;
-        }
-        if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
-    });
+    Engine::TweenValue(0, 1, 2 * kSwapSeconds, nullptr)
+        .SetLink(gameObject())
+        .OnComplete([board, moved, other] {
+            if (board) board->currentlySwapping = false;
+            if (Tile* t = moved.Get()) {
+                SetDrawOrder(t, 0);
+                t->gameObject().transform.localRotation = 0;
+            }
+            if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
+        });
     selectedTile = nullptr;
     Korvane::Core::SoundManager::PlayAt("Error", p);
 }

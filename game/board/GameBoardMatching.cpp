@@ -33,7 +33,8 @@ bool GameBoard::HasVerticalMatch(int x, int y) const {
 
 const std::vector<Match>& GameBoard::FindMatches() {
     auto& scratch = matchScratch_;
-    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) scratch.Recycle(*list);
+    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_})
+        scratch.Recycle(*list);
     // The board stands still while the four detectors look: they read its colours once.
     scratch.shareColors = true;
     scratch.colorsRead = false;

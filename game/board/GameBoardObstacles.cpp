@@ -44,24 +44,32 @@ void GameBoard::DestroyElements(Tile* tile) {
     };
 
     switch (levelTile->elementType) {
-        case ElementType::Honey: removeLayer(honeys, ElementType::Honey, "Honey"); break;
-        case ElementType::Syrup1: removeLayer(syrups1, ElementType::Syrup1, "Syrup"); break;
-        case ElementType::Syrup2: {
-            Engine::GameObject* single = tilePool && tilePool->syrup1Pool ? tilePool->syrup1Pool->GetObject() : nullptr;
-            Engine::GameObject* doubled = i < syrups2.size() ? syrups2[i] : nullptr;
-            if (single) PlaceLayer(*single, doubled ? doubled->transform.position() : position, -1);
-            if (doubled) ReturnToPool(doubled);
-            levelTile->elementType = ElementType::Syrup1;
-            if (i < syrups2.size()) syrups2[i] = nullptr;
-            if (i < syrups1.size()) syrups1[i] = single;
-            gameState.AddElement(ElementType::Syrup2);
-            UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
-            SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
-            SoundManager::PlayAt("Syrup", position);
-            break;
-        }
-        case ElementType::Ice: removeLayer(ices, ElementType::Ice, "Ice"); break;
-        case ElementType::None: break;
+    case ElementType::Honey:
+        removeLayer(honeys, ElementType::Honey, "Honey");
+        break;
+    case ElementType::Syrup1:
+        removeLayer(syrups1, ElementType::Syrup1, "Syrup");
+        break;
+    case ElementType::Syrup2: {
+        Engine::GameObject* single =
+            tilePool && tilePool->syrup1Pool ? tilePool->syrup1Pool->GetObject() : nullptr;
+        Engine::GameObject* doubled = i < syrups2.size() ? syrups2[i] : nullptr;
+        if (single) PlaceLayer(*single, doubled ? doubled->transform.position() : position, -1);
+        if (doubled) ReturnToPool(doubled);
+        levelTile->elementType = ElementType::Syrup1;
+        if (i < syrups2.size()) syrups2[i] = nullptr;
+        if (i < syrups1.size()) syrups1[i] = single;
+        gameState.AddElement(ElementType::Syrup2);
+        UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
+        SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
+        SoundManager::PlayAt("Syrup", position);
+        break;
+    }
+    case ElementType::Ice:
+        removeLayer(ices, ElementType::Ice, "Ice");
+        break;
+    case ElementType::None:
+        break;
     }
 }
 
@@ -157,7 +165,8 @@ bool GameBoard::CheckCollectables() {
     for (auto* collectable : collected) {
         gameState.AddCollectable(collectable->type);
         UpdateScore(gameConfig.GetTileScore(collectable));
-        SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr, collectable->gameObject().transform.position());
+        SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr,
+                    collectable->gameObject().transform.position());
         SoundManager::PlayAt("Collectable", collectable->gameObject().transform.position());
         ReturnTile(collectable);
     }

@@ -56,7 +56,8 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
 
     for (const auto& match : matches) {
         if (match.tiles.empty()) continue;
-        const Tile* randomTile = match.tiles[static_cast<std::size_t>(random.Range(0, int(match.tiles.size())))];
+        const Tile* randomTile =
+            match.tiles[static_cast<std::size_t>(random.Range(0, int(match.tiles.size())))];
         const int cellR = IndexOf(randomTile);  // -1: an earlier match of this pass took it
         const CandyColor colourR = ColorOfPiece(randomTile, CandyColor::Blue);
 
@@ -69,8 +70,9 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
 
         enum class Kind { HorizontalStriped, VerticalStriped, Wrapped, ColorBomb } kind;
         if (size >= 5)
-            kind = (match.type == MatchType::Horizontal || match.type == MatchType::Vertical) ? Kind::ColorBomb
-                                                                                               : Kind::Wrapped;
+            kind = (match.type == MatchType::Horizontal || match.type == MatchType::Vertical)
+                       ? Kind::ColorBomb
+                       : Kind::Wrapped;
         else
             kind = swapDirection == SwapDirection::Vertical ? Kind::VerticalStriped : Kind::HorizontalStriped;
 
@@ -93,23 +95,23 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
             const auto [cx, cy] = *cell;
             PassReport::Created created{"", color, cx, cy};
             switch (kind) {
-                case Kind::HorizontalStriped:
-                    CreateHorizontalStripedTile(cx, cy, color);
-                    created.kind = "HorizontalStriped";
-                    break;
-                case Kind::VerticalStriped:
-                    CreateVerticalStripedTile(cx, cy, color);
-                    created.kind = "VerticalStriped";
-                    break;
-                case Kind::Wrapped:
-                    CreateWrappedTile(cx, cy, color);
-                    created.kind = "Wrapped";
-                    break;
-                case Kind::ColorBomb:
-                    CreateColorBomb(cx, cy);
-                    created.kind = "ColorBomb";
-                    created.color.reset();
-                    break;
+            case Kind::HorizontalStriped:
+                CreateHorizontalStripedTile(cx, cy, color);
+                created.kind = "HorizontalStriped";
+                break;
+            case Kind::VerticalStriped:
+                CreateVerticalStripedTile(cx, cy, color);
+                created.kind = "VerticalStriped";
+                break;
+            case Kind::Wrapped:
+                CreateWrappedTile(cx, cy, color);
+                created.kind = "Wrapped";
+                break;
+            case Kind::ColorBomb:
+                CreateColorBomb(cx, cy);
+                created.kind = "ColorBomb";
+                created.color.reset();
+                break;
             }
             report.created = created;
         }
@@ -122,9 +124,12 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
         const int n = consecutiveCascades;
         consecutiveCascades = n + 1;
         if (gameScene) {
-            if (n == 1) gameScene->ShowComplimentText(ComplimentType::Good);
-            else if (n == 3) gameScene->ShowComplimentText(ComplimentType::Super);
-            else if (n == 5) gameScene->ShowComplimentText(ComplimentType::Yummy);
+            if (n == 1)
+                gameScene->ShowComplimentText(ComplimentType::Good);
+            else if (n == 3)
+                gameScene->ShowComplimentText(ComplimentType::Super);
+            else if (n == 5)
+                gameScene->ShowComplimentText(ComplimentType::Yummy);
         }
     }
 
@@ -180,7 +185,8 @@ Tile* GameBoard::CreateWrappedTile(int x, int y, CandyColor color) {
 }
 
 Tile* GameBoard::CreateColorBomb(int x, int y) {
-    Tile* piece = PlaceNewPiece(*this, TakePiece<ColorBomb>(tilePool ? tilePool->colorBombCandyPool : nullptr), x, y);
+    Tile* piece =
+        PlaceNewPiece(*this, TakePiece<ColorBomb>(tilePool ? tilePool->colorBombCandyPool : nullptr), x, y);
     NoteCreated("ColorBomb", piece, std::nullopt);
     return piece;
 }

@@ -11,10 +11,10 @@
 #include "engine/TweenRunner.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
+#include "game/core/SoundManager.h"
+#include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/PuzzleMatchManager.h"
-#include "game/records/FileUtils.h"
-#include "game/core/SoundManager.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 
@@ -92,7 +92,8 @@ bool GameBoard::LoadLevel() {
         gameConfig = *configOverride;
         return ResetLevelData();
     }
-    auto config = FileUtils::LoadJsonFile<GameConfiguration>(gameObject().world().resources(), "game_configuration");
+    auto config =
+        FileUtils::LoadJsonFile<GameConfiguration>(gameObject().world().resources(), "game_configuration");
     if (!config) return false;
     gameConfig = std::move(*config);
     return ResetLevelData();
@@ -132,7 +133,8 @@ void GameBoard::ReserveForPlay(int cells) {
     world.tweens().Reserve(std::size_t(4 * cells + 64));
     world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
     world.scheduler().ReserveRoutines(std::size_t(cells + 64));
-    world.ReserveHookLists(std::size_t(16 * cells + 256));  // every piece, layer, effect and sound out with its hooks
+    world.ReserveHookLists(
+        std::size_t(16 * cells + 256));  // every piece, layer, effect and sound out with its hooks
 }
 
 bool GameBoard::ResetLevelData() {
@@ -182,7 +184,8 @@ bool GameBoard::ResetLevelData() {
     for (auto* swaps : {&possibleSwaps, &freshSwaps_, &hintCandidates_}) swaps->reserve(2 * cells);
     // A pass's matches: a piece list for every cell at most, none longer than a row and a column.
     matchScratch_.Reserve(cells, static_cast<std::size_t>(std::max(0, level.width + level.height)));
-    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_}) list->reserve(cells);
+    for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_})
+        list->reserve(cells);
     // A chain lists each piece at most twice; its stack holds each step's set above the last.
     explodedScratch_.reserve(2 * cells);
     explosionStack_.reserve(4 * cells);
@@ -191,7 +194,8 @@ bool GameBoard::ResetLevelData() {
     eligibleCollectables.clear();
     for (const auto& goal : level.goals)
         if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get()))
-            for (int i = 0; i < collect->amount; ++i) eligibleCollectables.push_back(collect->collectableType);
+            for (int i = 0; i < collect->amount; ++i)
+                eligibleCollectables.push_back(collect->collectableType);
 
     // 5. Counters.
     currentlyAwarding = false;
@@ -237,8 +241,8 @@ bool GameBoard::ResetLevelData() {
                     sized = true;
                 }
                 if (const auto* collectable = TileAs<const Collectable>(piece)) {
-                    const auto it =
-                        std::find(eligibleCollectables.begin(), eligibleCollectables.end(), collectable->type);
+                    const auto it = std::find(eligibleCollectables.begin(), eligibleCollectables.end(),
+                                              collectable->type);
                     if (it != eligibleCollectables.end()) eligibleCollectables.erase(it);
                 }
             }
@@ -252,9 +256,9 @@ bool GameBoard::ResetLevelData() {
     const float C = boardCenter ? boardCenter->transform.position().y : 0.0f;
     for (int y = 0; y < level.height; ++y) {
         for (int x = 0; x < level.width; ++x) {
-            const Engine::Vec3 position{W * static_cast<float>(x) - W * static_cast<float>(level.width - 1) / 2,
-                                        C + H * static_cast<float>(level.height - 1) / 2 - H * static_cast<float>(y),
-                                        0};
+            const Engine::Vec3 position{
+                W * static_cast<float>(x) - W * static_cast<float>(level.width - 1) / 2,
+                C + H * static_cast<float>(level.height - 1) / 2 - H * static_cast<float>(y), 0};
             if (Tile* piece = tiles[static_cast<std::size_t>(x + y * level.width)])
                 piece->gameObject().transform.SetPosition(position);
             tilePositions.push_back(position);
@@ -273,15 +277,20 @@ bool GameBoard::ResetLevelData() {
             Engine::GameObject *honey = nullptr, *ice = nullptr, *syrup1 = nullptr, *syrup2 = nullptr;
             if (tilePool) {
                 switch (ElementAt(x, y)) {
-                    case ElementType::Honey: honey = TakeLayer(tilePool->honeyPool, position, kUnderPieceOrder); break;
-                    case ElementType::Ice: ice = TakeLayer(tilePool->icePool, position, kOverPieceOrder); break;
-                    case ElementType::Syrup1:
-                        syrup1 = TakeLayer(tilePool->syrup1Pool, position, kUnderPieceOrder);
-                        break;
-                    case ElementType::Syrup2:
-                        syrup2 = TakeLayer(tilePool->syrup2Pool, position, kUnderPieceOrder);
-                        break;
-                    case ElementType::None: break;
+                case ElementType::Honey:
+                    honey = TakeLayer(tilePool->honeyPool, position, kUnderPieceOrder);
+                    break;
+                case ElementType::Ice:
+                    ice = TakeLayer(tilePool->icePool, position, kOverPieceOrder);
+                    break;
+                case ElementType::Syrup1:
+                    syrup1 = TakeLayer(tilePool->syrup1Pool, position, kUnderPieceOrder);
+                    break;
+                case ElementType::Syrup2:
+                    syrup2 = TakeLayer(tilePool->syrup2Pool, position, kUnderPieceOrder);
+                    break;
+                case ElementType::None:
+                    break;
                 }
             }
             honeys.push_back(honey);
@@ -299,9 +308,9 @@ bool GameBoard::ResetLevelData() {
         const auto& world = gameObject().world();
         const float z = gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
         const float span = W * static_cast<float>(std::max(level.width - 1, 1));
-        const float aspect = world.screenWidth() > 0
-                                 ? static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth())
-                                 : 1.0f;
+        const float aspect = world.screenWidth() > 0 ? static_cast<float>(world.screenHeight()) /
+                                                           static_cast<float>(world.screenWidth())
+                                                     : 1.0f;
         const float halfExtent = span * z * aspect / 2;
         if (halfExtent > 0) camera->orthographicSize = halfExtent;
     }
@@ -320,9 +329,11 @@ Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y) {
     } else if (const auto* special = dynamic_cast<const SpecialCandyTile*>(levelTile)) {
         const int v = static_cast<int>(special->type);
         if (v < 6)
-            piece = TakePiece(tilePool->GetStripedCandyPool(StripeDirection::Horizontal, static_cast<CandyColor>(v)));
+            piece = TakePiece(
+                tilePool->GetStripedCandyPool(StripeDirection::Horizontal, static_cast<CandyColor>(v)));
         else if (v < 12)
-            piece = TakePiece(tilePool->GetStripedCandyPool(StripeDirection::Vertical, static_cast<CandyColor>(v - 6)));
+            piece = TakePiece(
+                tilePool->GetStripedCandyPool(StripeDirection::Vertical, static_cast<CandyColor>(v - 6)));
         else if (v < 18)
             piece = TakePiece(tilePool->GetWrappedCandyPool(static_cast<CandyColor>(v - 12)));
         else
@@ -376,7 +387,8 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
         Engine::LogError("GameBoard: the level has no available colours");
         return nullptr;
     }
-    const CandyColor color = candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];
+    const CandyColor color =
+        candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];
     Tile* piece = TakePiece(tilePool->GetCandyPool(color));
     if (!piece) return nullptr;
     piece->board = this;

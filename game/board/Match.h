@@ -38,7 +38,8 @@ public:
     virtual ~MatchDetector() = default;
     std::vector<Match> DetectMatches(const GameBoard& board) const;
     // Appends this detector's matches to `out`.
-    virtual void DetectMatches(const GameBoard& board, std::vector<Match>& out, MatchScratch& scratch) const = 0;
+    virtual void DetectMatches(const GameBoard& board, std::vector<Match>& out,
+                               MatchScratch& scratch) const = 0;
 };
 
 class HorizontalMatchDetector : public MatchDetector {
@@ -66,7 +67,7 @@ public:
 std::vector<Match> CombineMatches(const std::vector<Match>& tMatches, const std::vector<Match>& lMatches,
                                   const std::vector<Match>& horizontal, const std::vector<Match>& vertical);
 // The same, moving the matches kept into `out` (what is left in the four lists is not in the set).
-void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches, std::vector<Match>& horizontal,
-                    std::vector<Match>& vertical, std::vector<Match>& out);
+void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches,
+                    std::vector<Match>& horizontal, std::vector<Match>& vertical, std::vector<Match>& out);
 
 }  // namespace Korvane::Game::Common

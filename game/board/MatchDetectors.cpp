@@ -137,7 +137,6 @@ bool Overlap(const Match& a, const Match& b) {
     return false;
 }
 
-
 }  // namespace
 
 Match MatchScratch::Make(MatchType type) {
@@ -197,8 +196,8 @@ void LshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Mat
 
 // The first non-empty of T shapes, L shapes and horizontal lines, whole; then the lines
 // (both directions after shapes, vertical after horizontal ones) that share no piece with it.
-void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches, std::vector<Match>& horizontal,
-                    std::vector<Match>& vertical, std::vector<Match>& out) {
+void CombineMatches(std::vector<Match>& tMatches, std::vector<Match>& lMatches,
+                    std::vector<Match>& horizontal, std::vector<Match>& vertical, std::vector<Match>& out) {
     std::vector<Match>& first = !tMatches.empty() ? tMatches : !lMatches.empty() ? lMatches : horizontal;
     const std::size_t kept = first.size();
     for (auto& match : first) out.push_back(std::move(match));

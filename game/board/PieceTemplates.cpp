@@ -28,7 +28,9 @@ int ColorIndex(CandyColor color) {
     return i >= 0 && i < 6 ? i : 0;
 }
 
-const char* ColorName(CandyColor color) { return Names::kColorNames[static_cast<std::size_t>(ColorIndex(color))]; }
+const char* ColorName(CandyColor color) {
+    return Names::kColorNames[static_cast<std::size_t>(ColorIndex(color))];
+}
 
 Engine::SpriteRenderer& AddSprite(Engine::GameObject& object, const std::string& sprite, int order) {
     auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
@@ -71,9 +73,12 @@ std::string WrappedSpriteName(CandyColor color) { return Names::Wrapped(ColorInd
 
 std::string SpecialBlockSpriteName(SpecialBlockType type) {
     switch (type) {
-        case SpecialBlockType::Marshmallow: return Names::kMarshmallow;
-        case SpecialBlockType::Chocolate: return Names::kChocolate;
-        case SpecialBlockType::Unbreakable: break;
+    case SpecialBlockType::Marshmallow:
+        return Names::kMarshmallow;
+    case SpecialBlockType::Chocolate:
+        return Names::kChocolate;
+    case SpecialBlockType::Unbreakable:
+        break;
     }
     return Names::kUnbreakable;
 }
@@ -84,11 +89,16 @@ std::string CollectableSpriteName(CollectableType type) {
 
 std::string ElementSpriteName(ElementType type) {
     switch (type) {
-        case ElementType::Honey: return Names::kHoney;
-        case ElementType::Ice: return Names::kIce;
-        case ElementType::Syrup1: return Names::kSyrup1;
-        case ElementType::Syrup2: return Names::kSyrup2;
-        case ElementType::None: break;
+    case ElementType::Honey:
+        return Names::kHoney;
+    case ElementType::Ice:
+        return Names::kIce;
+    case ElementType::Syrup1:
+        return Names::kSyrup1;
+    case ElementType::Syrup2:
+        return Names::kSyrup2;
+    case ElementType::None:
+        break;
     }
     return "";
 }
@@ -108,7 +118,8 @@ Engine::TemplateBuilder StripedCandyTemplate(StripeDirection direction, CandyCol
 
 Engine::TemplateBuilder WrappedCandyTemplate(CandyColor color) {
     const auto sprite = WrappedSpriteName(color);
-    return PieceTemplate<WrappedCandy>(sprite, sprite, true, [color](WrappedCandy& candy) { candy.color = color; });
+    return PieceTemplate<WrappedCandy>(sprite, sprite, true,
+                                       [color](WrappedCandy& candy) { candy.color = color; });
 }
 
 Engine::TemplateBuilder ColorBombTemplate() {
@@ -119,9 +130,12 @@ Engine::TemplateBuilder SpecialBlockTemplate(SpecialBlockType type) {
     const auto sprite = SpecialBlockSpriteName(type);
     auto stamp = [type](SpecialBlock& block) { block.type = type; };
     switch (type) {
-        case SpecialBlockType::Marshmallow: return PieceTemplate<Marshmallow>(sprite, sprite, true, stamp);
-        case SpecialBlockType::Chocolate: return PieceTemplate<Chocolate>(sprite, sprite, true, stamp);
-        case SpecialBlockType::Unbreakable: break;
+    case SpecialBlockType::Marshmallow:
+        return PieceTemplate<Marshmallow>(sprite, sprite, true, stamp);
+    case SpecialBlockType::Chocolate:
+        return PieceTemplate<Chocolate>(sprite, sprite, true, stamp);
+    case SpecialBlockType::Unbreakable:
+        break;
     }
     return PieceTemplate<Unbreakable>(sprite, sprite, false, stamp);
 }
@@ -151,8 +165,8 @@ Engine::TemplateBuilder BackgroundTemplate(bool dark) {
     };
 }
 
-Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite, Engine::Color color,
-                                       float seconds) {
+Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite,
+                                       Engine::Color color, float seconds) {
     return [name, sprite, color, seconds](Engine::World& world) {
         auto& object = world.CreateObject(name);
         auto& particles = object.AddComponent<Engine::ParticleSystem>();
@@ -192,8 +206,9 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     constexpr int kCollectables = 16;
     constexpr int kBackgrounds = 41;  // cells of one parity on a 9 x 9 board
 
-    ObjectPool** candyFields[6] = {&tilePool.blueCandyPool,   &tilePool.greenCandyPool, &tilePool.orangeCandyPool,
-                                   &tilePool.purpleCandyPool, &tilePool.redCandyPool,   &tilePool.yellowCandyPool};
+    ObjectPool** candyFields[6] = {&tilePool.blueCandyPool,   &tilePool.greenCandyPool,
+                                   &tilePool.orangeCandyPool, &tilePool.purpleCandyPool,
+                                   &tilePool.redCandyPool,    &tilePool.yellowCandyPool};
     ObjectPool** horizontalFields[6] = {
         &tilePool.blueHorizontalStripedCandyPool,   &tilePool.greenHorizontalStripedCandyPool,
         &tilePool.orangeHorizontalStripedCandyPool, &tilePool.purpleHorizontalStripedCandyPool,
@@ -236,10 +251,12 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     tilePool.syrup2Pool = pool(tileObject, "syrup2Pool", ElementTemplate(ElementType::Syrup2), kCells);
     tilePool.marshmallowPool =
         pool(tileObject, "marshmallowPool", SpecialBlockTemplate(SpecialBlockType::Marshmallow), kCells);
-    tilePool.chocolatePool = pool(tileObject, "chocolatePool", SpecialBlockTemplate(SpecialBlockType::Chocolate), kCells);
+    tilePool.chocolatePool =
+        pool(tileObject, "chocolatePool", SpecialBlockTemplate(SpecialBlockType::Chocolate), kCells);
     tilePool.unbreakablePool =
         pool(tileObject, "unbreakablePool", SpecialBlockTemplate(SpecialBlockType::Unbreakable), kCells);
-    tilePool.cherryPool = pool(tileObject, "cherryPool", CollectableTemplate(CollectableType::Cherry), kCollectables);
+    tilePool.cherryPool =
+        pool(tileObject, "cherryPool", CollectableTemplate(CollectableType::Cherry), kCollectables);
     tilePool.watermelonPool =
         pool(tileObject, "watermelonPool", CollectableTemplate(CollectableType::Watermelon), kCollectables);
     tilePool.lightBgTilePool = pool(tileObject, "lightBgTilePool", BackgroundTemplate(false), kBackgrounds);
@@ -248,14 +265,13 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     // Effects give themselves back within a second; a pass over a full board and the
     // cascade after it overlap.
     constexpr int kExplosions = 30;
-    auto effect = [&](ObjectPool*& field, const std::string& name, Engine::TemplateBuilder builder, int size) {
-        field = pool(fxObject, name, std::move(builder), size);
-    };
+    auto effect = [&](ObjectPool*& field, const std::string& name, Engine::TemplateBuilder builder,
+                      int size) { field = pool(fxObject, name, std::move(builder), size); };
     effect(fxPool.spawnParticles, "spawnParticles", SpawnParticlesTemplate(), 10);
     for (int c = 0; c < 6; ++c) {
         const auto color = static_cast<CandyColor>(c);
-        effect(*explosionFields[c], std::string(ColorName(color)) + "CandyExplosion", CandyExplosionTemplate(color),
-               kExplosions);
+        effect(*explosionFields[c], std::string(ColorName(color)) + "CandyExplosion",
+               CandyExplosionTemplate(color), kExplosions);
     }
     effect(fxPool.horizontalStripedCandyExplosion, "horizontalStripedCandyExplosion",
            LineExplosionTemplate(StripeDirection::Horizontal), kExplosions);
@@ -263,13 +279,15 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
            LineExplosionTemplate(StripeDirection::Vertical), kExplosions);
     effect(fxPool.wrappedCandyExplosion, "wrappedCandyExplosion", WrappedExplosionTemplate(), 10);
     effect(fxPool.colorBombExplosion, "colorBombExplosion", ColorBombExplosionTemplate(), 10);
-    effect(fxPool.honeyExplosion, "honeyExplosion", ElementExplosionTemplate(ElementType::Honey), kExplosions);
+    effect(fxPool.honeyExplosion, "honeyExplosion", ElementExplosionTemplate(ElementType::Honey),
+           kExplosions);
     effect(fxPool.iceExplosion, "iceExplosion", ElementExplosionTemplate(ElementType::Ice), kExplosions);
-    effect(fxPool.syrupExplosion, "syrupExplosion", ElementExplosionTemplate(ElementType::Syrup1), kExplosions);
+    effect(fxPool.syrupExplosion, "syrupExplosion", ElementExplosionTemplate(ElementType::Syrup1),
+           kExplosions);
     effect(fxPool.marshmallowExplosion, "marshmallowExplosion",
            SpecialBlockExplosionTemplate(SpecialBlockType::Marshmallow), kExplosions);
-    effect(fxPool.chocolateExplosion, "chocolateExplosion", SpecialBlockExplosionTemplate(SpecialBlockType::Chocolate),
-           kExplosions);
+    effect(fxPool.chocolateExplosion, "chocolateExplosion",
+           SpecialBlockExplosionTemplate(SpecialBlockType::Chocolate), kExplosions);
     effect(fxPool.collectableExplosion, "collectableExplosion", CollectableExplosionTemplate(), 10);
     // Placeholder until the in-level display brings its compliment template.
     fxPool.complimentTextPool = pool(

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/records/Enums.h"
 #include "game/board/Tile.h"
 #include "game/board/TilePool.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::Common {
 
@@ -34,8 +34,8 @@ Engine::TemplateBuilder CollectableTemplate(CollectableType type);
 Engine::TemplateBuilder ElementTemplate(ElementType type);
 Engine::TemplateBuilder BackgroundTemplate(bool dark);
 // A self-returning burst of `sprite` particles tinted `color`, shown for `seconds`.
-Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite, Engine::Color color,
-                                       float seconds = 2.0f);
+Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite,
+                                       Engine::Color color, float seconds = 2.0f);
 
 struct BoardPools {
     TilePool* tilePool = nullptr;

@@ -2,15 +2,14 @@
 // overrides (first match in file order) or its default.
 #include <optional>
 
-#include "game/records/GameConfiguration.h"
 #include "game/board/Tile.h"
+#include "game/records/GameConfiguration.h"
 
 namespace Korvane::Game::Common {
 
 namespace {
 std::optional<TileScoreType> CategoryOf(const Tile* tile) {
-    if (TileAs<const StripedCandy>(tile) || TileAs<const WrappedCandy>(tile) ||
-        TileAs<const ColorBomb>(tile))
+    if (TileAs<const StripedCandy>(tile) || TileAs<const WrappedCandy>(tile) || TileAs<const ColorBomb>(tile))
         return TileScoreType::SpecialCandy;
     if (TileAs<const SpecialBlock>(tile)) return TileScoreType::SpecialBlock;
     if (TileAs<const Collectable>(tile)) return TileScoreType::Collectable;
@@ -23,7 +22,8 @@ int GameConfiguration::GetTileScore(const Tile* tile) const {
     const auto category = CategoryOf(tile);
     if (!category) return defaultTileScore;
     for (const auto& entry : scoreOverrides)
-        if (const auto* tileScore = dynamic_cast<const TileScore*>(entry.get()); tileScore && tileScore->type == *category)
+        if (const auto* tileScore = dynamic_cast<const TileScore*>(entry.get());
+            tileScore && tileScore->type == *category)
             return tileScore->score;
     return defaultTileScore;
 }

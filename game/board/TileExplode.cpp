@@ -3,10 +3,10 @@
 // what actually leaves the board (destructable pieces only, each once).
 #include "engine/Render.h"
 #include "game/board/GameBoard.h"
-#include "game/records/GameState.h"
 #include "game/board/Tile.h"
 #include "game/board/TilePool.h"
 #include "game/core/SoundManager.h"
+#include "game/records/GameState.h"
 
 namespace Korvane::Game::Common {
 
@@ -24,7 +24,9 @@ void Candy::Explode(std::vector<Tile*>& set) {
     set.push_back(this);
 }
 
-void Candy::ShowExplosionFx(FxPool& pool) { SpawnEffect(pool.GetCandyExplosionPool(color), PositionOf(*this)); }
+void Candy::ShowExplosionFx(FxPool& pool) {
+    SpawnEffect(pool.GetCandyExplosionPool(color), PositionOf(*this));
+}
 
 void Candy::UpdateGameState(GameState& state) { state.AddCandy(color); }
 

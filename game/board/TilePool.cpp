@@ -88,7 +88,8 @@ Engine::GameObject* SpawnEffect(ObjectPool* pool, Engine::Vec3 position, float s
     effect->transform.SetPosition(position);
     effect->transform.localScale = {scale, scale, 1};  // every use sets it: pooled effects are shared
     // Particles start where the effect now stands, not where it was last used.
-    effect->ForEachComponentInChildren<Engine::ParticleSystem>([](Engine::ParticleSystem& system) { system.Play(); });
+    effect->ForEachComponentInChildren<Engine::ParticleSystem>(
+        [](Engine::ParticleSystem& system) { system.Play(); });
     return effect;
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <array>
 
-#include "game/records/Enums.h"
 #include "game/board/Tile.h"
 #include "game/core/ObjectPool.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::Common {
 

@@ -8,7 +8,8 @@ namespace Korvane::Core {
 
 Engine::GameObject* BaseScene::CanvasObject() const { return canvas ? &canvas->gameObject() : nullptr; }
 
-Engine::Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Engine::GameObject&)> onOpened,
+Engine::Routine BaseScene::OpenPopupAsync(std::string popupName,
+                                          std::function<void(Engine::GameObject&)> onOpened,
                                           bool /*darkenBackground*/) {
     auto& world = gameObject().world();
     auto request = world.LoadTemplateAsync(popupName);
@@ -73,8 +74,10 @@ void BaseScene::ClosePopup() {
     auto destroyPanel = [panel, &world] {
         if (panel) world.Destroy(*panel.Get());
     };
-    if (image) StartRoutine(FadeOut(image, kPanelFadeSeconds, destroyPanel));
-    else destroyPanel();
+    if (image)
+        StartRoutine(FadeOut(image, kPanelFadeSeconds, destroyPanel));
+    else
+        destroyPanel();
 }
 
 Engine::Routine BaseScene::FadeIn(Engine::Image* image, float time) {

@@ -6,8 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/records/PersistentKeys.h"
 #include "game/core/SingleInstance.h"
+#include "game/records/PersistentKeys.h"
 
 namespace Korvane::Core {
 
@@ -124,8 +124,8 @@ void SoundManager::StopSound(const std::string& soundName) {
     std::vector<Engine::GameObject*> playing;
     for (auto* child : soundPool->gameObject().children())
         if (child->activeSelf())
-            if (auto* fx = child->GetComponent<SoundFx>(); fx && fx->audioSource &&
-                                                           fx->audioSource->clip == it->second->name)
+            if (auto* fx = child->GetComponent<SoundFx>();
+                fx && fx->audioSource && fx->audioSource->clip == it->second->name)
                 playing.push_back(child);
     for (auto* obj : playing) soundPool->ReturnObject(obj);
 }

@@ -1,9 +1,9 @@
 // Sound effects by name and the background music.
 //
 // Every effect takes its own player from a pool; a player goes back 0.1 s after its
-// clip ends (a world that presents nothing records the start without a player). How the players sound together is the engine's: identical starts in one
-// frame join one voice and a clip sounds on a few voices at most. Board events are
-// panned by where on the screen they happen, and the pops of a cascade climb in pitch
+// clip ends (a world that presents nothing records the start without a player). How the players sound
+// together is the engine's: identical starts in one frame join one voice and a clip sounds on a few voices at
+// most. Board events are panned by where on the screen they happen, and the pops of a cascade climb in pitch
 // pass after pass. The sound and music switches are persistent keys and change only
 // through the manager.
 #pragma once

@@ -21,7 +21,8 @@ std::string DisplayCamelCaseString(const std::string& camelCase) {
 
 std::string FormatThousands(long long value) {
     const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -(value + 1) + 1ULL : static_cast<unsigned long long>(value));
+    std::string digits =
+        std::to_string(negative ? -(value + 1) + 1ULL : static_cast<unsigned long long>(value));
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';

@@ -2,13 +2,13 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/systems/DailyRewards.h"
 #include "game/board/GameBoard.h"
-#include "game/records/PersistentKeys.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/DailyRewards.h"
 #include "game/ui/BuyBoosterButton.h"
 
 namespace Korvane::Game::Popups {

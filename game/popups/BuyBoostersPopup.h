@@ -7,8 +7,8 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/records/Enums.h"
 #include "game/core/Popup.h"
+#include "game/records/Enums.h"
 
 namespace Korvane::Game::UI {
 class BuyBoosterButton;

@@ -1,8 +1,6 @@
 #include "game/popups/BuyCoinsPopup.h"
 
 #include "art/ArtNames.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
@@ -10,6 +8,8 @@
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/scenes/GameScene.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/IapRow.h"
 #include "game/ui/UiEffects.h"
 
@@ -22,7 +22,9 @@ using Engine::Color;
 void BuyCoinsPopup::Start() {
     Popup::Start();
     auto& world = gameObject().world();
-    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(world.store()));
+    if (numCoinsText)
+        numCoinsText->text =
+            Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(world.store()));
     if (auto* coins = PuzzleMatchManager::Coins())
         coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
     MakeFlightLayer();
@@ -36,7 +38,8 @@ void BuyCoinsPopup::Start() {
         // Rows stack down from the top of the list; buttons are told apart by number.
         if (auto* rect = object->GetComponent<Engine::RectTransform>())
             rect->anchoredPosition = {0, -UI::kIapRowHeight * static_cast<float>(i) - 24};
-        if (auto* button = object->FindChild("PurchaseButton")) button->name = "PurchaseButton" + std::to_string(i + 1);
+        if (auto* button = object->FindChild("PurchaseButton"))
+            button->name = "PurchaseButton" + std::to_string(i + 1);
         auto* row = object->GetComponent<UI::IapRow>();
         if (!row) continue;
         row->Fill(items[i]);
@@ -133,7 +136,8 @@ void RegisterShopPopupTemplates(Engine::World& world) {
     world.RegisterTemplate(BuyLivesPopupPath, BuildBuyLivesPopup);
     world.RegisterTemplate(RewardLivesPopupPath, BuildRewardLivesPopup);
     // Shared with the other scenes; the first to register keeps it.
-    if (!world.HasTemplate(Scenes::PopupPaths::Alert)) world.RegisterTemplate(Scenes::PopupPaths::Alert, BuildAlertPopup);
+    if (!world.HasTemplate(Scenes::PopupPaths::Alert))
+        world.RegisterTemplate(Scenes::PopupPaths::Alert, BuildAlertPopup);
 }
 
 }  // namespace Korvane::Game::Popups

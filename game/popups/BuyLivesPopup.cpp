@@ -2,13 +2,13 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/systems/LivesSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::Popups {
@@ -45,7 +45,8 @@ void BuyLivesPopup::OnDestroy() {
 void BuyLivesPopup::UpdateLifeSprites(int lives) {
     const int n = std::min(lives, kShownLives);
     for (int i = 0; i < n && i < static_cast<int>(lifeImages.size()); ++i)
-        if (lifeImages[static_cast<std::size_t>(i)]) lifeImages[static_cast<std::size_t>(i)]->sprite = lifeSprite;
+        if (lifeImages[static_cast<std::size_t>(i)])
+            lifeImages[static_cast<std::size_t>(i)]->sprite = lifeSprite;
     if (n == PuzzleMatchManager::MaxLives()) DisableRefillButton();
 }
 
@@ -127,9 +128,11 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
     popup.lifeSprite = Names::kIconHeart;
     for (int i = 0; i < BuyLivesPopup::kShownLives; ++i) {
         const float x = -320.0f + 160.0f * static_cast<float>(i);
-        auto& slot = P::Centered(world, "Slot" + std::to_string(i + 1), hearts, {x, 0}, {140, 140}).gameObject();
+        auto& slot =
+            P::Centered(world, "Slot" + std::to_string(i + 1), hearts, {x, 0}, {140, 140}).gameObject();
         P::AddImage(slot, Names::kIconHeartEmpty);
-        auto& life = P::Centered(world, "Life" + std::to_string(i + 1), slot, {0, 0}, {140, 140}).gameObject();
+        auto& life =
+            P::Centered(world, "Life" + std::to_string(i + 1), slot, {0, 0}, {140, 140}).gameObject();
         auto& image = P::AddImage(life, Names::kIconHeartEmpty);
         auto& fill = life.AddComponent<UI::HeartFill>();
         fill.image = &image;
@@ -165,8 +168,9 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
     P::Label(world, "Caption", button.gameObject(), reward ? "Get life" : "Refill", 72, P::kWhite,
              {reward ? 0.0f : -110.0f, 6}, {360, 120})
         .outlineColor = outline;
-    auto& price = reward ? P::Centered(world, "Price", root, {0, -400}, {260, 100}).gameObject()
-                         : P::Centered(world, "Price", button.gameObject(), {150, 4}, {260, 100}).gameObject();
+    auto& price = reward
+                      ? P::Centered(world, "Price", root, {0, -400}, {260, 100}).gameObject()
+                      : P::Centered(world, "Price", button.gameObject(), {150, 4}, {260, 100}).gameObject();
     auto& coin = P::Centered(world, "Coin", price, {-70, 0}, {80, 80}).gameObject();
     P::AddImage(coin, Names::kIconCoin);
     auto& cost = P::Centered(world, "RefillCost", price, {56, 0}, {160, 100}).gameObject();
@@ -175,7 +179,8 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
     if (reward) P::Label(world, "Worth", root, "worth", 40, P::kSoftInk, {0, -340}, {600, 60});
 
     // Hearts and sparkles thrown out of the hearts row on a refill.
-    auto& burst = P::Centered(world, "LifeParticles", hearts, {}, {10, 10}).gameObject().AddComponent<UI::UiBurst>();
+    auto& burst =
+        P::Centered(world, "LifeParticles", hearts, {}, {10, 10}).gameObject().AddComponent<UI::UiBurst>();
     burst.sprites = {Names::kIconHeart, Names::kSpark, Names::kIconHeart, Names::kStar};
     burst.colors = {Color{}, Color::Rgb(0xFFE27A), Color{}, Color::Rgb(0xFFB6D5)};
     burst.count = 22;
@@ -185,7 +190,9 @@ Engine::GameObject* BuildLivesPopup(Engine::World& world, bool reward) {
 
 }  // namespace
 
-Engine::GameObject* BuildBuyLivesPopup(Engine::World& world) { return BuildLivesPopup<BuyLivesPopup>(world, false); }
+Engine::GameObject* BuildBuyLivesPopup(Engine::World& world) {
+    return BuildLivesPopup<BuyLivesPopup>(world, false);
+}
 
 Engine::GameObject* BuildRewardLivesPopup(Engine::World& world) {
     return BuildLivesPopup<RewardLivesPopup>(world, true);

@@ -2,17 +2,17 @@
 
 #include "art/ArtNames.h"
 #include "art/Sounds.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/records/FileUtils.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
+#include "game/popups/AlertPopup.h"
 #include "game/popups/GoalBadge.h"
 #include "game/popups/PopupEffects.h"
-#include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/FileUtils.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Popups {
 
@@ -99,7 +99,8 @@ void WinPopup::OnNextButtonPressed() {
         // No level map in this build: straight on to the next level, when there is one.
         if (auto* manager = Common::PuzzleMatchManager::instance) {
             const int next = manager->lastSelectedLevel + 1;
-            if (Core::FileUtils::FileExists("Levels/" + std::to_string(next))) manager->lastSelectedLevel = next;
+            if (Core::FileUtils::FileExists("Levels/" + std::to_string(next)))
+                manager->lastSelectedLevel = next;
         }
         transition->scene = Scenes::GameSceneName;
     }
@@ -117,25 +118,27 @@ void LosePopup::OnDestroy() {
 }
 
 void LosePopup::OnCloseButtonPressed() {
-    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) transition->PerformTransition();
+    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>())
+        transition->PerformTransition();
 }
 
 namespace {
 
 // Ribbon with the level, score, goal row, the score-only line and the avatar.
-EndGamePopup& BuildEndGameBody(Engine::World& world, Engine::GameObject& root, EndGamePopup& popup, float scoreY,
-                               const char* scoreOnlyText) {
+EndGamePopup& BuildEndGameBody(Engine::World& world, Engine::GameObject& root, EndGamePopup& popup,
+                               float scoreY, const char* scoreOnlyText) {
     popup.levelText = &TitleRibbon(world, root, "Level 1");
     Label(world, "ScoreCaption", root, "Score", 50, kSoftInk, {0, scoreY + 70}, {400, 70});
     popup.scoreText = &Label(world, "ScoreText", root, "0", 120, kInk, {0, scoreY - 20}, {700, 130});
-    popup.goalGroup = &Centered(world, "GoalGroup", root, {0, scoreY - 210}, {kRowWidth, kBadgeSize * 1.25f})
-                           .gameObject();
-    auto& scoreOnly = Label(world, "ScoreOnlyReachedText", root, scoreOnlyText, 52, kSoftInk, {0, scoreY - 190},
-                            {760, 90});
+    popup.goalGroup =
+        &Centered(world, "GoalGroup", root, {0, scoreY - 210}, {kRowWidth, kBadgeSize * 1.25f}).gameObject();
+    auto& scoreOnly =
+        Label(world, "ScoreOnlyReachedText", root, scoreOnlyText, 52, kSoftInk, {0, scoreY - 190}, {760, 90});
     popup.scoreOnlyReachedText = &scoreOnly.gameObject();
     popup.scoreOnlyReachedText->SetActive(false);
     for (const bool isBoy : {false, true}) {
-        auto& avatar = Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 330}, {190, 190});
+        auto& avatar =
+            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 330}, {190, 190});
         AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
         (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
     }
@@ -167,10 +170,12 @@ Engine::GameObject* BuildWinPopup(Engine::World& world) {
         auto& fly = star.AddComponent<StarFlyIn>();
         fly.delay = kFirstStarDelay + kStarInterval * static_cast<float>(i);
         fly.landSound = "StarProgressBar";
-        popup.starParticles[i] = &BuildSparkBurst(world, star, "Star" + n + "Particles", Names::kStar,
-                                                  Engine::Color::Rgb(0xffc83a), 12, 11 + static_cast<unsigned>(i));
-        popup.starWhiteParticles[i] = &BuildSparkBurst(world, star, "Star" + n + "WhiteParticles", Names::kSpark,
-                                                       {1, 1, 1, 1}, 10, 23 + static_cast<unsigned>(i));
+        popup.starParticles[i] =
+            &BuildSparkBurst(world, star, "Star" + n + "Particles", Names::kStar,
+                             Engine::Color::Rgb(0xffc83a), 12, 11 + static_cast<unsigned>(i));
+        popup.starWhiteParticles[i] =
+            &BuildSparkBurst(world, star, "Star" + n + "WhiteParticles", Names::kSpark, {1, 1, 1, 1}, 10,
+                             23 + static_cast<unsigned>(i));
         fly.onLanded = {popup.starParticles[i], popup.starWhiteParticles[i]};
     }
     // Stars are drawn above the ribbon.

@@ -10,8 +10,8 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "game/records/Goal.h"
 #include "game/core/Popup.h"
+#include "game/records/Goal.h"
 
 namespace Korvane::Game::Popups {
 

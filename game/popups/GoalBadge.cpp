@@ -20,7 +20,8 @@ UI::GoalUiElement& BuildGoalBadge(Engine::World& world, Engine::GameObject& pare
     badge.image = &AddImage(picture.gameObject(), "");
     badge.image->preserveAspect = true;
 
-    auto& amount = Ui(world, "AmountText", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {size * 0.4f, size * 0.34f});
+    auto& amount =
+        Ui(world, "AmountText", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {size * 0.4f, size * 0.34f});
     badge.amountText = &AddText(amount.gameObject(), "", size * 0.3f, kInk);
 
     for (auto [name, sprite, target] : {std::tuple{"TickImage", Names::kGoalTick, &badge.tickImage},

@@ -15,8 +15,10 @@ void GoalLine::Fill(const Common::Goal& goal) {
     if (const auto amount = GoalAmount(goal)) {
         std::string count = "x";  // appended: gcc 12 warns falsely on "x" + std::to_string
         amountText->text = count += std::to_string(*amount);
-    } else if (dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal)) amountText->text = "All";
-    else amountText->text.clear();
+    } else if (dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal))
+        amountText->text = "All";
+    else
+        amountText->text.clear();
 }
 
 void GoalRow::LateUpdate() {

@@ -1,14 +1,14 @@
 #include "game/popups/InGameSettingsPopup.h"
 
 #include "art/ArtNames.h"
-#include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Popups {
 
@@ -77,7 +77,8 @@ void InGameSettingsPopup::OnExitButtonPressed() {
 void ExitGamePopup::OnExitButtonPressed() {
     if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->livesSystem)
         manager->livesSystem->RemoveLife();
-    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) transition->PerformTransition();
+    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>())
+        transition->PerformTransition();
 }
 
 std::string ExitTargetScene(const Engine::World& world) {
@@ -101,22 +102,23 @@ Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
         float x;
     };
     const Toggle toggles[] = {
-        {"SoundButton", "Sound", Names::kIconSound, Names::kIconSoundOff, &InGameSettingsPopup::OnSoundButtonPressed,
-         &popup.soundButton, -180},
-        {"MusicButton", "Music", Names::kIconMusic, Names::kIconMusicOff, &InGameSettingsPopup::OnMusicButtonPressed,
-         &popup.musicButton, 180},
+        {"SoundButton", "Sound", Names::kIconSound, Names::kIconSoundOff,
+         &InGameSettingsPopup::OnSoundButtonPressed, &popup.soundButton, -180},
+        {"MusicButton", "Music", Names::kIconMusic, Names::kIconMusicOff,
+         &InGameSettingsPopup::OnMusicButtonPressed, &popup.musicButton, 180},
     };
     for (const auto& toggle : toggles) {
         auto& button = Button(world, toggle.name, root, Names::kPanelInset, "", {toggle.x, 120}, {230, 230},
                               Bind(popup, toggle.handler));
-        auto& icon = Ui(world, "Icon", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-60, -60}).gameObject();
+        auto& icon =
+            Ui(world, "Icon", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-60, -60}).gameObject();
         AddImage(icon, toggle.on).preserveAspect = true;
         auto& swapper = icon.AddComponent<Core::SpriteSwapper>();
         swapper.enabledSprite = toggle.on;
         swapper.disabledSprite = toggle.off;
         *toggle.field = &button;
-        Label(world, std::string(toggle.caption) + "Caption", root, toggle.caption, 52, kSoftInk, {toggle.x, -40},
-              {300, 70});
+        Label(world, std::string(toggle.caption) + "Caption", root, toggle.caption, 52, kSoftInk,
+              {toggle.x, -40}, {300, 70});
     }
     popup.clockRunningText = &Label(world, "ClockRunning", root, "The clock keeps running!", 42,
                                     Engine::Color::Rgb(0xc2384a), {0, -130}, {760, 60})

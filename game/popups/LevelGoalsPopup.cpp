@@ -50,7 +50,8 @@ void LevelGoalsPopup::Start() {
     const Engine::Handle<LevelGoalsPopup> self(this);
     onClose.AddListener([self] {
         if (auto* popup = self.Get())
-            if (auto* scene = dynamic_cast<Scenes::GameScene*>(popup->parentScene.Get()); scene && !scene->gameStarted)
+            if (auto* scene = dynamic_cast<Scenes::GameScene*>(popup->parentScene.Get());
+                scene && !scene->gameStarted)
                 scene->StartGame();
     });
     StartRoutine(AutoKill());
@@ -77,7 +78,8 @@ Engine::GameObject* BuildLevelGoalsPopup(Engine::World& world) {
     AddImage(star.gameObject(), Names::kStarFilled).preserveAspect = true;
     auto& caption = Ui(world, "ScoreCaption", scoreGroup, {0, 0}, {0.5f, 1}, {0, 0.5f}, {130, 0}, {0, 0});
     AddText(caption.gameObject(), "Score", 52, kSoftInk, Engine::TextAlign::Left);
-    auto& amount = Ui(world, "ScoreGoalAmountText", scoreGroup, {0.5f, 0}, {1, 1}, {1, 0.5f}, {-40, 0}, {0, 0});
+    auto& amount =
+        Ui(world, "ScoreGoalAmountText", scoreGroup, {0.5f, 0}, {1, 1}, {1, 0.5f}, {-40, 0}, {0, 0});
     popup.scoreGoalAmountText = &AddText(amount.gameObject(), "", 72, kInk, Engine::TextAlign::Right);
     popup.scoreGoalGroup = &scoreGroup;
 
@@ -86,7 +88,8 @@ Engine::GameObject* BuildLevelGoalsPopup(Engine::World& world) {
     auto& bigStar = Centered(world, "Star", only, {0, 70}, {210, 210});
     AddImage(bigStar.gameObject(), Names::kStarFilled).preserveAspect = true;
     Label(world, "Reach", only, "Reach", 50, kSoftInk, {0, -80}, {600, 70});
-    popup.scoreGoalOnlyItemText = &Label(world, "ScoreGoalOnlyItemText", only, "", 96, kInk, {0, -160}, {600, 110});
+    popup.scoreGoalOnlyItemText =
+        &Label(world, "ScoreGoalOnlyItemText", only, "", 96, kInk, {0, -160}, {600, 110});
     popup.scoreGoalOnlyItem = &only;
     only.SetActive(false);
     scoreGroup.SetActive(false);

@@ -1,15 +1,15 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 
 #include "art/ArtNames.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupEffects.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Popups {
 
@@ -20,7 +20,8 @@ using namespace Template;
 void NoMovesOrTimePopup::Start() {
     Popup::Start();
     auto& store = gameObject().world().store();
-    if (numCoinsText) numCoinsText->text = Core::StringUtils::FormatThousands(store.GetInt(std::string(Keys::NumCoins)));
+    if (numCoinsText)
+        numCoinsText->text = Core::StringUtils::FormatThousands(store.GetInt(std::string(Keys::NumCoins)));
     const bool boyChosen = store.GetInt(std::string(Keys::AvatarSelected)) != 0;
     if (boyChosen && girl) girl->SetActive(false);
     if (!boyChosen && boy) boy->SetActive(false);
@@ -69,9 +70,14 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
     const auto& config = scene->gameBoard->gameConfig;
     int price = 0;
     switch (scene->level.limitType) {
-        case Common::LimitType::Moves: price = config.extraMovesCost; break;
-        case Common::LimitType::Time: price = config.extraTimeCost; break;
-        default: return;
+    case Common::LimitType::Moves:
+        price = config.extraMovesCost;
+        break;
+    case Common::LimitType::Time:
+        price = config.extraTimeCost;
+        break;
+    default:
+        return;
     }
     auto& store = gameObject().world().store();
     if (store.GetInt(std::string(Keys::NumCoins)) < price) {
@@ -100,9 +106,10 @@ void NoMovesOrTimePopup::OpenCoinsPopup() {
     const Engine::Handle<Scenes::GameScene> handle(scene);
     auto reopen = [handle] {
         if (auto* s = handle.Get())
-            s->OpenPopup<NoMovesOrTimePopup>(Scenes::PopupPaths::NoMovesOrTime, [handle](NoMovesOrTimePopup* popup) {
-                if (popup) popup->SetGameScene(handle.Get());
-            });
+            s->OpenPopup<NoMovesOrTimePopup>(Scenes::PopupPaths::NoMovesOrTime,
+                                             [handle](NoMovesOrTimePopup* popup) {
+                                                 if (popup) popup->SetGameScene(handle.Get());
+                                             });
     };
     auto& world = gameObject().world();
     if (world.HasTemplate(Scenes::PopupPaths::BuyCoins)) {
@@ -135,10 +142,12 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
 
     // What is offered: moves or seconds, large.
     for (const bool timed : {false, true}) {
-        auto& group = Centered(world, timed ? "TimeGroup" : "MovesGroup", root, {0, 110}, {560, 300}).gameObject();
+        auto& group =
+            Centered(world, timed ? "TimeGroup" : "MovesGroup", root, {0, 110}, {560, 300}).gameObject();
         auto& icon = Centered(world, "Icon", group, {-120, 0}, {250, 250});
         AddImage(icon.gameObject(), timed ? Names::kIconClock : Names::kIconMoves).preserveAspect = true;
-        auto& amount = Centered(world, timed ? "NumExtraTimeText" : "NumExtraMovesText", group, {130, 0}, {300, 200});
+        auto& amount =
+            Centered(world, timed ? "NumExtraTimeText" : "NumExtraMovesText", group, {130, 0}, {300, 200});
         auto& text = AddText(amount.gameObject(), "+5", 150, kInk, Engine::TextAlign::Center,
                              Engine::Color::Rgb(0xffffff, 0.9f));
         (timed ? popup.numExtraTimeText : popup.numExtraMovesText) = &text;
@@ -150,7 +159,8 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
     auto& play = Button(world, "PlayButton", root, Names::kButtonGreen, "", {0, -290}, {560, 170},
                         Bind(popup, &NoMovesOrTimePopup::OnPlayButtonPressed));
     auto& playObject = play.gameObject();
-    auto& playIcon = Ui(world, "CoinIcon", playObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 4}, {110, 110});
+    auto& playIcon =
+        Ui(world, "CoinIcon", playObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 4}, {110, 110});
     AddImage(playIcon.gameObject(), Names::kIconCoin).preserveAspect = true;
     auto& cost = Ui(world, "CostText", playObject, {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-50, 4}, {0, 0});
     popup.costText = &AddText(cost.gameObject(), "0", 84, kWhite, Engine::TextAlign::Center,
@@ -162,7 +172,8 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
     CloseButton(world, root, Bind(popup, &NoMovesOrTimePopup::OnExitButtonPressed), "ExitButton");
 
     for (const bool isBoy : {false, true}) {
-        auto& avatar = Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 120}, {220, 220});
+        auto& avatar =
+            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 120}, {220, 220});
         AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
         (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
     }

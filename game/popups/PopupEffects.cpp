@@ -24,7 +24,8 @@ void SparkBurst::Update() {
         auto* image = children[i]->GetComponent<Engine::Image>();
         if (!rect || !image) continue;
         const auto& piece = pieces_[i];
-        rect->anchoredPosition = {piece.velocity.x * age_, piece.velocity.y * age_ + 0.5f * gravity * age_ * age_};
+        rect->anchoredPosition = {piece.velocity.x * age_,
+                                  piece.velocity.y * age_ + 0.5f * gravity * age_ * age_};
         children[i]->transform.localRotation = piece.spin * age_;
         const float s = 1 - t * 0.6f;
         children[i]->transform.localScale = {s, s, 1};
@@ -49,7 +50,8 @@ SparkBurst& BuildSparkBurst(Engine::World& world, Engine::GameObject& parent, co
         const float angle = (static_cast<float>(i) + next() * 0.8f) / static_cast<float>(count) * 2 *
                             std::numbers::pi_v<float>;
         const float speed = burst.speed * (0.55f + 0.45f * next());
-        burst.pieces_.push_back({{std::cos(angle) * speed, std::sin(angle) * speed + 200}, (next() - 0.5f) * 720});
+        burst.pieces_.push_back(
+            {{std::cos(angle) * speed, std::sin(angle) * speed + 200}, (next() - 0.5f) * 720});
         const float size = burst.size * (0.6f + 0.6f * next());
         auto& piece = Template::Centered(world, "Spark", object, {0, 0}, {size, size}).gameObject();
         Template::AddImage(piece, sprite, color);
@@ -99,7 +101,8 @@ void RainFall::Animate(float dt, float amount) {
         // Each drop starts a little later than the one before, so they never fall in step.
         const float phase = std::fmod(age_ / seconds + static_cast<float>(i) * 0.618f / n * 3, 1.0f);
         rect->anchoredPosition.y = -phase * height;
-        image->color.a = amount * (phase < 0.15f ? phase / 0.15f : (phase > 0.8f ? (1 - phase) / 0.2f : 1.0f));
+        image->color.a =
+            amount * (phase < 0.15f ? phase / 0.15f : (phase > 0.8f ? (1 - phase) / 0.2f : 1.0f));
     }
 }
 
@@ -107,7 +110,8 @@ RainFall& BuildRainFall(Engine::World& world, Engine::GameObject& parent, int co
     auto& object = Template::Centered(world, "Rain", parent, {0, 0}, {width, 0}).gameObject();
     auto& rain = object.AddComponent<RainFall>();
     for (int i = 0; i < count; ++i) {
-        const float x = count > 1 ? (static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f) * width : 0;
+        const float x =
+            count > 1 ? (static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f) * width : 0;
         auto& drop = Template::Centered(world, "Drop", object, {x, 0}, {26, 40}).gameObject();
         Template::AddImage(drop, "drop", Engine::Color::Rgb(0x6f8fd8, 0.9f)).preserveAspect = true;
     }

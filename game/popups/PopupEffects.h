@@ -15,7 +15,7 @@ namespace Korvane::Game::Popups {
 // Its pieces are child images made by the builder, so playing allocates nothing.
 class SparkBurst : public Engine::Component {
 public:
-    float speed = 620;     // canvas units per second
+    float speed = 620;  // canvas units per second
     float gravity = -900;
     float lifetime = 0.85f;
     float size = 56;
@@ -61,7 +61,7 @@ private:
 // player is about; on a screen left alone the rain fades out and the cloud stays.
 class RainFall : public Engine::AmbientMotion {
 public:
-    float height = 260;   // how far a drop falls, canvas units
+    float height = 260;    // how far a drop falls, canvas units
     float seconds = 0.7f;  // for one fall
 
 protected:

@@ -37,8 +37,8 @@ void AddPopupAnimations(Engine::Animator& animator) {
     animator.SetDefaultState("Open");
 }
 
-Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
-                          Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                          Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     return Engine::CreateUiObject(world, name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
@@ -85,11 +85,13 @@ Engine::GameObject& PopupRoot(Engine::World& world, const std::string& name, Vec
     return root;
 }
 
-Engine::Text& TitleRibbon(Engine::World& world, Engine::GameObject& panel, const std::string& title, float width) {
+Engine::Text& TitleRibbon(Engine::World& world, Engine::GameObject& panel, const std::string& title,
+                          float width) {
     auto& ribbon = Ui(world, "TitleRibbon", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {width, 150});
     AddImage(ribbon.gameObject(), Names::kButtonOrange);
     auto& text = Ui(world, "TitleText", ribbon.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-40, 0});
-    return AddText(text.gameObject(), title, 76, kWhite, Engine::TextAlign::Center, Engine::Color::Rgb(0x9a4a00, 0.9f));
+    return AddText(text.gameObject(), title, 76, kWhite, Engine::TextAlign::Center,
+                   Engine::Color::Rgb(0x9a4a00, 0.9f));
 }
 
 Engine::Color OutlineFor(const std::string& sprite) {

@@ -26,8 +26,8 @@ void AddPopupAnimations(Engine::Animator& animator);
 
 // A layout rectangle under `parent`.
 Engine::RectTransform& Ui(Engine::World& world, const std::string& name, Engine::GameObject& parent,
-                          Engine::Vec2 anchorMin, Engine::Vec2 anchorMax, Engine::Vec2 pivot, Engine::Vec2 position,
-                          Engine::Vec2 size);
+                          Engine::Vec2 anchorMin, Engine::Vec2 anchorMax, Engine::Vec2 pivot,
+                          Engine::Vec2 position, Engine::Vec2 size);
 // A rectangle of `size` centred on `position` from the parent's centre.
 Engine::RectTransform& Centered(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                                 Engine::Vec2 position, Engine::Vec2 size);
@@ -35,7 +35,8 @@ Engine::RectTransform& Centered(Engine::World& world, const std::string& name, E
 Engine::Image& AddImage(Engine::GameObject& object, const std::string& sprite, Engine::Color color = {},
                         bool raycastTarget = false);
 Engine::Text& AddText(Engine::GameObject& object, const std::string& text, float size, Engine::Color color,
-                      Engine::TextAlign align = Engine::TextAlign::Center, Engine::Color outline = {0, 0, 0, 0});
+                      Engine::TextAlign align = Engine::TextAlign::Center,
+                      Engine::Color outline = {0, 0, 0, 0});
 // A text centred on `position` in a box of `size`.
 Engine::Text& Label(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                     const std::string& text, float fontSize, Engine::Color color, Engine::Vec2 position,
@@ -61,8 +62,8 @@ Core::AnimatedButton& Anchored(Core::AnimatedButton& button, Engine::Vec2 anchor
 // A press on `button` fades to `scene` over `seconds`.
 void GoesToScene(Core::AnimatedButton& button, const std::string& scene, float seconds = 0.6f);
 // The round close button at the panel's top-right corner.
-Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel, std::function<void()> onClick,
-                                  const std::string& name = "CloseButton");
+Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel,
+                                  std::function<void()> onClick, const std::string& name = "CloseButton");
 
 // The outline colour that makes white text read on a button picture.
 Engine::Color OutlineFor(const std::string& buttonSprite);

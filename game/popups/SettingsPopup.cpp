@@ -3,12 +3,12 @@
 #include <string>
 
 #include "art/ArtNames.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/HomeScene.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Popups {
 
@@ -169,8 +169,9 @@ Engine::GameObject* BuildSettingsPopup(Engine::World& world) {
         if (auto* p = h.Get()) p->OnMusicSliderValueChanged();
     });
 
-    auto& reset = T::Button(world, "ResetProgressButton", root, Names::kButtonRed, "Reset progress", {0, -200},
-                            {620, 140}, T::Bind(popup, &SettingsPopup::OnResetProgressButtonPressed), 56);
+    auto& reset =
+        T::Button(world, "ResetProgressButton", root, Names::kButtonRed, "Reset progress", {0, -200},
+                  {620, 140}, T::Bind(popup, &SettingsPopup::OnResetProgressButtonPressed), 56);
     popup.resetProgressButton = &reset;
     popup.resetProgressImage = reset.gameObject().GetComponent<Engine::Image>();
     popup.resetProgressDisabledSprite = Names::kButtonGrey;

@@ -6,15 +6,15 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/systems/DailyRewards.h"
-#include "game/records/PersistentKeys.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/RewardedAdButton.h"
+#include "game/systems/DailyRewards.h"
 #include "game/ui/PrizeFlight.h"
 
 namespace Korvane::Game::Popups {
@@ -24,7 +24,7 @@ namespace Names = Korvane::Art::Names;
 using Engine::Vec2;
 
 const std::array<std::string, 8> SpinWheelPopup::kTriggers = {"BlueDark", "Green", "Yellow", "Orange",
-                                                               "Pink",     "Red",   "Purple", "BlueLight"};
+                                                              "Pink",     "Red",   "Purple", "BlueLight"};
 
 float WheelRestAngle(int segment) {
     // Segment i is drawn i eighths of a turn clockwise from the top; turning the wheel
@@ -58,12 +58,16 @@ void SpinWheelPopup::Start() {
     Popup::Start();
     auto& world = gameObject().world();
     switch (Common::DecideSpinOffer(world.store(), world.clock().Local())) {
-        case Common::SpinOffer::Free: SetFreeSpin(); break;
-        case Common::SpinOffer::Advert:
-            if (spinbutton) spinbutton->SetActive(false);
-            if (rewardAdsButton) rewardAdsButton->SetActive(true);
-            break;
-        case Common::SpinOffer::Paid: SetSpinCost(); break;
+    case Common::SpinOffer::Free:
+        SetFreeSpin();
+        break;
+    case Common::SpinOffer::Advert:
+        if (spinbutton) spinbutton->SetActive(false);
+        if (rewardAdsButton) rewardAdsButton->SetActive(true);
+        break;
+    case Common::SpinOffer::Paid:
+        SetSpinCost();
+        break;
     }
 }
 
@@ -209,11 +213,12 @@ void AddWheelAnimations(Engine::Animator& animator, SpinWheel& wheel) {
                                const float eased = 1 - std::pow(1 - u, 4.0f);
                                object.transform.localRotation = rest * eased;
                            }});
-        animator.AddState({"Landed" + trigger, 0, "", [rest, handle](Engine::GameObject& object, float elapsed) {
-                               object.transform.localRotation = rest;
-                               if (elapsed == 0)
-                                   if (auto* w = handle.Get()) w->OnSpinWheelAnimationFinished();
-                           }});
+        animator.AddState(
+            {"Landed" + trigger, 0, "", [rest, handle](Engine::GameObject& object, float elapsed) {
+                 object.transform.localRotation = rest;
+                 if (elapsed == 0)
+                     if (auto* w = handle.Get()) w->OnSpinWheelAnimationFinished();
+             }});
         animator.AddTransition(trigger, "Spin" + trigger);
     }
 }
@@ -234,8 +239,9 @@ Engine::GameObject* BuildSpinWheelPopup(Engine::World& world) {
     AddWheelAnimations(animator, wheel);
     popup.wheelAnimator = &animator;
 
-    SpinWheelWidget** fields[] = {&popup.blueDarkItem, &popup.greenItem, &popup.yellowItem, &popup.orangeItem,
-                                  &popup.pinkItem,     &popup.redItem,   &popup.purpleItem, &popup.blueLightItem};
+    SpinWheelWidget** fields[] = {&popup.blueDarkItem, &popup.greenItem,    &popup.yellowItem,
+                                  &popup.orangeItem,   &popup.pinkItem,     &popup.redItem,
+                                  &popup.purpleItem,   &popup.blueLightItem};
     const auto sprites = PrizeSprites();
     for (int i = 0; i < Common::kSpinWheelSegments; ++i) {
         // Along the segment's middle, upright when the segment is at the top.
@@ -249,7 +255,8 @@ Engine::GameObject* BuildSpinWheelPopup(Engine::World& world) {
         auto& picture = T::Centered(world, "Image", slot.gameObject(), {0, 30}, {120, 120});
         widget.itemImage = &T::AddImage(picture.gameObject(), "");
         widget.itemImage->preserveAspect = true;
-        widget.amountText = &T::Label(world, "Amount", slot.gameObject(), "", 48, T::kWhite, {0, -58}, {170, 60});
+        widget.amountText =
+            &T::Label(world, "Amount", slot.gameObject(), "", 48, T::kWhite, {0, -58}, {170, 60});
         widget.amountText->outlineColor = Engine::Color::Rgb(0x3A1E6A, 0.9f);
         *fields[i] = &widget;
     }
@@ -264,22 +271,24 @@ Engine::GameObject* BuildSpinWheelPopup(Engine::World& world) {
     auto& coin = T::Centered(world, "CoinImage", spin.gameObject(), {120, 4}, {70, 70});
     T::AddImage(coin.gameObject(), Names::kIconCoin);
     popup.coinImage = &coin.gameObject();
-    popup.costText = &T::Label(world, "CostText", spin.gameObject(), "500", 56, T::kWhite, {210, 4}, {140, 80});
+    popup.costText =
+        &T::Label(world, "CostText", spin.gameObject(), "500", 56, T::kWhite, {210, 4}, {140, 80});
     popup.costText->outlineColor = T::OutlineFor(Names::kButtonGreen);
 
     auto& advert = T::Button(world, "RewardAdsButton", root, Names::kButtonBlue, "", {0, -470}, {560, 170},
                              T::Bind(popup, &SpinWheelPopup::OnRewardAdsButtonPressed));
     auto& clapper = T::Centered(world, "Icon", advert.gameObject(), {-170, 4}, {100, 100});
     T::AddImage(clapper.gameObject(), Names::kIconAdvert);
-    T::Label(world, "Label", advert.gameObject(), "Free spin", 64, T::kWhite, {50, 4}, {380, 120}).outlineColor =
-        T::OutlineFor(Names::kButtonBlue);
+    T::Label(world, "Label", advert.gameObject(), "Free spin", 64, T::kWhite, {50, 4}, {380, 120})
+        .outlineColor = T::OutlineFor(Names::kButtonBlue);
     popup.rewardAdsButton = &advert.gameObject();
     auto& rewarded = advert.gameObject().AddComponent<RewardedAdButton>();
     rewarded.spinWell = &popup;
     rewarded.spinButton = popup.spinbutton;
     rewarded.rewardbutton = &advert.gameObject();
     advert.gameObject().SetActive(false);
-    popup.advertStatusText = &T::Label(world, "AdvertStatus", root, "", 40, T::kSoftInk, {0, -600}, {880, 60});
+    popup.advertStatusText =
+        &T::Label(world, "AdvertStatus", root, "", 40, T::kSoftInk, {0, -600}, {880, 60});
     popup.advertStatusText->gameObject().SetActive(false);
     return &root;
 }

@@ -10,9 +10,9 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/core/Popup.h"
 #include "game/records/Enums.h"
 #include "game/records/GameConfiguration.h"
-#include "game/core/Popup.h"
 
 namespace Korvane::Game::Popups {
 

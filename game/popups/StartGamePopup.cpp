@@ -4,14 +4,14 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/records/Goal.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/records/FileUtils.h"
 #include "game/core/SceneTransition.h"
 #include "game/popups/GoalLine.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/FileUtils.h"
+#include "game/records/Goal.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Popups {
 
@@ -25,7 +25,8 @@ void StartGamePopup::LoadLevelData(int levelNum) {
     AnalyticsEvents::LogLevelStart(gameObject().world(), levelNum);
     world.store().SetInt(std::string(Keys::CurrentLevel), levelNum);
     Engine::Log("num level is = " + std::to_string(levelNum));
-    const auto level = Core::FileUtils::LoadJsonFile<Common::Level>(world.resources(), "Levels/" + std::to_string(levelNum));
+    const auto level =
+        Core::FileUtils::LoadJsonFile<Common::Level>(world.resources(), "Levels/" + std::to_string(levelNum));
     if (levelText) levelText->text = "Level " + std::to_string(levelNum);
 
     const int stars = world.store().GetInt(Keys::LevelStarsKey(levelNum));
@@ -79,7 +80,8 @@ void StartGamePopup::LoadLevelData(int levelNum) {
 
 void StartGamePopup::OnPlayButtonPressed() {
     if (auto* manager = Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = numLevel;
-    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>()) transition->PerformTransition();
+    if (auto* transition = gameObject().GetComponent<Core::SceneTransition>())
+        transition->PerformTransition();
 }
 
 Engine::GameObject* BuildStartGamePopup(Engine::World& world) {
@@ -96,7 +98,8 @@ Engine::GameObject* BuildStartGamePopup(Engine::World& world) {
     Engine::Image** stars[] = {&popup.star1Image, &popup.star2Image, &popup.star3Image};
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 190, y = i == 1 ? 330.0f : 300.0f;
-        auto& star = T::Centered(world, "Star" + std::to_string(i + 1), root, {x, y}, {i == 1 ? 190.0f : 160.0f, 190});
+        auto& star =
+            T::Centered(world, "Star" + std::to_string(i + 1), root, {x, y}, {i == 1 ? 190.0f : 160.0f, 190});
         *stars[i] = &T::AddImage(star.gameObject(), Names::kStarEmpty);
         (*stars[i])->preserveAspect = true;
     }
@@ -114,14 +117,18 @@ Engine::GameObject* BuildStartGamePopup(Engine::World& world) {
     popup.scoreGoalGroup = &scoreGroup;
     scoreGroup.SetActive(false);
 
-    auto& scoreOnly = T::Centered(world, "ScoreGoalOnlyItem", well.gameObject(), {0, 0}, {780, 230}).gameObject();
+    auto& scoreOnly =
+        T::Centered(world, "ScoreGoalOnlyItem", well.gameObject(), {0, 0}, {780, 230}).gameObject();
     T::Label(world, "Caption", scoreOnly, "Reach a score of", 48, T::kSoftInk, {0, 50}, {700, 70});
-    popup.scoreGoalOnlyItemText = &T::Label(world, "Amount", scoreOnly, "0", 90, T::kInk, {0, -40}, {700, 110});
+    popup.scoreGoalOnlyItemText =
+        &T::Label(world, "Amount", scoreOnly, "0", 90, T::kInk, {0, -40}, {700, 110});
     popup.scoreGoalOnlyItem = &scoreOnly;
     scoreOnly.SetActive(false);
 
-    popup.playButtonPositionScore = &T::Centered(world, "PlayPositionScore", root, {0, -345}, {10, 10}).gameObject();
-    popup.playButtonPositionNoScore = &T::Centered(world, "PlayPositionNoScore", root, {0, -300}, {10, 10}).gameObject();
+    popup.playButtonPositionScore =
+        &T::Centered(world, "PlayPositionScore", root, {0, -345}, {10, 10}).gameObject();
+    popup.playButtonPositionNoScore =
+        &T::Centered(world, "PlayPositionNoScore", root, {0, -300}, {10, 10}).gameObject();
     auto& play = T::Button(world, "PlayButton", root, Names::kButtonGreen, "Play", {0, -300}, {520, 170},
                            T::Bind(popup, &StartGamePopup::OnPlayButtonPressed), 80);
     popup.playButton = &play.gameObject();

@@ -22,7 +22,8 @@ std::int64_t ToTicks(double utcSeconds) {
 double ToSeconds(std::int64_t ticks) {
     const std::int64_t sinceEpoch = ticks - kUnixEpochTicks;
     const std::int64_t whole = sinceEpoch / kTicksPerSecond;
-    return static_cast<double>(whole) + static_cast<double>(sinceEpoch - whole * kTicksPerSecond) / kTicksPerSecond;
+    return static_cast<double>(whole) +
+           static_cast<double>(sinceEpoch - whole * kTicksPerSecond) / kTicksPerSecond;
 }
 
 }  // namespace

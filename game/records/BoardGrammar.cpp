@@ -49,7 +49,7 @@ std::unique_ptr<LevelTile> PieceCell(const std::string& token) {
     }
     if (token == "M" || token == "C" || token == "U") {
         SpecialBlockTile tile;
-        tile.type = token == "M" ? SpecialBlockType::Marshmallow
+        tile.type = token == "M"   ? SpecialBlockType::Marshmallow
                     : token == "C" ? SpecialBlockType::Chocolate
                                    : SpecialBlockType::Unbreakable;
         return make(tile);
@@ -69,10 +69,17 @@ std::unique_ptr<LevelTile> PieceCell(const std::string& token) {
     }
     int offset = -1;
     switch (token[1]) {
-        case 'h': offset = 0; break;
-        case 'v': offset = 6; break;
-        case 'w': offset = 12; break;
-        default: return nullptr;
+    case 'h':
+        offset = 0;
+        break;
+    case 'v':
+        offset = 6;
+        break;
+    case 'w':
+        offset = 12;
+        break;
+    default:
+        return nullptr;
     }
     SpecialCandyTile tile;
     tile.type = static_cast<SpecialCandyType>(c + offset);
@@ -90,11 +97,16 @@ std::optional<ElementType> LayerOf(const std::string& token) {
 
 std::string LayerToken(ElementType type) {
     switch (type) {
-        case ElementType::Honey: return "h";
-        case ElementType::Ice: return "i";
-        case ElementType::Syrup1: return "s";
-        case ElementType::Syrup2: return "S";
-        case ElementType::None: break;
+    case ElementType::Honey:
+        return "h";
+    case ElementType::Ice:
+        return "i";
+    case ElementType::Syrup1:
+        return "s";
+    case ElementType::Syrup2:
+        return "S";
+    case ElementType::None:
+        break;
     }
     return ".";
 }
@@ -113,9 +125,12 @@ std::string LevelCellToken(const LevelTile* tile) {
     }
     if (const auto* block = dynamic_cast<const SpecialBlockTile*>(tile)) {
         switch (block->type) {
-            case SpecialBlockType::Marshmallow: return "M";
-            case SpecialBlockType::Chocolate: return "C";
-            case SpecialBlockType::Unbreakable: return "U";
+        case SpecialBlockType::Marshmallow:
+            return "M";
+        case SpecialBlockType::Chocolate:
+            return "C";
+        case SpecialBlockType::Unbreakable:
+            return "U";
         }
     }
     if (const auto* collectable = dynamic_cast<const CollectableTile*>(tile))
@@ -132,8 +147,8 @@ std::vector<std::string> Grid(int width, int height, CellToken token) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             cells[static_cast<std::size_t>(y)].push_back(token(x, y));
-            widths[static_cast<std::size_t>(x)] =
-                std::max(widths[static_cast<std::size_t>(x)], cells[static_cast<std::size_t>(y)].back().size());
+            widths[static_cast<std::size_t>(x)] = std::max(widths[static_cast<std::size_t>(x)],
+                                                           cells[static_cast<std::size_t>(y)].back().size());
         }
     std::vector<std::string> rows;
     for (const auto& tokens : cells) {
@@ -156,7 +171,9 @@ std::string Text(const std::vector<std::string>& pieces, const std::vector<std::
     return text;
 }
 
-LoadFault Fault(std::string member, std::string message) { return {"board", std::move(member), std::move(message)}; }
+LoadFault Fault(std::string member, std::string message) {
+    return {"board", std::move(member), std::move(message)};
+}
 
 std::string Cell(const char* grid, std::size_t row, std::size_t column) {
     return std::string(grid) + "[" + std::to_string(row) + "][" + std::to_string(column) + "]";
@@ -178,17 +195,18 @@ LoadResult<Level> Parse(const std::vector<std::string>& pieces, const std::vecto
     for (std::size_t y = 0; y < pieceRows.size(); ++y)
         if (pieceRows[y].size() != width)
             result.faults.push_back(Fault("pieces[" + std::to_string(y) + "]",
-                                          "has " + std::to_string(pieceRows[y].size()) + " cells, the first row " +
-                                              std::to_string(width)));
+                                          "has " + std::to_string(pieceRows[y].size()) +
+                                              " cells, the first row " + std::to_string(width)));
     if (!layerRows.empty()) {
         if (layerRows.size() != pieceRows.size())
-            result.faults.push_back(Fault("layers", "has " + std::to_string(layerRows.size()) + " rows, the pieces " +
+            result.faults.push_back(Fault("layers", "has " + std::to_string(layerRows.size()) +
+                                                        " rows, the pieces " +
                                                         std::to_string(pieceRows.size())));
         for (std::size_t y = 0; y < layerRows.size(); ++y)
             if (layerRows[y].size() != width)
                 result.faults.push_back(Fault("layers[" + std::to_string(y) + "]",
-                                              "has " + std::to_string(layerRows[y].size()) + " cells, the pieces " +
-                                                  std::to_string(width)));
+                                              "has " + std::to_string(layerRows[y].size()) +
+                                                  " cells, the pieces " + std::to_string(width)));
     }
     if (!result.faults.empty()) return result;
 
@@ -200,13 +218,15 @@ LoadResult<Level> Parse(const std::vector<std::string>& pieces, const std::vecto
         for (std::size_t x = 0; x < width; ++x) {
             auto cell = PieceCell(pieceRows[y][x]);
             if (!cell) {
-                result.faults.push_back(Fault(Cell("pieces", y, x), "unknown piece \"" + pieceRows[y][x] + "\""));
+                result.faults.push_back(
+                    Fault(Cell("pieces", y, x), "unknown piece \"" + pieceRows[y][x] + "\""));
                 continue;
             }
             if (!layerRows.empty()) {
                 const auto layer = LayerOf(layerRows[y][x]);
                 if (!layer) {
-                    result.faults.push_back(Fault(Cell("layers", y, x), "unknown layer \"" + layerRows[y][x] + "\""));
+                    result.faults.push_back(
+                        Fault(Cell("layers", y, x), "unknown layer \"" + layerRows[y][x] + "\""));
                     continue;
                 }
                 cell->elementType = *layer;
@@ -244,9 +264,12 @@ std::string PieceToken(const Tile* tile) {
     if (TileAs<const ColorBomb>(tile)) return "*";
     if (const auto* block = TileAs<const SpecialBlock>(tile)) {
         switch (block->type) {
-            case SpecialBlockType::Marshmallow: return "M";
-            case SpecialBlockType::Chocolate: return "C";
-            case SpecialBlockType::Unbreakable: return "U";
+        case SpecialBlockType::Marshmallow:
+            return "M";
+        case SpecialBlockType::Chocolate:
+            return "C";
+        case SpecialBlockType::Unbreakable:
+            return "U";
         }
     }
     if (const auto* collectable = TileAs<const Collectable>(tile))
@@ -273,7 +296,8 @@ std::vector<std::string> BoardPieces(const GameBoard& board) {
 }
 
 std::vector<std::string> BoardLayers(const GameBoard& board) {
-    return Grid(board.width(), board.height(), [&](int x, int y) { return LayerToken(board.ElementAt(x, y)); });
+    return Grid(board.width(), board.height(),
+                [&](int x, int y) { return LayerToken(board.ElementAt(x, y)); });
 }
 
 std::string Print(const GameBoard& board) { return Text(BoardPieces(board), BoardLayers(board)); }

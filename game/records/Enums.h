@@ -56,7 +56,12 @@ enum class AwardedSpecialCandyType : std::int32_t { Striped = 0, Wrapped = 1 };
 
 enum class BoosterType : std::int32_t { Lollipop = 0, Bomb = 1, Switch = 2, ColorBomb = 3 };
 
-enum class TileScoreType : std::int32_t { NormalCandy = 0, SpecialCandy = 1, SpecialBlock = 2, Collectable = 3 };
+enum class TileScoreType : std::int32_t {
+    NormalCandy = 0,
+    SpecialCandy = 1,
+    SpecialBlock = 2,
+    Collectable = 3
+};
 
 enum class DailyBonusType : std::int32_t {
     Coins1 = 0,
@@ -105,11 +110,11 @@ struct EnumEntry {
 template <class E>
 struct EnumInfo;  // typeName and values (declaration order), specialised for every enumeration
 
-#define MM_ENUM_INFO(Type, ...)                                                                 \
-    template <>                                                                                 \
-    struct EnumInfo<Type> {                                                                     \
-        static constexpr std::string_view typeName = #Type;                                     \
-        static constexpr auto values = std::to_array<EnumEntry<Type>>({__VA_ARGS__});           \
+#define MM_ENUM_INFO(Type, ...)                                                                              \
+    template <>                                                                                              \
+    struct EnumInfo<Type> {                                                                                  \
+        static constexpr std::string_view typeName = #Type;                                                  \
+        static constexpr auto values = std::to_array<EnumEntry<Type>>({__VA_ARGS__});                        \
     };
 
 MM_ENUM_INFO(CandyColor, {"Blue", CandyColor::Blue}, {"Green", CandyColor::Green},
@@ -140,9 +145,10 @@ MM_ENUM_INFO(SpecialCandyType, {"BlueCandyHorizontalStriped", SpecialCandyType::
              {"ColorBomb", SpecialCandyType::ColorBomb})
 MM_ENUM_INFO(SpecialBlockType, {"Marshmallow", SpecialBlockType::Marshmallow},
              {"Chocolate", SpecialBlockType::Chocolate}, {"Unbreakable", SpecialBlockType::Unbreakable})
-MM_ENUM_INFO(CollectableType, {"Cherry", CollectableType::Cherry}, {"Watermelon", CollectableType::Watermelon})
-MM_ENUM_INFO(ElementType, {"None", ElementType::None}, {"Honey", ElementType::Honey}, {"Ice", ElementType::Ice},
-             {"Syrup1", ElementType::Syrup1}, {"Syrup2", ElementType::Syrup2})
+MM_ENUM_INFO(CollectableType, {"Cherry", CollectableType::Cherry},
+             {"Watermelon", CollectableType::Watermelon})
+MM_ENUM_INFO(ElementType, {"None", ElementType::None}, {"Honey", ElementType::Honey},
+             {"Ice", ElementType::Ice}, {"Syrup1", ElementType::Syrup1}, {"Syrup2", ElementType::Syrup2})
 MM_ENUM_INFO(LimitType, {"Moves", LimitType::Moves}, {"Time", LimitType::Time})
 MM_ENUM_INFO(AwardedSpecialCandyType, {"Striped", AwardedSpecialCandyType::Striped},
              {"Wrapped", AwardedSpecialCandyType::Wrapped})

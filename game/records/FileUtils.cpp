@@ -28,7 +28,8 @@ LoadResult<T> Failed(LoadFault fault) {
 
 template <class T>
 void LogFailure(const std::string& path, const LoadResult<T>& result) {
-    for (const auto& fault : result.faults) Engine::LogError("Cannot load \"" + path + "\": " + fault.ToString());
+    for (const auto& fault : result.faults)
+        Engine::LogError("Cannot load \"" + path + "\": " + fault.ToString());
 }
 
 }  // namespace
@@ -38,8 +39,9 @@ LoadResult<T> FileUtils::LoadJsonFile(const Engine::Resources& resources, const 
     const auto file = resources.FileFor(path);
     std::string fault;
     const auto text = resources.LoadText(path, &fault);
-    auto result = text ? Game::Common::ReadRecord<T>(*text, file, FaultMode::FirstFault)
-                       : Failed<T>({file, "", fault.empty() ? "no such resource, or it cannot be read" : fault});
+    auto result =
+        text ? Game::Common::ReadRecord<T>(*text, file, FaultMode::FirstFault)
+             : Failed<T>({file, "", fault.empty() ? "no such resource, or it cannot be read" : fault});
     if (!result) LogFailure(path, result);
     return result;
 }
@@ -57,7 +59,7 @@ LoadResult<T> FileUtils::LoadJsonFile(const std::string& path) {
 template LoadResult<Level> FileUtils::LoadJsonFile<Level>(const Engine::Resources&, const std::string&);
 template LoadResult<Level> FileUtils::LoadJsonFile<Level>(const std::string&);
 template LoadResult<GameConfiguration> FileUtils::LoadJsonFile<GameConfiguration>(const Engine::Resources&,
-                                                                                 const std::string&);
+                                                                                  const std::string&);
 template LoadResult<GameConfiguration> FileUtils::LoadJsonFile<GameConfiguration>(const std::string&);
 
 bool FileUtils::FileExists(const Engine::Resources& resources, const std::string& path) {

@@ -20,7 +20,8 @@ public:
     // logged with Engine::LogError (file, member, fault) and returned without a record.
     // Instantiated for Common::Level and Common::GameConfiguration.
     template <class T>
-    static Game::Common::LoadResult<T> LoadJsonFile(const Engine::Resources& resources, const std::string& path);
+    static Game::Common::LoadResult<T> LoadJsonFile(const Engine::Resources& resources,
+                                                    const std::string& path);
     // The same from the running world's resources; fails when no world runs.
     template <class T>
     static Game::Common::LoadResult<T> LoadJsonFile(const std::string& path);

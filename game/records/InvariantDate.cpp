@@ -48,7 +48,8 @@ bool ReadField(std::string_view text, std::size_t& pos, int minDigits, int maxDi
 
 std::string Format(int month, int day, int year, int hour, int minute, int second) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", month, day, year, hour, minute, second);
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", month, day, year, hour, minute,
+                  second);
     return buffer;
 }
 

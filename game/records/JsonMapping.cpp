@@ -63,19 +63,25 @@ private:
 // "the string "abc"", "the number 3.5", "an array" ... for fault messages.
 std::string Describe(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return j.get<bool>() ? "true" : "false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + j.dump();
+    case Json::value_t::number_float:
+        return "the number " + j.dump();
     case Json::value_t::string: {
         auto text = j.dump();
         if (text.size() > 42) text = text.substr(0, 38) + "...\"";
         return "the string " + text;
     }
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a value of another kind";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a value of another kind";
     }
 }
 
@@ -150,7 +156,8 @@ std::optional<E> ParseEnumNames(Reader& r, std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const auto comma = text.find(',', start);
-        auto name = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        auto name =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         if (name.empty()) {
@@ -175,7 +182,7 @@ std::optional<E> ParseEnumNames(Reader& r, std::string_view text) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(Reader& r, const Json& j, E& out) {
     if (j.is_string()) {
         if (const auto value = ParseEnumNames<E>(r, j.get_ref<const std::string&>())) out = *value;
@@ -207,13 +214,15 @@ template <class R>
 struct Record;  // name (full class name) and fields, per record
 
 template <class R>
-concept IsRecord = requires { Record<R>::fields; };
+concept IsRecord = requires {
+    Record<R>::fields;
+};
 
 template <class R, auto Member>
 void ReadField(Reader& r, const Json& j, R& record);
 
 template <class R>
-    requires IsRecord<R>
+requires IsRecord<R>
 void ReadValue(Reader& r, const Json& j, R& record);
 
 template <class T>
@@ -238,7 +247,8 @@ void ReadReserved(Reader& r, const std::string& key, const Json& value, std::str
         auto step = r.Member(key);
         if (!value.is_string()) return r.Fault("expected a class name, found " + Describe(value));
         if (value.get_ref<const std::string&>() != className)
-            r.Fault(Describe(value) + " does not name " + std::string(className) + ", the record expected here");
+            r.Fault(Describe(value) + " does not name " + std::string(className) +
+                    ", the record expected here");
     } else if (key == "$ref") {
         auto step = r.Member(key);
         r.Fault("shared references are not supported");
@@ -268,10 +278,8 @@ void ReadObject(Reader& r, const Json& j, R& record) {
 }
 
 template <class R>
-    requires IsRecord<R>
-void ReadValue(Reader& r, const Json& j, R& record) {
-    ReadObject(r, j, record);
-}
+requires IsRecord<R>
+void ReadValue(Reader& r, const Json& j, R& record) { ReadObject(r, j, record); }
 
 template <class T>
 void ReadValue(Reader& r, const Json& j, std::vector<T>& out) {
@@ -333,13 +341,28 @@ void ReadValue(Reader& r, const Json& j, std::map<E, V>& out) {
 // ---- Polymorphic elements ----
 
 // Every record class a file may name, for telling "unknown" from "wrong kind".
-constexpr std::string_view kKnownClasses[] = {
-    "Level",          "LevelTile",           "CandyTile",        "SpecialCandyTile",
-    "SpecialBlockTile", "CollectableTile",   "HoleTile",         "Goal",
-    "ReachScoreGoal", "CollectCandyGoal",    "CollectElementGoal", "CollectSpecialBlockGoal",
-    "CollectCollectableGoal", "DestroyAllChocolateGoal", "GameConfiguration", "ScoreOverride",
-    "TileScore",      "ElementScore",        "ResolutionOverride", "IapItem",
-    "DailyBonusItem", "SpinWheelItem"};
+constexpr std::string_view kKnownClasses[] = {"Level",
+                                              "LevelTile",
+                                              "CandyTile",
+                                              "SpecialCandyTile",
+                                              "SpecialBlockTile",
+                                              "CollectableTile",
+                                              "HoleTile",
+                                              "Goal",
+                                              "ReachScoreGoal",
+                                              "CollectCandyGoal",
+                                              "CollectElementGoal",
+                                              "CollectSpecialBlockGoal",
+                                              "CollectCollectableGoal",
+                                              "DestroyAllChocolateGoal",
+                                              "GameConfiguration",
+                                              "ScoreOverride",
+                                              "TileScore",
+                                              "ElementScore",
+                                              "ResolutionOverride",
+                                              "IapItem",
+                                              "DailyBonusItem",
+                                              "SpinWheelItem"};
 
 bool IsKnownClass(std::string_view fullName) {
     if (!fullName.starts_with(kNamespace)) return false;
@@ -379,7 +402,8 @@ std::unique_ptr<Base> ReadPolymorphic(Reader& r, const Json& j, std::string_view
     const auto typeIt = j.find("$type");
     if (typeIt == j.end()) {
         if (fallback) return fallback->make(r, j);
-        r.Fault("missing \"$type\": " + std::string(baseName) + " is abstract, so the element must name its class");
+        r.Fault("missing \"$type\": " + std::string(baseName) +
+                " is abstract, so the element must name its class");
         return nullptr;
     }
     if (typeIt->is_string()) {
@@ -404,12 +428,13 @@ std::unique_ptr<Base> ReadPolymorphic(Reader& r, const Json& j, std::string_view
 
 // ---- The record tables ----
 
-#define MM_FIELD(R, f) Field<R> { #f, &ReadField<R, &R::f> }
-#define MM_RECORD(R, ...)                                                         \
-    template <>                                                                   \
-    struct Record<R> {                                                            \
-        static constexpr std::string_view name = "Korvane.Game.Common." #R;       \
-        static constexpr Field<R> fields[] = {__VA_ARGS__};                       \
+#define MM_FIELD(R, f)                                                                                       \
+    Field<R> { #f, &ReadField < R, &R::f> }
+#define MM_RECORD(R, ...)                                                                                    \
+    template <>                                                                                              \
+    struct Record<R> {                                                                                       \
+        static constexpr std::string_view name = "Korvane.Game.Common." #R;                                  \
+        static constexpr Field<R> fields[] = {__VA_ARGS__};                                                  \
     };
 
 MM_RECORD(LevelTile, MM_FIELD(LevelTile, elementType))
@@ -445,16 +470,18 @@ MM_RECORD(AdvertSettings, MM_FIELD(AdvertSettings, appId), MM_FIELD(AdvertSettin
 MM_RECORD(Level, MM_FIELD(Level, id), MM_FIELD(Level, width), MM_FIELD(Level, height), MM_FIELD(Level, tiles),
           MM_FIELD(Level, limitType), MM_FIELD(Level, limit), MM_FIELD(Level, goals),
           MM_FIELD(Level, availableColors), MM_FIELD(Level, score1), MM_FIELD(Level, score2),
-          MM_FIELD(Level, score3), MM_FIELD(Level, awardSpecialCandies), MM_FIELD(Level, awardedSpecialCandyType),
-          MM_FIELD(Level, collectableChance), MM_FIELD(Level, availableBoosters))
+          MM_FIELD(Level, score3), MM_FIELD(Level, awardSpecialCandies),
+          MM_FIELD(Level, awardedSpecialCandyType), MM_FIELD(Level, collectableChance),
+          MM_FIELD(Level, availableBoosters))
 
-MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives), MM_FIELD(GameConfiguration, timeToNextLife),
-          MM_FIELD(GameConfiguration, livesRefillCost), MM_FIELD(GameConfiguration, initialCoins),
-          MM_FIELD(GameConfiguration, numExtraMoves), MM_FIELD(GameConfiguration, extraMovesCost),
-          MM_FIELD(GameConfiguration, numExtraTime), MM_FIELD(GameConfiguration, extraTimeCost),
-          MM_FIELD(GameConfiguration, defaultTileScore), MM_FIELD(GameConfiguration, scoreOverrides),
-          MM_FIELD(GameConfiguration, ingameBoosterAmount), MM_FIELD(GameConfiguration, ingameBoosterCost),
-          MM_FIELD(GameConfiguration, defaultZoomLevel), MM_FIELD(GameConfiguration, defaultCanvasScalingMatch),
+MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives),
+          MM_FIELD(GameConfiguration, timeToNextLife), MM_FIELD(GameConfiguration, livesRefillCost),
+          MM_FIELD(GameConfiguration, initialCoins), MM_FIELD(GameConfiguration, numExtraMoves),
+          MM_FIELD(GameConfiguration, extraMovesCost), MM_FIELD(GameConfiguration, numExtraTime),
+          MM_FIELD(GameConfiguration, extraTimeCost), MM_FIELD(GameConfiguration, defaultTileScore),
+          MM_FIELD(GameConfiguration, scoreOverrides), MM_FIELD(GameConfiguration, ingameBoosterAmount),
+          MM_FIELD(GameConfiguration, ingameBoosterCost), MM_FIELD(GameConfiguration, defaultZoomLevel),
+          MM_FIELD(GameConfiguration, defaultCanvasScalingMatch),
           MM_FIELD(GameConfiguration, resolutionOverrides), MM_FIELD(GameConfiguration, adsGameIdIos),
           MM_FIELD(GameConfiguration, adsGameIdAndroid), MM_FIELD(GameConfiguration, adsTestMode),
           MM_FIELD(GameConfiguration, rewardedAdCoins), MM_FIELD(GameConfiguration, iapItems),
@@ -465,11 +492,13 @@ MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives), MM_FIELD(Gam
 #undef MM_RECORD
 #undef MM_FIELD
 
-#define MM_KIND(Base, D) Kind<Base> { #D, &MakeKind<D, Base> }
+#define MM_KIND(Base, D)                                                                                     \
+    Kind<Base> { #D, &MakeKind < D, Base> }
 
 constexpr Kind<LevelTile> kTileKinds[] = {
-    MM_KIND(LevelTile, LevelTile),       MM_KIND(LevelTile, CandyTile),       MM_KIND(LevelTile, SpecialCandyTile),
-    MM_KIND(LevelTile, SpecialBlockTile), MM_KIND(LevelTile, CollectableTile), MM_KIND(LevelTile, HoleTile)};
+    MM_KIND(LevelTile, LevelTile),        MM_KIND(LevelTile, CandyTile),
+    MM_KIND(LevelTile, SpecialCandyTile), MM_KIND(LevelTile, SpecialBlockTile),
+    MM_KIND(LevelTile, CollectableTile),  MM_KIND(LevelTile, HoleTile)};
 constexpr Kind<Goal> kGoalKinds[] = {
     MM_KIND(Goal, ReachScoreGoal),         MM_KIND(Goal, CollectCandyGoal),
     MM_KIND(Goal, CollectElementGoal),     MM_KIND(Goal, CollectSpecialBlockGoal),
@@ -547,7 +576,8 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
         sizeOk = false;
     } else if (Clean(mapping, "height") && level.height > kMaxBoardHeight) {
         fault("height", "is " + std::to_string(level.height) + "; a board has at most " +
-                            std::to_string(kMaxBoardHeight) + " rows, or it runs under the goals and boosters");
+                            std::to_string(kMaxBoardHeight) +
+                            " rows, or it runs under the goals and boosters");
         sizeOk = false;
     }
     // Zero moves or seconds would end the level before it starts.
@@ -557,9 +587,9 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
     if (sizeOk && Clean(mapping, "width") && Clean(mapping, "height") && Clean(mapping, "tiles", true)) {
         const long long cells = static_cast<long long>(level.width) * level.height;
         if (static_cast<long long>(level.tiles.size()) != cells)
-            fault("tiles", "holds " + Entries(level.tiles.size()) + "; a " +
-                               std::to_string(level.width) + " x " + std::to_string(level.height) +
-                               " board needs exactly " + std::to_string(cells));
+            fault("tiles", "holds " + Entries(level.tiles.size()) + "; a " + std::to_string(level.width) +
+                               " x " + std::to_string(level.height) + " board needs exactly " +
+                               std::to_string(cells));
     }
     if (Clean(mapping, "availableColors")) {
         // With fewer than three colours every refill makes a line and the board never settles.
@@ -567,7 +597,8 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
         if (colours.empty())
             fault("availableColors", "is empty or missing; new pieces need at least 3 colours");
         else if (colours.size() < 3)
-            fault("availableColors", "holds " + std::to_string(colours.size()) + (colours.size() == 1 ? " colour" : " different colours") +
+            fault("availableColors", "holds " + std::to_string(colours.size()) +
+                                         (colours.size() == 1 ? " colour" : " different colours") +
                                          "; new pieces need at least 3, or the board never stops matching");
     }
     if (Clean(mapping, "availableBoosters")) {
@@ -599,7 +630,8 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
     };
     // The lives timer divides by it.
     if (Clean(mapping, "timeToNextLife") && config.timeToNextLife <= 0)
-        fault("timeToNextLife", "is " + std::to_string(config.timeToNextLife) + "; it must be at least 1 second");
+        fault("timeToNextLife",
+              "is " + std::to_string(config.timeToNextLife) + "; it must be at least 1 second");
     if (Clean(mapping, "scoreOverrides"))
         for (std::size_t i = 0; i < config.scoreOverrides.size(); ++i)
             if (!config.scoreOverrides[i]) fault("scoreOverrides[" + std::to_string(i) + "]", "is empty");
@@ -673,7 +705,8 @@ public:
         } else {
             std::string message = e.what();
             // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-            if (const auto tag = message.find("] "); message.starts_with("[json.") && tag != std::string::npos)
+            if (const auto tag = message.find("] ");
+                message.starts_with("[json.") && tag != std::string::npos)
                 message.erase(0, tag + 2);
             Fault("", "invalid JSON: " + message);
         }

@@ -43,14 +43,15 @@ LoadResult<GameConfiguration> ReadGameConfiguration(std::string_view json, const
 
 // Generic form for templates: ReadRecord<Level> and ReadRecord<GameConfiguration>.
 template <class T>
-LoadResult<T> ReadRecord(std::string_view json, const std::string& file, FaultMode mode = FaultMode::FirstFault);
+LoadResult<T> ReadRecord(std::string_view json, const std::string& file,
+                         FaultMode mode = FaultMode::FirstFault);
 template <>
 inline LoadResult<Level> ReadRecord<Level>(std::string_view json, const std::string& file, FaultMode mode) {
     return ReadLevel(json, file, mode);
 }
 template <>
-inline LoadResult<GameConfiguration> ReadRecord<GameConfiguration>(std::string_view json, const std::string& file,
-                                                                   FaultMode mode) {
+inline LoadResult<GameConfiguration> ReadRecord<GameConfiguration>(std::string_view json,
+                                                                   const std::string& file, FaultMode mode) {
     return ReadGameConfiguration(json, file, mode);
 }
 

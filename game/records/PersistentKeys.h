@@ -26,7 +26,7 @@ inline constexpr std::string_view CreditedTransactions = "iap_credited_transacti
 
 // Progress.
 inline constexpr std::string_view CurrentLevel = "CurrentLevel";  // 1 switches on the tutorial
-inline constexpr std::string_view NextLevel = "next_level";      // lowest level not yet won; 0 means 1
+inline constexpr std::string_view NextLevel = "next_level";       // lowest level not yet won; 0 means 1
 inline constexpr std::string_view AvatarSelected = "avatar_selected";
 
 // Daily bonus and prize wheel (dates are text, "MM/dd/yyyy HH:mm:ss").
@@ -62,11 +62,10 @@ inline std::string BoosterKey(BoosterType booster) {
 
 // Every fixed key, for tools that list or check the store.
 inline constexpr std::string_view FixedKeys[] = {
-    NumLives,         NumCoins,         SoundEnabled,   MusicEnabled,       NextLifeTime,
-    CurrentLevel,     NextLevel,        AvatarSelected, DateLastPlayed,     DailyBonusDay,
-    DateLastSpin,     NumSpins,         IsRewardAdsEnabled, DailyBonusCount, SettingButtonCount,
-    EnterOnSpinCount, UseSpinCount,     BuyCoinsCount,  RewardAdsCount,     AdsOnSpinCount,
-    CreditedTransactions,
+    NumLives,           NumCoins,        SoundEnabled,         MusicEnabled,     NextLifeTime, CurrentLevel,
+    NextLevel,          AvatarSelected,  DateLastPlayed,       DailyBonusDay,    DateLastSpin, NumSpins,
+    IsRewardAdsEnabled, DailyBonusCount, SettingButtonCount,   EnterOnSpinCount, UseSpinCount, BuyCoinsCount,
+    RewardAdsCount,     AdsOnSpinCount,  CreditedTransactions,
 };
 
 }  // namespace Korvane::Game::Common::PersistentKeys

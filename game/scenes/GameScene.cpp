@@ -4,19 +4,19 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/records/GameplayConstants.h"
-#include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
+#include "game/board/TilePool.h"
+#include "game/core/ObjectPool.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
+#include "game/records/GameplayConstants.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AdsManager.h"
-#include "game/board/TilePool.h"
-#include "game/core/ObjectPool.h"
-#include "game/ui/ComplimentText.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/BuyBoosterButton.h"
+#include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Scenes {
@@ -29,12 +29,18 @@ constexpr float kAfterWinPopupDelay = 1.0f;
 
 const char* LevelStateName(LevelState state) {
     switch (state) {
-        case LevelState::Intro: return "Intro";
-        case LevelState::Playing: return "Playing";
-        case LevelState::Awarding: return "Awarding";
-        case LevelState::Won: return "Won";
-        case LevelState::OutOfLimit: return "OutOfLimit";
-        case LevelState::Lost: return "Lost";
+    case LevelState::Intro:
+        return "Intro";
+    case LevelState::Playing:
+        return "Playing";
+    case LevelState::Awarding:
+        return "Awarding";
+    case LevelState::Won:
+        return "Won";
+    case LevelState::OutOfLimit:
+        return "OutOfLimit";
+    case LevelState::Lost:
+        return "Lost";
     }
     return "Intro";
 }
@@ -133,9 +139,12 @@ LevelState GameScene::State() const {
     if (!gameFinished) return gameStarted ? LevelState::Playing : LevelState::Intro;
     if (awarding_) return LevelState::Awarding;
     switch (outcome_) {
-        case Outcome::Won: return LevelState::Won;
-        case Outcome::Lost: return LevelState::Lost;
-        default: return LevelState::OutOfLimit;
+    case Outcome::Won:
+        return LevelState::Won;
+    case Outcome::Lost:
+        return LevelState::Lost;
+    default:
+        return LevelState::OutOfLimit;
     }
 }
 
@@ -242,9 +251,10 @@ std::vector<Popups::GoalResult> GameScene::GoalResults() const {
 
 void GameScene::OpenNoMovesOrTimePopup() {
     const Engine::Handle<GameScene> self(this);
-    OpenPopup<Popups::NoMovesOrTimePopup>(PopupPaths::NoMovesOrTime, [self](Popups::NoMovesOrTimePopup* popup) {
-        if (popup) popup->SetGameScene(self.Get());
-    });
+    OpenPopup<Popups::NoMovesOrTimePopup>(PopupPaths::NoMovesOrTime,
+                                          [self](Popups::NoMovesOrTimePopup* popup) {
+                                              if (popup) popup->SetGameScene(self.Get());
+                                          });
 }
 
 void GameScene::OpenLosePopup() {

@@ -13,9 +13,9 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Level.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/records/Level.h"
 
 namespace Korvane::Game::UI {
 class GameUi;

@@ -11,8 +11,6 @@
 #include "engine/UI.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/services/ScreenSetup.h"
 #include "game/board/TutorialPointer.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/SoundManager.h"
@@ -21,7 +19,9 @@
 #include "game/popups/InLevelPopups.h"
 #include "game/popups/PopupTemplate.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/ScreenSetup.h"
 #include "game/services/StartupServices.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
@@ -209,8 +209,13 @@ void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScen
 }  // namespace
 
 const std::vector<std::string>& PermanentSounds() {
-    static const std::vector<std::string> names = {"Button",         "CoinsPopButton", "BuyPopButton",   "Rain",
-                                                   Art::kWinFanfare, Art::kLoseSting,  Core::AnimatedButton::kPressSound};
+    static const std::vector<std::string> names = {"Button",
+                                                   "CoinsPopButton",
+                                                   "BuyPopButton",
+                                                   "Rain",
+                                                   Art::kWinFanfare,
+                                                   Art::kLoseSting,
+                                                   Core::AnimatedButton::kPressSound};
     return names;
 }
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/systems/DailyRewards.h"
-#include "game/records/PersistentKeys.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/DailyRewards.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -37,7 +37,8 @@ Engine::Routine HomeScene::CheckDailyBonusRoutine() {
 void HomeScene::AwardDailyBonus() {
     auto& world = gameObject().world();
     // The check has cleared a broken streak already; the award stamps today and moves on.
-    const int day = Common::AwardDailyBonusDay(world.store(), world.clock().Local(), Common::DailyBonusDue::Due);
+    const int day =
+        Common::AwardDailyBonusDay(world.store(), world.clock().Local(), Common::DailyBonusDue::Due);
     OpenPopup<Popups::DailyBonusPopup>(Popups::DailyBonusPopupPath, [day](Popups::DailyBonusPopup* popup) {
         if (popup) popup->SetInfo(day);
     });
@@ -47,7 +48,8 @@ void HomeScene::UpdateButtons() {
     auto& store = gameObject().world().store();
     auto set = [](Engine::GameObject* button, bool on) {
         if (!button || button->children().empty()) return;
-        if (auto* swapper = button->children().front()->GetComponent<Core::SpriteSwapper>()) swapper->SetEnabled(on);
+        if (auto* swapper = button->children().front()->GetComponent<Core::SpriteSwapper>())
+            swapper->SetEnabled(on);
     };
     set(soundButton, store.GetInt(std::string(Keys::SoundEnabled)) == 1);
     set(musicButton, store.GetInt(std::string(Keys::MusicEnabled)) == 1);

@@ -84,29 +84,33 @@ void BuildHomeScene(Engine::World& world) {
     // The balance and the lives, which the daily bonus fills.
     UI::BuildShopBarsStrip(world, canvasObject, &scene);
 
-    auto& logo = T::Ui(world, "Logo", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -520}, {900, 450});
+    auto& logo =
+        T::Ui(world, "Logo", canvasObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -520}, {900, 450});
     T::AddImage(logo.gameObject(), Names::kLogo).preserveAspect = true;
     logo.gameObject().AddComponent<Pulse>();
 
     // A row of monsters waiting on the hills.
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2) * 190;
-        auto& monster = T::Ui(world, "Monster" + std::to_string(i + 1), canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {0.5f, 0}, {x, -150 + (i % 2) * 40.0f}, {170, 170});
+        auto& monster = T::Ui(world, "Monster" + std::to_string(i + 1), canvasObject, {0.5f, 0.5f},
+                              {0.5f, 0.5f}, {0.5f, 0}, {x, -150 + (i % 2) * 40.0f}, {170, 170});
         T::AddImage(monster.gameObject(), Names::Candy((i * 2 + 1) % 6)).preserveAspect = true;
         auto& bounce = monster.gameObject().AddComponent<Bounce>();
         bounce.phase = static_cast<float>(i) * 0.9f;
     }
 
-    auto& play = T::Button(world, "PlayButton", canvasObject, Names::kButtonGreen, "Play", {0, 0}, {640, 200}, {}, 96);
+    auto& play =
+        T::Button(world, "PlayButton", canvasObject, Names::kButtonGreen, "Play", {0, 0}, {640, 200}, {}, 96);
     T::GoesToScene(T::Anchored(play, {0.5f, 0}, {0, 480}), LevelSceneName);
 
-    scene.soundButton = &IconButton(world, canvasObject, "SoundButton", Names::kIconSound, Names::kIconSoundOff,
-                                    {0, 0}, {130, 150}, T::Bind(scene, &HomeScene::OnSoundButtonPressed))
-                             .gameObject();
-    scene.musicButton = &IconButton(world, canvasObject, "MusicButton", Names::kIconMusic, Names::kIconMusicOff,
-                                    {0, 0}, {310, 150}, T::Bind(scene, &HomeScene::OnMusicButtonPressed))
-                             .gameObject();
+    scene.soundButton =
+        &IconButton(world, canvasObject, "SoundButton", Names::kIconSound, Names::kIconSoundOff, {0, 0},
+                    {130, 150}, T::Bind(scene, &HomeScene::OnSoundButtonPressed))
+             .gameObject();
+    scene.musicButton =
+        &IconButton(world, canvasObject, "MusicButton", Names::kIconMusic, Names::kIconMusicOff, {0, 0},
+                    {310, 150}, T::Bind(scene, &HomeScene::OnMusicButtonPressed))
+             .gameObject();
     IconButton(world, canvasObject, "SettingsButton", Names::kIconSettings, "", {1, 0}, {-130, 150},
                T::Bind(scene, &HomeScene::OnSettingsButtonPressed));
 }

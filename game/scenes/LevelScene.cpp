@@ -5,11 +5,11 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/SpinWheelPopup.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/RewardedAdButton.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/LevelButton.h"
 
 namespace Korvane::Game::Scenes {
@@ -51,10 +51,12 @@ void LevelScene::Start() {
     const Engine::Vec2 lift{0, kAvatarLift};
     const Engine::Vec2 destination = MapPosition(chosen->gameObject()) + lift;
     auto* manager = Common::PuzzleMatchManager::instance;
-    UI::LevelButton* won = manager && manager->unlockedNextLevel ? FindButton(manager->lastSelectedLevel) : nullptr;
+    UI::LevelButton* won =
+        manager && manager->unlockedNextLevel ? FindButton(manager->lastSelectedLevel) : nullptr;
     if (won && avatar) {
         const Engine::Vec2 from = MapPosition(won->gameObject()) + lift;
-        if (auto* rect = avatar->gameObject().GetComponent<Engine::RectTransform>()) rect->anchoredPosition = from;
+        if (auto* rect = avatar->gameObject().GetComponent<Engine::RectTransform>())
+            rect->anchoredPosition = from;
         walking = true;
         StartRoutine(Walk(from, destination));
     } else {

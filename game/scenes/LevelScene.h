@@ -23,8 +23,8 @@ inline constexpr const char* LevelSceneName = "LevelScene";
 class LevelScene : public Korvane::Core::BaseScene {
 public:
     Engine::ScrollView* scrollRect = nullptr;
-    Engine::GameObject* scrollView = nullptr;  // the scrolled content
-    std::string avatarTemplate;                // template path of the avatar
+    Engine::GameObject* scrollView = nullptr;        // the scrolled content
+    std::string avatarTemplate;                      // template path of the avatar
     Engine::GameObject* rewardedAdButton = nullptr;  // carries the coin and life adverts
     Engine::GameObject* advertStatus = nullptr;      // says when no advert can be shown
     Engine::Text* advertStatusText = nullptr;

@@ -11,17 +11,17 @@
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "game/systems/LivesSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/services/ScreenSetup.h"
-#include "game/records/FileUtils.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/MetaPopups.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuCanvas.h"
 #include "game/services/RewardedAdButton.h"
+#include "game/services/ScreenSetup.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/ShopBars.h"
 
@@ -50,8 +50,8 @@ protected:
     }
 };
 
-Engine::RectTransform& OnMap(Engine::World& world, const std::string& name, Engine::GameObject& content, Vec2 at,
-                             Vec2 size) {
+Engine::RectTransform& OnMap(Engine::World& world, const std::string& name, Engine::GameObject& content,
+                             Vec2 at, Vec2 size) {
     return T::Ui(world, name, content, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, at, size);
 }
 
@@ -87,7 +87,8 @@ void BuildLevelButton(Engine::World& world, Engine::GameObject& content, int lev
     Engine::GameObject* stars[3];
     const Vec2 spots[3] = {{-66, -92}, {0, -110}, {66, -92}};
     for (int i = 0; i < 3; ++i) {
-        auto& star = T::Centered(world, "Star" + std::to_string(i + 1), object, spots[i], {74, 74}).gameObject();
+        auto& star =
+            T::Centered(world, "Star" + std::to_string(i + 1), object, spots[i], {74, 74}).gameObject();
         T::AddImage(star, Names::kStarEmpty).preserveAspect = true;
         stars[i] = &star;
     }
@@ -148,8 +149,9 @@ private:
 }
 
 // A tab hanging under a bar: the advert clapper, the prize's picture and what it gives.
-Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, Engine::GameObject& bar, Vec2 at,
-                                const char* prize, const std::string& label, std::function<void()> onClick) {
+Core::AnimatedButton& AdvertTab(Engine::World& world, const std::string& name, Engine::GameObject& bar,
+                                Vec2 at, const char* prize, const std::string& label,
+                                std::function<void()> onClick) {
     auto& tab = T::Anchored(
         T::Button(world, name, bar, Names::kButtonBlue, "", {0, 0}, {250, 96}, std::move(onClick)), {0.5f, 0},
         at);
@@ -180,14 +182,14 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& s
     tab.image = life.gameObject().GetComponent<Engine::Image>();
     tab.enabledSprite = Names::kButtonBlue;
     tab.disabledSprite = Names::kButtonGrey;
-    auto& coinsTab = AdvertTab(world, "CoinsRewardedAdButton", bar, {262, -40}, Names::kIconCoin, PlusText(coins),
-                               T::Bind(scene, &LevelScene::OnCoinsRewardedAdButtonPressed));
+    auto& coinsTab = AdvertTab(world, "CoinsRewardedAdButton", bar, {262, -40}, Names::kIconCoin,
+                               PlusText(coins), T::Bind(scene, &LevelScene::OnCoinsRewardedAdButtonPressed));
     rewarded.coinsFrom = coinsTab.gameObject().GetComponent<Engine::RectTransform>();
 
     auto& status = T::Ui(world, "AdvertStatus", bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -110}, {900, 64});
     T::AddImage(status.gameObject(), Names::kPanel);
-    scene.advertStatusText = &T::Label(world, "AdvertStatusText", status.gameObject(), "", 38, T::kInk, {0, 2},
-                                       {860, 60});
+    scene.advertStatusText =
+        &T::Label(world, "AdvertStatusText", status.gameObject(), "", 38, T::kInk, {0, 2}, {860, 60});
     scene.advertStatus = &status.gameObject();
     status.gameObject().SetActive(false);
 }
@@ -196,10 +198,12 @@ void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene
     auto& wheel = T::Button(world, "SpinWheelButton", canvas, Names::kWheel, "", {0, 0}, {230, 230},
                             T::Bind(scene, &LevelScene::OnSpinWheelButtonPressed));
     T::Anchored(wheel, {0, 0}, {150, 160});
-    auto& tag = T::Ui(world, "Tag", wheel.gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -6}, {230, 74});
+    auto& tag =
+        T::Ui(world, "Tag", wheel.gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, -6}, {230, 74});
     T::AddImage(tag.gameObject(), Names::kButtonOrange);
     auto& text = T::Ui(world, "Label", tag.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 2}, {-20, 0});
-    T::AddText(text.gameObject(), "Spin!", 48, T::kWhite, Engine::TextAlign::Center, T::OutlineFor(Names::kButtonOrange));
+    T::AddText(text.gameObject(), "Spin!", 48, T::kWhite, Engine::TextAlign::Center,
+               T::OutlineFor(Names::kButtonOrange));
 
     // Back to the title screen, in the corner opposite the wheel.
     auto& home =
@@ -228,9 +232,7 @@ Engine::GameObject* BuildAvatar(Engine::World& world) {
 
 }  // namespace
 
-Vec2 MapSpot(float index) {
-    return {270 * std::sin(index * 0.8f), kMapBottom + index * kMapStep};
-}
+Vec2 MapSpot(float index) { return {270 * std::sin(index * 0.8f), kMapBottom + index * kMapStep}; }
 
 int CountShippedLevels(const Engine::Resources& resources) {
     int n = 0;
@@ -246,8 +248,10 @@ void BuildLevelScene(Engine::World& world) {
     auto& scroll = view.AddComponent<Engine::ScrollView>();
     const int levels = std::max(1, CountShippedLevels(world.resources()));
     // A short map still fills the tallest screen, its first level at the bottom.
-    const float height = std::max(kMapMinHeight, kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop);
-    auto& content = T::Ui(world, "ScrollView", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}).gameObject();
+    const float height =
+        std::max(kMapMinHeight, kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop);
+    auto& content =
+        T::Ui(world, "ScrollView", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height}).gameObject();
     scroll.content = &content;
 
     constexpr float kTile = 1920;

@@ -2,11 +2,11 @@
 
 #include "art/Sounds.h"
 #include "engine/Camera.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/services/ScreenSetup.h"
 #include "game/core/SoundManager.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/services/ScreenSetup.h"
 #include "game/services/StartupServices.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Scenes {
 

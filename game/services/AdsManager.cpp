@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SingleInstance.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 AdsManager* AdsManager::instance = nullptr;
 

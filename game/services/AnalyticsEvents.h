@@ -24,7 +24,8 @@ inline constexpr CounterEvent BuyCoins{"Buy_Coins", "How_Many_Time_Buy_Coins", K
 inline constexpr CounterEvent DailyBonus{"Daily_Bonus", "Daily_Bonus_Info", Keys::DailyBonusCount};
 inline constexpr CounterEvent SettingButton{"Setting_Button", "How_Many_Time_Setting_Button",
                                             Keys::SettingButtonCount};
-inline constexpr CounterEvent EnterInSpin{"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", Keys::EnterOnSpinCount};
+inline constexpr CounterEvent EnterInSpin{"Enter_In_Spin", "How_Many_Time_Enter_In_Spin",
+                                          Keys::EnterOnSpinCount};
 inline constexpr CounterEvent UseSpin{"Use_Spin", "How_Many_Time_Use_Spin", Keys::UseSpinCount};
 inline constexpr CounterEvent AdsOnSpin{"Ads_On_Spin", "How_Many_Time_Ads_On_Spin", Keys::AdsOnSpinCount};
 inline constexpr CounterEvent RewardAds{"Reward_Ads", "How_Many_Time_Reward_Ads", Keys::RewardAdsCount};

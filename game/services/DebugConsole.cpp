@@ -74,9 +74,7 @@ void Log::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-float Log::OpenY() const {
-    return float(gameObject().world().screenHeight()) - buttonSize.y - sbarThickness;
-}
+float Log::OpenY() const { return float(gameObject().world().screenHeight()) - buttonSize.y - sbarThickness; }
 float Log::ClosedY() const { return float(gameObject().world().screenHeight()); }
 
 void Log::Layout() {
@@ -144,20 +142,29 @@ std::string Log::ButtonLabel(int button) const {
         return label;
     };
     switch (button) {
-        case 1: return toggle(Menu::Console, "Console");
-        case 2: return toggle(Menu::Debug, "Debug");
-        case 3: return toggle(Menu::Scene, "Scene");
-        case 4: return toggle(Menu::Stats, "Stats");
-        case 5: return "Restart";
-        case 6: return world.time().timeScale == 0 ? "Play" : "Pause";
-        case 7: return "Next";
-        case 8: {
-            std::ostringstream label;
-            label << "Time " << world.time().timeScale;
-            return label.str();
-        }
-        case 9: return "Color";
-        case 10: return "PPrefs(-)";
+    case 1:
+        return toggle(Menu::Console, "Console");
+    case 2:
+        return toggle(Menu::Debug, "Debug");
+    case 3:
+        return toggle(Menu::Scene, "Scene");
+    case 4:
+        return toggle(Menu::Stats, "Stats");
+    case 5:
+        return "Restart";
+    case 6:
+        return world.time().timeScale == 0 ? "Play" : "Pause";
+    case 7:
+        return "Next";
+    case 8: {
+        std::ostringstream label;
+        label << "Time " << world.time().timeScale;
+        return label.str();
+    }
+    case 9:
+        return "Color";
+    case 10:
+        return "PPrefs(-)";
     }
     return {};
 }
@@ -209,7 +216,8 @@ std::string Log::StatsText() {
     std::snprintf(ghz, sizeof ghz, "%.2f GHz", std::ceil(device.cpuMhz / 10) / 100);
     std::ostringstream s;
     s << "FPS = " << fps << "\nMin FPS = " << minFps << "\nMax FPS = " << maxFps
-      << "\nAvg FPS = " << (count ? avgFps / count : 0) << "\nAlloc RAM = " << Megabytes(device.processVirtualBytes)
+      << "\nAvg FPS = " << (count ? avgFps / count : 0)
+      << "\nAlloc RAM = " << Megabytes(device.processVirtualBytes)
       << "\nUsed RAM = " << Megabytes(device.processResidentBytes)
       << "\nFree RAM = " << Megabytes(device.systemAvailableBytes)
       << "\nSystem RAM = " << Megabytes(device.systemTotalBytes) << "\nGPU Memory = " << Megabytes(0)
@@ -262,15 +270,33 @@ void Log::Draw() {
             const std::string label = ButtonLabel(b);
             if (!ui.Button(label.c_str(), size)) continue;
             switch (b) {
-                case 1: ToggleMenu(Menu::Console); break;
-                case 2: ToggleMenu(Menu::Debug); break;
-                case 3: ToggleMenu(Menu::Scene); break;
-                case 4: ToggleMenu(Menu::Stats); break;
-                case 5: Restart(); break;
-                case 6: TogglePause(); break;
-                case 7: NextScene(); break;
-                case 8: CycleTimeScale(); break;
-                case 9: NextColor(); break;
+            case 1:
+                ToggleMenu(Menu::Console);
+                break;
+            case 2:
+                ToggleMenu(Menu::Debug);
+                break;
+            case 3:
+                ToggleMenu(Menu::Scene);
+                break;
+            case 4:
+                ToggleMenu(Menu::Stats);
+                break;
+            case 5:
+                Restart();
+                break;
+            case 6:
+                TogglePause();
+                break;
+            case 7:
+                NextScene();
+                break;
+            case 8:
+                CycleTimeScale();
+                break;
+            case 9:
+                NextColor();
+                break;
             }
         }
         ImGui::SameLine();  // at the right end, or after the ninth when the bar scrolls
@@ -294,8 +320,8 @@ void Log::DrawHierarchyRow(Engine::GameObject& object, int depth) {
     ++objCount;
     const bool hasChildren = !object.children().empty();
     bool expanded = hierarchyBtn.count(&object) > 0;
-    const std::string label =
-        std::string(std::size_t(depth) * 2, ' ') + (hasChildren ? (expanded ? "v " : "> ") : "   ") + object.name;
+    const std::string label = std::string(std::size_t(depth) * 2, ' ') +
+                              (hasChildren ? (expanded ? "v " : "> ") : "   ") + object.name;
     ImGui::PushID(&object);
     if (ImGui::Checkbox(label.c_str(), &expanded)) {
         if (expanded) {

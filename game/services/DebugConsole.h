@@ -63,8 +63,8 @@ public:
     std::string ButtonLabel(int button) const;
 
     void StartSlide(bool open);
-    float OpenY() const;   // the bar's top when fully shown
-    float ClosedY() const; // off the bottom edge
+    float OpenY() const;    // the bar's top when fully shown
+    float ClosedY() const;  // off the bottom edge
 
 private:
     void Layout();

@@ -2,15 +2,15 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/SpinWheelPopup.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/PrizeFlight.h"
 
 namespace {
@@ -99,7 +99,8 @@ void RewardedAdButton::HandleUserEarnedReward() {
         isCoinAdsEnabled = false;
     }
     if (isLifeAdsEnabled) {
-        if (auto* map = LevelMap(world)) map->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath);
+        if (auto* map = LevelMap(world))
+            map->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath);
         Invoke(kDelayInShowRewardPopup, kRewardPopupDelay);
         Engine::Log("Life Ads is Calling Bro");
         isLifeAdsEnabled = false;

@@ -16,7 +16,8 @@ void AdjustCanvasToResolution::Awake() {
     }
     const auto* manager = PuzzleMatchManager::instance;
     if (!manager || !manager->configurationLoaded) {
-        Engine::LogError("AdjustCanvasToResolution: no application manager configuration; canvas scaling kept");
+        Engine::LogError(
+            "AdjustCanvasToResolution: no application manager configuration; canvas scaling kept");
         return;
     }
     const auto& config = manager->gameConfig;

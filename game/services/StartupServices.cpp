@@ -4,9 +4,9 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/services/AdsManager.h"
 #include "game/core/SingleInstance.h"
+#include "game/services/AdsManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 void SocialSdkManager::OnApplicationPause(bool paused) {
     if (!paused) Activate();  // back from the background: the app counts as started again

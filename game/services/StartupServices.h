@@ -10,7 +10,7 @@
 namespace Engine {
 class World;
 struct PushMessage;
-}
+}  // namespace Engine
 
 class SocialSdkManager : public Engine::Component {
 public:

@@ -14,7 +14,9 @@ namespace {
 const std::string kNumCoins(PersistentKeys::NumCoins);
 }
 
-int CoinsSystem::ReadBalance(const Engine::KeyValueStore& store) { return std::max(0, store.GetInt(kNumCoins)); }
+int CoinsSystem::ReadBalance(const Engine::KeyValueStore& store) {
+    return std::max(0, store.GetInt(kNumCoins));
+}
 
 void CoinsSystem::WriteBalance(Engine::KeyValueStore& store, int balance) {
     store.SetInt(kNumCoins, std::max(0, balance));

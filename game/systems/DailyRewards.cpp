@@ -57,17 +57,23 @@ int DrawSpinWheelSegment(Engine::Random& random) {
 
 std::optional<BoosterType> PrizeBooster(DailyBonusType type) {
     switch (type) {
-        case DailyBonusType::Lollipop: return BoosterType::Lollipop;
-        case DailyBonusType::Bomb: return BoosterType::Bomb;
-        case DailyBonusType::Switch: return BoosterType::Switch;
-        case DailyBonusType::ColorBomb: return BoosterType::ColorBomb;
-        default: return std::nullopt;
+    case DailyBonusType::Lollipop:
+        return BoosterType::Lollipop;
+    case DailyBonusType::Bomb:
+        return BoosterType::Bomb;
+    case DailyBonusType::Switch:
+        return BoosterType::Switch;
+    case DailyBonusType::ColorBomb:
+        return BoosterType::ColorBomb;
+    default:
+        return std::nullopt;
     }
 }
 
 bool IsCoinPrize(DailyBonusType type) {
     const auto value = static_cast<int>(type);
-    return value >= static_cast<int>(DailyBonusType::Coins1) && value <= static_cast<int>(DailyBonusType::Coins6);
+    return value >= static_cast<int>(DailyBonusType::Coins1) &&
+           value <= static_cast<int>(DailyBonusType::Coins6);
 }
 
 void IncreaseBoosterStock(Engine::KeyValueStore& store, BoosterType booster, int amount) {

@@ -5,10 +5,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/BuyCoinsPopup.h"
+#include "game/records/PersistentKeys.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Common {
 
@@ -25,15 +25,18 @@ std::vector<std::string> Words(const std::string& text) {
 
 }  // namespace
 
-IapManager::IapManager(Engine::World& world, const GameConfiguration& config) : world_(world), config_(config) {
+IapManager::IapManager(Engine::World& world, const GameConfiguration& config)
+    : world_(world), config_(config) {
     Engine::ConfigurationBuilder builder;
-    for (const auto& item : config_.iapItems) builder.AddProduct(item.storeId, Engine::ProductType::Consumable);
+    for (const auto& item : config_.iapItems)
+        builder.AddProduct(item.storeId, Engine::ProductType::Consumable);
     world_.purchases().Initialize(this, builder);
 }
 
 IapManager::~IapManager() { world_.purchases().Detach(this); }
 
-void IapManager::OnInitialized(Engine::StoreController* storeController, Engine::ExtensionProvider* extensionProvider) {
+void IapManager::OnInitialized(Engine::StoreController* storeController,
+                               Engine::ExtensionProvider* extensionProvider) {
     controller = storeController;
     extensions = extensionProvider;
 }
@@ -85,21 +88,32 @@ void IapManager::OnPurchaseFailed(const Engine::Product& product, Engine::Purcha
 
 std::string IapManager::GetPurchaseFailureReasonString(int reason) {
     switch (reason) {
-        case 0: return "Purchasing is not available.";
-        case 1: return "Existing purchase pending.";
-        case 2: return "Product is not available.";
-        case 3: return "Invalid signature.";
-        case 4: return "User cancelled.";
-        case 5: return "Payment was declined.";
-        case 6: return "Duplicate transaction.";
-        default: return "Unknown error.";
+    case 0:
+        return "Purchasing is not available.";
+    case 1:
+        return "Existing purchase pending.";
+    case 2:
+        return "Product is not available.";
+    case 3:
+        return "Invalid signature.";
+    case 4:
+        return "User cancelled.";
+    case 5:
+        return "Payment was declined.";
+    case 6:
+        return "Duplicate transaction.";
+    default:
+        return "Unknown error.";
     }
 }
 
-std::string IapManager::PurchasedText(int numCoins) { return "You purchased " + std::to_string(numCoins) + " coins!"; }
+std::string IapManager::PurchasedText(int numCoins) {
+    return "You purchased " + std::to_string(numCoins) + " coins!";
+}
 
 std::string IapManager::FailureText(const std::string& productTitle, Engine::PurchaseFailureReason reason) {
-    return "There was an error when purchasing " + productTitle + ": " + GetPurchaseFailureReasonString(reason);
+    return "There was an error when purchasing " + productTitle + ": " +
+           GetPurchaseFailureReasonString(reason);
 }
 
 void IapManager::AlertOverCoinShop(const std::string& title, const std::string& body) {

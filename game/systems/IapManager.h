@@ -28,7 +28,8 @@ public:
     Engine::StoreController* controller = nullptr;
     Engine::ExtensionProvider* extensions = nullptr;
 
-    void OnInitialized(Engine::StoreController* storeController, Engine::ExtensionProvider* extensionProvider) override;
+    void OnInitialized(Engine::StoreController* storeController,
+                       Engine::ExtensionProvider* extensionProvider) override;
     void OnInitializeFailed(Engine::InitializationFailureReason reason) override;
     Engine::PurchaseProcessingResult ProcessPurchase(const Engine::Product& purchased) override;
     void OnPurchaseFailed(const Engine::Product& product, Engine::PurchaseFailureReason reason) override;

@@ -10,11 +10,11 @@
 #include "engine/WallClock.h"
 #include "engine/World.h"
 #include "game/records/BinaryDateTime.h"
-#include "game/systems/CoinsSystem.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Common {
 
@@ -61,7 +61,8 @@ void LivesSystem::OnApplicationQuit() {
 std::optional<double> LivesSystem::StoredDueTime() const {
     auto& world = gameObject().world();
     if (!world.store().HasKey(kNextLifeTime)) return std::nullopt;
-    return BinaryDateTime::Parse(world.store().GetString(kNextLifeTime), world.clock().Local().utcOffsetSeconds);
+    return BinaryDateTime::Parse(world.store().GetString(kNextLifeTime),
+                                 world.clock().Local().utcOffsetSeconds);
 }
 
 void LivesSystem::CheckLives() {
@@ -189,7 +190,8 @@ void LivesSystem::RefillLivesFree() {
 }
 
 void LivesSystem::Subscribe(const void* owner, UpdateListener update, FinishListener finish) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [owner](const Entry& e) { return e.owner == owner; });
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [owner](const Entry& e) { return e.owner == owner; });
     if (it != listeners_.end())
         *it = {owner, std::move(update), std::move(finish)};
     else
@@ -222,7 +224,8 @@ void LivesSystem::TellFinished() {
 std::string LivesSystem::TimeText(double secondsLeft) {
     const auto total = static_cast<long long>(std::trunc(std::max(0.0, secondsLeft)));
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((total / 60) % 60), static_cast<int>(total % 60));
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>((total / 60) % 60),
+                  static_cast<int>(total % 60));
     return text;
 }
 

@@ -5,18 +5,22 @@
 #include <string>
 
 #include "engine/World.h"
+#include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
 #include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
 #include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Common {
 
 namespace {
 
-CoinsSystem* Coins() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr; }
-LivesSystem* LivesOf() { return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr; }
+CoinsSystem* Coins() {
+    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
+}
+LivesSystem* LivesOf() {
+    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr;
+}
 
 int Saturated(int balance, long long change) {
     return static_cast<int>(std::clamp<long long>(balance + change, 0, INT_MAX));
@@ -36,7 +40,8 @@ void GivePrize(DailyBonusType type, int amount) {
             lives->RefillLivesFree();
         } else {
             const std::string key(PersistentKeys::NumLives);
-            const int cap = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 5;
+            const int cap =
+                PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 5;
             store.SetInt(key, std::max(store.GetInt(key), cap));
         }
     } else if (const auto booster = PrizeBooster(type)) {
@@ -50,7 +55,8 @@ void SpendCoins(int amount) {
         return;
     }
     auto& store = Engine::World::Current().store();
-    CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), -static_cast<long long>(amount)));
+    CoinsSystem::WriteBalance(store,
+                              Saturated(CoinsSystem::ReadBalance(store), -static_cast<long long>(amount)));
 }
 
 }  // namespace Korvane::Game::Common

@@ -1,12 +1,12 @@
 #include "game/systems/PuzzleMatchManager.h"
 
 #include "engine/Log.h"
+#include "game/core/SingleInstance.h"
+#include "game/records/FileUtils.h"
+#include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/IapManager.h"
 #include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/records/FileUtils.h"
-#include "game/core/SingleInstance.h"
 
 namespace Korvane::Game::Common {
 

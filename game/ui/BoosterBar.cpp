@@ -153,7 +153,8 @@ void BoosterCursor::LateUpdate() {
     const auto* button = live ? scene->currentBoosterButton : nullptr;
     const Common::Tile* target = nullptr;
     if (button) {
-        const bool switching = button->boosterType == BoosterType::Switch && board->drag && board->selectedTile;
+        const bool switching =
+            button->boosterType == BoosterType::Switch && board->drag && board->selectedTile;
         target = switching ? board->selectedTile : board->TileUnderPointer();
     }
     const int index = target ? board->IndexOf(target) : -1;

@@ -10,9 +10,15 @@ void ComplimentText::OnEnable() { transform().localPosition = {}; }
 void ComplimentText::SetComplimentType(Common::ComplimentType type) {
     if (complimentImage) {
         switch (type) {
-            case Common::ComplimentType::Good: complimentImage->sprite = goodSprite; break;
-            case Common::ComplimentType::Super: complimentImage->sprite = superSprite; break;
-            case Common::ComplimentType::Yummy: complimentImage->sprite = yummySprite; break;
+        case Common::ComplimentType::Good:
+            complimentImage->sprite = goodSprite;
+            break;
+        case Common::ComplimentType::Super:
+            complimentImage->sprite = superSprite;
+            break;
+        case Common::ComplimentType::Yummy:
+            complimentImage->sprite = yummySprite;
+            break;
         }
         const auto* source = gameObject().world().images().Find(complimentImage->sprite);
         if (auto* rect = complimentImage->gameObject().GetComponent<Engine::RectTransform>(); rect && source)

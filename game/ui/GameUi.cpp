@@ -9,7 +9,9 @@ namespace Korvane::Game::UI {
 
 namespace {
 
-bool IsScoreGoal(const Common::Goal* goal) { return dynamic_cast<const Common::ReachScoreGoal*>(goal) != nullptr; }
+bool IsScoreGoal(const Common::Goal* goal) {
+    return dynamic_cast<const Common::ReachScoreGoal*>(goal) != nullptr;
+}
 
 }  // namespace
 
@@ -59,12 +61,15 @@ void GameUi::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& newGoals
     const bool onlyScore = scoreGoal && others == 0;
     if (scoreGoalItem) scoreGoalItem->SetActive(scoreGoal && !onlyScore);
     if (scoreGoalOnlyItem) scoreGoalOnlyItem->SetActive(onlyScore);
-    if (scoreGoal && onlyScore && scoreGoalOnlyItemText) scoreGoalOnlyItemText->text = std::to_string(scoreGoal->score);
-    if (scoreGoal && !onlyScore && scoreGoalItemText) scoreGoalItemText->text = std::to_string(scoreGoal->score);
+    if (scoreGoal && onlyScore && scoreGoalOnlyItemText)
+        scoreGoalOnlyItemText->text = std::to_string(scoreGoal->score);
+    if (scoreGoal && !onlyScore && scoreGoalItemText)
+        scoreGoalItemText->text = std::to_string(scoreGoal->score);
 
     for (const auto& goal : goals) {
         if (!goal || IsScoreGoal(goal.get())) continue;
-        Engine::GameObject* object = world.HasTemplate(goalTemplate) ? world.Instantiate(goalTemplate) : nullptr;
+        Engine::GameObject* object =
+            world.HasTemplate(goalTemplate) ? world.Instantiate(goalTemplate) : nullptr;
         if (!object) object = &world.CreateObject("GoalUiElement");
         object->SetParent(group, false);
         auto* element = object->GetComponent<GoalUiElement>();
@@ -72,7 +77,8 @@ void GameUi::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>& newGoals
         element->Fill(goal);
     }
     goalScale_ = scaleImages && others >= 3 ? kManyGoalsScale : 1.0f;
-    for (GoalUiElement* element : GoalElements()) element->transform().localScale = {goalScale_, goalScale_, 1};
+    for (GoalUiElement* element : GoalElements())
+        element->transform().localScale = {goalScale_, goalScale_, 1};
     LayoutGoalRow();
 }
 

@@ -34,7 +34,7 @@ public:
     Engine::Text* scoreGoalItemText = nullptr;
     Engine::GameObject* scoreGoalOnlyItem = nullptr;
     Engine::Text* scoreGoalOnlyItemText = nullptr;
-    float timeFontSize = 200;  // the limit's size on a timed level
+    float timeFontSize = 200;                   // the limit's size on a timed level
     Engine::Animator* limitAnimator = nullptr;  // "Pop" when the limit changes
     Engine::Animator* scoreAnimator = nullptr;  // "Pop" when the score rises
     // Width of the goal row in canvas units when goalGroup has no layout rectangle.

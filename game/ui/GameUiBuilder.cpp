@@ -48,11 +48,12 @@ void SetScale(Engine::GameObject& object, float s) { object.transform.localScale
 // A bump of the object's own scale, kept relative to the scale it rests at.
 void AddBump(Engine::Animator& animator, const std::string& trigger, float amount, float seconds) {
     animator.AddState({"Idle", 0, "", nullptr});
-    animator.AddState({trigger, seconds, "Idle", [amount, seconds](Engine::GameObject& object, float elapsed) {
-                           const float t = Clamp01(elapsed / seconds);
-                           const float s = 1 + amount * std::sin(kPi * t) * (1 - 0.3f * t);
-                           SetScale(object, t >= 1 ? 1 : s);
-                       }});
+    animator.AddState(
+        {trigger, seconds, "Idle", [amount, seconds](Engine::GameObject& object, float elapsed) {
+             const float t = Clamp01(elapsed / seconds);
+             const float s = 1 + amount * std::sin(kPi * t) * (1 - 0.3f * t);
+             SetScale(object, t >= 1 ? 1 : s);
+         }});
     animator.SetDefaultState("Idle");
     animator.AddTransition(trigger, trigger);
 }
@@ -97,7 +98,8 @@ void AddHappy(Engine::Animator& animator) {
     animator.AddState({"Happy", 0.7f, "Idle", [](Engine::GameObject& object, float elapsed) {
                            const float t = Clamp01(elapsed / 0.7f);
                            // Two hops, the second smaller; squashed as it lands.
-                           const float hop = t < 0.5f ? std::sin(kPi * t * 2) : 0.45f * std::sin(kPi * (t - 0.5f) * 2);
+                           const float hop =
+                               t < 0.5f ? std::sin(kPi * t * 2) : 0.45f * std::sin(kPi * (t - 0.5f) * 2);
                            const float squash = 1 - 0.12f * std::cos(kPi * t * 4) * (1 - t);
                            object.transform.localPosition = {0, 38 * hop, 0};
                            object.transform.localScale = {2 - squash, squash, 1};
@@ -120,8 +122,8 @@ void AddComplimentShow(Engine::Animator& animator) {
     animator.SetDefaultState("Show");
 }
 
-Engine::GameObject& Panel(Engine::World& world, const std::string& name, Engine::GameObject& parent, Vec2 anchorMin,
-                          Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+Engine::GameObject& Panel(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                          Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     auto& object = Ui(world, name, parent, anchorMin, anchorMax, pivot, position, size).gameObject();
     AddImage(object, Names::kPanel);
     return object;
@@ -132,7 +134,8 @@ void BuildLimit(Engine::World& world, Engine::GameObject& bar, GameUi& ui) {
     auto& panel = Panel(world, "LimitPanel", bar, {0, 0}, {0, 1}, {0, 0.5f}, {}, {kLimitWidth, 0});
     auto& title = Ui(world, "LimitTitle", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-24, 60}).gameObject();
     ui.limitTitleText = &AddText(title, "Moves", 46, kSoftInk);
-    auto& limit = Ui(world, "LimitText", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-20, -80}).gameObject();
+    auto& limit =
+        Ui(world, "LimitText", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-20, -80}).gameObject();
     ui.limitText = &AddText(limit, "0", 118, kInk, Engine::TextAlign::Center, kOutline);
     ui.timeFontSize = 64;  // "01:29" within the panel
     ui.limitAnimator = &limit.AddComponent<Engine::Animator>();
@@ -144,11 +147,13 @@ void BuildScoreAndGoals(Engine::World& world, Engine::GameObject& bar, GameUi& u
     constexpr float left = kLimitWidth + kGap;
     auto& panel = Panel(world, "ScorePanel", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {left / 2, 0}, {-left, 0});
 
-    auto& block = Ui(world, "ScoreBlock", panel, {0, 1}, {0, 1}, {0, 1}, {24, -16}, {kScoreBlockWidth, kGoalRowHeight})
-                      .gameObject();
+    auto& block =
+        Ui(world, "ScoreBlock", panel, {0, 1}, {0, 1}, {0, 1}, {24, -16}, {kScoreBlockWidth, kGoalRowHeight})
+            .gameObject();
     auto& title = Ui(world, "ScoreTitle", block, {0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {0, 60}).gameObject();
     AddText(title, "Score", 46, kSoftInk);
-    auto& score = Ui(world, "ScoreText", block, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {0, -76}).gameObject();
+    auto& score =
+        Ui(world, "ScoreText", block, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {0, -76}).gameObject();
     ui.scoreText = &AddText(score, "0", 96, kInk, Engine::TextAlign::Center, kOutline);
     ui.scoreAnimator = &score.AddComponent<Engine::Animator>();
     AddBump(*ui.scoreAnimator, "Pop", 0.18f, 0.25f);
@@ -163,24 +168,30 @@ void BuildScoreAndGoals(Engine::World& world, Engine::GameObject& bar, GameUi& u
     ui.goalGroup = &group;
 
     // The score as one goal among others: a star with the points to reach.
-    auto& item = Ui(world, "ScoreGoalItem", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kGoalWidth, kGoalHeight})
+    auto& item = Ui(world, "ScoreGoalItem", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                    {kGoalWidth, kGoalHeight})
                      .gameObject();
-    auto& itemIcon = Ui(world, "Icon", item, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 100}).gameObject();
+    auto& itemIcon =
+        Ui(world, "Icon", item, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {100, 100}).gameObject();
     AddImage(itemIcon, Names::kStarFilled).preserveAspect = true;
-    auto& itemText = Ui(world, "ScoreGoalItemText", item, {0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {40, 60}).gameObject();
+    auto& itemText =
+        Ui(world, "ScoreGoalItemText", item, {0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {40, 60}).gameObject();
     ui.scoreGoalItemText = &AddText(itemText, "", 44, kInk, Engine::TextAlign::Center, kOutline);
     ui.scoreGoalItem = &item;
     item.SetActive(false);
 
     // The score as the only goal: a star, and the points to reach beside it.
     auto& only = Ui(world, "ScoreGoalOnlyItem", row, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
-    auto& onlyIcon = Ui(world, "Icon", only, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {26, 0}, {124, 124}).gameObject();
+    auto& onlyIcon =
+        Ui(world, "Icon", only, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {26, 0}, {124, 124}).gameObject();
     AddImage(onlyIcon, Names::kStarFilled).preserveAspect = true;
-    auto& caption = Ui(world, "ScoreGoalCaption", only, {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {82, -6}, {-184, -16})
-                        .gameObject();
+    auto& caption =
+        Ui(world, "ScoreGoalCaption", only, {0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {82, -6}, {-184, -16})
+            .gameObject();
     AddText(caption, "Target", 42, kSoftInk);
-    auto& onlyText = Ui(world, "ScoreGoalOnlyItemText", only, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {82, 18}, {-184, 0})
-                         .gameObject();
+    auto& onlyText =
+        Ui(world, "ScoreGoalOnlyItemText", only, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {82, 18}, {-184, 0})
+            .gameObject();
     ui.scoreGoalOnlyItemText = &AddText(onlyText, "", 66, kInk, Engine::TextAlign::Center, kOutline);
     ui.scoreGoalOnlyItem = &only;
     only.SetActive(false);
@@ -190,15 +201,16 @@ void BuildScoreAndGoals(Engine::World& world, Engine::GameObject& bar, GameUi& u
     auto& progress = strip.AddComponent<ProgressBar>();
     auto& avatar = Ui(world, "Avatar", strip, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {92, 92}).gameObject();
     for (const bool girl : {true, false}) {
-        auto& face = Ui(world, girl ? "GirlAvatar" : "BoyAvatar", avatar, {0, 0}, {1, 1}, {0.5f, 0}, {}, {}).gameObject();
+        auto& face = Ui(world, girl ? "GirlAvatar" : "BoyAvatar", avatar, {0, 0}, {1, 1}, {0.5f, 0}, {}, {})
+                         .gameObject();
         AddImage(face, girl ? Names::kAvatarGirl : Names::kAvatarBoy).preserveAspect = true;
         auto& animator = face.AddComponent<Engine::Animator>();
         AddHappy(animator);
         (girl ? progress.girlAvatar : progress.boyAvatar) = &face;
         (girl ? progress.girlAnimator : progress.boyAnimator) = &animator;
     }
-    auto& track = Ui(world, "ProgressTrack", strip, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {(118 - 46) / 2.0f, 0},
-                     {-(118 + 46), 40})
+    auto& track = Ui(world, "ProgressTrack", strip, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                     {(118 - 46) / 2.0f, 0}, {-(118 + 46), 40})
                       .gameObject();
     AddImage(track, Names::kProgressBarBg);
     auto& fill = Ui(world, "ProgressFill", track, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
@@ -208,8 +220,8 @@ void BuildScoreAndGoals(Engine::World& world, Engine::GameObject& bar, GameUi& u
     ProgressStar** markers[] = {&progress.star1Image, &progress.star2Image, &progress.star3Image};
     for (int i = 0; i < 3; ++i) {
         const float at = static_cast<float>(i + 1) / 3;
-        auto& marker = Ui(world, "Star" + std::to_string(i + 1), track, {at, 0.5f}, {at, 0.5f}, {0.5f, 0.5f}, {},
-                          {78, 78})
+        auto& marker = Ui(world, "Star" + std::to_string(i + 1), track, {at, 0.5f}, {at, 0.5f}, {0.5f, 0.5f},
+                          {}, {78, 78})
                            .gameObject();
         marker.SetActive(false);  // wakes once its fields are set
         auto& image = AddImage(marker, Names::kStarEmpty);
@@ -255,7 +267,8 @@ Engine::GameObject* BuildGoalUiElement(Engine::World& world) {
     rect.sizeDelta = {kGoalWidth, kGoalHeight};
     auto& element = root.AddComponent<GoalUiElement>();
 
-    auto& icon = Ui(world, "GoalImage", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {112, 112}).gameObject();
+    auto& icon =
+        Ui(world, "GoalImage", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {112, 112}).gameObject();
     element.image = &AddImage(icon, Names::kStar);
     element.image->preserveAspect = true;
     AddBump(icon.AddComponent<Engine::Animator>(), "GoalAchieved", 0.3f, 0.35f);
@@ -264,11 +277,13 @@ Engine::GameObject* BuildGoalUiElement(Engine::World& world) {
     element.amountText = &AddText(amount, "", 56, kInk, Engine::TextAlign::Center, kOutline);
     AddBump(amount.AddComponent<Engine::Animator>(), "GoalAchieved", 0.3f, 0.3f);
 
-    auto& tick = Ui(world, "GoalTick", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 40}, {74, 74}).gameObject();
+    auto& tick =
+        Ui(world, "GoalTick", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 40}, {74, 74}).gameObject();
     element.tickImage = &AddImage(tick, Names::kGoalTick);
     element.tickImage->preserveAspect = true;
     AddTickPop(tick.AddComponent<Engine::Animator>());
-    auto& cross = Ui(world, "GoalCross", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 40}, {74, 74}).gameObject();
+    auto& cross =
+        Ui(world, "GoalCross", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 40}, {74, 74}).gameObject();
     element.crossImage = &AddImage(cross, Names::kGoalCross);
     element.crossImage->preserveAspect = true;
     AddTickPop(cross.AddComponent<Engine::Animator>());
@@ -284,7 +299,8 @@ GameUi& BuildGameUi(Engine::World& world, Engine::GameObject& canvas, Common::Fx
     RegisterGameUiTemplates(world);
     if (fxPool && fxPool->complimentTextPool) fxPool->complimentTextPool->templateBuilder = BuildCompliment;
 
-    auto& bar = Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -28}, {-60, kBarHeight}).gameObject();
+    auto& bar =
+        Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -28}, {-60, kBarHeight}).gameObject();
     auto& ui = bar.AddComponent<GameUi>();
     BuildLimit(world, bar, ui);
     BuildScoreAndGoals(world, bar, ui);

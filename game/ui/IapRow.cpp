@@ -2,14 +2,14 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/systems/IapManager.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/IapManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::UI {
 
@@ -78,16 +78,19 @@ Engine::GameObject* BuildIapRow(Engine::World& world) {
     row.coinsImage = &P::AddImage(coins, row.coinIcons[0]);
     row.coinsImage->preserveAspect = true;
 
-    auto& amount = P::Ui(world, "NumCoins", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-230, 8}, {330, 100});
+    auto& amount =
+        P::Ui(world, "NumCoins", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-230, 8}, {330, 100});
     row.numCoinsText = &P::AddText(amount.gameObject(), "0", 72, P::kInk, Engine::TextAlign::Left);
-    auto& caption = P::Ui(world, "CoinsCaption", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-228, -48}, {300, 50});
+    auto& caption =
+        P::Ui(world, "CoinsCaption", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-228, -48}, {300, 50});
     P::AddText(caption.gameObject(), "coins", 38, P::kSoftInk, Engine::TextAlign::Left);
 
     // Badges: ribbons on the buy button's top edge, the discount on the picture's corner.
     auto badge = [&](const char* name, const char* sprite, const char* text) {
         auto& object = P::Centered(world, name, root, {270, 82}, {250, 64}).gameObject();
         P::AddImage(object, sprite);
-        P::Label(world, "Label", object, text, 32, P::kWhite, {0, 3}, {250, 64}).outlineColor = P::OutlineFor(sprite);
+        P::Label(world, "Label", object, text, 32, P::kWhite, {0, 3}, {250, 64}).outlineColor =
+            P::OutlineFor(sprite);
         return &object;
     };
     row.mostPopular = badge("MostPopular", Names::kButtonRed, "Most popular");

@@ -24,7 +24,7 @@ public:
     Engine::Text* numCoinsText = nullptr;
     Engine::Text* priceText = nullptr;
     Engine::Image* coinsImage = nullptr;
-    std::vector<std::string> coinIcons;      // by CoinIcon
+    std::vector<std::string> coinIcons;       // by CoinIcon
     std::vector<Engine::Vec2> coinIconSizes;  // each picture's own size, by CoinIcon
     Common::IapItem cachedItem;
 

@@ -6,11 +6,11 @@
 
 #include "engine/Ambient.h"
 #include "engine/World.h"
-#include "game/records/PersistentKeys.h"
-#include "game/records/FileUtils.h"
 #include "game/core/Popup.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/popups/StartGamePopup.h"
+#include "game/records/FileUtils.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/LevelScene.h"
 
 namespace Korvane::Game::UI {
@@ -79,9 +79,10 @@ void LevelButton::OnButtonPressed() {
     }
     const int level = numLevel;
     if (Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(level))) {
-        scene->OpenPopup<Popups::StartGamePopup>(Popups::StartGamePopupPath, [level](Popups::StartGamePopup* popup) {
-            if (popup) popup->LoadLevelData(level);
-        });
+        scene->OpenPopup<Popups::StartGamePopup>(Popups::StartGamePopupPath,
+                                                 [level](Popups::StartGamePopup* popup) {
+                                                     if (popup) popup->LoadLevelData(level);
+                                                 });
     } else {
         Popups::OpenAlert(*scene, "Oops", "This level does not exist.");
     }

@@ -1,8 +1,8 @@
 #include "game/ui/PrizeFlight.h"
 
 #include "art/ArtNames.h"
-#include "game/systems/DailyRewards.h"
 #include "game/core/BaseScene.h"
+#include "game/systems/DailyRewards.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::UI {

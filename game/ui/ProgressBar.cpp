@@ -1,8 +1,8 @@
 #include "game/ui/ProgressBar.h"
 
 #include "engine/World.h"
-#include "game/records/PersistentKeys.h"
 #include "game/core/SoundManager.h"
+#include "game/records/PersistentKeys.h"
 
 namespace Korvane::Game::UI {
 
@@ -21,7 +21,8 @@ void ProgressStar::Deactivate() {
 }
 
 void ProgressBar::Start() {
-    const bool boy = gameObject().world().store().GetInt(std::string(Common::PersistentKeys::AvatarSelected)) != 0;
+    const bool boy =
+        gameObject().world().store().GetInt(std::string(Common::PersistentKeys::AvatarSelected)) != 0;
     avatarAnimator = boy ? boyAnimator : girlAnimator;
     if (Engine::GameObject* hidden = boy ? girlAvatar : boyAvatar) hidden->SetActive(false);
     if (Engine::GameObject* shown = boy ? boyAvatar : girlAvatar) shown->SetActive(true);

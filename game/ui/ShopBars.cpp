@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "art/ArtNames.h"
-#include "game/systems/CoinsSystem.h"
-#include "game/systems/LivesSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/PopupTemplate.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::UI {
@@ -116,7 +116,8 @@ Engine::GameObject& Pill(Engine::World& world, const std::string& name, Engine::
 
 }  // namespace
 
-Engine::GameObject& BuildShopBarsStrip(Engine::World& world, Engine::GameObject& canvas, Core::BaseScene* scene) {
+Engine::GameObject& BuildShopBarsStrip(Engine::World& world, Engine::GameObject& canvas,
+                                       Core::BaseScene* scene) {
     auto& strip = P::Ui(world, "TopBar", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}).gameObject();
     BuildBuyLivesBar(world, strip, scene, -262);
     BuildBuyCoinsBar(world, strip, scene, 262);
@@ -137,8 +138,8 @@ BuyLivesBar& BuildBuyLivesBar(Engine::World& world, Engine::GameObject& parent, 
     bar.lifeImage = &P::AddImage(heart, Names::kIconHeart);
     AddPopAnimation(heart.AddComponent<Engine::Animator>());
     auto& count = P::Centered(world, "NumLives", heart, {0, 4}, {150, 150}).gameObject();
-    bar.numLivesText = &P::AddText(count, "0", 64, P::kWhite, Engine::TextAlign::Center,
-                                   Engine::Color::Rgb(0x9a1030, 0.8f));
+    bar.numLivesText =
+        &P::AddText(count, "0", 64, P::kWhite, Engine::TextAlign::Center, Engine::Color::Rgb(0x9a1030, 0.8f));
     heart.AddComponent<PopOnChange>().text = bar.numLivesText;
 
     auto& time = P::Centered(world, "TimeToNextLife", pill, {10, 0}, {230, 100}).gameObject();
@@ -160,7 +161,8 @@ BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, 
     auto& coin = P::Centered(world, "Coin", pill, {-175, 0}, {130, 130}).gameObject();
     P::AddImage(coin, Names::kIconCoin);
     AddPopAnimation(coin.AddComponent<Engine::Animator>());  // jumps as flying coins land
-    auto& amount = P::Centered(world, "NumCoins", pill, {10, 2}, {BuyCoinsBar::kNumCoinsWidth, 100}).gameObject();
+    auto& amount =
+        P::Centered(world, "NumCoins", pill, {10, 2}, {BuyCoinsBar::kNumCoinsWidth, 100}).gameObject();
     bar.numCoinsText = &P::AddText(amount, "0", BuyCoinsBar::kNumCoinsFontSize, P::kInk);
     AddPopAnimation(amount.AddComponent<Engine::Animator>());
     amount.AddComponent<PopOnChange>().text = bar.numCoinsText;

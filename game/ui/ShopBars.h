@@ -64,6 +64,7 @@ BuyCoinsBar& BuildBuyCoinsBar(Engine::World& world, Engine::GameObject& parent, 
                               float x = 250);
 // The strip across the top of a menu screen, "TopBar", with the lives bar on the left
 // and the coin bar on the right; returned for the screen to add to.
-Engine::GameObject& BuildShopBarsStrip(Engine::World& world, Engine::GameObject& canvas, Core::BaseScene* scene);
+Engine::GameObject& BuildShopBarsStrip(Engine::World& world, Engine::GameObject& canvas,
+                                       Core::BaseScene* scene);
 
 }  // namespace Korvane::Game::UI

@@ -13,7 +13,7 @@ namespace Korvane::Game::UI {
 namespace {
 
 Engine::GameObject& MakePiece(Engine::World& world, Engine::GameObject& parent, const std::string& sprite,
-                          Engine::Color color, float size) {
+                              Engine::Color color, float size) {
     auto& object = world.CreateObject("Fx", &parent);
     auto& rect = object.AddComponent<Engine::RectTransform>();
     rect.sizeDelta = {size, size};
@@ -30,7 +30,8 @@ void AddPopAnimation(Engine::Animator& animator) {
     animator.AddState({"Idle", 0, "", nullptr});
     animator.AddState({"Pop", 0.25f, "Idle", [](Engine::GameObject& object, float t) {
                            const float u = std::clamp(t / 0.25f, 0.0f, 1.0f);
-                           const float s = 1 + 0.22f * std::sin(std::numbers::pi_v<float> * u) * (1 - u * 0.3f);
+                           const float s =
+                               1 + 0.22f * std::sin(std::numbers::pi_v<float> * u) * (1 - u * 0.3f);
                            object.transform.localScale = {u >= 1 ? 1 : s, u >= 1 ? 1 : s, 1};
                        }});
     animator.SetDefaultState("Idle");
@@ -45,12 +46,15 @@ float UiBurst::Next() {
 void UiBurst::Play() {
     auto& world = gameObject().world();
     for (int i = 0; i < count; ++i) {
-        const std::string sprite = sprites.empty() ? "" : sprites[static_cast<std::size_t>(i) % sprites.size()];
-        const Engine::Color color = colors.empty() ? Engine::Color{} : colors[static_cast<std::size_t>(i) % colors.size()];
+        const std::string sprite =
+            sprites.empty() ? "" : sprites[static_cast<std::size_t>(i) % sprites.size()];
+        const Engine::Color color =
+            colors.empty() ? Engine::Color{} : colors[static_cast<std::size_t>(i) % colors.size()];
         auto& object = MakePiece(world, gameObject(), sprite, color, size * (0.6f + 0.6f * Next()));
         const float angle = std::numbers::pi_v<float> * (0.1f + 0.8f * Next());  // mostly upward
         const float v = speed * (0.45f + 0.55f * Next());
-        pieces_.push_back({&object, {0, 0}, {std::cos(angle) * v, std::sin(angle) * v}, 0, (Next() - 0.5f) * 600});
+        pieces_.push_back(
+            {&object, {0, 0}, {std::cos(angle) * v, std::sin(angle) * v}, 0, (Next() - 0.5f) * 600});
     }
 }
 
@@ -113,7 +117,8 @@ void CoinFlight::Update() {
         if (u >= 1) {
             gameObject().world().Destroy(*object);
             if (auto* target = target_.Get())
-                if (auto* animator = target->gameObject().GetComponent<Engine::Animator>()) animator->SetTrigger("Pop");
+                if (auto* animator = target->gameObject().GetComponent<Engine::Animator>())
+                    animator->SetTrigger("Pop");
         }
     }
     std::erase_if(coins_, [](const Coin& c) { return !c.object || c.object->destroyPending(); });

@@ -22,11 +22,11 @@ void AddPopAnimation(Engine::Animator& animator);
 // On a full-size rectangle: Play() throws `count` pictures out of its middle.
 class UiBurst : public Engine::Component {
 public:
-    std::vector<std::string> sprites;  // drawn in turn
+    std::vector<std::string> sprites;   // drawn in turn
     std::vector<Engine::Color> colors;  // tints in turn (empty: white)
     int count = 16;
     float size = 70;
-    float speed = 900;    // canvas units per second
+    float speed = 900;  // canvas units per second
     float gravity = -1600;
     float lifetime = 0.9f;
 

@@ -20,7 +20,8 @@ App::DriverOptions Options() {
 }
 
 // A full-screen button under `parent` that counts its clicks.
-Engine::GameObject& Button(Engine::World& world, const std::string& name, Engine::GameObject* parent, int& clicks) {
+Engine::GameObject& Button(Engine::World& world, const std::string& name, Engine::GameObject* parent,
+                           int& clicks) {
     auto& object = world.CreateObject(name, parent);
     object.AddComponent<Engine::RectTransform>().SetFullScreen();
     object.AddComponent<Engine::Image>();
@@ -78,7 +79,8 @@ TEST(Driver, TextsAndStoreSurviveWhatTheyShould) {
 
     const auto dump = driver.Dump();
     EXPECT_EQ(dump["scene"], "GameScene");
-    EXPECT_EQ(dump["store"]["date_last_played"], "03/07/2024 00:00:00") << "a memory store outlives a restart";
+    EXPECT_EQ(dump["store"]["date_last_played"], "03/07/2024 00:00:00")
+        << "a memory store outlives a restart";
     EXPECT_EQ(dump["store"]["num_coins"], 0) << "and the seeding keeps what is there";
     EXPECT_EQ(dump["texts"]["LimitTitle"], "Moves");
 }

@@ -17,13 +17,13 @@
 #include "app/WindowFixture.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/records/BoardGrammar.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace {
 
@@ -109,25 +109,24 @@ Common::Level ScoreLevel(Parsed parsed, int goalScore) {
 // Every layer, blocker, collectable and special piece on one board; the striped red in
 // the top row fires when the blue next to the right end of the reds is swapped in.
 Common::Level ShowcaseLevel() {
-    auto parsed = Common::BoardGrammar::Parse(
-        {"R  Rh B  R  G  Y  O  P  G",  //
-         "G  O  P  Y  B  G  R  Y  O",  //
-         "B  Y  M  M  O  Bv P  ch B",  //
-         "O  P  G  R  Y  O  G  R  P",  //
-         "Y  G  C  C  P  *  B  O  Y",  //
-         "P  B  R  O  G  R  Y  G  R",  //
-         "G  R  Y  Gw B  O  U  P  O",  //
-         "O  P  B  G  R  Y  G  wm B",  //
-         "R  Y  O  P  Y  B  O  R  G"},
-        {". . . . . . . . .",  //
-         ". h h . . . i i .",  //
-         ". h . . . . i . .",  //
-         ". . . . s s . . .",  //
-         ". . . . s S . . .",  //
-         ". . . . . . . . .",  //
-         "i . . . . . . h h",  //
-         "i . . . . . . h .",  //
-         ". . . . . . . . ."});
+    auto parsed = Common::BoardGrammar::Parse({"R  Rh B  R  G  Y  O  P  G",  //
+                                               "G  O  P  Y  B  G  R  Y  O",  //
+                                               "B  Y  M  M  O  Bv P  ch B",  //
+                                               "O  P  G  R  Y  O  G  R  P",  //
+                                               "Y  G  C  C  P  *  B  O  Y",  //
+                                               "P  B  R  O  G  R  Y  G  R",  //
+                                               "G  R  Y  Gw B  O  U  P  O",  //
+                                               "O  P  B  G  R  Y  G  wm B",  //
+                                               "R  Y  O  P  Y  B  O  R  G"},
+                                              {". . . . . . . . .",  //
+                                               ". h h . . . i i .",  //
+                                               ". h . . . . i . .",  //
+                                               ". . . . s s . . .",  //
+                                               ". . . . s S . . .",  //
+                                               ". . . . . . . . .",  //
+                                               "i . . . . . . h h",  //
+                                               "i . . . . . . h .",  //
+                                               ". . . . . . . . ."});
     return ScoreLevel(std::move(parsed), 9000);
 }
 

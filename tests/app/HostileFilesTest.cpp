@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
 #include "RunMain.h"
+#include "RunProgram.h"
 #include "engine/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -171,9 +171,10 @@ TEST_F(HostileFiles, TheGameReportsAHostileLevelAndKeepsRunning) {
     fs::copy(std::string(MM_SOURCE_DIR) + "/assets", dir / "assets", fs::copy_options::recursive);
     std::ofstream(dir / "assets" / "Levels" / "1.json")
         << R"({"notes": )" + Repeat("[", 300000) + Repeat("]", 300000) + "}";
-    const auto run = TestSupport::RunProgram(
-        {"--headless", "--frames", "3", "--store", ":memory:", "--assets", (dir / "assets").string(), "--level", "1"},
-        dir);
+    const auto run =
+        TestSupport::RunProgram({"--headless", "--frames", "3", "--store", ":memory:", "--assets",
+                                 (dir / "assets").string(), "--level", "1"},
+                                dir);
     ASSERT_NE(run.status, -1) << "ended by a signal";
     EXPECT_NE(run.err.find("1.json: notes[0]"), std::string::npos) << run.err;
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
 #include "RunMain.h"
+#include "RunProgram.h"
 
 namespace fs = std::filesystem;
 

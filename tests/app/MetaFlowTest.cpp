@@ -10,15 +10,15 @@
 #include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"
-#include "game/systems/DailyRewards.h"
-#include "game/systems/LivesSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/core/BaseScene.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/services/RewardedAdButton.h"
+#include "game/systems/DailyRewards.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/PrizeFlight.h"
 #include "game/ui/UiEffects.h"
@@ -183,7 +183,8 @@ TEST_F(MetaFlow, ANextLevelBeyondTheMapShowsEveryLevelPlayedAndTheAvatarAtTheLas
     auto* map = Map(*d);
     ASSERT_TRUE(map && map->currentButton);
     EXPECT_EQ(map->currentButton->numLevel, last);
-    EXPECT_EQ(At(*d, "LevelAvatar").y, At(*d, "LevelButton" + std::to_string(last)).y + LevelScene::kAvatarLift);
+    EXPECT_EQ(At(*d, "LevelAvatar").y,
+              At(*d, "LevelButton" + std::to_string(last)).y + LevelScene::kAvatarLift);
 }
 
 TEST_F(MetaFlow, APressWithoutLivesOrWithoutAFileNeverStartsTheLevel) {
@@ -223,8 +224,9 @@ TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
     EXPECT_EQ(d->Texts()["TitleText"], "Level 2");
     EXPECT_EQ(Store(*d).GetInt("CurrentLevel"), 2);
     for (const char* star : {"Star1", "Star2", "Star3"})
-        EXPECT_EQ(d->world().Find("StartGamePopup")->FindDescendant(star)->GetComponent<Engine::Image>()->sprite,
-                  "star_filled");
+        EXPECT_EQ(
+            d->world().Find("StartGamePopup")->FindDescendant(star)->GetComponent<Engine::Image>()->sprite,
+            "star_filled");
     ASSERT_TRUE(Press(*d, "PlayButton")) << error;
     ASSERT_TRUE(d->Wait(1.5, error));
     EXPECT_EQ(d->Dump()["scene"], "GameScene");
@@ -284,7 +286,7 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
     auto d = Open(March7(23, 0));
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // day 0
-    ASSERT_TRUE(d->Restart(error)) << error;         // the same evening
+    ASSERT_TRUE(d->Restart(error)) << error;           // the same evening
     ASSERT_TRUE(d->Wait(1, error));
     EXPECT_TRUE(d->PopupPaths().empty());
     d->Clock(86400 + 59 * 60 - 3);  // the next day at 23:59
@@ -390,8 +392,9 @@ TEST_F(MetaFlow, SettingsSaveOrDiscardAndTheResetWorksOncePerOpening) {
     EXPECT_EQ(Sprite(*d, "Icon"), "icon_sound");  // the home scene's switches follow
     ASSERT_TRUE(Press(*d, "PlayButton")) << error;
     ASSERT_TRUE(d->Wait(1.5, error));
-    EXPECT_EQ(d->world().Find("LevelAvatar")->FindDescendant("Picture")->GetComponent<Engine::Image>()->sprite,
-              "avatar_boy");
+    EXPECT_EQ(
+        d->world().Find("LevelAvatar")->FindDescendant("Picture")->GetComponent<Engine::Image>()->sprite,
+        "avatar_boy");
 }
 
 class SpinWheel : public MetaFlow {
@@ -492,7 +495,7 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
     auto* wheel = Wheel(*d);
     ASSERT_TRUE(Press(*d, "SpinButton")) << error;
     EXPECT_EQ(Store(*d).GetInt("num_coins"), 0);  // exactly the price
-    wheel->OnSpinButtonPressed();  // counted, ignored while it turns
+    wheel->OnSpinButtonPressed();                 // counted, ignored while it turns
     EXPECT_EQ(Store(*d).GetInt("Use Spin"), 5);
     EXPECT_NE(wheel->selectedItem, 6);
     ASSERT_TRUE(d->Wait(5, error));
@@ -541,9 +544,12 @@ TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
         int change;
     };
     const Case cases[] = {
-        {DailyBonusType::Coins1, 50, "num_coins", 50},     {DailyBonusType::Coins6, 900, "num_coins", 900},
-        {DailyBonusType::Lives, 1, "num_lives", 0},        {DailyBonusType::Lollipop, 2, "num_boosters_0", 2},
-        {DailyBonusType::Bomb, 1, "num_boosters_1", 1},    {DailyBonusType::Switch, 3, "num_boosters_2", 3},
+        {DailyBonusType::Coins1, 50, "num_coins", 50},
+        {DailyBonusType::Coins6, 900, "num_coins", 900},
+        {DailyBonusType::Lives, 1, "num_lives", 0},
+        {DailyBonusType::Lollipop, 2, "num_boosters_0", 2},
+        {DailyBonusType::Bomb, 1, "num_boosters_1", 1},
+        {DailyBonusType::Switch, 3, "num_boosters_2", 3},
         {DailyBonusType::ColorBomb, 4, "num_boosters_3", 4},
     };
     for (const auto& c : cases) {
@@ -593,7 +599,8 @@ TEST_F(MapAdverts, ACoinAdvertCreditsItsCoinsAndSaysSo) {
     const int coins = Store(*d).GetInt("num_coins");
     AddButton(*d)->ShowCoinsRewardedAd(true);
     WatchToTheEnd(*d);
-    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"),
+              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
     EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
     const auto events = d->Dump()["events"];
@@ -619,9 +626,10 @@ TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
     ASSERT_TRUE(d->Wait(1, error));
     button->ShowLifeRewardedAd(true);
     WatchToTheEnd(*d);
-    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"),
+              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
     EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);  // one life, through the reward popup
-    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);  // one reward granted both
+    EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);        // one reward granted both
 }
 
 }  // namespace
@@ -633,7 +641,9 @@ namespace {
 class MapBars : public MetaFlow {
 protected:
     Korvane::Game::Common::LivesSystem& Lives() { return *PuzzleMatchManager::instance->livesSystem; }
-    std::string Coins(App::Driver& d) { return Korvane::Core::StringUtils::FormatThousands(Store(d).GetInt("num_coins")); }
+    std::string Coins(App::Driver& d) {
+        return Korvane::Core::StringUtils::FormatThousands(Store(d).GetInt("num_coins"));
+    }
     void WatchToTheEnd(App::Driver& d) {
         ASSERT_TRUE(d.Wait(5.5, error)) << error;
         ASSERT_TRUE(Press(d, "CloseAdButton")) << error;
@@ -715,7 +725,8 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
     const int coins = Store(*d).GetInt("num_coins");
     ASSERT_TRUE(Press(*d, "CoinsRewardedAdButton")) << error;
     WatchToTheEnd(*d);
-    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+    EXPECT_EQ(Store(*d).GetInt("num_coins"),
+              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
     EXPECT_EQ(d->Texts()["NumCoins"], Coins(*d));
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
     ASSERT_TRUE(Press(*d, "OkButton")) << error;

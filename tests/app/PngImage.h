@@ -23,7 +23,8 @@ public:
     int width() const { return cairo_image_surface_get_width(surface_); }
     int height() const { return cairo_image_surface_get_height(surface_); }
     Rgb At(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
         const auto px = reinterpret_cast<const std::uint32_t*>(row)[x];
         return {int((px >> 16) & 255), int((px >> 8) & 255), int(px & 255)};
     }

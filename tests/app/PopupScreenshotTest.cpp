@@ -15,11 +15,11 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/board/GameBoard.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace {
 

@@ -37,11 +37,12 @@ json Level() {
             {"score1", 1000},
             {"score2", 2000},
             {"score3", 5000},
-            {"availableBoosters", {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
+            {"availableBoosters",
+             {{"Lollipop", false}, {"Bomb", false}, {"Switch", false}, {"ColorBomb", false}}},
             {"tiles",
-             {candy("RedCandy"), candy("GreenCandy"), candy("RedCandy"), candy("RedCandy"), candy("BlueCandy"),
-              candy("OrangeCandy"), candy("YellowCandy"), candy("PurpleCandy"), candy("GreenCandy"),
-              candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy")}}};
+             {candy("RedCandy"), candy("GreenCandy"), candy("RedCandy"), candy("RedCandy"),
+              candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy"), candy("PurpleCandy"),
+              candy("GreenCandy"), candy("BlueCandy"), candy("OrangeCandy"), candy("YellowCandy")}}};
 }
 
 class ScriptCommand : public ::testing::Test {
@@ -195,7 +196,8 @@ namespace {
 
 TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
     const std::string events = (dir_ / "events.jsonl").string();
-    const Outcome run = Run({Script("push Lives are full | Come back and play\ndump\n"), "--analytics", events});
+    const Outcome run =
+        Run({Script("push Lives are full | Come back and play\ndump\n"), "--analytics", events});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Received a new message from : Monster Match"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Received Registery Token: \n"), std::string::npos);  // never the token itself
@@ -213,18 +215,16 @@ TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
 namespace {
 
 // The first steps of every run from the title screen: today's bonus, then the map.
-constexpr const char* kToTheMap =
-    "wait 1\n"
-    "tap CollectButton\n"
-    "wait 1\n"
-    "tap PlayButton\n"
-    "wait 1.5\n";
+constexpr const char* kToTheMap = "wait 1\n"
+                                  "tap CollectButton\n"
+                                  "wait 1\n"
+                                  "tap PlayButton\n"
+                                  "wait 1.5\n";
 // From the map into level 1, past its goals.
-constexpr const char* kIntoLevelOne =
-    "tap LevelButton1\n"
-    "wait 0.6\n"
-    "tap PlayButton\n"
-    "wait 4\n";
+constexpr const char* kIntoLevelOne = "tap LevelButton1\n"
+                                      "wait 0.6\n"
+                                      "tap PlayButton\n"
+                                      "wait 4\n";
 constexpr const char* kNow = "2026-03-07 10:00:00";
 
 // The instant "next_life_time" names, in seconds since 1970 UTC: bits 0 to 61 are
@@ -319,29 +319,28 @@ TEST_F(ScriptCommand, LivesComeBackOnTheClockAcrossRestartsAndTheBackground) {
 // The coin shop from the map: a pack bought through the store's sheet, one cancelled
 // and one declined. Only the approved one credits.
 TEST_F(ScriptCommand, TheCoinShopSellsAPackAndACancelOrADeclineGivesNothing) {
-    const Outcome run = Run({Script(std::string(kToTheMap) +
-                                    "tap BuyCoinsButton\n"
-                                    "wait 0.6\n"
-                                    "dump\n"
-                                    "tap PurchaseButton1\n"
-                                    "wait 0.5\n"
-                                    "tap BuyProductButton\n"
-                                    "wait 1.5\n"
-                                    "dump\n"
-                                    "tap OkButton\n"
-                                    "wait 0.6\n"
-                                    "tap PurchaseButton2\n"
-                                    "wait 0.5\n"
-                                    "tap CancelPurchaseButton\n"
-                                    "wait 1\n"
-                                    "dump\n"
-                                    "tap OkButton\n"
-                                    "wait 0.6\n"
-                                    "tap PurchaseButton3\n"
-                                    "wait 0.5\n"
-                                    "tap DeclinePaymentButton\n"
-                                    "wait 1\n"
-                                    "dump\n"),
+    const Outcome run = Run({Script(std::string(kToTheMap) + "tap BuyCoinsButton\n"
+                                                             "wait 0.6\n"
+                                                             "dump\n"
+                                                             "tap PurchaseButton1\n"
+                                                             "wait 0.5\n"
+                                                             "tap BuyProductButton\n"
+                                                             "wait 1.5\n"
+                                                             "dump\n"
+                                                             "tap OkButton\n"
+                                                             "wait 0.6\n"
+                                                             "tap PurchaseButton2\n"
+                                                             "wait 0.5\n"
+                                                             "tap CancelPurchaseButton\n"
+                                                             "wait 1\n"
+                                                             "dump\n"
+                                                             "tap OkButton\n"
+                                                             "wait 0.6\n"
+                                                             "tap PurchaseButton3\n"
+                                                             "wait 0.5\n"
+                                                             "tap DeclinePaymentButton\n"
+                                                             "wait 1\n"
+                                                             "dump\n"),
                              "--now", kNow});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto dumps = Dumps(run.out);
@@ -447,16 +446,21 @@ TEST_F(ScriptCommand, EveryAnalyticsEventCarriesItsCounter) {
         std::vector<std::pair<const char*, int>> counters;
     };
     const std::string toMap = "tap PlayButton\nwait 1.5\n";
-    const std::string spinOnce = "tap SpinWheelButton\nwait 0.6\ntap SpinButton\nwait 5\ntap Button\nwait 1\n";
+    const std::string spinOnce =
+        "tap SpinWheelButton\nwait 0.6\ntap SpinButton\nwait 5\ntap Button\nwait 1\n";
     const std::vector<Case> cases = {
-        {"settings twice", "tap SettingsButton\nwait 0.6\ntap CloseButton\nwait 0.6\ntap SettingsButton\nwait 0.2\n",
-         {{"Setting_Button", "How_Many_Time_Setting_Button", 1}, {"Setting_Button", "How_Many_Time_Setting_Button", 2}},
+        {"settings twice",
+         "tap SettingsButton\nwait 0.6\ntap CloseButton\nwait 0.6\ntap SettingsButton\nwait 0.2\n",
+         {{"Setting_Button", "How_Many_Time_Setting_Button", 1},
+          {"Setting_Button", "How_Many_Time_Setting_Button", 2}},
          {{"Setting Button", 2}}},
-        {"a level's start popup", toMap + "tap LevelButton1\nwait 0.6\n",
+        {"a level's start popup",
+         toMap + "tap LevelButton1\nwait 0.6\n",
          {{"Level_Start", "Number_OF_CURRENT_LEVEL", 1}},
          {}},
         {"a coin pack pressed and cancelled",
-         toMap + "tap BuyCoinsButton\nwait 0.6\ntap PurchaseButton2\nwait 0.5\ntap CancelPurchaseButton\nwait 0.5\n",
+         toMap + "tap BuyCoinsButton\nwait 0.6\ntap PurchaseButton2\nwait 0.5\ntap "
+                 "CancelPurchaseButton\nwait 0.5\n",
          {{"Buy_Coins", "How_Many_Time_Buy_Coins", 1}},
          {{"Buy COins", 1}}},
         {"the spin button pressed again while the wheel turns",
@@ -465,9 +469,10 @@ TEST_F(ScriptCommand, EveryAnalyticsEventCarriesItsCounter) {
           {"Use_Spin", "How_Many_Time_Use_Spin", 1},
           {"Use_Spin", "How_Many_Time_Use_Spin", 2}},
          {{"Enter on Spin", 1}, {"Use Spin", 2}}},
-        {"the wheel's advert spin", toMap + spinOnce +
-                                        "tap SpinWheelButton\nwait 1\ntap RewardAdsButton\nwait 5.5\n"
-                                        "tap CloseAdButton\nwait 0.2\n",
+        {"the wheel's advert spin",
+         toMap + spinOnce +
+             "tap SpinWheelButton\nwait 1\ntap RewardAdsButton\nwait 5.5\n"
+             "tap CloseAdButton\nwait 0.2\n",
          {{"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", 1},
           {"Use_Spin", "How_Many_Time_Use_Spin", 1},
           {"Enter_In_Spin", "How_Many_Time_Enter_In_Spin", 2},
@@ -475,19 +480,23 @@ TEST_F(ScriptCommand, EveryAnalyticsEventCarriesItsCounter) {
           {"Reward_Ads", "How_Many_Time_Reward_Ads", 1},
           {"Use_Spin", "How_Many_Time_Use_Spin", 2}},
          {{"Ads on Spin", 1}, {"Reward Ads", 1}, {"Use Spin", 2}}},
-        {"the map's coin advert watched", toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 5.5\ntap CloseAdButton\nwait 0.2\n",
+        {"the map's coin advert watched",
+         toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 5.5\ntap CloseAdButton\nwait 0.2\n",
          {{"Reward_Ads", "How_Many_Time_Reward_Ads", 1}},
          {{"Reward Ads", 1}}},
-        {"the map's coin advert closed early", toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 2\ntap CloseAdButton\nwait 0.2\n",
+        {"the map's coin advert closed early",
+         toMap + "wait 1\ntap CoinsRewardedAdButton\nwait 2\ntap CloseAdButton\nwait 0.2\n",
          {},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = Run({Script("wait 1\ntap CollectButton\nwait 1\n" + c.steps + "dump\n"), "--now", kNow});
+        const Outcome run =
+            Run({Script("wait 1\ntap CollectButton\nwait 1\n" + c.steps + "dump\n"), "--now", kNow});
         ASSERT_EQ(run.status, 0) << run.err;
         const json dump = json::parse(run.out);
-        json expected = json::array({{{"event", "Daily_Bonus"}, {"parameter", "Daily_Bonus_Info"}, {"value", 1}}});
+        json expected =
+            json::array({{{"event", "Daily_Bonus"}, {"parameter", "Daily_Bonus_Info"}, {"value", 1}}});
         for (const Event& e : c.events)
             expected.push_back({{"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
         json sent = json::array();

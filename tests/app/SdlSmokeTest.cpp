@@ -3,7 +3,11 @@
 // Skipped where SDL cannot open a window with a renderer.
 #include <SDL.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,12 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #if MM_HAVE_X11
 #include <SDL_syswm.h>
@@ -144,7 +142,8 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
     opaque.draw = [](int w, int h) {
         Bitmap bitmap{w, h, PixelBytes(std::size_t(w) * std::size_t(h) * 4)};
         for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4)
-            bitmap.rgba[i] = 0x20, bitmap.rgba[i + 1] = 0x40, bitmap.rgba[i + 2] = 0xF0, bitmap.rgba[i + 3] = 255;
+            bitmap.rgba[i] = 0x20, bitmap.rgba[i + 1] = 0x40, bitmap.rgba[i + 2] = 0xF0,
+            bitmap.rgba[i + 3] = 255;
         return bitmap;
     };
     world_->images().Register("opaque", opaque);
@@ -166,7 +165,8 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
         over.gameObject().transform.localRotation = c.degrees;
         const Png png(Shot(std::string("opaque-") + c.what));
         EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), c.middle, 3));
-        EXPECT_TRUE(Near(png.At(kWidth / 2 - 56, kHeight / 2 - 56), c.corner, 3));  // 60 pixels from the middle
+        EXPECT_TRUE(
+            Near(png.At(kWidth / 2 - 56, kHeight / 2 - 56), c.corner, 3));  // 60 pixels from the middle
     }
 
     // Registered as opaque but drawn with a transparent left half: the pixels decide.
@@ -175,7 +175,8 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
     claimed.draw = [inner = opaque.draw](int w, int h) {
         Bitmap bitmap = inner(w, h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w / 2; ++x) bitmap.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = 0;
+            for (int x = 0; x < w / 2; ++x)
+                bitmap.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = 0;
         return bitmap;
     };
     world_->images().Register("claimed", claimed);
@@ -212,7 +213,8 @@ TEST_F(SdlSmoke, AStillFrameIsNotDrawnAgainAndAnyChangeIs) {
     EXPECT_TRUE(step()) << "a new text";
     EXPECT_FALSE(step());
     const Rgb before = Png(Shot("still")).At(kWidth / 2, kHeight / 2);
-    EXPECT_TRUE(Near(before, {0xFF / 2 + 0x10 / 2, 0x20 / 2, 0x30 / 2}, 24)) << "a screenshot draws the frame";
+    EXPECT_TRUE(Near(before, {0xFF / 2 + 0x10 / 2, 0x20 / 2, 0x30 / 2}, 24))
+        << "a screenshot draws the frame";
 }
 
 // A frame that changes in one place (a clock's text) is drawn again only there, and
@@ -475,8 +477,8 @@ TEST_F(SdlSmoke, DrawsSpritesBySortOrderThenTheCanvasAndSavesThePng) {
     ASSERT_EQ(png.height(), kHeight);
 
     const Rgb background{0x10, 0x20, 0x30};
-    EXPECT_TRUE(Near(png.At(55, 150), {255, 0, 0}));      // red at (-1.5, 0)
-    EXPECT_TRUE(Near(png.At(145, 150), {0, 255, 0}));     // green above blue
+    EXPECT_TRUE(Near(png.At(55, 150), {255, 0, 0}));        // red at (-1.5, 0)
+    EXPECT_TRUE(Near(png.At(145, 150), {0, 255, 0}));       // green above blue
     EXPECT_TRUE(Near(png.At(145 + 22, 150), {0, 0, 255}));  // blue around it
     EXPECT_TRUE(Near(png.At(100, 150), background));
     EXPECT_TRUE(Near(png.At(25, 60), background));  // the inactive sprite
@@ -965,8 +967,10 @@ TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     // xvfb-run -a takes the first free display, and two runs starting together can both
     // take the same one: start the search at a number of this process's own.
     const auto run = TestSupport::RunProgram(
-        {"--store", ":memory:", "--size", "360x640", "--frames", "5", "--screenshot", path.string()}, scratch, env,
-        {"timeout", "120", "xvfb-run", "-a", "-n", std::to_string(100 + getpid() % 800), "-s", "-screen 0 800x1000x24"});
+        {"--store", ":memory:", "--size", "360x640", "--frames", "5", "--screenshot", path.string()}, scratch,
+        env,
+        {"timeout", "120", "xvfb-run", "-a", "-n", std::to_string(100 + getpid() % 800), "-s",
+         "-screen 0 800x1000x24"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const Png png(path.string());
     ASSERT_TRUE(png.ok());
@@ -1039,7 +1043,8 @@ TEST_F(SdlCaches, PicturesAreDrawnOncePerSizeBucketAndAgainWhenTheRegistryChange
 TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {
     TextCache texts(renderer_);
     if (!texts.HasFonts()) GTEST_SKIP() << "DejaVu Sans is not installed";
-    for (int i = 0; i < 600; ++i) ASSERT_NE(texts.Get(std::to_string(i), 12, true, 0, TextAlign::Center, 0), nullptr);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_NE(texts.Get(std::to_string(i), 12, true, 0, TextAlign::Center, 0), nullptr);
     texts.EndFrame(0);
     EXPECT_EQ(texts.size(), 600u) << "all were drawn this frame";
     const RenderedText* kept = texts.Get("7", 12, true, 0, TextAlign::Center, 0);

@@ -12,8 +12,6 @@
 
 #include "app/WindowFixture.h"
 #include "engine/World.h"
-#include "game/systems/LivesSystem.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/BuyLivesPopup.h"
@@ -21,6 +19,8 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/ShopBars.h"
 
 namespace {
@@ -110,7 +110,8 @@ TEST_F(ShopWindow, MapBars) {
     auto* lives = world_->Find("BuyLivesBar");
     ASSERT_NE(lives, nullptr);
     EXPECT_EQ(lives->FindDescendant("TimeToNextLife")->GetComponent<Engine::Text>()->text, "01:34");
-    EXPECT_EQ(world_->Find("BuyCoinsBar")->FindDescendant("NumCoins")->GetComponent<Engine::Text>()->text, "1,234,567");
+    EXPECT_EQ(world_->Find("BuyCoinsBar")->FindDescendant("NumCoins")->GetComponent<Engine::Text>()->text,
+              "1,234,567");
     Shot("shop-map-bars");
 }
 

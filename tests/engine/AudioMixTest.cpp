@@ -23,7 +23,7 @@ TEST(AudioVoices, TheRecordKeepsTheLatestStartsOldestFirst) {
     const auto played = device.played();
     ASSERT_EQ(played.size(), RecordingAudioDevice::kPlayedKept);
     EXPECT_EQ(played.front(), "LineVerticalHorizontal");  // the fourth start
-    EXPECT_EQ(played.back(), "pop");                       // the last (an even one)
+    EXPECT_EQ(played.back(), "pop");                      // the last (an even one)
     device.ClearPlayed();
     EXPECT_TRUE(device.played().empty());
 }
@@ -32,13 +32,14 @@ TEST(AudioVoices, IdenticalStartsInAFrameJoinOneLouderVoiceThatStopsWithItsLastH
     RecordingAudioDevice device;
     const AudioClip pop = Clip("pop"), other = Clip("other");
     std::vector<int> handles;
-    for (int i = 0; i < 20; ++i) handles.push_back(device.Start(pop, {false, 1, i < 10 ? -0.4f : 0.4f, 1}, 7));
+    for (int i = 0; i < 20; ++i)
+        handles.push_back(device.Start(pop, {false, 1, i < 10 ? -0.4f : 0.4f, 1}, 7));
     EXPECT_EQ(device.played().size(), 20u);  // every start is still asked for
     EXPECT_EQ(device.voicesStarted(), 1);
     EXPECT_EQ(device.Voices(pop), 1);
     EXPECT_FLOAT_EQ(device.lastVoice().volume, AudioDevice::JoinedGain(20));
     EXPECT_GT(AudioDevice::JoinedGain(2), 1.f);
-    EXPECT_LE(AudioDevice::JoinedGain(20), 2.f);  // a little louder, never twenty times
+    EXPECT_LE(AudioDevice::JoinedGain(20), 2.f);     // a little louder, never twenty times
     EXPECT_NEAR(device.lastVoice().pan, 0.f, 1e-6);  // the average of where they happened
 
     // Not joined: another frame, another clip, another pitch, a frameless start.

@@ -62,8 +62,11 @@ TEST_F(UiTest, CanvasScalesInLogSpace) {
         int w, h;
         float match, scale;
     };
-    const Case cases[] = {{1080, 1920, 0.5f, 1.f},    {540, 960, 0.5f, 0.5f},      {1080, 2400, 0.f, 1.f},
-                          {1080, 2400, 1.f, 1.25f},   {1080, 2400, 0.5f, std::sqrt(1.25f)},
+    const Case cases[] = {{1080, 1920, 0.5f, 1.f},
+                          {540, 960, 0.5f, 0.5f},
+                          {1080, 2400, 0.f, 1.f},
+                          {1080, 2400, 1.f, 1.25f},
+                          {1080, 2400, 0.5f, std::sqrt(1.25f)},
                           {2160, 1920, 0.5f, std::sqrt(2.f)}};
     auto& canvas = MakeCanvas("Canvas");
     for (const Case& c : cases) {
@@ -157,9 +160,8 @@ TEST_F(UiTest, CanvasGroupsAndActivationGateClicks) {
         const char* expected;  // "" for no click
     };
     const Case cases[] = {
-        {true, true, true, true, "Over"},     {false, true, true, true, ""},
-        {true, false, true, true, "Under"},   {true, true, false, true, "Under"},
-        {true, true, true, false, ""},
+        {true, true, true, true, "Over"},   {false, true, true, true, ""}, {true, false, true, true, "Under"},
+        {true, true, false, true, "Under"}, {true, true, true, false, ""},
     };
     for (const Case& c : cases) {
         group.interactable = c.interactable;
@@ -168,8 +170,9 @@ TEST_F(UiTest, CanvasGroupsAndActivationGateClicks) {
         over.interactable = c.receiverInteractable;
         clicks.clear();
         ClickAt(world, {540, 960});
-        const std::vector<std::string> expected =
-            std::string(c.expected).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected};
+        const std::vector<std::string> expected = std::string(c.expected).empty()
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{c.expected};
         EXPECT_EQ(clicks, expected) << c.interactable << c.blocks << c.popupActive << c.receiverInteractable;
     }
 }

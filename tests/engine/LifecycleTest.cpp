@@ -113,22 +113,27 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationsMovesAndDestroys) {
         GameObject& o = *objects[rng() % objects.size()];
         GameObject& other = *objects[rng() % objects.size()];
         switch (rng() % 5) {
-            case 0:
-            case 1: o.SetActive(!o.activeSelf()); break;
-            case 2:
-                if (!other.IsDescendantOf(o)) o.SetParent(rng() % 4 ? &other : nullptr, false);
-                break;
-            case 3: objects.push_back(&world.CreateObject("o" + std::to_string(step), &o)); break;
-            case 4:
-                if (objects.size() > 4) {
-                    world.Destroy(o);  // the whole subtree, gone at the end of the frame
-                    std::erase_if(objects, [](const GameObject* x) { return x->destroyPending(); });
-                    world.AdvanceFrames(1);
-                    if (objects.empty()) objects.push_back(&world.CreateObject("again"));
-                }
-                break;
+        case 0:
+        case 1:
+            o.SetActive(!o.activeSelf());
+            break;
+        case 2:
+            if (!other.IsDescendantOf(o)) o.SetParent(rng() % 4 ? &other : nullptr, false);
+            break;
+        case 3:
+            objects.push_back(&world.CreateObject("o" + std::to_string(step), &o));
+            break;
+        case 4:
+            if (objects.size() > 4) {
+                world.Destroy(o);  // the whole subtree, gone at the end of the frame
+                std::erase_if(objects, [](const GameObject* x) { return x->destroyPending(); });
+                world.AdvanceFrames(1);
+                if (objects.empty()) objects.push_back(&world.CreateObject("again"));
+            }
+            break;
         }
-        for (const GameObject* x : objects) ASSERT_EQ(x->activeInHierarchy(), walked(*x)) << "step " << step << " " << x->name;
+        for (const GameObject* x : objects)
+            ASSERT_EQ(x->activeInHierarchy(), walked(*x)) << "step " << step << " " << x->name;
     }
 }
 

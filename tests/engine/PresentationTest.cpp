@@ -1,10 +1,10 @@
 // Camera and point queries, animators, particles, audio players, random and log.
+#include <future>
+
 #include "EngineFixture.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-
-#include <future>
 
 using namespace Engine;
 using EngineTest::EngineTestBase;
@@ -149,12 +149,13 @@ TEST_F(EngineTestBase, ParticlesBurstAndDieInGameTime) {
 // where those steps would.
 TEST(Particles, JumpsAndFramesLandWhereStepByStepMotionWould) {
     struct Run {
-        explicit Run(bool jumps) : world([&] {
-              WorldOptions o;
-              o.seed = 7;
-              o.timeJumps = jumps;
-              return o;
-          }()) {
+        explicit Run(bool jumps)
+            : world([&] {
+                  WorldOptions o;
+                  o.seed = 7;
+                  o.timeJumps = jumps;
+                  return o;
+              }()) {
             auto& o = world.CreateObject("fx");
             o.transform.localPosition = {1, 2, 0};
             system = &o.AddComponent<ParticleSystem>();
@@ -164,7 +165,7 @@ TEST(Particles, JumpsAndFramesLandWhereStepByStepMotionWould) {
             system->Play();
             start = system->particles();
             o.transform.localPosition = {9, 9, 0};  // a burst stays where it started
-            system->Play();                          // a second burst, later in the list
+            system->Play();                         // a second burst, later in the list
             world.Advance(0.5f);
         }
         World world;
@@ -193,7 +194,8 @@ TEST(Particles, JumpsAndFramesLandWhereStepByStepMotionWould) {
         }
         // The second burst draws on from where the first stopped: other directions.
         EXPECT_NE(a[i + 5].velocity.x, a[i].velocity.x);
-        EXPECT_NEAR(a[i + 5].position.x - 9, a[i].position.x - 1 + (a[i + 5].velocity.x - a[i].velocity.x) * t, 1e-4);
+        EXPECT_NEAR(a[i + 5].position.x - 9,
+                    a[i].position.x - 1 + (a[i + 5].velocity.x - a[i].velocity.x) * t, 1e-4);
     }
 }
 
@@ -252,7 +254,8 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(recorder().played().empty());
 
-    making.set_value(std::make_shared<const AudioClip>(AudioClip{"music", 100, std::vector<std::int16_t>(400)}));
+    making.set_value(
+        std::make_shared<const AudioClip>(AudioClip{"music", 100, std::vector<std::int16_t>(400)}));
     EXPECT_FALSE(world.audioClips().Making("music"));
     world.AdvanceFrames(1);
     EXPECT_TRUE(source->isPlaying());
@@ -265,7 +268,8 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
     other.clip = "sting";
     other.Play();
     other.Stop();
-    later.set_value(std::make_shared<const AudioClip>(AudioClip{"sting", 100, std::vector<std::int16_t>(50)}));
+    later.set_value(
+        std::make_shared<const AudioClip>(AudioClip{"sting", 100, std::vector<std::int16_t>(50)}));
     world.AdvanceFrames(2);
     EXPECT_FALSE(other.isPlaying());
     EXPECT_EQ(recorder().played().size(), 1u);
@@ -274,9 +278,10 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
 // Find waits for a clip being made; a shared clip is one object in every registry; a
 // clip registered again under its name keeps the address its players hold.
 TEST_F(AudioTest, RegistryWaitsSharesAndRefillsInPlace) {
-    auto made = std::async(std::launch::async, [] {
-                    return std::make_shared<const AudioClip>(AudioClip{"late", 100, std::vector<std::int16_t>(30)});
-                }).share();
+    auto made =
+        std::async(std::launch::async, [] {
+            return std::make_shared<const AudioClip>(AudioClip{"late", 100, std::vector<std::int16_t>(30)});
+        }).share();
     world.audioClips().RegisterLater("late", made);
     const AudioClip* late = world.audioClips().Find("late");
     ASSERT_NE(late, nullptr);

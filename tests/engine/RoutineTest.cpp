@@ -79,7 +79,8 @@ protected:
         return -1;
     }
     long Count(const std::string& what) const {
-        return std::count_if(s.steps.begin(), s.steps.end(), [&](const auto& st) { return st.first == what; });
+        return std::count_if(s.steps.begin(), s.steps.end(),
+                             [&](const auto& st) { return st.first == what; });
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
@@ -151,8 +152,9 @@ TEST_F(RoutineTest, NestedRoutineRunsInsideItsParent) {
     RoutineHandle h = s.StartRoutine(s.Parent());
     EXPECT_EQ(Names(), (std::vector<std::string>{"parent begin", "child begin"}));
     world.Advance(1.0f);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"parent begin", "child begin", "child end", "parent after child",
-                                                 "child begin", "child end", "parent end"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"parent begin", "child begin", "child end", "parent after child",
+                                        "child begin", "child end", "parent end"}));
     EXPECT_EQ(FrameOf("child end"), 6);
     EXPECT_FALSE(h.Running());
 }

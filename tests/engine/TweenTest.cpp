@@ -15,9 +15,10 @@ protected:
 TEST_F(TweenTest, MoveLandsExactlyAndCompletesOnce) {
     int completed = 0;
     std::vector<float> steps;
-    const TweenId id = TweenMove(piece, {3, 0, 0}, 0.15f)
-                           .OnUpdate([&](float t) { steps.push_back(t); })
-                           .OnComplete([&] { ++completed; });
+    const TweenId id =
+        TweenMove(piece, {3, 0, 0}, 0.15f).OnUpdate([&](float t) { steps.push_back(t); }).OnComplete([&] {
+            ++completed;
+        });
     EXPECT_TRUE(IsTweening(id));
     world.AdvanceFrames(8);
     EXPECT_EQ(completed, 0);
@@ -49,11 +50,12 @@ TEST_F(TweenTest, EasesShapeTheProgress) {
 
 TEST_F(TweenTest, CancelledTweenNeverCallsBack) {
     bool called = false;
-    const TweenId id = TweenScale(piece, {2, 2, 1}, 0.5f)
-                           .OnUpdate([&](float) { called = true; })
-                           .OnComplete([&] { called = true; });
+    const TweenId id =
+        TweenScale(piece, {2, 2, 1}, 0.5f).OnUpdate([&](float) { called = true; }).OnComplete([&] {
+            called = true;
+        });
     CancelTween(id);
-    CancelTween(id);      // twice, and unknown ids, are ignored
+    CancelTween(id);  // twice, and unknown ids, are ignored
     CancelTween(123456);
     world.Advance(1);
     EXPECT_FALSE(called);

@@ -1,12 +1,13 @@
 // The local wall clock: virtual in headless worlds, moved by frames and jumps only,
 // and local dates read in the process's zone.
+#include "engine/WallClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "EngineFixture.h"
-#include "engine/WallClock.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST_F(CentralEuropeanZone, LocalDatesFollowTheZoneAndItsSummerTime) {
 }
 
 TEST(WallClock, ParseRefusesWhatIsNotADate) {
-    for (const char* bad : {"", "2026-02-30 10:00:00", "2026-12-23 25:00:00", "2026-12-23", "2026-12-23 10:00:00x",
-                            "tomorrow", "1969-12-31 23:59:59"})
+    for (const char* bad : {"", "2026-02-30 10:00:00", "2026-12-23 25:00:00", "2026-12-23",
+                            "2026-12-23 10:00:00x", "tomorrow", "1969-12-31 23:59:59"})
         EXPECT_FALSE(WallClock::ParseLocal(bad)) << bad;
     EXPECT_TRUE(WallClock::ParseLocal("2026-12-23 10:00"));
 }

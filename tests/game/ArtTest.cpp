@@ -1,5 +1,7 @@
 // The procedural art and sound: every picture draws at the size asked, the six monsters
 // can be told apart without colour, and every sound the game plays exists and is clean.
+#include "art/Art.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "art/Art.h"
 #include "art/ArtNames.h"
 #include "art/Paint.h"
 #include "art/Sounds.h"
@@ -45,12 +46,26 @@ Engine::Bitmap Draw(const std::string& name, int w, int h) {
 }
 
 TEST(ArtTest, EveryPictureDrawsAtTheSizeAsked) {
-    std::vector<std::string> required = {
-        Names::kColorBomb, Names::kHoney, Names::kIce, Names::kSyrup1, Names::kSyrup2,
-        Names::kMarshmallow, Names::kChocolate, Names::kUnbreakable, Names::kCherry,
-        Names::kWatermelon, Names::kBgLight, Names::kBgDark, Names::kTutorialOutline,
-        Names::kParticle, Names::kStripeBeam, Names::kPanel, Names::kButtonGreen,
-        Names::kStarFilled, Names::kBackgroundGradient, Names::kWheel};
+    std::vector<std::string> required = {Names::kColorBomb,
+                                         Names::kHoney,
+                                         Names::kIce,
+                                         Names::kSyrup1,
+                                         Names::kSyrup2,
+                                         Names::kMarshmallow,
+                                         Names::kChocolate,
+                                         Names::kUnbreakable,
+                                         Names::kCherry,
+                                         Names::kWatermelon,
+                                         Names::kBgLight,
+                                         Names::kBgDark,
+                                         Names::kTutorialOutline,
+                                         Names::kParticle,
+                                         Names::kStripeBeam,
+                                         Names::kPanel,
+                                         Names::kButtonGreen,
+                                         Names::kStarFilled,
+                                         Names::kBackgroundGradient,
+                                         Names::kWheel};
     for (int c = 0; c < 6; ++c)
         for (const std::string& n :
              {Names::Candy(c), Names::StripedH(c), Names::StripedV(c), Names::Wrapped(c)})
@@ -95,7 +110,8 @@ TEST(ArtTest, PictureDrawnInBandsIsThePictureDrawnWhole) {
         const Engine::Bitmap banded = Korvane::Art::Paint(301, 503, 300, 500, scene, bands);
         ASSERT_EQ(banded.rgba.size(), whole.rgba.size());
         int worst = 0;
-        for (size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(banded.rgba[i] - whole.rgba[i]));
+        for (size_t i = 0; i < whole.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(banded.rgba[i] - whole.rgba[i]));
         EXPECT_LE(worst, 1) << bands << " bands";
     }
 }
@@ -126,8 +142,7 @@ TEST(ArtTest, MonstersDifferInSilhouetteAndLightness) {
             EXPECT_GT(differ, kSize * kSize / 20)
                 << Names::kColorNames[a] << " and " << Names::kColorNames[b] << " share a silhouette";
             EXPECT_GT(std::abs(lightness[a] - lightness[b]), 0.035)
-                << Names::kColorNames[a] << " and " << Names::kColorNames[b]
-                << " look alike in greyscale";
+                << Names::kColorNames[a] << " and " << Names::kColorNames[b] << " look alike in greyscale";
         }
 }
 
@@ -145,8 +160,8 @@ TEST(ArtTest, ContactSheetIsWritten) {
 TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
     std::vector<std::string> names(Korvane::Art::kGameSoundNames.begin(),
                                    Korvane::Art::kGameSoundNames.end());
-    names.insert(names.end(), {Korvane::Art::kWinFanfare, Korvane::Art::kLoseSting,
-                               Korvane::Art::kMusicLoop});
+    names.insert(names.end(),
+                 {Korvane::Art::kWinFanfare, Korvane::Art::kLoseSting, Korvane::Art::kMusicLoop});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const Engine::AudioClip* clip = Sounds().Find(name);

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "engine/Camera.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
-#include "GameSceneFixture.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."

@@ -20,11 +20,11 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
-#include "game/records/FileUtils.h"
 #include "game/core/SoundManager.h"
+#include "game/records/BoardGrammar.h"
+#include "game/records/FileUtils.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
@@ -38,23 +38,25 @@ namespace MMTest {
 using namespace Korvane::Game::Common;
 
 struct BoardOptions {
-    std::vector<CandyColor> colors;          // available colours; empty: all six
-    std::function<void(Level&)> tweak;       // changes the parsed level before the build
+    std::vector<CandyColor> colors;     // available colours; empty: all six
+    std::function<void(Level&)> tweak;  // changes the parsed level before the build
     std::uint64_t seed = 1;
-    int currentLevel = 0;                    // persistent "CurrentLevel" (1: the tutorial level)
+    int currentLevel = 0;  // persistent "CurrentLevel" (1: the tutorial level)
     bool soundEnabled = true;
     int screenWidth = 540, screenHeight = 960;
-    float boardCenterY = 0;                  // vertical centre of the board (C)
-    bool build = true;                       // false: everything but InitializeObjectPools/ResetLevelData
-    bool presentation = false;               // play the effects and sound players a window would
+    float boardCenterY = 0;     // vertical centre of the board (C)
+    bool build = true;          // false: everything but InitializeObjectPools/ResetLevelData
+    bool presentation = false;  // play the effects and sound players a window would
 };
 
 // Every sound the board and its pieces play, registered as short silent clips.
 inline const std::vector<std::string>& BoardSoundNames() {
     static const std::vector<std::string> names = {
-        "CandyMatch", "CandyFalling", "Error", "LineVerticalHorizontal", "CandyWrap", "ColorBomb",
-        "Honey", "Ice", "Syrup", "Marshmallow", "Chocolate", "ChocolateExpand", "Collectable",
-        "BoosterAward", "ReachedGoal", "StarProgressBar", "ComplimentText", "Button", "Music"};
+        "CandyMatch",     "CandyFalling", "Error",       "LineVerticalHorizontal",
+        "CandyWrap",      "ColorBomb",    "Honey",       "Ice",
+        "Syrup",          "Marshmallow",  "Chocolate",   "ChocolateExpand",
+        "Collectable",    "BoosterAward", "ReachedGoal", "StarProgressBar",
+        "ComplimentText", "Button",       "Music"};
     return names;
 }
 

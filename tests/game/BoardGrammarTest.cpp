@@ -9,12 +9,8 @@ using namespace MMTest;
 namespace {
 
 TEST(BoardGrammar, EveryTokenRoundTripsThroughALevelAndABuiltBoard) {
-    const std::vector<std::string> pieces = {"R  G  B  O P Y",
-                                             "Rh Bv Gw * M C",
-                                             "U  ch wm . x Yv"};
-    const std::vector<std::string> layers = {". h i s S .",
-                                             "h . . . . i",
-                                             ". . . S s ."};
+    const std::vector<std::string> pieces = {"R  G  B  O P Y", "Rh Bv Gw * M C", "U  ch wm . x Yv"};
+    const std::vector<std::string> layers = {". h i s S .", "h . . . . i", ". . . S s ."};
     const std::string text = "R  G  B  O P Y\nRh Bv Gw * M C\nU  ch wm . x Yv\n\n"
                              ". h i s S .\nh . . . . i\n. . . S s .\n";
     auto level = BoardGrammar::Parse(pieces, layers);
@@ -60,14 +56,10 @@ TEST(BoardGrammar, FaultsNameTheCell) {
         std::string member;
     };
     const std::vector<Case> cases = {
-        {{"R G", "B Q"}, {}, "pieces[1][1]"},
-        {{"R Gx"}, {}, "pieces[0][1]"},
-        {{"Rhh"}, {}, "pieces[0][0]"},
-        {{"R G", "B"}, {}, "pieces[1]"},
-        {{"R G"}, {". z"}, "layers[0][1]"},
-        {{"R G"}, {". .", ". ."}, "layers"},
-        {{"R G"}, {"."}, "layers[0]"},
-        {{}, {}, "pieces"},
+        {{"R G", "B Q"}, {}, "pieces[1][1]"}, {{"R Gx"}, {}, "pieces[0][1]"},
+        {{"Rhh"}, {}, "pieces[0][0]"},        {{"R G", "B"}, {}, "pieces[1]"},
+        {{"R G"}, {". z"}, "layers[0][1]"},   {{"R G"}, {". .", ". ."}, "layers"},
+        {{"R G"}, {"."}, "layers[0]"},        {{}, {}, "pieces"},
     };
     for (const auto& c : cases) {
         auto level = BoardGrammar::Parse(c.pieces, c.layers);

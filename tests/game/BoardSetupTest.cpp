@@ -28,9 +28,7 @@ bool Contains(const std::vector<Engine::Vec3>& positions, Engine::Vec3 p) {
 }
 
 TEST(BoardLayout, ThreeByThreeCentredWithDarkCornersAndRowsFromTheTop) {
-    BoardFixture f({"R G B",
-                    "G B R",
-                    "B R G"});
+    BoardFixture f({"R G B", "G B R", "B R G"});
     ASSERT_TRUE(f.loaded) << f.error;
     EXPECT_EQ(f.board->tileW, 1.0f);
     EXPECT_EQ(f.board->tileH, 1.0f);
@@ -68,16 +66,14 @@ TEST(BoardLayout, OneRowLiesOnTheBoardCentre) {
 }
 
 TEST(BoardLayout, HoleHasAPositionButNoPieceOrBackgroundAndKeepsItsLayer) {
-    BoardFixture f({"R x G",
-                    ". B Y"},
-                   {". h i",
-                    "s . S"});
+    BoardFixture f({"R x G", ". B Y"}, {". h i", "s . S"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_EQ(f.board->tilePositions.size(), 6u);
     EXPECT_EQ(f.CellWorld(1, 0), (Engine::Vec3{0, 0.5f, 0}));
     EXPECT_EQ(f.At(1, 0), nullptr);
     EXPECT_EQ(f.At(0, 1), nullptr);  // an empty cell: no piece, but a background
-    EXPECT_EQ(ActivePositions(f.tilePool->darkBgTilePool).size() + ActivePositions(f.tilePool->lightBgTilePool).size(),
+    EXPECT_EQ(ActivePositions(f.tilePool->darkBgTilePool).size() +
+                  ActivePositions(f.tilePool->lightBgTilePool).size(),
               5u);
     EXPECT_FALSE(Contains(ActivePositions(f.tilePool->lightBgTilePool), f.CellWorld(1, 0)));
 
@@ -102,8 +98,7 @@ TEST(BoardLayout, HoleHasAPositionButNoPieceOrBackgroundAndKeepsItsLayer) {
 }
 
 TEST(BoardSetup, CellAccessorsReadAndWriteNothingOffTheBoard) {
-    BoardFixture f({"R G",
-                    "B Y"});
+    BoardFixture f({"R G", "B Y"});
     ASSERT_TRUE(f.loaded);
     Tile* red = f.At(0, 0);
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {-5, 9}}) {
@@ -197,10 +192,7 @@ TEST(ColourRule, NewPiecesNeverCompleteALineToTheLeftOrAbove) {
          {". . B", ". . B", "R R ."},
          {CandyColor::Red, CandyColor::Blue},
          {CandyColor::Red, CandyColor::Blue}},
-        {"one colour, excluded",
-         {". . .", ". . .", "R R ."},
-         {CandyColor::Red},
-         {CandyColor::Red}},
+        {"one colour, excluded", {". . .", ". . .", "R R ."}, {CandyColor::Red}, {CandyColor::Red}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +257,8 @@ TEST(Collectables, GoalsAllowWhatTheLevelDoesNotAlreadyPlace) {
 }
 
 TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {
-    BoardFixture f({"R G B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."}, {.presentation = true});
+    BoardFixture f({"R G B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."},
+                   {.presentation = true});
     ASSERT_TRUE(f.loaded);
     auto countOut = [&] {
         std::vector<Korvane::Core::ObjectPool*> pools;

@@ -26,9 +26,9 @@
 #include "app/Driver.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "game/records/PersistentKeys.h"
-#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/records/FileUtils.h"
+#include "game/records/PersistentKeys.h"
 #include "game/ui/BuyBoosterButton.h"
 
 namespace {
@@ -115,8 +115,10 @@ struct Counters {
         c.score = state.score;
         for (const auto& [k, v] : state.collectedCandies) c.counts["candy" + std::to_string(int(k))] = v;
         for (const auto& [k, v] : state.collectedElements) c.counts["element" + std::to_string(int(k))] = v;
-        for (const auto& [k, v] : state.collectedSpecialBlocks) c.counts["block" + std::to_string(int(k))] = v;
-        for (const auto& [k, v] : state.collectedCollectables) c.counts["collectable" + std::to_string(int(k))] = v;
+        for (const auto& [k, v] : state.collectedSpecialBlocks)
+            c.counts["block" + std::to_string(int(k))] = v;
+        for (const auto& [k, v] : state.collectedCollectables)
+            c.counts["collectable" + std::to_string(int(k))] = v;
         c.destroyedAllChocolates = state.destroyedAllChocolates;
         return c;
     }
@@ -149,11 +151,18 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
         if (t->board != &b) faults << "piece at (" << x << "," << y << ") belongs to another board\n";
         const auto at = t->gameObject().transform.position();
         if (Engine::Vec3::Distance(at, b.tilePositions[i]) > 1e-3f)
-            faults << "piece at (" << x << "," << y << ") stands at " << at.x << "," << at.y << " not at its cell\n";
+            faults << "piece at (" << x << "," << y << ") stands at " << at.x << "," << at.y
+                   << " not at its cell\n";
         if (const auto* animator = t->gameObject().GetComponent<Engine::Animator>())
-            if (animator->IsInState("Kill")) faults << "piece at (" << x << "," << y << ") plays Kill on the board\n";
+            if (animator->IsInState("Kill"))
+                faults << "piece at (" << x << "," << y << ") plays Kill on the board\n";
         if (const auto* sprite = t->gameObject().GetComponent<Engine::SpriteRenderer>())
-            if (sprite->color.a < 0.99f) faults << "piece at (" << x << "," << y << ") is faded " << sprite->color.a << " state " << (t->gameObject().GetComponent<Engine::Animator>() ? t->gameObject().GetComponent<Engine::Animator>()->CurrentState() : "-") << " scale " << t->gameObject().transform.localScale.x << "\n";
+            if (sprite->color.a < 0.99f)
+                faults << "piece at (" << x << "," << y << ") is faded " << sprite->color.a << " state "
+                       << (t->gameObject().GetComponent<Engine::Animator>()
+                               ? t->gameObject().GetComponent<Engine::Animator>()->CurrentState()
+                               : "-")
+                       << " scale " << t->gameObject().transform.localScale.x << "\n";
     }
 
     // Layers exactly where the level's cells say, one list per kind.
@@ -169,8 +178,8 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
         for (const auto& [list, kind] : lists) {
             const Engine::GameObject* layer = (*list)[i];
             if ((layer != nullptr) != (e == kind))
-                faults << "cell (" << x << "," << y << ") element " << int(e) << " but layer list " << int(kind)
-                       << (layer ? " has one" : " has none") << "\n";
+                faults << "cell (" << x << "," << y << ") element " << int(e) << " but layer list "
+                       << int(kind) << (layer ? " has one" : " has none") << "\n";
             if (!layer) continue;
             layers.insert(layer);
             if (!layer->activeInHierarchy()) faults << "inactive layer at (" << x << "," << y << ")\n";
@@ -189,7 +198,8 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
         if (!pool) continue;
         std::set<const Engine::GameObject*> stacked;
         for (const auto* obj : pool->instances) {
-            if (!stacked.insert(obj).second) faults << pool->gameObject().name << " stacks an instance twice\n";
+            if (!stacked.insert(obj).second)
+                faults << pool->gameObject().name << " stacks an instance twice\n";
             if (obj->activeSelf()) faults << pool->gameObject().name << " stacks an active instance\n";
         }
         for (const auto* obj : poolObject->children()) {
@@ -198,7 +208,8 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
                 continue;
             }
             if (const auto* tile = obj->GetComponent<Tile>()) {
-                if (b.IndexOf(tile) < 0) faults << pool->gameObject().name << ": a piece is out but off the board\n";
+                if (b.IndexOf(tile) < 0)
+                    faults << pool->gameObject().name << ": a piece is out but off the board\n";
             } else if (pool == b.tilePool->lightBgTilePool || pool == b.tilePool->darkBgTilePool) {
                 ++backgrounds;
             } else if (!layers.count(obj)) {
@@ -241,8 +252,8 @@ int Count(const auto& map, auto key) {
 // Every layer and blocker that left the board was counted once, and only those; the
 // supply of collectables only shrinks; a board at rest has no line to clear, no
 // collectable left at the bottom and knows its moves.
-std::string Accounted(Game& g, const Tally& start, const Tally& before, bool mayHoldLines, bool settledByGravity,
-                      bool inPlay = true) {
+std::string Accounted(Game& g, const Tally& start, const Tally& before, bool mayHoldLines,
+                      bool settledByGravity, bool inPlay = true) {
     std::ostringstream faults;
     GameBoard& b = g.board;
     const Tally now = Tally::Of(b);
@@ -251,7 +262,8 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
     for (const auto type : {ElementType::Honey, ElementType::Ice, ElementType::Syrup2}) {
         const int removed = Count(start.layers, type) - Count(now.layers, type);
         if (Count(elements, type) != removed)
-            faults << Count(elements, type) << " layers of kind " << int(type) << " counted, " << removed << " gone\n";
+            faults << Count(elements, type) << " layers of kind " << int(type) << " counted, " << removed
+                   << " gone\n";
     }
     const int single = Count(start.layers, ElementType::Syrup1) + Count(elements, ElementType::Syrup2) -
                        Count(now.layers, ElementType::Syrup1);
@@ -262,7 +274,8 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
     if (Count(blocks, SpecialBlockType::Marshmallow) != marshmallows)
         faults << Count(blocks, SpecialBlockType::Marshmallow) << " marshmallows counted, " << marshmallows
                << " gone\n";
-    if (Count(now.blocks, SpecialBlockType::Unbreakable) != Count(start.blocks, SpecialBlockType::Unbreakable))
+    if (Count(now.blocks, SpecialBlockType::Unbreakable) !=
+        Count(start.blocks, SpecialBlockType::Unbreakable))
         faults << "an unbreakable block went\n";
     if (Count(blocks, SpecialBlockType::Unbreakable) != 0) faults << "an unbreakable block was counted\n";
     if (now.eligible > before.eligible) faults << "the supply of collectables grew\n";
@@ -273,14 +286,16 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
         for (int y = h - 1; y >= 0; --y) {
             const Tile* t = b.GetTile(x, y);
             if (!t || dynamic_cast<const Unbreakable*>(t)) continue;
-            if (dynamic_cast<const Collectable*>(t)) faults << "a collectable rests at the bottom of column " << x << "\n";
+            if (dynamic_cast<const Collectable*>(t))
+                faults << "a collectable rests at the bottom of column " << x << "\n";
             break;
         }
     }
     if (!mayHoldLines)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (b.GetTile(x, y) && b.HasMatch(x, y)) faults << "a line at rest through (" << x << "," << y << ")\n";
+                if (b.GetTile(x, y) && b.HasMatch(x, y))
+                    faults << "a line at rest through (" << x << "," << y << ")\n";
     if (inPlay && !GameBoard::IsTutorialLevel()) {
         const auto fresh = b.DetectPossibleSwaps();
         bool same = fresh.size() == b.possibleSwaps.size();
@@ -293,12 +308,14 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
 
 std::string Grown(const Counters& before, const Counters& after) {
     std::ostringstream faults;
-    if (after.score < before.score) faults << "score fell from " << before.score << " to " << after.score << "\n";
+    if (after.score < before.score)
+        faults << "score fell from " << before.score << " to " << after.score << "\n";
     for (const auto& [key, value] : before.counts) {
         const auto it = after.counts.find(key);
         if (it == after.counts.end() || it->second < value) faults << "counter " << key << " fell\n";
     }
-    if (before.destroyedAllChocolates && !after.destroyedAllChocolates) faults << "destroyedAllChocolates cleared\n";
+    if (before.destroyedAllChocolates && !after.destroyedAllChocolates)
+        faults << "destroyedAllChocolates cleared\n";
     return faults.str();
 }
 
@@ -371,7 +388,9 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
     // The button acts a moment after the press, once it has squashed.
     g.world.AdvanceUntil([&g] { return g.scene.boosterMode; }, 0.3f);
     if (!g.scene.boosterMode) return true;  // the level ended in the meantime
-    auto randomCell = [&] { return Cell{int(rng() % unsigned(b.width())), int(rng() % unsigned(b.height()))}; };
+    auto randomCell = [&] {
+        return Cell{int(rng() % unsigned(b.width())), int(rng() % unsigned(b.height()))};
+    };
     if (!b.Settled()) {
         // Taken only if the board came to rest in the frame the touch landed (the unit
         // tests pin the refusal itself); either way the board must stay whole.
@@ -430,7 +449,8 @@ struct SoakPlan {
 };
 
 // The stock of each booster went down by the uses the board reported, no more.
-std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start, const std::map<std::string, int>& used) {
+std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start,
+                       const std::map<std::string, int>& used) {
     std::ostringstream faults;
     for (const auto& [type, stock] : start) {
         const auto it = used.find(std::string(EnumName(type)));
@@ -513,8 +533,9 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         }
         if (movesLevel && b.currentLimit != limit - charged)
             return what.str() + ": the moves left went from " + std::to_string(limit) + " to " +
-                   std::to_string(b.currentLimit) + (charged ? " for a move taken\n" : " for a move refused\n") +
-                   before + "after:\n" + Dump(g);
+                   std::to_string(b.currentLimit) +
+                   (charged ? " for a move taken\n" : " for a move refused\n") + before + "after:\n" +
+                   Dump(g);
         // An impatient player acts again while the move still runs: a drag is refused by
         // the lock during cascades and taken when input has opened (after a bounce, or a
         // swap that matched nothing); a booster is taken at once.
@@ -595,11 +616,16 @@ Generated Generate(std::mt19937& rng, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const unsigned r = rng() % 100;
             std::string token = "?";
-            if (r < 5) token = "x";
-            else if (r < 13) token = kBlockers[rng() % 3];
-            else if (r < 16) token = (rng() % 2) ? "ch" : "wm";
-            else if (r < 21) token = kSpecials[rng() % 7];
-            else if (r < 23) token = ".";
+            if (r < 5)
+                token = "x";
+            else if (r < 13)
+                token = kBlockers[rng() % 3];
+            else if (r < 16)
+                token = (rng() % 2) ? "ch" : "wm";
+            else if (r < 21)
+                token = kSpecials[rng() % 7];
+            else if (r < 23)
+                token = ".";
             row += (x ? " " : "") + token;
             const std::string layer = rng() % 4 == 0 ? kLayers[rng() % 4] : ".";
             layerRow += (x ? " " : "") + layer;
@@ -650,7 +676,8 @@ std::string CheckFreshBoardStaysFresh(BoardFixture& f) {
     Game g = Of(f);
     if (!SettleBoard(g)) faults += "the restarted board never settled\n";
     faults += CheckBoard(g);
-    if (f.Dump() != fresh) faults += "the restarted board changed while nobody played:\n" + fresh + "became\n" + f.Dump();
+    if (f.Dump() != fresh)
+        faults += "the restarted board changed while nobody played:\n" + fresh + "became\n" + f.Dump();
     const auto& state = f.board->gameState;
     if (state.score != 0) faults += "score " + std::to_string(state.score) + " on a board nobody played\n";
     for (const auto& [k, v] : state.collectedCandies)
@@ -674,7 +701,8 @@ TEST(BoardSoak, RestartInTheMiddleOfAMoveLeavesAFreshBoard) {
             f.Advance(after);
             ASSERT_TRUE(f.board->ResetLevelData());
             const auto faults = CheckFreshBoardStaysFresh(f);
-            EXPECT_TRUE(faults.empty()) << "restart " << after << " s into a move, seed " << seed << ":\n" << faults;
+            EXPECT_TRUE(faults.empty()) << "restart " << after << " s into a move, seed " << seed << ":\n"
+                                        << faults;
             SoakStats stats;
             const auto later = Soak(g, 5, seed, stats);
             EXPECT_TRUE(later.empty()) << "after the restart, " << later;
@@ -688,7 +716,8 @@ TEST(BoardSoak, RestartBeforeGeneratedPiecesExplodeLeavesAFreshBoard) {
     BoardFixture f({"R"}, {}, RestartOptions(3));
     ASSERT_TRUE(f.loaded) << f.error;
     std::vector<Tile*> generated;
-    for (int x = 0; x < f.board->width(); ++x) generated.push_back(f.board->CreateHorizontalStripedTile(x, 4, CandyColor::Red));
+    for (int x = 0; x < f.board->width(); ++x)
+        generated.push_back(f.board->CreateHorizontalStripedTile(x, 4, CandyColor::Red));
     f.board->ExplodeGeneratedTiles(generated);
     f.Advance(0.5f);
     ASSERT_TRUE(f.board->ResetLevelData());
@@ -699,8 +728,8 @@ TEST(BoardSoak, RestartBeforeGeneratedPiecesExplodeLeavesAFreshBoard) {
 void Report(const std::string& name, const SoakStats& s) {
     std::printf("%s: %d accepted moves, %d passes (%d cascades), %d special pieces made, %d regenerations, "
                 "%d combos, %d boosters (%d armed while the board moved), %d levels ended\n",
-                name.c_str(), s.accepted, s.passes, s.cascades, s.created, s.regenerations, s.combos, s.boosters,
-                s.boostersWhileBusy, s.levelsEnded);
+                name.c_str(), s.accepted, s.passes, s.cascades, s.created, s.regenerations, s.combos,
+                s.boosters, s.boostersWhileBusy, s.levelsEnded);
 }
 
 TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
@@ -754,8 +783,10 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
         bool collect;
         LimitType limit;
     };
-    const Case cases[] = {{9, 9, 6, true, LimitType::Moves},  {8, 7, 5, false, LimitType::Moves},
-                          {6, 9, 4, true, LimitType::Time},   {9, 5, 4, false, LimitType::Moves},
+    const Case cases[] = {{9, 9, 6, true, LimitType::Moves},
+                          {8, 7, 5, false, LimitType::Moves},
+                          {6, 9, 4, true, LimitType::Time},
+                          {9, 5, 4, false, LimitType::Moves},
                           {5, 5, 3, true, LimitType::Moves}};
     SoakStats stats;
     for (const auto& c : cases) {
@@ -773,8 +804,8 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
             ASSERT_TRUE(f.loaded) << f.error;
             Game g = Of(f);
             const auto faults = Soak(g, 20 * Scale(), seed, stats, {.combos = true});
-            EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
-                                        << ", " << faults;
+            EXPECT_TRUE(faults.empty())
+                << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed << ", " << faults;
             if (c.limit == LimitType::Time) {
                 EXPECT_EQ(f.board->currentLimit, 30);
             }
@@ -805,11 +836,13 @@ constexpr int kBoosterStock = 1000;
 // Plays level `number` in the whole game (`level` in its place when set) until `moves`
 // moves are made, attempt after attempt, each a fresh start; the first attempt of the
 // first level is the tutorial.
-std::string PlayInTheGame(int number, const std::optional<Level>& level, int moves, unsigned seed, SoakStats& stats) {
+std::string PlayInTheGame(int number, const std::optional<Level>& level, int moves, unsigned seed,
+                          SoakStats& stats) {
     for (int attempt = 0; stats.accepted + stats.boosters < moves; ++attempt) {
         // A short level ends after a few moves; one that ends with none made is stuck.
         if (attempt == 10 + moves)
-            return std::to_string(attempt) + " attempts made only " + std::to_string(stats.accepted) + " moves\n";
+            return std::to_string(attempt) + " attempts made only " + std::to_string(stats.accepted) +
+                   " moves\n";
         App::DriverOptions options;
         options.game.assetsRoot = MM_SOURCE_DIR "/assets";
         options.game.storePath = ":memory:";
@@ -830,7 +863,8 @@ std::string PlayInTheGame(int number, const std::optional<Level>& level, int mov
                    std::string tapError;
                    return driver.Tap(name, tapError) && tapError.empty();
                }};
-        const SoakPlan plan{.think = GameBoard::IsTutorialLevel() ? 0.5f : 0, .combos = true, .boosters = true};
+        const SoakPlan plan{
+            .think = GameBoard::IsTutorialLevel() ? 0.5f : 0, .combos = true, .boosters = true};
         const int left = moves - stats.accepted - stats.boosters;
         if (auto faults = Soak(g, left, seed * 31u + unsigned(attempt), stats, plan); !faults.empty())
             return "attempt " + std::to_string(attempt) + ", " + faults;
@@ -857,7 +891,9 @@ TEST_P(ShippedLevelSoak, PlaysWholeInTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, ShippedLevelSoak, ::testing::ValuesIn(ShippedLevelNumbers()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST(BoardSoak, ThereAreShippedLevelsToSoak) { EXPECT_GE(ShippedLevelNumbers().size(), 8u); }
 
@@ -866,7 +902,8 @@ TEST(BoardSoak, GeneratedBoardsPlayWholeInTheGame) {
         int w, h, colors;
         LimitType limit;
     };
-    const Case cases[] = {{9, 9, 6, LimitType::Moves}, {7, 8, 5, LimitType::Time}, {6, 6, 4, LimitType::Moves}};
+    const Case cases[] = {
+        {9, 9, 6, LimitType::Moves}, {7, 8, 5, LimitType::Time}, {6, 6, 4, LimitType::Moves}};
     SoakStats stats;
     for (const auto& c : cases) {
         for (const unsigned seed : {21u, 22u}) {
@@ -888,8 +925,8 @@ TEST(BoardSoak, GeneratedBoardsPlayWholeInTheGame) {
             for (const auto type : kBoosters) level.availableBoosters[type] = true;
             SoakStats one;
             const auto faults = PlayInTheGame(2, level, 20 * Scale(), seed, one);
-            EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed
-                                        << ", " << faults << "\nthe board:\n"
+            EXPECT_TRUE(faults.empty()) << c.w << "x" << c.h << " with " << c.colors << " colours, seed "
+                                        << seed << ", " << faults << "\nthe board:\n"
                                         << [&] {
                                                std::string rows;
                                                for (const auto& row : board.pieces) rows += row + "\n";

@@ -20,7 +20,8 @@ inline void SimulateSwap(BoardFixture& f, int ax, int ay, int bx, int by) {
     Tile* other = board->GetTile(bx, by);
     board->SetTile(other, ax, ay);
     board->SetTile(moved, bx, by);
-    board->swapDirection = ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
+    board->swapDirection =
+        ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
     if (moved) {
         moved->x = bx;
         moved->y = by;

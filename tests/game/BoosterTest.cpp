@@ -45,10 +45,7 @@ std::vector<std::pair<int, int>> Sorted(std::vector<std::pair<int, int>> cells) 
 }  // namespace
 
 TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
-    BoardFixture f({"R  B  O P",
-                    "Gv Y  P O",
-                    "B  O  Y G",
-                    "Y  P  O B"});
+    BoardFixture f({"R  B  O P", "Gv Y  P O", "B  O  Y G", "Y  P  O B"});
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Bomb);
     Tap(f, 0, 0);
@@ -64,10 +61,7 @@ TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
 }
 
 TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
-    BoardFixture f({"B O P Y",
-                    "O R G M",
-                    "M Y O B",
-                    "G P Y O"});
+    BoardFixture f({"B O P Y", "O R G M", "M Y O B", "G P Y O"});
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Bomb);
     Tap(f, 1, 1);  // the block reaches the marshmallow at (0, 2); the one at (3, 1) is next to it
@@ -80,10 +74,7 @@ TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
 }
 
 TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
-    BoardFixture f({"B O P Y",
-                    "O Rw G B",
-                    "G Y O B",
-                    "Y P G O"});
+    BoardFixture f({"B O P Y", "O Rw G B", "G Y O B", "Y P G O"});
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Lollipop);
     Tap(f, 1, 1);
@@ -96,9 +87,7 @@ TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
 }
 
 TEST(Booster, ColorBombOnAStripedFiresItsLineThenLeavesABomb) {
-    BoardFixture f({"B O P Y",
-                    "O Rh G B",
-                    "G Y O B"});
+    BoardFixture f({"B O P Y", "O Rh G B", "G Y O B"});
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::ColorBomb);
     Tap(f, 1, 1);
@@ -117,9 +106,7 @@ TEST(Booster, ColorBombOnAStripedFiresItsLineThenLeavesABomb) {
 }
 
 TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
-    BoardFixture f({"R G B O",
-                    "Y P O G",
-                    "B O Y P"});
+    BoardFixture f({"R G B O", "Y P O G", "B O Y P"});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* red = f.At(0, 0);
     Tile* green = f.At(1, 0);
@@ -140,9 +127,7 @@ TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
 }
 
 TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
-    BoardFixture f({"R G R R",
-                    "Y P O G",
-                    "B O Y P"});
+    BoardFixture f({"R G R R", "Y P O G", "B O Y P"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     Armed armed(f, BoosterType::Switch);
@@ -157,9 +142,7 @@ TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
 }
 
 TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
-    BoardFixture f({"R G B",
-                    "U ch O",
-                    "B O Y"});
+    BoardFixture f({"R G B", "U ch O", "B O Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     const std::string before = f.Pieces();
     Armed armed(f, BoosterType::Lollipop);
@@ -179,10 +162,7 @@ TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
 TEST(Booster, ATouchWhilePiecesFallWaitsForTheBoardToRest) {
     for (const auto type : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch}) {
         SCOPED_TRACE(EnumName(type));
-        BoardFixture f({"R G R R",
-                        "Y P O G",
-                        "B O Y P",
-                        "G Y B O"});
+        BoardFixture f({"R G R R", "Y P O G", "B O Y P", "G Y B O"});
         ASSERT_TRUE(f.loaded) << f.error;
         f.Press(1, 0);
         f.MoveTo(0, 0);

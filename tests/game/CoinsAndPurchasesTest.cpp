@@ -8,10 +8,10 @@
 #include "EconomyFixture.h"
 #include "engine/Purchasing.h"
 #include "engine/Store.h"
-#include "game/systems/IapManager.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
+#include "game/systems/IapManager.h"
 #include "game/ui/IapRow.h"
 
 namespace {
@@ -43,9 +43,14 @@ TEST_F(EconomyWorld, TheBalanceNeverGoesBelowZero) {
 }
 
 TEST(PurchaseFailureReasons, InTheServicesOrder) {
-    const char* texts[] = {"Purchasing is not available.", "Existing purchase pending.", "Product is not available.",
-                           "Invalid signature.",           "User cancelled.",            "Payment was declined.",
-                           "Duplicate transaction.",       "Unknown error."};
+    const char* texts[] = {"Purchasing is not available.",
+                           "Existing purchase pending.",
+                           "Product is not available.",
+                           "Invalid signature.",
+                           "User cancelled.",
+                           "Payment was declined.",
+                           "Duplicate transaction.",
+                           "Unknown error."};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(IapManager::GetPurchaseFailureReasonString(i), texts[i]);
     EXPECT_EQ(IapManager::GetPurchaseFailureReasonString(8), "Unknown error.");
     EXPECT_EQ(IapManager::GetPurchaseFailureReasonString(-1), "Unknown error.");
@@ -120,7 +125,7 @@ TEST_F(Purchases, ApprovedCancelledAndDeclined) {
     EXPECT_EQ(Shop()->numCoinsText->text, "3,000");
     EXPECT_EQ(Alert(), (std::pair<std::string, std::string>{"Purchase", "You purchased 2500 coins!"}));
     EXPECT_TRUE(Store().Unfinished().empty());
-    Press("OkButton");  // the alert's OK
+    Press("OkButton");     // the alert's OK
     world->Advance(0.6f);  // gone
 
     Press("PurchaseButton1");

@@ -49,39 +49,28 @@ TEST_P(CollectableReached, StaysAndIsCollectedAtTheBottom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collectables, CollectableReached,
-    ::testing::Values(
-        ReachCase{"StripedLineThroughIt",
-                  {"B  O  P  Y",
-                   "O  P  Y  G",
-                   "Rh ch P  O"},
-                  [](BoardFixture& f) { Explode(f, 0, 2); }},
-        ReachCase{"WrappedBlockAroundIt",
-                  {"B  O  P  Y",
-                   "O  Rw ch G",
-                   "G  B  P  O"},
-                  [](BoardFixture& f) { Explode(f, 1, 1); }},
-        // Every red becomes a wrapped piece; the one beside the cherry takes its block.
-        ReachCase{"ColourBombWithWrappedFiresNextToIt",
-                  {"*  Rw O  P",
-                   "O  P  R  ch",
-                   "G  B  P  O"},
-                  [](BoardFixture& f) { Drag(f, 0, 0, 1, 0); }},
-        ReachCase{"BombBoosterBeside",
-                  {"B  O  P  Y",
-                   "O  R  ch G",
-                   "G  B  P  O"},
-                  [](BoardFixture& f) {
-                      Korvane::Game::Common::BombBooster{}.Resolve(*f.board, f.At(1, 1));
-                      f.board->ApplyGravity();
-                  }},
-        ReachCase{"LollipopOnAStripedInItsColumn",
-                  {"B  ch P  Y",
-                   "O  Gv O  G",
-                   "G  B  P  O"},
-                  [](BoardFixture& f) {
-                      Korvane::Game::Common::LollipopBooster{}.Resolve(*f.board, f.At(1, 1));
-                      f.board->ApplyGravity();
-                  }}),
+    ::testing::Values(ReachCase{"StripedLineThroughIt",
+                                {"B  O  P  Y", "O  P  Y  G", "Rh ch P  O"},
+                                [](BoardFixture& f) { Explode(f, 0, 2); }},
+                      ReachCase{"WrappedBlockAroundIt",
+                                {"B  O  P  Y", "O  Rw ch G", "G  B  P  O"},
+                                [](BoardFixture& f) { Explode(f, 1, 1); }},
+                      // Every red becomes a wrapped piece; the one beside the cherry takes its block.
+                      ReachCase{"ColourBombWithWrappedFiresNextToIt",
+                                {"*  Rw O  P", "O  P  R  ch", "G  B  P  O"},
+                                [](BoardFixture& f) { Drag(f, 0, 0, 1, 0); }},
+                      ReachCase{"BombBoosterBeside",
+                                {"B  O  P  Y", "O  R  ch G", "G  B  P  O"},
+                                [](BoardFixture& f) {
+                                    Korvane::Game::Common::BombBooster{}.Resolve(*f.board, f.At(1, 1));
+                                    f.board->ApplyGravity();
+                                }},
+                      ReachCase{"LollipopOnAStripedInItsColumn",
+                                {"B  ch P  Y", "O  Gv O  G", "G  B  P  O"},
+                                [](BoardFixture& f) {
+                                    Korvane::Game::Common::LollipopBooster{}.Resolve(*f.board, f.At(1, 1));
+                                    f.board->ApplyGravity();
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

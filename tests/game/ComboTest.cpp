@@ -130,64 +130,76 @@ INSTANTIATE_TEST_SUITE_P(
         // Two horizontal striped on the top row: rows 0 and 1 only; the vertical striped
         // in row 1 goes without firing its column.
         SweepCase{"TwoHorizontalOnTheTopRow",
-                  {"B Rh Gh O P",
-                   "O P Bv Y G",
-                   "Y O P G B",
-                   "G B O P Y"},
-                  1, 0, 2, 0, "TwoStripedCandyCombo",
-                  Lines({"XXXXX", "XXXXX", ".....", "....."}), "LineVerticalHorizontal"},
-        SweepCase{"TwoVerticalClearThreeColumns",
-                  {"B O Y P G",
-                   "O Rv P Y B",
-                   "Y Gv O G P",
-                   "G B Y P O"},
-                  1, 1, 1, 2, "TwoStripedCandyCombo",
-                  Lines({"XXX..", "XXX..", "XXX..", "XXX.."}), "LineVerticalHorizontal"},
-        SweepCase{"MixedStripedClearRowAndColumn",
-                  {"B O Y P G",
-                   "O Rv Gh Y B",
-                   "Y P O G P",
-                   "G B Y P O"},
-                  1, 1, 2, 1, "TwoStripedCandyCombo",
-                  Lines({"..X..", "XXXXX", "..X..", "..X.."}), "LineVerticalHorizontal"},
-        // The unbreakable block gets the line's effect but stays.
-        SweepCase{"WrappedWithStripedClearsAWideCross",
-                  {"B O Y P G O",
-                   "O P Y G B Y",
-                   "Y P Rw Gh P U",
-                   "G B O Y B O",
-                   "P Y G B O G",
-                   "B O P G Y P"},
-                  2, 2, 3, 2, "WrappedWithStripedCandyCombo",
-                  Lines({"..XXX.", "XXXXXX", "XXXXX.", "XXXXXX", "..XXX.", "..XXX."}),
+                  {"B Rh Gh O P", "O P Bv Y G", "Y O P G B", "G B O P Y"},
+                  1,
+                  0,
+                  2,
+                  0,
+                  "TwoStripedCandyCombo",
+                  Lines({"XXXXX", "XXXXX", ".....", "....."}),
                   "LineVerticalHorizontal"},
+        SweepCase{"TwoVerticalClearThreeColumns",
+                  {"B O Y P G", "O Rv P Y B", "Y Gv O G P", "G B Y P O"},
+                  1,
+                  1,
+                  1,
+                  2,
+                  "TwoStripedCandyCombo",
+                  Lines({"XXX..", "XXX..", "XXX..", "XXX.."}),
+                  "LineVerticalHorizontal"},
+        SweepCase{"MixedStripedClearRowAndColumn",
+                  {"B O Y P G", "O Rv Gh Y B", "Y P O G P", "G B Y P O"},
+                  1,
+                  1,
+                  2,
+                  1,
+                  "TwoStripedCandyCombo",
+                  Lines({"..X..", "XXXXX", "..X..", "..X.."}),
+                  "LineVerticalHorizontal"},
+        // The unbreakable block gets the line's effect but stays.
+        SweepCase{
+            "WrappedWithStripedClearsAWideCross",
+            {"B O Y P G O", "O P Y G B Y", "Y P Rw Gh P U", "G B O Y B O", "P Y G B O G", "B O P G Y P"},
+            2,
+            2,
+            3,
+            2,
+            "WrappedWithStripedCandyCombo",
+            Lines({"..XXX.", "XXXXXX", "XXXXX.", "XXXXXX", "..XXX.", "..XXX."}),
+            "LineVerticalHorizontal"},
         // In a corner the 5 x 5 block keeps its nine cells on the board.
         SweepCase{"TwoWrappedInTheCorner",
-                  {"Rw Gw B O P",
-                   "O P Y G B",
-                   "Y O P B G",
-                   "G B O Y P"},
-                  1, 0, 0, 0, "TwoWrappedCandyCombo",
-                  Lines({"XXX..", "XXX..", "XXX..", "....."}), "CandyWrap"},
+                  {"Rw Gw B O P", "O P Y G B", "Y O P B G", "G B O Y P"},
+                  1,
+                  0,
+                  0,
+                  0,
+                  "TwoWrappedCandyCombo",
+                  Lines({"XXX..", "XXX..", "XXX..", "....."}),
+                  "CandyWrap"},
         SweepCase{"ColorBombWithPlainTakesTheWholeColour",
-                  {"R * B O",
-                   "O Rh Y R",
-                   "Rw G P B"},
-                  0, 0, 1, 0, "ColorBombWithCandyCombo",
-                  Lines({"XX..", ".X.X", "X..."}), "ColorBomb"},
+                  {"R * B O", "O Rh Y R", "Rw G P B"},
+                  0,
+                  0,
+                  1,
+                  0,
+                  "ColorBombWithCandyCombo",
+                  Lines({"XX..", ".X.X", "X..."}),
+                  "ColorBomb"},
         // Only candies and bombs: the marshmallow, the unbreakable block and the cherry stay.
         SweepCase{"TwoColorBombsLeaveBlockersAndCollectables",
-                  {"* * M G",
-                   "Rh ch U Bw",
-                   "O C Y *"},
-                  0, 0, 1, 0, "TwoColorBombCombo",
-                  Lines({"XX.X", "X..X", "X.XX"}), "ColorBomb"}),
+                  {"* * M G", "Rh ch U Bw", "O C Y *"},
+                  0,
+                  0,
+                  1,
+                  0,
+                  "TwoColorBombCombo",
+                  Lines({"XX.X", "X..X", "X.XX"}),
+                  "ColorBomb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Combo, ColorBombWithPlainScoresEachPieceAndLeavesOtherColours) {
-    BoardFixture f({"R * B O",
-                    "O Rh Y R",
-                    "Rw G P B"});
+    BoardFixture f({"R * B O", "O Rh Y R", "Rw G P B"});
     ASSERT_TRUE(f.loaded) << f.error;
     auto& ui = InstallCountingUi(f);
     const auto reports = SwapAndResolve(f, 0, 0, 1, 0);
@@ -201,10 +213,7 @@ TEST(Combo, ColorBombWithPlainScoresEachPieceAndLeavesOtherColours) {
 }
 
 TEST(Combo, ColorBombWithStripedMakesStripedPiecesThatFireLater) {
-    BoardFixture f({"R * B O Y",
-                    "O Rh Y R G",
-                    "R G P B O",
-                    "B O R Y P"});
+    BoardFixture f({"R * B O Y", "O Rh Y R G", "R G P B O", "B O R Y P"});
     ASSERT_TRUE(f.loaded) << f.error;
     const auto reports = SwapAndResolve(f, 1, 0, 1, 1);  // the bomb onto the striped piece
     ASSERT_EQ(reports.size(), 1u);
@@ -233,9 +242,7 @@ TEST(Combo, ColorBombWithStripedMakesStripedPiecesThatFireLater) {
 }
 
 TEST(Combo, ColorBombWithWrappedMakesWrappedPieces) {
-    BoardFixture f({"G * B O Y",
-                    "O Gw Y R G",
-                    "R B P G O"});
+    BoardFixture f({"G * B O Y", "O Gw Y R G", "R B P G O"});
     ASSERT_TRUE(f.loaded) << f.error;
     const auto reports = SwapAndResolve(f, 1, 1, 1, 0);  // the wrapped piece onto the bomb
     ASSERT_EQ(reports.size(), 1u);
@@ -249,9 +256,7 @@ TEST(Combo, ColorBombWithWrappedMakesWrappedPieces) {
 }
 
 TEST(Combo, SwapOfTwoSpecialsNeedsNoPossibleMove) {
-    BoardFixture f({"B Rh Gv O",
-                    "O P Y G",
-                    "Y O P B"});
+    BoardFixture f({"B Rh Gv O", "O P Y G", "Y O P B"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->possibleSwaps.clear();
     const auto reports = SwapAndResolve(f, 1, 0, 2, 0);
@@ -262,9 +267,7 @@ TEST(Combo, SwapOfTwoSpecialsNeedsNoPossibleMove) {
 // The detector hands out its own combos: one asked about meanwhile (a bot's search, a
 // hint) must not move the pair a swap in flight resolves.
 TEST(Combo, ASwapInFlightKeepsItsPairWhenTheDetectorIsAskedAgain) {
-    BoardFixture f({"B Rh Gv O",
-                    "O Bh Yv G",
-                    "Y O P B"});
+    BoardFixture f({"B Rh Gv O", "O Bh Yv G", "Y O P B"});
     ASSERT_TRUE(f.loaded) << f.error;
     std::vector<EffectReport> reports;
     f.board->onEffect.AddListener([&reports](const EffectReport& r) { reports.push_back(r); });
@@ -277,7 +280,5 @@ TEST(Combo, ASwapInFlightKeepsItsPairWhenTheDetectorIsAskedAgain) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].type, "TwoStripedCandyCombo");
     // A horizontal with a vertical: the row and the column of the drag's target (2, 0).
-    EXPECT_EQ(Mask(f, reports[0].cleared), Lines({"XXXX",
-                                                  "..X.",
-                                                  "..X."}));
+    EXPECT_EQ(Mask(f, reports[0].cleared), Lines({"XXXX", "..X.", "..X."}));
 }

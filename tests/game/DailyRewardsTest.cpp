@@ -1,6 +1,8 @@
 // The once-a-day rewards: the stored date form, the daily-bonus streak over calendar
 // days, the wheel's offers through a day and past midnight, its draw, and a device
 // clock set back.
+#include "game/systems/DailyRewards.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 
 #include "engine/Random.h"
 #include "engine/Store.h"
-#include "game/systems/DailyRewards.h"
 #include "game/records/InvariantDate.h"
 #include "game/records/PersistentKeys.h"
 
@@ -42,9 +43,10 @@ TEST(InvariantDate, WritesMidnightAndReadsItBack) {
 }
 
 TEST(InvariantDate, RefusesWhatIsNotADate) {
-    for (const char* text : {"", "03/07/2024", "2024-03-07 00:00:00", "03/07/24 00:00:00", "13/01/2024 00:00:00",
-                             "02/30/2024 00:00:00", "02/29/2023 00:00:00", "03/07/2024 24:00:00",
-                             "03/07/2024 00:00:00 ", "03/07/2024 00:00:00x", "-3/07/2024 00:00:00"})
+    for (const char* text :
+         {"", "03/07/2024", "2024-03-07 00:00:00", "03/07/24 00:00:00", "13/01/2024 00:00:00",
+          "02/30/2024 00:00:00", "02/29/2023 00:00:00", "03/07/2024 24:00:00", "03/07/2024 00:00:00 ",
+          "03/07/2024 00:00:00x", "-3/07/2024 00:00:00"})
         EXPECT_FALSE(ParseInvariantDateTime(text)) << "'" << text << "'";
 }
 
@@ -75,9 +77,9 @@ TEST_F(DailyBonusStreak, FirstStartGivesDayZeroOnceThatDay) {
 
 TEST_F(DailyBonusStreak, NextDayGoesOnAndASkippedDayRestarts) {
     EXPECT_EQ(StartOn(At(2024, 3, 7, 23, 59)), 0);
-    EXPECT_EQ(StartOn(At(2024, 3, 8, 0, 0)), 1);     // just past midnight
-    EXPECT_EQ(StartOn(At(2024, 3, 9, 23, 59)), 2);   // next day at 23:59
-    EXPECT_EQ(StartOn(At(2024, 3, 11, 8, 0)), 0);    // the 10th was skipped
+    EXPECT_EQ(StartOn(At(2024, 3, 8, 0, 0)), 1);    // just past midnight
+    EXPECT_EQ(StartOn(At(2024, 3, 9, 23, 59)), 2);  // next day at 23:59
+    EXPECT_EQ(StartOn(At(2024, 3, 11, 8, 0)), 0);   // the 10th was skipped
     EXPECT_EQ(store.GetInt(std::string(Keys::DailyBonusDay)), 1);
 }
 

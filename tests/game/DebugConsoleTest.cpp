@@ -1,5 +1,7 @@
 // The developer console on a headless world: log capture, the swipe that opens its bar,
 // and the bar's buttons pressed through the immediate-mode layer.
+#include "game/services/DebugConsole.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "../engine/EngineFixture.h"
 #include "engine/ImmediateUi.h"
 #include "engine/UI.h"
-#include "game/services/DebugConsole.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ protected:
         Log::consoleUI.clear();
         Log::logNo = 0;
         for (const char* name : {"HomeScene", "LevelScene", "GameScene"})
-            world.RegisterScene(name, [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
+            world.RegisterScene(name,
+                                [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
         world.LoadSceneNow("HomeScene");
         console = AddDebugConsole(world);
         world.AdvanceFrames(2);
@@ -60,8 +62,8 @@ TEST_F(DebugConsoleTest, ClosedItDrawsNothingAndASwipeUpAtTheBottomOpensTheBar) 
     EXPECT_TRUE(Log::menuFlag);
     EXPECT_FLOAT_EQ(console->positionY, console->OpenY());
     EXPECT_NE(world.immediateUi().DrawData(), nullptr);
-    for (const char* label : {"+Console", "+Debug", "+Scene", "+Stats", "Restart", "Pause", "Next", "Time 1", "Color",
-                              "PPrefs(-)"})
+    for (const char* label : {"+Console", "+Debug", "+Scene", "+Stats", "Restart", "Pause", "Next", "Time 1",
+                              "Color", "PPrefs(-)"})
         EXPECT_TRUE(Drawn(label)) << label;
 
     SwipeAtBottom(880, 950);

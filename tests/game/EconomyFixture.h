@@ -10,9 +10,9 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
 #include "game/systems/PuzzleMatchManager.h"
 
 namespace EconomyTest {
@@ -28,7 +28,9 @@ struct LivesRecorder {
     void SubscribeTo(LivesSystem& lives) {
         lives.Subscribe(
             this,
-            [this](double t, int n) { calls.push_back("update " + LivesSystem::TimeText(t) + " " + std::to_string(n)); },
+            [this](double t, int n) {
+                calls.push_back("update " + LivesSystem::TimeText(t) + " " + std::to_string(n));
+            },
             [this](int n) { calls.push_back("finish " + std::to_string(n)); });
     }
 };

@@ -16,72 +16,27 @@ struct ChainCase {
 };
 
 const ChainCase kChains[] = {
-    {"HorizontalStripedClearsItsRow",
-     {"Rh B O P",
-      "O P Y G"},
-     0, 0,
-     {". . . .",
-      "O P Y G"}},
+    {"HorizontalStripedClearsItsRow", {"Rh B O P", "O P Y G"}, 0, 0, {". . . .", "O P Y G"}},
     {"StripedLineSkipsHolesAndEmptyCells",
-     {"B x Rv .",
-      "O P Y G",
-      "P . B O"},
-     2, 0,
-     {"B x . .",
-      "O P . G",
-      "P . . O"}},
-    {"WrappedInACornerTakesItsFourCells",
-     {"Rw B O",
-      "O P Y",
-      "P Y O"},
-     0, 0,
-     {". . O",
-      ". . Y",
-      "P Y O"}},
+     {"B x Rv .", "O P Y G", "P . B O"},
+     2,
+     0,
+     {"B x . .", "O P . G", "P . . O"}},
+    {"WrappedInACornerTakesItsFourCells", {"Rw B O", "O P Y", "P Y O"}, 0, 0, {". . O", ". . Y", "P Y O"}},
     {"StripedInsideWrappedClearsItsColumn",
-     {"B O P Y G",
-      "O Gw Bv P Y",
-      "P Y O G B",
-      "Y P G B O"},
-     1, 1,
-     {". . . Y G",
-      ". . . P Y",
-      ". . . G B",
-      "Y P . B O"}},
+     {"B O P Y G", "O Gw Bv P Y", "P Y O G B", "Y P G B O"},
+     1,
+     1,
+     {". . . Y G", ". . . P Y", ". . . G B", "Y P . B O"}},
     {"WrappedInsideALineClearsItsBlock",
-     {"B O P Y G",
-      "Rh O P Gw Y",
-      "P Y O G B"},
-     0, 1,
-     {"B O . . .",
-      ". . . . .",
-      "P Y . . ."}},
-    {"ColourBombReachedByALineOnlyDisappears",
-     {"Bh * B O",
-      "B O B P"},
-     0, 0,
-     {". . . .",
-      "B O B P"}},
-    {"UnbreakableStaysInALine",
-     {"Bh U O P",
-      "O P Y G"},
-     0, 0,
-     {". U . .",
-      "O P Y G"}},
-    {"UnbreakableAsTheStartingPieceGoes",
-     {"U B O",
-      "O P Y"},
-     0, 0,
-     {". B O",
-      "O P Y"}},
-    {"StripedPairFiresEachLineOnce",
-     {"Rh B Bv",
-      "O P Y",
-      "P Y O"},
-     0, 0,
-     {". . .",
-      "O P .",
-      "P Y ."}},
+     {"B O P Y G", "Rh O P Gw Y", "P Y O G B"},
+     0,
+     1,
+     {"B O . . .", ". . . . .", "P Y . . ."}},
+    {"ColourBombReachedByALineOnlyDisappears", {"Bh * B O", "B O B P"}, 0, 0, {". . . .", "B O B P"}},
+    {"UnbreakableStaysInALine", {"Bh U O P", "O P Y G"}, 0, 0, {". U . .", "O P Y G"}},
+    {"UnbreakableAsTheStartingPieceGoes", {"U B O", "O P Y"}, 0, 0, {". B O", "O P Y"}},
+    {"StripedPairFiresEachLineOnce", {"Rh B Bv", "O P Y", "P Y O"}, 0, 0, {". . .", "O P .", "P Y ."}},
 };
 
 class ChainRules : public ::testing::TestWithParam<ChainCase> {};
@@ -100,11 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Explosions, ChainRules, ::testing::ValuesIn(kChains),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
-    BoardFixture f({"B O P Y G",
-                    "O Gw Bv P Y",
-                    "P Y O G B",
-                    "Y P G B O"},
-                   {}, {.presentation = true});
+    BoardFixture f({"B O P Y G", "O Gw Bv P Y", "P Y O G B", "Y P G B O"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     auto& ui = InstallCountingUi(f);
     const auto& config = f.board->gameConfig;
@@ -133,9 +84,7 @@ TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
 }
 
 TEST(ExplosionTest, ColourBombCountsNothingButShowsItsOwnEffect) {
-    BoardFixture f({"Bh * B O",
-                    "B O B P"},
-                   {}, {.presentation = true});
+    BoardFixture f({"Bh * B O", "B O B P"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     TakeSounds(f);
     f.board->ExplodeTile(f.At(0, 0), false);
@@ -147,8 +96,7 @@ TEST(ExplosionTest, ColourBombCountsNothingButShowsItsOwnEffect) {
 }
 
 TEST(ExplosionTest, SingleExplosionScoresAtOnceAndRefusesCollectables) {
-    BoardFixture f({"R ch Rh",
-                    "O P Y"});
+    BoardFixture f({"R ch Rh", "O P Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     auto& ui = InstallCountingUi(f);
     f.board->ExplodeTileNonRecursive(f.At(1, 0));
@@ -176,9 +124,7 @@ TEST(ExplosionTest, TutorialPointerHidesOnlyOnTheFirstLevel) {
 }
 
 TEST(ExplosionTest, GeneratedPiecesExplodeAfterTheirWaitThenGravityFollows) {
-    BoardFixture f({"B O P Y",
-                    "Rh P Y G",
-                    "P Y O B"});
+    BoardFixture f({"B O P Y", "Rh P Y G", "P Y O B"});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* striped = f.At(0, 1);
     f.board->ExplodeGeneratedTiles({striped});

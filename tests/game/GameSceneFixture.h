@@ -13,14 +13,14 @@
 #include "engine/Camera.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
+#include "game/popups/LevelGoalsPopup.h"
+#include "game/records/BoardGrammar.h"
 #include "game/records/Goal.h"
 #include "game/records/Level.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/popups/LevelGoalsPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -31,7 +31,8 @@ namespace MMTest {
 struct GameSceneFixture {
     static constexpr float kIntro = Korvane::Game::Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f;
 
-    explicit GameSceneFixture(Korvane::Game::Common::Level level, std::uint64_t seed = 5, bool pastIntro = true) {
+    explicit GameSceneFixture(Korvane::Game::Common::Level level, std::uint64_t seed = 5,
+                              bool pastIntro = true) {
         using namespace Korvane::Game;
         Engine::WorldOptions options;
         options.assetsRoot = MM_SOURCE_DIR "/assets";

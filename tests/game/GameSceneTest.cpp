@@ -16,16 +16,16 @@
 #include "engine/PointerEvents.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupEffects.h"
+#include "game/records/BoardGrammar.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/services/AdsManager.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/GameUi.h"
 
 #ifndef MM_SOURCE_DIR
@@ -40,7 +40,8 @@ using Scenes::LevelState;
 constexpr float kIntro = MMTest::GameSceneFixture::kIntro;
 
 struct Scene : MMTest::GameSceneFixture {
-    explicit Scene(Common::Level level, bool pastIntro = true) : GameSceneFixture(std::move(level), 5, pastIntro) {}
+    explicit Scene(Common::Level level, bool pastIntro = true)
+        : GameSceneFixture(std::move(level), 5, pastIntro) {}
     void Swap(int ax, int ay, int bx, int by, float after = 4) {
         Drag(ax, ay, bx, by);
         world->Advance(after);  // the move and whatever cascades it sets off
@@ -131,8 +132,8 @@ TEST(LevelFlow, EachWayALevelEnds) {
         {"early win", TwoMoveLevel(60, 2), 1, LevelState::Won, "WinPopup"},
         {"out of moves", TwoMoveLevel(1000, 2), 2, LevelState::OutOfLimit, "NoMovesOrTimePopup"},
         // The first pass of the last move decides; the cascade that would meet the goal comes too late.
-        {"out of moves before the cascade", CascadeLevel(150), 1, LevelState::OutOfLimit, "NoMovesOrTimePopup", 1, 1,
-         1, 2},
+        {"out of moves before the cascade", CascadeLevel(150), 1, LevelState::OutOfLimit,
+         "NoMovesOrTimePopup", 1, 1, 1, 2},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,8 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         int stars;
     };
     // One move scores 60.
-    for (const Case& c : {Case{61, 100, 200, 0}, Case{10, 60, 200, 2}, Case{60, 61, 62, 1}, Case{20, 40, 60, 3}}) {
+    for (const Case& c :
+         {Case{61, 100, 200, 0}, Case{10, 60, 200, 2}, Case{60, 61, 62, 1}, Case{20, 40, 60, 3}}) {
         SCOPED_TRACE(c.stars);
         auto level = TwoMoveLevel(1);
         level.score1 = c.score1, level.score2 = c.score2, level.score3 = c.score3;
@@ -196,7 +198,8 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         EXPECT_TRUE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
         for (int i = 0; i < 3; ++i) {
             const bool lit = i < c.stars;
-            EXPECT_EQ(win->stars[static_cast<std::size_t>(i)]->sprite, lit ? "star_filled" : "star_empty") << i;
+            EXPECT_EQ(win->stars[static_cast<std::size_t>(i)]->sprite, lit ? "star_filled" : "star_empty")
+                << i;
             EXPECT_EQ(win->starParticles[static_cast<std::size_t>(i)]->gameObject().activeSelf(), lit) << i;
         }
         EXPECT_EQ(win->levelText->text, "Level 1");
@@ -300,7 +303,8 @@ Common::Level ChocolateLevel() {
 
 TEST(LevelFlow, AReplayOfALevelGivenInCodeBringsBackItsChocolateGoal) {
     Scene s(ChocolateLevel());
-    const auto& given = dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->levelOverride->goals[0]);
+    const auto& given =
+        dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->levelOverride->goals[0]);
     s.Swap(2, 0, 3, 0);
     ASSERT_EQ(s.scene->State(), LevelState::Won);
     EXPECT_FALSE(given.completed);  // the attempt marked its own copy
@@ -333,7 +337,8 @@ TEST(LevelFlow, ATimedLevelCountsDownInMinutesAndSeconds) {
     s.world->Advance(1.0f);
     EXPECT_EQ(s.scene->gameUi->limitText->text, "01:28");
 
-    const std::pair<int, const char*> formats[] = {{3600, "00:00"}, {3599, "59:59"}, {61, "01:01"}, {0, "00:00"}};
+    const std::pair<int, const char*> formats[] = {
+        {3600, "00:00"}, {3599, "59:59"}, {61, "01:01"}, {0, "00:00"}};
     for (const auto& [seconds, text] : formats) EXPECT_EQ(Common::GameBoard::FormatTimeLimit(seconds), text);
 }
 

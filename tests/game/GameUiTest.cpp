@@ -1,6 +1,8 @@
 // The in-level display as the game scene builds it, driven the way the board drives
 // it: goal elements with their amounts and ticks, the score-goal items, the star bar,
 // the avatar and the compliments.
+#include "game/ui/GameUi.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/ComplimentText.h"
-#include "game/ui/GameUi.h"
 
 namespace {
 
@@ -89,12 +90,20 @@ TEST_F(GameUiTest, ScoreGoalItemsAndScalingFollowTheGoalList) {
     };
     const std::vector<Case> cases = {
         {"score only", {Score(5000)}, 0, false, true, 1, "5000"},
-        {"score and two", {Score(5000), Candies(Common::CandyColor::Blue, 20), Elements(Common::ElementType::Ice, 10)},
-         2, true, false, 1, "5000"},
+        {"score and two",
+         {Score(5000), Candies(Common::CandyColor::Blue, 20), Elements(Common::ElementType::Ice, 10)},
+         2,
+         true,
+         false,
+         1,
+         "5000"},
         {"three without score",
          {Candies(Common::CandyColor::Blue, 20), Elements(Common::ElementType::Ice, 10),
           Blocks(Common::SpecialBlockType::Marshmallow, 5)},
-         3, false, false, UI::GameUi::kManyGoalsScale},
+         3,
+         false,
+         false,
+         UI::GameUi::kManyGoalsScale},
         // After a level without a score goal, the next one's score goal shows again.
         {"score and one after", {Candies(Common::CandyColor::Red, 3), Score(700)}, 1, true, false, 1, "700"},
     };

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/World.h"
-#include "game/records/Goal.h"
 #include "game/popups/GoalBadge.h"
 #include "game/popups/GoalLine.h"
+#include "game/records/Goal.h"
 
 namespace {
 
@@ -31,9 +31,11 @@ TEST(GoalPictures, StartLineAndEndBadgeAgree) {
         const char* line;
         const char* badge;
     } cases[] = {
-        {Make<Common::CollectCandyGoal>([](auto& g) { g.candyType = Common::CandyColor::Blue, g.amount = 12; }), "x12",
-         "12"},
-        {Make<Common::CollectElementGoal>([](auto& g) { g.elementType = Common::ElementType::Syrup2, g.amount = 4; }),
+        {Make<Common::CollectCandyGoal>(
+             [](auto& g) { g.candyType = Common::CandyColor::Blue, g.amount = 12; }),
+         "x12", "12"},
+        {Make<Common::CollectElementGoal>(
+             [](auto& g) { g.elementType = Common::ElementType::Syrup2, g.amount = 4; }),
          "x4", "4"},
         {Make<Common::CollectSpecialBlockGoal>(
              [](auto& g) { g.specialBlockType = Common::SpecialBlockType::Marshmallow, g.amount = 9; }),

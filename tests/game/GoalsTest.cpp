@@ -39,15 +39,30 @@ TEST(GoalTest, DescriptionsUseEnumerationNames) {
         const char* text;
     } cases[] = {
         {MakeGoal<ReachScoreGoal>([](auto& g) { g.score = 5000; }), "Reach 5000 points"},
-        {MakeGoal<CollectCandyGoal>([](auto& g) { g.candyType = CandyColor::Blue; g.amount = 20; }), "Collect 20 Blue"},
-        {MakeGoal<CollectElementGoal>([](auto& g) { g.elementType = ElementType::Ice; g.amount = 12; }),
+        {MakeGoal<CollectCandyGoal>([](auto& g) {
+             g.candyType = CandyColor::Blue;
+             g.amount = 20;
+         }),
+         "Collect 20 Blue"},
+        {MakeGoal<CollectElementGoal>([](auto& g) {
+             g.elementType = ElementType::Ice;
+             g.amount = 12;
+         }),
          "Collect 12 Ice"},
-        {MakeGoal<CollectElementGoal>([](auto& g) { g.elementType = ElementType::Syrup2; g.amount = 3; }),
+        {MakeGoal<CollectElementGoal>([](auto& g) {
+             g.elementType = ElementType::Syrup2;
+             g.amount = 3;
+         }),
          "Collect 3 Syrup2"},
-        {MakeGoal<CollectSpecialBlockGoal>(
-             [](auto& g) { g.specialBlockType = SpecialBlockType::Marshmallow; g.amount = 6; }),
+        {MakeGoal<CollectSpecialBlockGoal>([](auto& g) {
+             g.specialBlockType = SpecialBlockType::Marshmallow;
+             g.amount = 6;
+         }),
          "Collect 6 Marshmallow"},
-        {MakeGoal<CollectCollectableGoal>([](auto& g) { g.collectableType = CollectableType::Cherry; g.amount = 3; }),
+        {MakeGoal<CollectCollectableGoal>([](auto& g) {
+             g.collectableType = CollectableType::Cherry;
+             g.amount = 3;
+         }),
          "Collect 3 Cherry"},
         {std::make_shared<DestroyAllChocolateGoal>(), "Destroy all chocolate"},
     };
@@ -57,12 +72,22 @@ TEST(GoalTest, DescriptionsUseEnumerationNames) {
 TEST(GoalTest, CompletionIsGreaterOrEqualPerKind) {
     GameState state;
     state.Reset();
-    const auto red = MakeGoal<CollectCandyGoal>([](auto& g) { g.candyType = CandyColor::Red; g.amount = 10; });
-    const auto honey = MakeGoal<CollectElementGoal>([](auto& g) { g.elementType = ElementType::Honey; g.amount = 1; });
-    const auto choc = MakeGoal<CollectSpecialBlockGoal>(
-        [](auto& g) { g.specialBlockType = SpecialBlockType::Chocolate; g.amount = 2; });
-    const auto melon = MakeGoal<CollectCollectableGoal>(
-        [](auto& g) { g.collectableType = CollectableType::Watermelon; g.amount = 1; });
+    const auto red = MakeGoal<CollectCandyGoal>([](auto& g) {
+        g.candyType = CandyColor::Red;
+        g.amount = 10;
+    });
+    const auto honey = MakeGoal<CollectElementGoal>([](auto& g) {
+        g.elementType = ElementType::Honey;
+        g.amount = 1;
+    });
+    const auto choc = MakeGoal<CollectSpecialBlockGoal>([](auto& g) {
+        g.specialBlockType = SpecialBlockType::Chocolate;
+        g.amount = 2;
+    });
+    const auto melon = MakeGoal<CollectCollectableGoal>([](auto& g) {
+        g.collectableType = CollectableType::Watermelon;
+        g.amount = 1;
+    });
 
     EXPECT_TRUE(MakeGoal<ReachScoreGoal>([](auto& g) { g.score = 0; })->IsComplete(state));
     for (int i = 0; i < 9; ++i) state.AddCandy(CandyColor::Red);
@@ -111,7 +136,10 @@ TEST(GoalTest, LevelGoalTestStopsAtFirstIncompleteGoal) {
 
     level.goals.push_back(MakeGoal<ReachScoreGoal>([](auto& g) { g.score = 100; }));
     EXPECT_TRUE(GoalsMet(level, state));
-    level.goals.push_back(MakeGoal<CollectCandyGoal>([](auto& g) { g.candyType = CandyColor::Green; g.amount = 1; }));
+    level.goals.push_back(MakeGoal<CollectCandyGoal>([](auto& g) {
+        g.candyType = CandyColor::Green;
+        g.amount = 1;
+    }));
     EXPECT_FALSE(GoalsMet(level, state));
     state.AddCandy(CandyColor::Green);
     EXPECT_TRUE(GoalsMet(level, state));

@@ -13,10 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(GravityTest, PiecesFallThroughHolesToTheLowestEmptyCell) {
-    BoardFixture f({"R B",
-                    ". G",
-                    "x Y",
-                    ". O"});
+    BoardFixture f({"R B", ". G", "x Y", ". O"});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* red = f.At(0, 0);
     f.board->ApplyGravityInternal();
@@ -32,10 +29,7 @@ TEST(GravityTest, PiecesFallThroughHolesToTheLowestEmptyCell) {
 }
 
 TEST(GravityTest, PiecesStopOnABlockerAndRefillsStayAboveIt) {
-    BoardFixture f({". B",
-                    "R G",
-                    "C Y",
-                    ". O"});
+    BoardFixture f({". B", "R G", "C Y", ". O"});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* red = f.At(0, 1);
     f.board->ApplyGravityInternal();
@@ -46,10 +40,7 @@ TEST(GravityTest, PiecesStopOnABlockerAndRefillsStayAboveIt) {
 }
 
 TEST(GravityTest, RefillsStartStackedAboveTheBoardAndLandTogether) {
-    BoardFixture f({". B O",
-                    ". G P",
-                    ". Y B",
-                    "R O G"});
+    BoardFixture f({". B O", ". G P", ". Y B", "R O G"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->ApplyGravityInternal();
     const auto top = f.CellWorld(0, 0);
@@ -66,9 +57,7 @@ TEST(GravityTest, RefillsStartStackedAboveTheBoardAndLandTogether) {
 }
 
 TEST(GravityTest, FallingPiecesTriggerTheirAnimationAndOneSound) {
-    BoardFixture f({"R B O",
-                    "G . P",
-                    ". . B"});
+    BoardFixture f({"R B O", "G . P", ". . B"});
     ASSERT_TRUE(f.loaded) << f.error;
     TakeSounds(f);
     Tile* red = f.At(0, 0);
@@ -84,10 +73,7 @@ TEST(GravityTest, FallingPiecesTriggerTheirAnimationAndOneSound) {
 
 // The course of one move after the swap tween: pass, fall, 1.0 s, next pass ... settle.
 TEST(GravityTest, WholeMoveTimeline) {
-    BoardFixture f({"R R G R O",
-                    "B O P B P",
-                    "O P B O B",
-                    "P B O P O"});
+    BoardFixture f({"R R G R O", "B O P B P", "O P B O B", "P B O P O"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     SimulateSwap(f, 3, 0, 2, 0);
@@ -125,10 +111,7 @@ TEST(GravityTest, WholeMoveTimeline) {
 }
 
 TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
-    BoardFixture f({"R R R G",
-                    "B O P B",
-                    "O P B O"},
-                   {}, {.seed = 3});
+    BoardFixture f({"R R R G", "B O P B", "O P B O"}, {}, {.seed = 3});
     ASSERT_TRUE(f.loaded) << f.error;
     int passes = 0;
     f.board->onResolutionPass.AddListener([&](const PassReport&) { ++passes; });
@@ -142,9 +125,7 @@ TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
 }
 
 TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
-    BoardFixture f({"R R R G",
-                    "B O P B",
-                    "O ch B O"});
+    BoardFixture f({"R R R G", "B O P B", "O ch B O"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->currentlyAwarding = true;
     int passes = 0;
@@ -153,14 +134,12 @@ TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
     f.Advance(1.0f + 2 * kFrame);
     EXPECT_EQ(passes, 0);
     EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
-    EXPECT_GE(f.scene->endChecks, 2);  // before and after collecting
+    EXPECT_GE(f.scene->endChecks, 2);   // before and after collecting
     EXPECT_TRUE(f.board->inputLocked);  // only a settle opens input
 }
 
 TEST(GravityTest, CollectedCollectablesStartAnotherGravityCycle) {
-    BoardFixture f({"R G B O",
-                    "B O P B",
-                    "O ch B O"});
+    BoardFixture f({"R G B O", "B O P B", "O ch B O"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->ApplyGravity();
     f.Advance(1.0f + 2 * kFrame);  // settles, collects the cherry, starts gravity again
@@ -182,10 +161,7 @@ void RunUntilSettled(BoardFixture& f) {
 
 TEST(GravityTest, SettlingSpreadsChocolateOnlyAfterAMoveThatDestroyedNone) {
     {  // no chocolate lost: one spreads onto its only free neighbour
-        BoardFixture f({"R R R G O",
-                        "B O P B P",
-                        "O P B U Y",
-                        "P B O U C"});
+        BoardFixture f({"R R R G O", "B O P B P", "O P B U Y", "P B O U C"});
         ASSERT_TRUE(f.loaded) << f.error;
         ASSERT_TRUE(f.board->HandleMatches(false));
         RunUntilSettled(f);
@@ -194,10 +170,7 @@ TEST(GravityTest, SettlingSpreadsChocolateOnlyAfterAMoveThatDestroyedNone) {
         EXPECT_EQ(BoardGrammar::PieceToken(f.At(4, 2)), "C");
     }
     {  // the match takes a chocolate: the other one does not spread this move
-        BoardFixture f({"R R R C O",
-                        "B O P B P",
-                        "O P B U Y",
-                        "P B O U C"});
+        BoardFixture f({"R R R C O", "B O P B P", "O P B U Y", "P B O U C"});
         ASSERT_TRUE(f.loaded) << f.error;
         ASSERT_TRUE(f.board->HandleMatches(false));
         EXPECT_TRUE(f.board->explodedChocolate);

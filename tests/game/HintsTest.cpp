@@ -72,10 +72,7 @@ class ColorBombFallback : public ::testing::TestWithParam<BombCase> {};
 
 TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
     const auto& c = GetParam();
-    BoardFixture f({"* R G B",
-                    "O Y P R",
-                    "G B O Y"},
-                   c.layers);
+    BoardFixture f({"* R G B", "O Y P R", "G B O Y"}, c.layers);
     ASSERT_TRUE(f.loaded) << f.error;
     Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
     ASSERT_TRUE(f.board->possibleSwaps.empty());
@@ -157,11 +154,7 @@ TEST(Hint, GravityStopsAPendingHint) {
 }
 
 TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
-    BoardFixture f({"B R G",
-                    "O R Y",
-                    "R G P",
-                    "Y R B",
-                    "G R O"});
+    BoardFixture f({"B R G", "O R Y", "R G P", "Y R B", "G R O"});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* mover = f.At(0, 2);
     Tile* green = f.At(1, 2);
@@ -173,9 +166,7 @@ TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
 }
 
 TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
-    BoardFixture f({"Rh Gv B O",
-                    "Y P Bw G",
-                    "M R O Y"});
+    BoardFixture f({"Rh Gv B O", "Y P Bw G", "M R O Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->possibleSwaps.empty());  // the two stripes side by side are no candidate
     Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
@@ -231,13 +222,7 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
 
 // Six lesson swaps, one per row, and the vaccine on the last row.
 const std::vector<std::string> kTutorial = {
-    "R R G R",
-    "B B O B",
-    "Y Y P Y",
-    "G G R G",
-    "O O B O",
-    "P P Y P",
-    "* G O Y",
+    "R R G R", "B B O B", "Y Y P Y", "G G R G", "O O B O", "P P Y P", "* G O Y",
 };
 
 TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
@@ -363,8 +348,8 @@ TEST(PossibleMoves, SameListAsTryingEverySwapOnTheBoard) {
         BoardOptions options;
         options.seed = std::uint64_t(level);
         options.tweak = [level](Level& l) {
-            auto shipped = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"),
-                                                                         "Levels/" + std::to_string(level));
+            auto shipped = Korvane::Core::FileUtils::LoadJsonFile<Level>(
+                Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/" + std::to_string(level));
             ASSERT_TRUE(shipped.ok()) << shipped.ErrorText();
             l = *shipped;
         };
@@ -374,7 +359,8 @@ TEST(PossibleMoves, SameListAsTryingEverySwapOnTheBoard) {
         for (int round = 0; round < 4; ++round) {
             const auto expected = SwapsByTrying(b);
             const auto found = b.DetectPossibleSwaps();
-            ASSERT_EQ(found.size(), expected.size()) << "level " << level << " round " << round << "\n" << f.Dump();
+            ASSERT_EQ(found.size(), expected.size()) << "level " << level << " round " << round << "\n"
+                                                     << f.Dump();
             for (std::size_t i = 0; i < found.size(); ++i) {
                 EXPECT_EQ(found[i].tileA, expected[i].tileA) << "level " << level << " swap " << i;
                 EXPECT_EQ(found[i].tileB, expected[i].tileB) << "level " << level << " swap " << i;

@@ -1,11 +1,11 @@
 // Reading level and configuration files: what maps, what fails, and where the
 // fault is reported.
+#include "game/records/JsonMapping.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
-
-#include "game/records/JsonMapping.h"
 
 using namespace Korvane::Game::Common;
 using Json = nlohmann::ordered_json;
@@ -49,10 +49,11 @@ const T* As(const LevelTile* tile) {
 }  // namespace
 
 TEST(LevelMapping, MembersMatchByExactNameInAnyOrderAndMissingOnesKeepStartValues) {
-    auto result = ReadLevel(R"({"availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true},
+    auto result = ReadLevel(
+        R"({"availableBoosters": {"Lollipop": true, "Bomb": true, "Switch": true, "ColorBomb": true},
         "tiles": [{}, {}, {}], "Width": 7, "colour": "mauve", "height": 1, "width": 3,
         "availableColors": ["Green", "Red", "Blue"], "limit": 5, "$id": "1", "$version": 2})",
-                            kFile);
+        kFile);
     ASSERT_TRUE(result.ok()) << result.ErrorText();
     EXPECT_EQ(result->width, 3);  // "Width" names no field
     EXPECT_EQ(result->height, 1);
@@ -67,7 +68,7 @@ TEST(LevelMapping, EnumerationsAsNamesNumbersAndOrCombinedNames) {
     j["limitType"] = 1;
     j["awardedSpecialCandyType"] = "Wrapped";
     j["availableColors"] = {"Yellow", 3, "Blue, Green"};  // 0 | 1 is Green
-    j["tiles"][0] = {{"elementType", "Honey,Ice"}};        // 1 | 2 is Syrup1
+    j["tiles"][0] = {{"elementType", "Honey,Ice"}};       // 1 | 2 is Syrup1
     const auto level = LoadOk(j);
     EXPECT_EQ(level.limitType, LimitType::Time);
     EXPECT_EQ(level.awardedSpecialCandyType, AwardedSpecialCandyType::Wrapped);
@@ -124,7 +125,8 @@ TEST(LevelMapping, GoalsInFileOrder) {
     EXPECT_EQ(dynamic_cast<CollectCandyGoal&>(*level.goals[1]).amount, 20);
     EXPECT_EQ(dynamic_cast<CollectElementGoal&>(*level.goals[2]).elementType, ElementType::Ice);
     EXPECT_EQ(dynamic_cast<CollectSpecialBlockGoal&>(*level.goals[3]).amount, 6);
-    EXPECT_EQ(dynamic_cast<CollectCollectableGoal&>(*level.goals[4]).collectableType, CollectableType::Cherry);
+    EXPECT_EQ(dynamic_cast<CollectCollectableGoal&>(*level.goals[4]).collectableType,
+              CollectableType::Cherry);
     EXPECT_TRUE(dynamic_cast<DestroyAllChocolateGoal&>(*level.goals[5]).completed);
 }
 
@@ -274,7 +276,7 @@ TEST(LevelFaults, ValidationListsEveryFaultInFileOrderWithoutEchoes) {
     j["limit"] = "many";
     j["tiles"][1] = {{"$type", "Korvane.Game.Common.CandyTile"}, {"type", "Pink"}};
     j["tiles"].push_back(Json::object());  // the faulty tile still counts
-    j["availableColors"] = {"blue"};        // its fault is not repeated as "no colour"
+    j["availableColors"] = {"blue"};       // its fault is not repeated as "no colour"
     j["availableBoosters"].erase("Bomb");
     const auto all = ReadLevel(j.dump(), kFile, FaultMode::AllFaults);
     std::vector<std::string> members;
@@ -288,7 +290,8 @@ TEST(LevelFaults, ValidationListsEveryFaultInFileOrderWithoutEchoes) {
 
 TEST(ConfigurationMapping, ReadsNestedRecordsAndScoreOverrideKinds) {
     auto j = ValidConfig();
-    j["scoreOverrides"] = Json::parse(R"([{"$type": "Korvane.Game.Common.TileScore", "type": "SpecialBlock", "score": 50},
+    j["scoreOverrides"] =
+        Json::parse(R"([{"$type": "Korvane.Game.Common.TileScore", "type": "SpecialBlock", "score": 50},
         {"score": 30, "type": "Ice", "$type": "Korvane.Game.Common.ElementScore"}])");
     j["resolutionOverrides"] = Json::parse(
         R"([{"name": "tall", "width": 1080, "height": 2340, "zoomLevel": 1.2, "canvasScalingMatch": 0.5}])");
@@ -328,25 +331,35 @@ TEST_P(ConfigurationFault, RefusesTheFileAndNamesTheMember) {
 INSTANTIATE_TEST_SUITE_P(
     Mapping, ConfigurationFault,
     ::testing::Values(
-        FaultCase{"OverrideWithoutType", [](Json& j) { j["scoreOverrides"] = {{{"score", 5}}}; },
+        FaultCase{"OverrideWithoutType",
+                  [](Json& j) {
+                      j["scoreOverrides"] = {{{"score", 5}}};
+                  },
                   "scoreOverrides[0]", "ScoreOverride is abstract"},
         FaultCase{"OverrideOfAnotherFamily",
-                  [](Json& j) { j["scoreOverrides"] = {{{"$type", "Korvane.Game.Common.CandyTile"}}}; },
+                  [](Json& j) {
+                      j["scoreOverrides"] = {{{"$type", "Korvane.Game.Common.CandyTile"}}};
+                  },
                   "scoreOverrides[0].$type", "is not a kind of ScoreOverride"},
         FaultCase{"NestedEnum", [](Json& j) { j["dailyBonus"][3]["type"] = "Coins7"; }, "dailyBonus[3].type",
                   "unknown DailyBonusType name"},
         FaultCase{"FloatFromString", [](Json& j) { j["defaultZoomLevel"] = "1"; }, "defaultZoomLevel",
                   "expected a number"},
-        FaultCase{"StringFromNumber", [](Json& j) { j["adsGameIdIos"] = 42; }, "adsGameIdIos", "expected a string"},
-        FaultCase{"NoLifeTimer", [](Json& j) { j.erase("timeToNextLife"); }, "timeToNextLife", "at least 1 second"},
+        FaultCase{"StringFromNumber", [](Json& j) { j["adsGameIdIos"] = 42; }, "adsGameIdIos",
+                  "expected a string"},
+        FaultCase{"NoLifeTimer", [](Json& j) { j.erase("timeToNextLife"); }, "timeToNextLife",
+                  "at least 1 second"},
         FaultCase{"NoZoom", [](Json& j) { j["defaultZoomLevel"] = 0; }, "defaultZoomLevel", "above 0"},
         FaultCase{"OverrideWithoutZoom",
-                  [](Json& j) { j["resolutionOverrides"] = {{{"width", 1}, {"height", 2}}}; },
+                  [](Json& j) {
+                      j["resolutionOverrides"] = {{{"width", 1}, {"height", 2}}};
+                  },
                   "resolutionOverrides[0].zoomLevel", "above 0"},
-        FaultCase{"BoosterPriceMissing", [](Json& j) { j["ingameBoosterCost"].erase("Bomb"); }, "ingameBoosterCost",
-                  "misses Bomb"},
+        FaultCase{"BoosterPriceMissing", [](Json& j) { j["ingameBoosterCost"].erase("Bomb"); },
+                  "ingameBoosterCost", "misses Bomb"},
         FaultCase{"ShortDailyBonus", [](Json& j) { j["dailyBonus"].erase(6); }, "dailyBonus", "7 days"},
-        FaultCase{"ShortWheel", [](Json& j) { j["spinWheelItems"].erase(0); }, "spinWheelItems", "8 segments"}),
+        FaultCase{"ShortWheel", [](Json& j) { j["spinWheelItems"].erase(0); }, "spinWheelItems",
+                  "8 segments"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Screen-size lookup ----
@@ -361,7 +374,8 @@ TEST(ZoomLevel, FirstExactSizeWinsElseTheDefault) {
         int w, h;
         float zoom;
     };
-    for (const auto& c : {Case{1080, 1920, 1.1f}, Case{1920, 1080, 0.9f}, Case{1080, 2340, 1.0f}, Case{0, 0, 1.0f}})
+    for (const auto& c :
+         {Case{1080, 1920, 1.1f}, Case{1920, 1080, 0.9f}, Case{1080, 2340, 1.0f}, Case{0, 0, 1.0f}})
         EXPECT_FLOAT_EQ(config.GetZoomLevel(c.w, c.h), c.zoom) << c.w << " x " << c.h;
     EXPECT_EQ(config.FindResolutionOverride(1080, 1920), &config.resolutionOverrides[0]);
     EXPECT_EQ(config.FindResolutionOverride(1080, 2340), nullptr);

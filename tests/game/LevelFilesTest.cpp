@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/records/JsonMapping.h"
 #include "game/records/FileUtils.h"
+#include "game/records/JsonMapping.h"
 
 using namespace Korvane::Game::Common;
 using Korvane::Core::FileUtils;
@@ -89,11 +89,13 @@ TEST(FileLoading, AFailedLoadIsLoggedWithFileAndMember) {
 
     const auto dir = std::filesystem::temp_directory_path() / "mm-file-loading";
     std::filesystem::create_directories(dir / "Levels");
-    std::ofstream(dir / "Levels" / "5.json") << R"({"width": 2, "height": 1, "tiles": [{}, {"elementType": "ice"}]})";
+    std::ofstream(dir / "Levels" / "5.json")
+        << R"({"width": 2, "height": 1, "tiles": [{}, {"elementType": "ice"}]})";
     const auto broken = FileUtils::LoadJsonFile<Level>(Engine::Resources(dir.string()), "Levels/5");
     EXPECT_FALSE(broken.value.has_value());
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[1].find("5.json: tiles[1].elementType: unknown ElementType name \"ice\""), std::string::npos)
+    EXPECT_NE(log.lines[1].find("5.json: tiles[1].elementType: unknown ElementType name \"ice\""),
+              std::string::npos)
         << log.lines[1];
 
     // Validation reports every fault of the same file.

@@ -17,7 +17,9 @@ const std::string kNextLifeTime(PersistentKeys::NextLifeTime);
 
 class Lives : public EconomyWorld {
 protected:
-    void StoreDue(double secondsFromNow) { store().SetString(kNextLifeTime, Bin::Format(Now() + secondsFromNow)); }
+    void StoreDue(double secondsFromNow) {
+        store().SetString(kNextLifeTime, Bin::Format(Now() + secondsFromNow));
+    }
     double StoredDueFromNow() { return *lives().StoredDueTime() - Now(); }
 };
 
@@ -57,7 +59,8 @@ TEST_F(Lives, CatchUpCreditsTheTimeAway) {
             EXPECT_NEAR(StoredDueFromNow(), c.expectTimeSpan, 1e-3);
         }
         ASSERT_EQ(recorder.calls.size(), 1u);
-        EXPECT_EQ(recorder.calls[0].rfind(c.expectFinished ? "finish" : "update", 0), 0u) << recorder.calls[0];
+        EXPECT_EQ(recorder.calls[0].rfind(c.expectFinished ? "finish" : "update", 0), 0u)
+            << recorder.calls[0];
         lives().Unsubscribe(&recorder);
     }
 }
@@ -121,8 +124,8 @@ TEST_F(Lives, TheTickCountsDownRewritesTheDueTimeAndGivesALife) {
     // On the last tick the finished listeners hear the old count, then the life comes
     // and, still below the cap, a new countdown is announced in the same frame.
     world->Advance(1.05f);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"update 00:01 3", "update 00:00 3", "finish 3",
-                                                        "update 30:00 4"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"update 00:01 3", "update 00:00 3", "finish 3", "update 30:00 4"}));
     EXPECT_EQ(StoredLives(), 4);
     EXPECT_EQ(lives().timeSpan, kPeriod);
     EXPECT_NEAR(StoredDueFromNow(), kPeriod, 0.1);
@@ -282,8 +285,8 @@ struct TimeTextCase {
 };
 
 TEST(LivesTimeText, MinutesAndSecondsOnly) {
-    const TimeTextCase cases[] = {{0, "00:00"},     {1, "00:01"},      {61, "01:01"},   {1200.9, "20:00"},
-                                  {3599, "59:59"},  {3600, "00:00"},   {3725, "02:05"}, {-3, "00:00"}};
+    const TimeTextCase cases[] = {{0, "00:00"},    {1, "00:01"},    {61, "01:01"},   {1200.9, "20:00"},
+                                  {3599, "59:59"}, {3600, "00:00"}, {3725, "02:05"}, {-3, "00:00"}};
     for (const auto& c : cases) EXPECT_EQ(LivesSystem::TimeText(c.seconds), c.text) << c.seconds;
 }
 

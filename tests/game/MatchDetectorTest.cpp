@@ -33,11 +33,7 @@ Found Detect(BoardFixture& f) {
 }
 
 TEST(LineDetectors, MaximalRunsLeftToRightNeverOverlapping) {
-    BoardFixture f({"R R R R R",
-                    "R R R B B",
-                    "B R G B .",
-                    ". R G B G",
-                    "G G . G G"});
+    BoardFixture f({"R R R R R", "R R R B B", "B R G B .", ". R G B G", "G G . G G"});
     ASSERT_TRUE(f.loaded) << f.error;
     const auto found = Detect(f);
     ASSERT_EQ(found.h.size(), 2u);
@@ -65,8 +61,8 @@ TEST(LineDetectors, SpecialPiecesMatchByColourAndEverythingElseEndsALine) {
         std::size_t firstLength;
     };
     const std::vector<Case> cases = {
-        {"R Rh Rw", 1, 3},     {"Rv R R R", 1, 4},  {"R R * R R", 0, 0}, {"R R M R", 0, 0},
-        {"R R ch R R R", 1, 3}, {"R R . R R", 0, 0}, {"R R x R", 0, 0},  {"R R B R R", 0, 0},
+        {"R Rh Rw", 1, 3},      {"Rv R R R", 1, 4},  {"R R * R R", 0, 0}, {"R R M R", 0, 0},
+        {"R R ch R R R", 1, 3}, {"R R . R R", 0, 0}, {"R R x R", 0, 0},   {"R R B R R", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -86,11 +82,7 @@ TEST(LineDetectors, SpecialPiecesMatchByColourAndEverythingElseEndsALine) {
 }
 
 TEST(ShapeDetectors, BarWithAStemBelowItsCentreIsOneTAndOutranksItsLines) {
-    BoardFixture f({". . . . . . .",
-                    ". . . . . . .",
-                    ". . . . . . .",
-                    ". . R R R . .",
-                    ". . . R . . .",
+    BoardFixture f({". . . . . . .", ". . . . . . .", ". . . . . . .", ". . R R R . .", ". . . R . . .",
                     ". . . R . . ."});
     int lShapeLines = 0;
     const int id = Engine::SubscribeLog([&](Engine::LogLevel, const std::string& line) {
@@ -132,9 +124,7 @@ TEST(ShapeDetectors, CornerAtTheRightEdgeIsAnLAndOutranksItsLines) {
 
 TEST(ShapeDetectors, LongerArmsAreExtendedAndOneGroupFitsSeveralTemplates) {
     // A bar of five with a stem of two under its centre: T4 with both arms, and two Ls.
-    BoardFixture f({"G G G G G B",
-                    ". . G . . B",
-                    ". . G . . B"});
+    BoardFixture f({"G G G G G B", ". . G . . B", ". . G . . B"});
     const auto found = Detect(f);
     ASSERT_EQ(found.t.size(), 1u);
     EXPECT_EQ(CellsOf(found.t[0]), (Cells{{2, 0}, {1, 0}, {3, 0}, {2, 1}, {2, 2}, {0, 0}, {4, 0}}));
@@ -150,23 +140,15 @@ TEST(ShapeDetectors, LongerArmsAreExtendedAndOneGroupFitsSeveralTemplates) {
 
 TEST(ShapeDetectors, ArmsExtendPastTheTemplateInTheirListedOrder) {
     // L2 at corner (0, 3): right arm from (3, 3), then up from (0, 0).
-    BoardFixture f({"P . . . .",
-                    "P . . . .",
-                    "P . . . .",
-                    "P P P P .",
-                    "B . . . ."});
+    BoardFixture f({"P . . . .", "P . . . .", "P . . . .", "P P P P .", "B . . . ."});
     const auto found = Detect(f);
     ASSERT_EQ(found.l.size(), 1u);
     EXPECT_EQ(CellsOf(found.l[0]), (Cells{{0, 3}, {1, 3}, {2, 3}, {0, 2}, {0, 1}, {3, 3}, {0, 0}}));
 }
 
 TEST(Combination, PlusShapeIsLinesAndTheCrossingVerticalIsDropped) {
-    BoardFixture f({". . . . . .",
-                    ". . . . . .",
-                    ". . . R . .",
-                    ". . R R R .",
-                    ". . . R . .",
-                    ". . . . . ."});
+    BoardFixture f(
+        {". . . . . .", ". . . . . .", ". . . R . .", ". . R R R .", ". . . R . .", ". . . . . ."});
     const auto found = Detect(f);
     EXPECT_TRUE(found.t.empty());
     EXPECT_TRUE(found.l.empty());
@@ -201,20 +183,17 @@ TEST(Combination, GroupsKeepTheirDetectorsOrder) {
 }
 
 TEST(HasMatch, SingleCellLineTest) {
-    BoardFixture f({"R R R G",
-                    "M G B G",
-                    "R G * G",
-                    "R Y B B"});
+    BoardFixture f({"R R R G", "M G B G", "R G * G", "R Y B B"});
     EXPECT_TRUE(f.board->HasHorizontalMatch(1, 0));
     EXPECT_TRUE(f.board->HasHorizontalMatch(0, 0));
     EXPECT_FALSE(f.board->HasVerticalMatch(0, 0));
-    EXPECT_FALSE(f.board->HasMatch(0, 1));        // a blocker
-    EXPECT_FALSE(f.board->HasMatch(2, 2));        // a colour bomb
+    EXPECT_FALSE(f.board->HasMatch(0, 1));  // a blocker
+    EXPECT_FALSE(f.board->HasMatch(2, 2));  // a colour bomb
     EXPECT_TRUE(f.board->HasVerticalMatch(3, 1));
     EXPECT_TRUE(f.board->HasMatch(3, 2));
-    EXPECT_FALSE(f.board->HasMatch(1, 1));        // two greens down, one across
+    EXPECT_FALSE(f.board->HasMatch(1, 1));  // two greens down, one across
     EXPECT_FALSE(f.board->HasMatch(-1, 0));
-    EXPECT_FALSE(f.board->HasMatch(0, 3));        // two reds only
+    EXPECT_FALSE(f.board->HasMatch(0, 3));  // two reds only
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Pools: last in, first out, never refusing, a double return stored once, a reset that
 // takes back only what is out, pieces restored on every activation, effects that give
 // themselves back after their time; and the templates each pool stamps.
+#include "game/core/ObjectPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/World.h"
 #include "game/board/PieceTemplates.h"
 #include "game/board/TilePool.h"
-#include "game/core/ObjectPool.h"
 
 using namespace Korvane::Game::Common;
 using Korvane::Core::AutoKillPooled;
@@ -218,7 +219,8 @@ TEST(PoolLookups, IndexByColourAndTypeWithNoPoolWhereThereIsNone) {
     const FxPool& fx = *pools.fxPool;
 
     EXPECT_EQ(tiles.GetCandyPool(CandyColor::Purple), tiles.purpleCandyPool);
-    EXPECT_EQ(tiles.GetStripedCandyPool(StripeDirection::Vertical, CandyColor::Red), tiles.redVerticalStripedCandyPool);
+    EXPECT_EQ(tiles.GetStripedCandyPool(StripeDirection::Vertical, CandyColor::Red),
+              tiles.redVerticalStripedCandyPool);
     EXPECT_EQ(tiles.GetStripedCandyPool(StripeDirection::Horizontal, CandyColor::Blue),
               tiles.blueHorizontalStripedCandyPool);
     EXPECT_EQ(tiles.GetWrappedCandyPool(CandyColor::Yellow), tiles.yellowWrappedCandyPool);

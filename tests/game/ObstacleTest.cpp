@@ -28,7 +28,8 @@ TEST(ObstacleTest, EachLayerLosesOneLevelPerExplosion) {
         f.board->DestroyElements(f.At(1, 0));
         EXPECT_EQ(f.Layers(), std::string(". ") + c.after + " .\n. . .") << c.layer;
         EXPECT_EQ(f.board->gameState.collectedElements.at(c.counted), 1) << c.layer;
-        EXPECT_EQ(f.board->gameState.score - before, f.board->gameConfig.GetElementScore(c.counted)) << c.layer;
+        EXPECT_EQ(f.board->gameState.score - before, f.board->gameConfig.GetElementScore(c.counted))
+            << c.layer;
         EXPECT_EQ(CountOf(TakeSounds(f), c.sound), 1) << c.layer;
         EXPECT_EQ(f.board->level.TileAt(1, 0)->elementType,
                   c.after == 's' ? ElementType::Syrup1 : ElementType::None);
@@ -52,9 +53,7 @@ TEST(ObstacleTest, DoubleSyrupNeedsTwoExplosionsScoringEachLayer) {
 }
 
 TEST(ObstacleTest, PlainMatchDestroysANeighbouringMarshmallow) {
-    BoardFixture f({"R R R M",
-                    "B O P Y",
-                    "O P B O"});
+    BoardFixture f({"R R R M", "B O P Y", "O P B O"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     ASSERT_TRUE(f.board->HandleMatches(false));
@@ -63,9 +62,7 @@ TEST(ObstacleTest, PlainMatchDestroysANeighbouringMarshmallow) {
 }
 
 TEST(ObstacleTest, AStripedMatchEarlierInThePassTurnsAdjacencyDamageOff) {
-    BoardFixture f({"Bh B B O P",
-                    "O P Y G Y",
-                    "R R R M O"});
+    BoardFixture f({"Bh B B O P", "O P Y G Y", "R R R M O"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     ASSERT_TRUE(f.board->HandleMatches(false));
@@ -103,9 +100,7 @@ TEST(ObstacleTest, BlockerReachedAsItsOwnChainEntryCountsOnce) {
 TEST(ObstacleTest, ChocolateTakenByALineStillCountsAsDestroyedChocolate) {
     // A striped match turns adjacency damage off for the pass; the chocolate inside
     // the line still goes, stops this move's spreading and may be the last one.
-    BoardFixture f({"Bh B B C",
-                    "O P Y G",
-                    "P Y O B"});
+    BoardFixture f({"Bh B B C", "O P Y G", "P Y O B"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
     EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Chocolate), 1);
@@ -117,9 +112,7 @@ TEST(ObstacleTest, ChocolateTakenByALineStillCountsAsDestroyedChocolate) {
 // plays no sound of its own, and only a chocolate touches the chocolate flags.
 TEST(ObstacleTest, BlockersTakenByAStripedChainPlayOnlyTheMatchSound) {
     for (const char* token : {"M", "C"}) {
-        BoardFixture f({std::string("Bh B B ") + token,
-                        "O P Y G",
-                        "P Y O B"});
+        BoardFixture f({std::string("Bh B B ") + token, "O P Y G", "P Y O B"});
         ASSERT_TRUE(f.loaded) << f.error;
         TakeSounds(f);
         ASSERT_TRUE(f.board->HandleMatches(false));
@@ -162,9 +155,7 @@ TEST(ObstacleTest, UnbreakableIsNeverDestroyed) {
 }
 
 TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
-    BoardFixture f({"C R B O",
-                    "G B O P",
-                    "O P C Y"});
+    BoardFixture f({"C R B O", "G B O P", "O P C Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->explodedChocolate = true;
     f.board->ExpandChocolate();
@@ -184,9 +175,7 @@ TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
 }
 
 TEST(ObstacleTest, BoxedInChocolateLeavesTheSpreadToAnother) {
-    BoardFixture f({"C U B O",
-                    "M x P Y",
-                    "O P C ."});
+    BoardFixture f({"C U B O", "M x P Y", "O P C ."});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->ExpandChocolate();
     EXPECT_EQ(f.Pieces(), "C U B O\nM x P Y\nO C C .");
@@ -208,9 +197,7 @@ TEST(ObstacleTest, ChocolateEatsACollectableWithoutCountingIt) {
 }
 
 TEST(ObstacleTest, CollectablesAreCollectedAsTheLowestPieceOfTheirColumn) {
-    BoardFixture f({"ch wm ch",
-                    ". U M",
-                    ". . ."});
+    BoardFixture f({"ch wm ch", ". U M", ". . ."});
     ASSERT_TRUE(f.loaded) << f.error;
     TakeSounds(f);
     EXPECT_TRUE(f.board->CheckCollectables());

@@ -27,7 +27,8 @@ float GlowAlpha(Tile* tile) {
 
 bool AtRest(Tile* tile) {
     const auto& t = tile->gameObject().transform;
-    return t.localScale == Engine::Vec3{1, 1, 1} && t.localRotation == 0 && Alpha(tile) == 1 && GlowAlpha(tile) == 0;
+    return t.localScale == Engine::Vec3{1, 1, 1} && t.localRotation == 0 && Alpha(tile) == 1 &&
+           GlowAlpha(tile) == 0;
 }
 
 // The same states, as long, in a world that presents nothing; only the poses are left out.
@@ -69,7 +70,7 @@ TEST(PieceAnimation, EachTriggerPlaysItsStateAndEndsAtRest) {
 
         animator.SetTrigger("SuggestedMatch");
         f.Advance(3 * A::kHintPeriodSeconds + A::kHintPeriodSeconds / 2);  // at the top of a pulse
-        EXPECT_EQ(animator.CurrentState(), "SuggestedMatch");               // lasts until reset
+        EXPECT_EQ(animator.CurrentState(), "SuggestedMatch");              // lasts until reset
         EXPECT_TRUE(!presents || GlowAlpha(piece) > 0.5f);
         EXPECT_TRUE(posed(ScaleX(piece) > 1.05f));
         animator.SetTrigger("Reset");
@@ -159,11 +160,16 @@ TEST(Effects, EveryEffectPlaysWhereItIsPutAndGivesItselfBack) {
     BoardFixture f({"R G B"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
     auto* fx = f.fxPool;
-    std::vector<ObjectPool*> pools = {fx->spawnParticles,        fx->horizontalStripedCandyExplosion,
-                                      fx->verticalStripedCandyExplosion, fx->wrappedCandyExplosion,
-                                      fx->colorBombExplosion,    fx->honeyExplosion,
-                                      fx->iceExplosion,          fx->syrupExplosion,
-                                      fx->marshmallowExplosion,  fx->chocolateExplosion,
+    std::vector<ObjectPool*> pools = {fx->spawnParticles,
+                                      fx->horizontalStripedCandyExplosion,
+                                      fx->verticalStripedCandyExplosion,
+                                      fx->wrappedCandyExplosion,
+                                      fx->colorBombExplosion,
+                                      fx->honeyExplosion,
+                                      fx->iceExplosion,
+                                      fx->syrupExplosion,
+                                      fx->marshmallowExplosion,
+                                      fx->chocolateExplosion,
                                       fx->collectableExplosion};
     pools.insert(pools.end(), fx->candyExplosions.begin(), fx->candyExplosions.end());
     for (auto* pool : pools) {

@@ -16,9 +16,9 @@
 
 namespace {
 
+using Engine::GameObject;
 using Korvane::Core::BaseScene;
 using Korvane::Core::Popup;
-using Engine::GameObject;
 
 class PopupStack : public ::testing::Test {
 protected:
@@ -149,11 +149,15 @@ TEST_F(PopupStack, TheRegenerationNoticeIsBuiltOnceAndShowsAgainAsTheFirstTime) 
             if (GameObject* p = popup.Get(); p && p->activeInHierarchy()) {
                 const auto* group = p->GetComponent<Engine::CanvasGroup>();
                 const auto& siblings = canvas.children();
-                const auto at = [&](const GameObject* o) { return std::find(siblings.begin(), siblings.end(), o); };
-                const GameObject* panel = scene->currentPanels.empty() ? nullptr : scene->currentPanels.back().Get();
+                const auto at = [&](const GameObject* o) {
+                    return std::find(siblings.begin(), siblings.end(), o);
+                };
+                const GameObject* panel =
+                    scene->currentPanels.empty() ? nullptr : scene->currentPanels.back().Get();
                 char pose[96];
-                std::snprintf(pose, sizeof pose, ": scale %.5f alpha %.5f taps %d ", p->transform.localScale.x,
-                              group->alpha, int(group->interactable && group->blocksRaycasts));
+                std::snprintf(pose, sizeof pose, ": scale %.5f alpha %.5f taps %d ",
+                              p->transform.localScale.x, group->alpha,
+                              int(group->interactable && group->blocksRaycasts));
                 frame += pose + p->GetComponentInChildren<Engine::Text>()->text;
                 if (panel && at(p) < at(panel)) frame += " under its panel";
             }

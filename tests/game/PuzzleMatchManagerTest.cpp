@@ -1,5 +1,7 @@
 // The application manager's start-up: one instance across scenes, the keys seeded on
 // the first start, and the screen-size lookup of the canvas set-up.
+#include "game/systems/PuzzleMatchManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +11,10 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/records/PersistentKeys.h"
+#include "game/services/ScreenSetup.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/LivesSystem.h"
-#include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/services/ScreenSetup.h"
 
 using namespace Korvane::Game::Common;
 namespace fs = std::filesystem;
@@ -27,8 +28,8 @@ std::string ConfigJson(const std::string& resolutionOverrides) {
     const std::string boosters = R"({"Lollipop":1,"Bomb":1,"Switch":1,"ColorBomb":1})";
     return R"({"maxLives":5,"timeToNextLife":600,"initialCoins":250,"defaultTileScore":10,)"
            R"("defaultZoomLevel":1.0,"defaultCanvasScalingMatch":0.25,"resolutionOverrides":[)" +
-           resolutionOverrides + R"(],"ingameBoosterAmount":)" + boosters + R"(,"ingameBoosterCost":)" + boosters +
-           R"(,"dailyBonus":[)" + daily + R"(],"spinWheelItems":[)" + wheel + "]}";
+           resolutionOverrides + R"(],"ingameBoosterAmount":)" + boosters + R"(,"ingameBoosterCost":)" +
+           boosters + R"(,"dailyBonus":[)" + daily + R"(],"spinWheelItems":[)" + wheel + "]}";
 }
 
 class ManagerTest : public ::testing::Test {

@@ -32,7 +32,7 @@ std::string TokenAt(const std::string& pieces, int x, int y) {
 struct SwapCase {
     const char* name;
     std::vector<std::string> rows;
-    int ax, ay, bx, by;  // drag (ax, ay) onto (bx, by); ax < 0: no swap, a cascade pass
+    int ax, ay, bx, by;               // drag (ax, ay) onto (bx, by); ax < 0: no swap, a cascade pass
     std::optional<std::string> kind;  // nullopt: no special piece
     int x = 0, y = 0;
     std::optional<CandyColor> color;
@@ -40,51 +40,79 @@ struct SwapCase {
 
 const SwapCase kSwapCases[] = {
     {"FourByHorizontalSwap",
-     {"R R R G R",
-      "B O P B O",
-      "O P B O P"},
-     4, 0, 3, 0, "HorizontalStriped", 3, 0, CandyColor::Red},
+     {"R R R G R", "B O P B O", "O P B O P"},
+     4,
+     0,
+     3,
+     0,
+     "HorizontalStriped",
+     3,
+     0,
+     CandyColor::Red},
     {"FourByVerticalSwap",
-     {"R R B R O",
-      "B O R B P",
-      "O P B O P"},
-     2, 1, 2, 0, "VerticalStriped", 2, 0, CandyColor::Red},
+     {"R R B R O", "B O R B P", "O P B O P"},
+     2,
+     1,
+     2,
+     0,
+     "VerticalStriped",
+     2,
+     0,
+     CandyColor::Red},
     {"FourWhereTheOtherPieceWent",  // the dragged blue is in no line; the red it displaced is
-     {"R R B R O",
-      "B O R B P",
-      "O P B O P"},
-     2, 0, 2, 1, "VerticalStriped", 2, 0, CandyColor::Red},
+     {"R R B R O", "B O R B P", "O P B O P"},
+     2,
+     0,
+     2,
+     1,
+     "VerticalStriped",
+     2,
+     0,
+     CandyColor::Red},
     {"FiveInARowMakesAColourBomb",
-     {"R R B R R",
-      "B O R B P",
-      "O P B O P"},
-     2, 1, 2, 0, "ColorBomb", 2, 0, std::nullopt},
+     {"R R B R R", "B O R B P", "O P B O P"},
+     2,
+     1,
+     2,
+     0,
+     "ColorBomb",
+     2,
+     0,
+     std::nullopt},
     {"TShapeMakesAWrappedCandy",
-     {"B R O P Y",
-      "R G R Y O",
-      "P R Y O B",
-      "O R B P G",
-      "Y B P G O"},
-     1, 0, 1, 1, "Wrapped", 1, 1, CandyColor::Red},
+     {"B R O P Y", "R G R Y O", "P R Y O B", "O R B P G", "Y B P G O"},
+     1,
+     0,
+     1,
+     1,
+     "Wrapped",
+     1,
+     1,
+     CandyColor::Red},
     {"LShapeMakesAWrappedCandy",
-     {"R O B P Y",
-      "G R R Y O",
-      "R B Y O B",
-      "R O B P G",
-      "Y B P G O"},
-     0, 0, 0, 1, "Wrapped", 0, 1, CandyColor::Red},
+     {"R O B P Y", "G R R Y O", "R B Y O B", "R O B P G", "Y B P G O"},
+     0,
+     0,
+     0,
+     1,
+     "Wrapped",
+     0,
+     1,
+     CandyColor::Red},
     {"FourWithNeitherSwappedPieceMakesNothing",  // the three comes first and keeps creation open
-     {"O R B R P",
-      "B O R B P",
-      "O P B O G",
-      "Y Y Y Y B"},
-     2, 1, 2, 0, std::nullopt},
+     {"O R B R P", "B O R B P", "O P B O G", "Y Y Y Y B"},
+     2,
+     1,
+     2,
+     0,
+     std::nullopt},
     {"SpecialExplodedFirstMakesNothing",
-     {"Rh R R B O",
-      "B O P Y P",
-      "G G G G B",
-      "O P B O P"},
-     -1, 0, 0, 0, std::nullopt},
+     {"Rh R R B O", "B O P Y P", "G G G G B", "O P B O P"},
+     -1,
+     0,
+     0,
+     0,
+     std::nullopt},
 };
 
 class SpecialPieceRules : public ::testing::TestWithParam<SwapCase> {};
@@ -127,9 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Resolution, SpecialPieceRules, ::testing::ValuesIn(kSwa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolutionTest, MatchCellsAreReportedAsMatchedBeforeExploding) {
-    BoardFixture f({"R R R G R",
-                    "B O P B O",
-                    "O P B O P"});
+    BoardFixture f({"R R R G R", "B O P B O", "O P B O P"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     SimulateSwap(f, 4, 0, 3, 0);
@@ -144,10 +170,7 @@ TEST(ResolutionTest, MatchCellsAreReportedAsMatchedBeforeExploding) {
 }
 
 TEST(ResolutionTest, OnlyTheFirstOfTwoFoursMakesAPieceInACascade) {
-    BoardFixture f({"R R R R B",
-                    "O G G G P",
-                    "B Y Y Y Y",
-                    "P O B P O"});
+    BoardFixture f({"R R R R B", "O G G G P", "B Y Y Y Y", "P O B P O"});
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     ASSERT_TRUE(f.board->HandleMatches(false));
@@ -160,15 +183,13 @@ TEST(ResolutionTest, OnlyTheFirstOfTwoFoursMakesAPieceInACascade) {
     EXPECT_EQ(pass.report.created->color, CandyColor::Red);
     std::vector<std::string> expected = {". . . . B", "O . . . P", "B . . . .", "P O B P O"};
     expected[0].replace(static_cast<std::size_t>(2 * pass.report.created->x), 1, "Rh");
-    EXPECT_EQ(Rows(pass.pieces), Rows(expected[0] + "\n" + expected[1] + "\n" + expected[2] + "\n" + expected[3]))
+    EXPECT_EQ(Rows(pass.pieces),
+              Rows(expected[0] + "\n" + expected[1] + "\n" + expected[2] + "\n" + expected[3]))
         << pass.pieces;
 }
 
 TEST(ResolutionTest, ASpecialInTheFirstMatchDelaysGravityByHalfASecond) {
-    BoardFixture f({"Rh R R B O",
-                    "B O P Y P",
-                    "G G G G B",
-                    "O P B O P"});
+    BoardFixture f({"Rh R R B O", "B O P Y P", "G G G G B", "O P B O P"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
     EXPECT_TRUE(f.board->inputLocked);
@@ -180,18 +201,14 @@ TEST(ResolutionTest, ASpecialInTheFirstMatchDelaysGravityByHalfASecond) {
 }
 
 TEST(ResolutionTest, PlainPassStartsFallingAtOnce) {
-    BoardFixture f({"R R R G",
-                    "B O P B",
-                    "O P B O"});
+    BoardFixture f({"R R R G", "B O P B", "O P B O"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
     for (int x = 0; x < 3; ++x) EXPECT_NE(f.At(x, 0), nullptr) << x;
 }
 
 TEST(ResolutionTest, BoardWithoutMatchesChangesNothing) {
-    BoardFixture f({"R G B",
-                    "B R G",
-                    "G B R"});
+    BoardFixture f({"R G B", "B R G", "G B R"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->consecutiveCascades = 4;
     const auto before = f.Pieces();
@@ -209,9 +226,7 @@ TEST(ResolutionTest, CascadeComplimentsComeWithTheSecondFourthAndSixthCascade) {
     } cases[] = {{0, std::nullopt}, {1, ComplimentType::Good},  {2, std::nullopt}, {3, ComplimentType::Super},
                  {4, std::nullopt}, {5, ComplimentType::Yummy}, {6, std::nullopt}, {7, std::nullopt}};
     for (const auto& c : cases) {
-        BoardFixture f({"R R R G",
-                        "B O P B",
-                        "O P B O"});
+        BoardFixture f({"R R R G", "B O P B", "O P B O"});
         ASSERT_TRUE(f.loaded) << f.error;
         f.board->consecutiveCascades = c.before;
         ASSERT_TRUE(f.board->HandleMatches(false));
@@ -226,9 +241,7 @@ TEST(ResolutionTest, CascadeComplimentsComeWithTheSecondFourthAndSixthCascade) {
 }
 
 TEST(ResolutionTest, PlayerPassResetsTheCascadeCount) {
-    BoardFixture f({"R R G R",
-                    "B O P B",
-                    "O P B O"});
+    BoardFixture f({"R R G R", "B O P B", "O P B O"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->consecutiveCascades = 3;
     SimulateSwap(f, 3, 0, 2, 0);

@@ -12,8 +12,8 @@
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/BaseScene.h"
-#include "game/core/SoundManager.h"
 #include "game/core/SceneTransition.h"
+#include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/PopupTemplate.h"
@@ -72,8 +72,8 @@ TEST_F(Framework, AFrameLongerThanTheFadeLeavesTheStartingOpacity) {
 
 struct ButtonTest : Framework {
     ButtonTest() {
-        button = &Korvane::Game::Popups::Template::Button(*world, "ReplayButton", *canvasObject, "", "Replay", {0, 0},
-                                                          {300, 120}, [this] { ++presses; });
+        button = &Korvane::Game::Popups::Template::Button(*world, "ReplayButton", *canvasObject, "", "Replay",
+                                                          {0, 0}, {300, 120}, [this] { ++presses; });
         world->AdvanceFrames(1);
     }
     AnimatedButton* button = nullptr;
@@ -140,7 +140,8 @@ struct TransitionTest : ::testing::Test {
     TransitionTest() {
         world = std::make_unique<Engine::World>();
         for (const char* name : {"First", "Second"})
-            world->RegisterScene(name, [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
+            world->RegisterScene(name,
+                                 [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
         world->LoadSceneNow("First");
         world->AdvanceFrames(1);
     }

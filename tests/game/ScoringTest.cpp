@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/records/GameConfiguration.h"
 #include "game/board/Tile.h"
+#include "game/records/GameConfiguration.h"
 
 using namespace Korvane::Game::Common;
 
@@ -43,12 +43,10 @@ TEST(ScoringTest, OverridesByCategoryFirstInFileOrderWins) {
     GameConfiguration config;
     config.defaultTileScore = 10;
     config.scoreOverrides = {
-        ElementOverride(ElementType::Syrup2, 90),        // never matches a piece
-        TileOverride(TileScoreType::NormalCandy, 20),
-        TileOverride(TileScoreType::SpecialCandy, 60),
+        ElementOverride(ElementType::Syrup2, 90),  // never matches a piece
+        TileOverride(TileScoreType::NormalCandy, 20),   TileOverride(TileScoreType::SpecialCandy, 60),
         TileOverride(TileScoreType::SpecialCandy, 999),  // shadowed by the first
-        TileOverride(TileScoreType::SpecialBlock, 40),
-        ElementOverride(ElementType::Syrup1, 30),
+        TileOverride(TileScoreType::SpecialBlock, 40),  ElementOverride(ElementType::Syrup1, 30),
         TileOverride(TileScoreType::Collectable, 500),
     };
     Candy candy;
@@ -61,7 +59,7 @@ TEST(ScoringTest, OverridesByCategoryFirstInFileOrderWins) {
     const struct {
         const Tile* tile;
         int score;
-    } pieces[] = {{&candy, 20}, {&striped, 60}, {&wrapped, 60}, {&bomb, 60},
+    } pieces[] = {{&candy, 20},       {&striped, 60},     {&wrapped, 60}, {&bomb, 60},
                   {&marshmallow, 40}, {&unbreakable, 40}, {&melon, 500}};
     for (const auto& p : pieces) EXPECT_EQ(config.GetTileScore(p.tile), p.score);
 

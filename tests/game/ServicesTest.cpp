@@ -9,10 +9,10 @@
 #include "../engine/EngineFixture.h"
 #include "engine/UI.h"
 #include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/StartupServices.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
         const int videos = Count("HandleRewardedAdOpening event received");
         AdsManager::instance->aftreWinPopUp();
         world.AdvanceFrames(1);
-        shown.push_back(Count("HandleAdOpened event received") > interstitials   ? 'I'
+        shown.push_back(Count("HandleAdOpened event received") > interstitials     ? 'I'
                         : Count("HandleRewardedAdOpening event received") > videos ? 'R'
                                                                                    : '-');
         world.Advance(6.0f);  // watched to the end
@@ -60,7 +60,8 @@ TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
     }
     EXPECT_EQ(std::string(shown.begin(), shown.end()), "IIRIIR");
     EXPECT_EQ(Count("HandleRewardedAdRewarded event received for 1.000000 coins"), 2);
-    EXPECT_EQ(world.store().GetInt(std::string(AnalyticsEvents::RewardAds.counterKey)), 0);  // no reward for these
+    EXPECT_EQ(world.store().GetInt(std::string(AnalyticsEvents::RewardAds.counterKey)),
+              0);  // no reward for these
 }
 
 // The interstitial's replacement loads while it shows: the one on screen still counts

@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFixture.h"
 #include "art/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
-#include "game/records/BoardGrammar.h"
-#include "game/systems/CoinsSystem.h"
 #include "game/board/GameBoard.h"
-#include "game/records/Goal.h"
-#include "game/systems/PuzzleMatchManager.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
+#include "game/records/BoardGrammar.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/CoinsSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
-#include "GameSceneFixture.h"
 
 namespace {
 
@@ -65,7 +65,9 @@ protected:
         game->Drag(2, 0, 3, 0);
         world->Advance(4);
     }
-    void Tap(const std::string& name, float after = 0.6f) { game->Tap(name, after); }  // and the popups' fades
+    void Tap(const std::string& name, float after = 0.6f) {
+        game->Tap(name, after);
+    }  // and the popups' fades
     std::vector<std::string> Popups() const { return game->Popups(); }
     int Coins() { return world->store().GetInt("num_coins"); }
     int Lives() { return world->store().GetInt("num_lives"); }

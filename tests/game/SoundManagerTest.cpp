@@ -1,5 +1,7 @@
 // The sound manager: effects by name on pooled players, the two switches, names that
 // must be registered, and the board's own sounds coming and going with the game scene.
+#include "game/core/SoundManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +20,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/systems/PuzzleMatchManager.h"
-#include "game/core/SoundManager.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -84,7 +85,9 @@ protected:
         return std::count(played.begin(), played.end(), name);
     }
     bool MusicMuted() const { return BackgroundMusic::instance->audioSource->mute; }
-    Engine::RecordingAudioDevice& Recorder() { return dynamic_cast<Engine::RecordingAudioDevice&>(world->audio()); }
+    Engine::RecordingAudioDevice& Recorder() {
+        return dynamic_cast<Engine::RecordingAudioDevice&>(world->audio());
+    }
 
     std::unique_ptr<Engine::World> world;
     SoundManager* manager = nullptr;
@@ -126,7 +129,8 @@ TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
     EXPECT_EQ(Played("Music"), 0);
 
     const auto silence = [](const char* name) {
-        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{name, 44100, std::vector<std::int16_t>(4410)});
+        return std::make_shared<const Engine::AudioClip>(
+            Engine::AudioClip{name, 44100, std::vector<std::int16_t>(4410)});
     };
     music.set_value(silence("Music"));
     rain.set_value(silence("Rain"));
@@ -158,8 +162,8 @@ TEST_F(Sounds, WithoutPresentationTheSameStartsAreRecordedWithoutPlayers) {
         manager->PlaySound("CandyMatch");
         std::ostringstream out;
         for (const auto& name : Recorder().played()) out << name << " ";
-        out << "voices " << Recorder().voicesStarted() - before << " joined " << joined.volume << " " << joined.pan
-            << " last " << Recorder().lastVoice().pitch << " " << Recorder().lastVoice().pan;
+        out << "voices " << Recorder().voicesStarted() - before << " joined " << joined.volume << " "
+            << joined.pan << " last " << Recorder().lastVoice().pitch << " " << Recorder().lastVoice().pan;
         return out.str();
     };
     const std::string withPlayers = play(true);
@@ -181,7 +185,7 @@ TEST_F(Sounds, StopSoundTakesBackOnlyPlayersOfThatClip) {
 
 TEST_F(Sounds, SwitchesRoundTrip) {
     struct Case {
-        int stored;          // "music_enabled" before the game starts
+        int stored;  // "music_enabled" before the game starts
         bool mutedAtStart;
         int afterToggle;
         bool mutedAfter;
@@ -249,7 +253,8 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     for (const auto& name : Korvane::Game::Scenes::PermanentSounds()) RegisterSilence(world, name, 64);
     for (const auto& name : Korvane::Game::Scenes::BoardSounds()) RegisterSilence(world, name, 64);
     RegisterSilence(world, Korvane::Art::kMusicLoop, 64);
-    Korvane::Game::Common::BuildGameManager(world)->GetComponent<Korvane::Game::Common::PuzzleMatchManager>()
+    Korvane::Game::Common::BuildGameManager(world)
+        ->GetComponent<Korvane::Game::Common::PuzzleMatchManager>()
         ->lastSelectedLevel = 1;
     Korvane::Game::Scenes::RegisterGameScene(world);
 
@@ -259,7 +264,8 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     auto* manager = SoundManager::instance;
     ASSERT_NE(manager, nullptr);
     const auto registered = [manager](const std::vector<std::string>& names) {
-        return std::all_of(names.begin(), names.end(), [manager](const auto& n) { return manager->nameToSound.contains(n); });
+        return std::all_of(names.begin(), names.end(),
+                           [manager](const auto& n) { return manager->nameToSound.contains(n); });
     };
     EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
     EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
@@ -322,7 +328,8 @@ TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
     namespace fs = std::filesystem;
     std::set<std::string> registered(Korvane::Game::Scenes::PermanentSounds().begin(),
                                      Korvane::Game::Scenes::PermanentSounds().end());
-    registered.insert(Korvane::Game::Scenes::BoardSounds().begin(), Korvane::Game::Scenes::BoardSounds().end());
+    registered.insert(Korvane::Game::Scenes::BoardSounds().begin(),
+                      Korvane::Game::Scenes::BoardSounds().end());
     EXPECT_EQ(registered.size(),
               Korvane::Game::Scenes::PermanentSounds().size() + Korvane::Game::Scenes::BoardSounds().size())
         << "a name in both lists cannot be registered twice";

@@ -68,9 +68,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
 }
 
 TEST(SwapInput, VerticalSwapSetsVerticalDirection) {
-    BoardFixture f({"R G B",
-                    "G R R",
-                    "B O Y"});
+    BoardFixture f({"R G B", "G R R", "B O Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     f.Press(0, 0);
     f.MoveTo(0, 1);
@@ -109,10 +107,7 @@ TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
     } cases[] = {{"hole", {}, "x"}, {"ice", {". . . .", ". . i .", ". . . ."}, "Y"}, {"blocker", {}, "M"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardFixture f({"R G R R",
-                        std::string("B O ") + c.middle + " P",
-                        "G B O Y"},
-                       c.layers);
+        BoardFixture f({"R G R R", std::string("B O ") + c.middle + " P", "G B O Y"}, c.layers);
         ASSERT_TRUE(f.loaded) << f.error;
         Tile* green = f.At(1, 0);
         f.Press(1, 0);
@@ -137,7 +132,7 @@ struct BlockCase {
     std::vector<std::string> pieces, layers;
     int pressX, pressY;
     std::vector<std::pair<int, int>> dragTo;
-    bool selects;     // the press makes a selection
+    bool selects;         // the press makes a selection
     bool keepsSelection;  // after the drags
 };
 
@@ -175,10 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SwapInput, IcedNeighbourKeepsTheSelectionForAnotherNeighbour) {
-    BoardFixture f({"R G R R",
-                    "B R Y P"},
-                   {". . i .",
-                    ". . . ."});
+    BoardFixture f({"R G R R", "B R Y P"}, {". . i .", ". . . ."});
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* green = f.At(1, 0);
     f.Press(1, 0);
@@ -250,7 +242,8 @@ TEST_P(MoveCharge, ChargedOnMoveLevelsOnlyAndNeverBelowZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MoveCharge,
-                         ::testing::Values(ChargeCase{LimitType::Moves, 1, 0}, ChargeCase{LimitType::Moves, 0, 0},
+                         ::testing::Values(ChargeCase{LimitType::Moves, 1, 0},
+                                           ChargeCase{LimitType::Moves, 0, 0},
                                            ChargeCase{LimitType::Time, 30, 30}));
 
 TEST(SwapInput, LockedBoardIgnoresThePointer) {

@@ -12,8 +12,8 @@
 
 #include "BoardFixture.h"
 #include "BoardTestSupport.h"
-#include "game/records/FileUtils.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/records/FileUtils.h"
 
 namespace {
 
@@ -38,14 +38,15 @@ struct Replay {
         options.seed = 7;
         options.currentLevel = 7;
         options.tweak = [levelNumber](Level& l) { l = ShippedLevel(levelNumber); };
-        f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{}, options);
+        f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{},
+                                           options);
         f->world->SetTimeJumps(jumps);
         Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f->world);
         f->board->onResolutionPass.AddListener([this](const PassReport& pass) {
             std::ostringstream line;
-            line << "pass player=" << pass.player << " matches=" << pass.matches.size() << " score=" << pass.score
-                 << " created=" << (pass.created ? pass.created->kind : "-") << " at frame "
-                 << f->world->time().frameCount;
+            line << "pass player=" << pass.player << " matches=" << pass.matches.size()
+                 << " score=" << pass.score << " created=" << (pass.created ? pass.created->kind : "-")
+                 << " at frame " << f->world->time().frameCount;
             events.push_back(line.str());
         });
     }
@@ -59,7 +60,9 @@ struct Replay {
         f->Release(b.x, b.y);
         while (f->world->input().HasQueued()) f->Frames(1);
     }
-    void Settle() { f->world->AdvanceUntil([this] { return !Busy(); }, 60.0f); }
+    void Settle() {
+        f->world->AdvanceUntil([this] { return !Busy(); }, 60.0f);
+    }
 
     // Everything the rules decide, and when.
     std::string State() {
@@ -73,7 +76,8 @@ struct Replay {
         for (const auto& [k, v] : state.collectedCandies) out << "candy" << int(k) << "=" << v << " ";
         for (const auto& [k, v] : state.collectedElements) out << "element" << int(k) << "=" << v << " ";
         for (const auto& [k, v] : state.collectedSpecialBlocks) out << "block" << int(k) << "=" << v << " ";
-        for (const auto& [k, v] : state.collectedCollectables) out << "collectable" << int(k) << "=" << v << " ";
+        for (const auto& [k, v] : state.collectedCollectables)
+            out << "collectable" << int(k) << "=" << v << " ";
         out << "\n";
         for (const auto& e : events) out << e << "\n";
         events.clear();
@@ -95,7 +99,8 @@ Cell CellOf(const GameBoard& b, const Tile* t) {
 std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
     std::vector<std::pair<Cell, Cell>> known;
     for (const auto& s : b.possibleSwaps)
-        if (b.IndexOf(s.tileA) >= 0 && b.IndexOf(s.tileB) >= 0) known.push_back({CellOf(b, s.tileA), CellOf(b, s.tileB)});
+        if (b.IndexOf(s.tileA) >= 0 && b.IndexOf(s.tileB) >= 0)
+            known.push_back({CellOf(b, s.tileA), CellOf(b, s.tileB)});
     if (!known.empty() && rng() % 5 != 0) return known[rng() % known.size()];
     const Cell a{int(rng() % unsigned(b.width())), int(rng() % unsigned(b.height() - 1))};
     return {a, {a.x, a.y + 1}};

@@ -23,7 +23,8 @@ int ColorBombsOnBoard(const GameBoard& board) {
 }  // namespace
 
 TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
-    auto level = Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/1");
+    auto level =
+        Korvane::Core::FileUtils::LoadJsonFile<Level>(Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/1");
     ASSERT_TRUE(level.ok()) << level.ErrorText();
     BoardOptions options;
     options.currentLevel = 1;
@@ -39,7 +40,8 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
 
     // Lessons take candidates 0, 1, 2 and 4; with five the swap lessons end there.
     ASSERT_EQ(board.possibleSwaps.size(), 5u);
-    for (const auto& swap : board.possibleSwaps) EXPECT_FALSE(IsColorBomb(swap.tileA) || IsColorBomb(swap.tileB));
+    for (const auto& swap : board.possibleSwaps)
+        EXPECT_FALSE(IsColorBomb(swap.tileA) || IsColorBomb(swap.tileB));
     const auto lessons = board.possibleSwaps;
 
     // As when play starts: the first lesson shows 0.3 s later, each next one once the

@@ -81,7 +81,9 @@ constexpr int kMaxChannels = 128;
 constexpr float kVoiceScale = 0.5f;
 constexpr float kBusGain = 1.f / kVoiceScale;
 
-int MixerVolume(float volume) { return int(std::clamp(volume * kVoiceScale, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+int MixerVolume(float volume) {
+    return int(std::clamp(volume * kVoiceScale, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // The clip's sound `t` of the way from frame i to frame j (linear resampling), on output
 // channel c of `outChannels`: a mono clip on every channel, a stereo one in mono as the
@@ -226,7 +228,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, int semitones) {
     }
     const int inChannels = clip.channels == 2 ? 2 : 1;
     const std::size_t inFrames = clip.samples.size() / std::size_t(inChannels);
-    if (inFrames == 0 || clip.sampleRate <= 0 || format_ != AUDIO_F32SYS || outputChannels_ < 1) return nullptr;
+    if (inFrames == 0 || clip.sampleRate <= 0 || format_ != AUDIO_F32SYS || outputChannels_ < 1)
+        return nullptr;
 
     // Resampled by linear interpolation; a higher pitch plays the clip faster.
     const double step = double(clip.sampleRate) / double(frequency_) * std::pow(2.0, semitones / 12.0);

@@ -121,8 +121,8 @@ struct SdlBackend::Impl {
     bool focused = true, minimized = false, paused = false;
     // The window's content may be gone (exposed, resized): draw the next frame even if still.
     bool redraw = true;
-    bool still = false;  // the last frame drew nothing new
-    int marked = 0;      // frames on the start-up timeline
+    bool still = false;                             // the last frame drew nothing new
+    int marked = 0;                                 // frames on the start-up timeline
     std::chrono::steady_clock::time_point shown{};  // the first frame's arrival in the window
 
     // GLX_MESA_copy_sub_buffer (Mesa's GLX, software GL included): shows a rectangle of
@@ -276,7 +276,8 @@ SdlBackend::SdlBackend(int width, int height, std::string title)
     Open();
 }
 
-SdlBackend::SdlBackend(int width, int height, std::string title, OpenLater) : impl_(std::make_unique<Impl>()) {
+SdlBackend::SdlBackend(int width, int height, std::string title, OpenLater)
+    : impl_(std::make_unique<Impl>()) {
     impl_->width = width;
     impl_->height = height;
     impl_->title = std::move(title);
@@ -307,7 +308,8 @@ bool ShowsFirstFrameEarly() { return ShowsFirstFrameEarly(SDL_GetCurrentVideoDri
 // The same before SDL's video has started: the driver asked for, or X11 where there is
 // a display (SDL tries it first).
 bool WillShowFirstFrameEarly() {
-    if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && *video) return ShowsFirstFrameEarly(video);
+    if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && *video)
+        return ShowsFirstFrameEarly(video);
     return LikelyX11();
 }
 
@@ -335,9 +337,10 @@ struct EarlyFrame {
         painter = std::make_unique<SdlPainter>(renderer);
         painter->KeepPixels();  // the GL renderer makes its textures from them
         painter->AdoptDrawnAhead(ahead);
-        if (touching) painter->BeforeReplay([touching] {
-            if (touching->joinable()) touching->join();
-        });
+        if (touching)
+            painter->BeforeReplay([touching] {
+                if (touching->joinable()) touching->join();
+            });
         painter->Draw(world, true);
         SDL_RenderFlush(renderer);
         return true;
@@ -509,7 +512,7 @@ void SdlBackend::Open(World* shown) {
         if (gl.joinable()) gl.join();
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    s.JoinPreload();  // SDL would wait for the loader's lock as long
+    s.JoinPreload();                     // SDL would wait for the loader's lock as long
     std::unique_ptr<X11Window> refused;  // kept until the frame drawn in its memory is shown
     if (s.own) {
         s.window = s.own->HandOver(loaded == 0);
@@ -602,17 +605,32 @@ void HandleKey(World& world, const SDL_KeyboardEvent& key, bool down) {
     using Key = ImmediateUi::Key;
     auto& ui = world.immediateUi();
     switch (key.keysym.sym) {
-        case SDLK_BACKQUOTE:
-            if (down && !key.repeat) ui.QueueToggle();
-            break;
-        case SDLK_BACKSPACE: ui.QueueKey(Key::Backspace, down); break;
-        case SDLK_DELETE: ui.QueueKey(Key::Delete, down); break;
-        case SDLK_RETURN: ui.QueueKey(Key::Enter, down); break;
-        case SDLK_LEFT: ui.QueueKey(Key::Left, down); break;
-        case SDLK_RIGHT: ui.QueueKey(Key::Right, down); break;
-        case SDLK_TAB: ui.QueueKey(Key::Tab, down); break;
-        case SDLK_ESCAPE: ui.QueueKey(Key::Escape, down); break;
-        default: break;
+    case SDLK_BACKQUOTE:
+        if (down && !key.repeat) ui.QueueToggle();
+        break;
+    case SDLK_BACKSPACE:
+        ui.QueueKey(Key::Backspace, down);
+        break;
+    case SDLK_DELETE:
+        ui.QueueKey(Key::Delete, down);
+        break;
+    case SDLK_RETURN:
+        ui.QueueKey(Key::Enter, down);
+        break;
+    case SDLK_LEFT:
+        ui.QueueKey(Key::Left, down);
+        break;
+    case SDLK_RIGHT:
+        ui.QueueKey(Key::Right, down);
+        break;
+    case SDLK_TAB:
+        ui.QueueKey(Key::Tab, down);
+        break;
+    case SDLK_ESCAPE:
+        ui.QueueKey(Key::Escape, down);
+        break;
+    default:
+        break;
     }
 }
 
@@ -629,82 +647,84 @@ bool SdlBackend::PollEvents(World& world) {
             e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
             world.input().NoteActivity();
         switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING:
-                open = false;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            open = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.minimized = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            s.minimized = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN:
+                s.redraw = true;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                s.focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                s.focused = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
                 s.minimized = true;
                 break;
-            case SDL_APP_DIDENTERFOREGROUND:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
                 s.minimized = false;
+                s.redraw = true;
                 break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        s.redraw = true;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        s.focused = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        s.focused = true;
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        s.minimized = true;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        s.minimized = false;
-                        s.redraw = true;
-                        break;
-                    case SDL_WINDOWEVENT_CLOSE:
-                        open = false;
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_TEXTINPUT:
-                if (std::string_view(e.text.text) != "`") world.immediateUi().QueueText(e.text.text);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                HandleKey(world, e.key, e.type == SDL_KEYDOWN);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown) break;
-                s.mouseDown = true;
-                s.Push(Impl::PointerEvent::Press, s.FromWindow(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
-                s.Push(Impl::PointerEvent::Move, s.FromWindow(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) break;
-                s.mouseDown = false;
-                s.Push(Impl::PointerEvent::Release, s.FromWindow(e.button.x, e.button.y));
-                break;
-            case SDL_FINGERDOWN:
-                if (s.fingerDown || s.mouseDown) break;
-                s.fingerDown = true;
-                s.finger = e.tfinger.fingerId;
-                s.Push(Impl::PointerEvent::Press, s.FromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERMOTION:
-                if (s.fingerDown && e.tfinger.fingerId == s.finger)
-                    s.Push(Impl::PointerEvent::Move, s.FromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
-                s.fingerDown = false;
-                s.Push(Impl::PointerEvent::Release, s.FromTouch(e.tfinger.x, e.tfinger.y));
+            case SDL_WINDOWEVENT_CLOSE:
+                open = false;
                 break;
             default:
                 break;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (std::string_view(e.text.text) != "`") world.immediateUi().QueueText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(world, e.key, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerDown)
+                break;
+            s.mouseDown = true;
+            s.Push(Impl::PointerEvent::Press, s.FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
+            s.Push(Impl::PointerEvent::Move, s.FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !s.mouseDown)
+                break;
+            s.mouseDown = false;
+            s.Push(Impl::PointerEvent::Release, s.FromWindow(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (s.fingerDown || s.mouseDown) break;
+            s.fingerDown = true;
+            s.finger = e.tfinger.fingerId;
+            s.Push(Impl::PointerEvent::Press, s.FromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (s.fingerDown && e.tfinger.fingerId == s.finger)
+                s.Push(Impl::PointerEvent::Move, s.FromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
+            s.fingerDown = false;
+            s.Push(Impl::PointerEvent::Release, s.FromTouch(e.tfinger.x, e.tfinger.y));
+            break;
+        default:
+            break;
         }
     }
 
@@ -737,7 +757,8 @@ void SdlBackend::Render(World& world) {
     s.still = !s.painter->Draw(world, s.redraw);
     s.redraw = false;
     if (!s.still) s.Present();
-    if (!s.still && TimelineOn() && s.marked < 3) ++s.marked, TimelineMark("frame presented", s.rendererName.c_str());
+    if (!s.still && TimelineOn() && s.marked < 3)
+        ++s.marked, TimelineMark("frame presented", s.rendererName.c_str());
 }
 
 bool SdlBackend::Still() const { return impl_->still; }
@@ -783,7 +804,8 @@ bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(data + std::size_t(y) * std::size_t(stride));
-        for (int x = 0; x < w; ++x) row[x] = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] | 0xFF000000u;
+        for (int x = 0; x < w; ++x)
+            row[x] = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] | 0xFF000000u;
     }
     cairo_surface_mark_dirty(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, pngPath.c_str());
@@ -799,7 +821,8 @@ double SdlBackend::Now() { return double(SDL_GetPerformanceCounter()) / impl_->t
 
 void SdlBackend::WaitUntil(double now) {
     // Whole milliseconds: a frame a millisecond late is not seen, a spinning wait is.
-    for (double left = now - Now(); left > 0; left = now - Now()) SDL_Delay(Uint32(std::max(1.0, left * 1000.0)));
+    for (double left = now - Now(); left > 0; left = now - Now())
+        SDL_Delay(Uint32(std::max(1.0, left * 1000.0)));
 }
 
 void SdlBackend::WaitForEvents(double until) {

@@ -34,8 +34,8 @@ void SdlImmediateUi::Draw(ImmediateUi& ui) {
                 cmd.UserCallback(list, &cmd);
                 continue;
             }
-            const SDL_Rect clip{int(cmd.ClipRect.x), int(cmd.ClipRect.y), int(cmd.ClipRect.z - cmd.ClipRect.x),
-                                int(cmd.ClipRect.w - cmd.ClipRect.y)};
+            const SDL_Rect clip{int(cmd.ClipRect.x), int(cmd.ClipRect.y),
+                                int(cmd.ClipRect.z - cmd.ClipRect.x), int(cmd.ClipRect.w - cmd.ClipRect.y)};
             if (clip.w <= 0 || clip.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &clip);
             const ImDrawVert* v = vertices + cmd.VtxOffset;

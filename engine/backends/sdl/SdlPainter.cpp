@@ -21,7 +21,9 @@ namespace {
 
 Uint8 Channel(float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-SDL_Color Tint(Color c, float alpha = 1) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)}; }
+SDL_Color Tint(Color c, float alpha = 1) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+}
 
 // RectTransform::ScreenRect gives x, y as the top-left corner on screen (y down).
 SDL_FRect Box(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -202,10 +204,11 @@ bool SdlPainter::Draw(World& world, bool force) {
 
 bool SdlPainter::Frame::operator==(const Frame& other) const {
     const auto bytes = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
     };
-    return texturesMade == other.texturesMade && bytes(commands, other.commands) && bytes(indices, other.indices) &&
-           bytes(vertices, other.vertices);
+    return texturesMade == other.texturesMade && bytes(commands, other.commands) &&
+           bytes(indices, other.indices) && bytes(vertices, other.vertices);
 }
 
 void SdlPainter::SetClip(const SDL_Rect* clip) {
@@ -264,10 +267,12 @@ bool SdlPainter::Changed(SDL_Rect& dirty) const {
     const auto& now = frame_.commands;
     const auto& was = shown_.commands;
     const auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
     };
     // Particles and other geometry move as a whole: the frame is drawn whole.
-    if (now.size() != was.size() || !same(frame_.vertices, shown_.vertices) || !same(frame_.indices, shown_.indices))
+    if (now.size() != was.size() || !same(frame_.vertices, shown_.vertices) ||
+        !same(frame_.indices, shown_.indices))
         return false;
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     const auto cover = [&](const Command& c) {
@@ -303,8 +308,8 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
     const auto outside = [dirty](const Command& c) {
         if (!dirty) return false;
         const SDL_FRect b = Bounds(c);
-        return b.x > float(dirty->x + dirty->w) || b.y > float(dirty->y + dirty->h) || b.x + b.w < float(dirty->x) ||
-               b.y + b.h < float(dirty->y);
+        return b.x > float(dirty->x + dirty->w) || b.y > float(dirty->y + dirty->h) ||
+               b.x + b.w < float(dirty->x) || b.y + b.h < float(dirty->y);
     };
     for (const Command& c : frame_.commands) {
         switch (c.kind) {
@@ -346,8 +351,8 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
             if (c.degrees == 0 && c.flip == 0)
                 SDL_RenderCopyF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target);
             else
-                SDL_RenderCopyExF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target, c.degrees,
-                                  nullptr, SDL_RendererFlip(c.flip));
+                SDL_RenderCopyExF(renderer_, c.texture, c.source.w > 0 ? &c.source : nullptr, &c.target,
+                                  c.degrees, nullptr, SDL_RendererFlip(c.flip));
             break;
         case Command::Fill:
             if (hidden || outside(c)) break;
@@ -376,7 +381,8 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
     const float ppu = camera.PixelsPerUnit();
     const auto visible = [this](SDL_FPoint c, float w, float h) {
         const float r = 0.5f * std::hypot(w, h);
-        return c.x + r >= 0 && c.y + r >= 0 && c.x - r <= float(screenWidth_) && c.y - r <= float(screenHeight_);
+        return c.x + r >= 0 && c.y + r >= 0 && c.x - r <= float(screenWidth_) &&
+               c.y - r <= float(screenHeight_);
     };
 
     for (const WorldItem& item : worldItems_) {
@@ -406,9 +412,9 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
             const float s = particle.size * ppu;
             const Vec2 at = camera.WorldToScreenPoint(particle.position);
             if (s < 0.5f || particle.color.a <= 0 || !visible({at.x, at.y}, s, s)) continue;
-            SDL_Texture* texture = registered ? images_.Get(world.images(), system.sprite, int(std::ceil(s)),
-                                                            int(std::ceil(s)))
-                                              : images_.Dot();
+            SDL_Texture* texture =
+                registered ? images_.Get(world.images(), system.sprite, int(std::ceil(s)), int(std::ceil(s)))
+                           : images_.Dot();
             if (!texture) continue;
             Command c{};
             c.kind = Command::Copy;
@@ -425,13 +431,15 @@ void SdlPainter::DrawWorld(World& world, const Camera& camera) {
 
 void SdlPainter::DrawCanvas(World& world, Canvas& canvas) {
     GameObject& root = canvas.gameObject();
-    DrawUi(world, root, canvas.ScaleFactor(), EffectiveAlpha(root), Placement{}, Vec2{1, 1}, Vec2{1, 1}, true);
+    DrawUi(world, root, canvas.ScaleFactor(), EffectiveAlpha(root), Placement{}, Vec2{1, 1}, Vec2{1, 1},
+           true);
 }
 
 void SdlPainter::DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement,
                         Vec2 scale, Vec2 sizing, bool isRoot) {
     if (!isRoot)
-        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha;
     if (!isRoot) {  // the canvas itself is sized by its scaler, as in ScreenRect
         const Vec3& own = object.transform.localScale;
         scale = {scale.x * own.x, scale.y * own.y};
@@ -495,10 +503,13 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
                            const Placement& placement, Vec2 sizing) {
     // Texture pixels for a length on screen; a hair under a whole pixel is that pixel, so
     // a size undone by its scale finds the texture it has at rest.
-    const auto pixels = [](float length, float k) { return int(std::ceil(k == 1 ? length : length * k - 1e-3f)); };
+    const auto pixels = [](float length, float k) {
+        return int(std::ceil(k == 1 ? length : length * k - 1e-3f));
+    };
     const SDL_Color tint = Tint(image.color, alpha);
     SDL_FRect box = Box(rect);
-    const float amount = image.fillMethod == Image::FillMethod::None ? 1.f : std::clamp(image.fillAmount, 0.f, 1.f);
+    const float amount =
+        image.fillMethod == Image::FillMethod::None ? 1.f : std::clamp(image.fillAmount, 0.f, 1.f);
     if (tint.a == 0 || box.w <= 0 || box.h <= 0 || amount <= 0) return;
     const bool radial = image.fillMethod == Image::FillMethod::Radial && amount < 1;
 
@@ -567,7 +578,8 @@ void SdlPainter::DrawImage(World& world, const Image& image, const Rect& rect, f
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     SDL_Rect source_part{0, 0, tw, th};
-    if (image.fillMethod == Image::FillMethod::Horizontal) source_part.w = std::max(1, int(std::lround(tw * amount)));
+    if (image.fillMethod == Image::FillMethod::Horizontal)
+        source_part.w = std::max(1, int(std::lround(tw * amount)));
     if (image.fillMethod == Image::FillMethod::Vertical) {
         source_part.h = std::max(1, int(std::lround(th * amount)));
         source_part.y = th - source_part.h;
@@ -604,8 +616,8 @@ void SdlPainter::DrawText(const Text& text, const Rect& rect, float scaleFactor,
 
 // ---- primitives -------------------------------------------------------------------------
 
-void SdlPainter::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, const Placement& placement,
-                      SDL_Color tint) {
+void SdlPainter::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target,
+                      const Placement& placement, SDL_Color tint) {
     Command c{};
     c.kind = Command::Copy;
     c.texture = texture;
@@ -642,7 +654,8 @@ void SdlPainter::Fill(SDL_FRect target, const Placement& placement, SDL_Color ti
     c.vertexCount = 4;
     c.firstIndex = int(frame_.indices.size());
     c.indexCount = 6;
-    for (const SDL_FPoint corner : corners) frame_.vertices.push_back({placement.Apply(corner), tint, {0, 0}});
+    for (const SDL_FPoint corner : corners)
+        frame_.vertices.push_back({placement.Apply(corner), tint, {0, 0}});
     frame_.indices.insert(frame_.indices.end(), {0, 1, 2, 0, 2, 3});
     Record(c);
 }

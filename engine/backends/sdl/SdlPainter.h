@@ -90,10 +90,10 @@ private:
     void DrawWorld(World& world, const Camera& camera);
     void DrawCanvas(World& world, Canvas& canvas);
     // `sizing`: what a picture's size on screen is multiplied by for its texture.
-    void DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement, Vec2 scale,
-                Vec2 sizing, bool isRoot);
-    void DrawImage(World& world, const Image& image, const Rect& rect, float alpha, const Placement& placement,
-                   Vec2 sizing);
+    void DrawUi(World& world, GameObject& object, float scaleFactor, float alpha, Placement placement,
+                Vec2 scale, Vec2 sizing, bool isRoot);
+    void DrawImage(World& world, const Image& image, const Rect& rect, float alpha,
+                   const Placement& placement, Vec2 sizing);
     // Whether the object's scale differs from the one it was drawn at last frame.
     bool Moving(const GameObject& object, Vec2 scale) const;
     void DrawText(const Text& text, const Rect& rect, float scaleFactor, Vec2 scale, float alpha,

@@ -104,12 +104,16 @@ static Bitmap DrawForTexture(const ImageSource& source, int width, int height, c
     Bitmap bitmap = source.draw(width, height);
     BleedEdges(bitmap);
     if (bitmap.opaque) ToArgb(bitmap);
-    if (TimelineOn()) TimelineMark("picture drawn", (name + " " + std::to_string(width) + "x" + std::to_string(height)).c_str());
+    if (TimelineOn())
+        TimelineMark("picture drawn",
+                     (name + " " + std::to_string(width) + "x" + std::to_string(height)).c_str());
     return bitmap;
 }
 
 std::future<Bitmap> ImageCache::DrawOnWorker(const ImageSource& source, const Key& key) {
-    return std::async([&source, key] { return DrawForTexture(source, std::get<1>(key), std::get<2>(key), std::get<0>(key)); });
+    return std::async([&source, key] {
+        return DrawForTexture(source, std::get<1>(key), std::get<2>(key), std::get<0>(key));
+    });
 }
 
 void ImageCache::Follow(int version) {
@@ -126,8 +130,8 @@ SDL_Texture* ImageCache::Make(int width, int height, bool opaque) {
 SDL_Texture* ImageCache::Upload(const Bitmap& bitmap, SDL_Texture* made) {
     int w = 0, h = 0;
     Uint32 format = 0;
-    if (made && (SDL_QueryTexture(made, &format, nullptr, &w, &h) != 0 || w != bitmap.width || h != bitmap.height ||
-                 format != FormatOf(bitmap.opaque))) {
+    if (made && (SDL_QueryTexture(made, &format, nullptr, &w, &h) != 0 || w != bitmap.width ||
+                 h != bitmap.height || format != FormatOf(bitmap.opaque))) {
         SDL_DestroyTexture(made);
         made = nullptr;
     }
@@ -159,7 +163,8 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         return nullptr;
     }
     if (collecting_) {
-        if (std::find(missing_.begin(), missing_.end(), key) == missing_.end()) missing_.push_back(std::move(key));
+        if (std::find(missing_.begin(), missing_.end(), key) == missing_.end())
+            missing_.push_back(std::move(key));
         return nullptr;
     }
     if (auto it = ahead_.find(key); it != ahead_.end()) {
@@ -179,7 +184,8 @@ SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap, SDL_Texture* made) {
         if (keepPixels_) keptPixels_.insert_or_assign(key, std::move(bitmap));
     } else {
         if (made) SDL_DestroyTexture(made);
-        if (warned_.insert(std::get<0>(key)).second) LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
+        if (warned_.insert(std::get<0>(key)).second)
+            LogWarning("Picture '" + std::get<0>(key) + "' drew no usable bitmap");
     }
     return entries_.emplace(std::move(key), entry).first->second.texture;
 }
@@ -290,8 +296,9 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
         LogError(std::string("Text is off: SDL_ttf failed to start: ") + TTF_GetError());
         return;
     }
-    regularPath_ = FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"});
+    regularPath_ =
+        FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                       "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"});
     boldPath_ = FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
                                "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
@@ -359,8 +366,9 @@ std::vector<std::string> TextCache::Layout(TTF_Font* font, const std::string& te
 
 // Copies the coverage of each line into one white surface, so that lines that touch
 // never darken or cut each other.
-SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align, int outline,
-                                int width, int height, int skip, const std::vector<int>& lineWidths) {
+SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align,
+                                int outline, int width, int height, int skip,
+                                const std::vector<int>& lineWidths) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) return nullptr;
     SDL_FillRect(target, nullptr, 0x00FFFFFF);
@@ -385,7 +393,8 @@ SDL_Texture* TextCache::Compose(TTF_Font* font, const std::vector<std::string>& 
                 if (ty < 0 || ty >= height) continue;
                 const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
                                                                   sy * argb->pitch);
-                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+                auto* dst =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
                 for (int sx = 0; sx < argb->w; ++sx) {
                     const int tx = x + sx;
                     if (tx < 0 || tx >= width) continue;
@@ -465,7 +474,8 @@ void TextCache::EndFrame(double now) {
     sweptAt_ = now;
     // Over the cap, keep only what this frame drew.
     std::erase_if(entries_, [&](auto& item) {
-        if (over ? frame_ - item.second.lastUsed < 2 : now_ - item.second.usedAt < kForgetAfterSeconds) return false;
+        if (over ? frame_ - item.second.lastUsed < 2 : now_ - item.second.usedAt < kForgetAfterSeconds)
+            return false;
         if (item.second.fill) SDL_DestroyTexture(item.second.fill);
         if (item.second.outline) SDL_DestroyTexture(item.second.outline);
         return true;

@@ -59,7 +59,9 @@ public:
     // Grows with every texture made: a new texture may reuse a freed one's address.
     unsigned long made() const { return made_; }
     // Made since the last EndFrame: a frame that only partly changed redraws them.
-    bool Fresh(const SDL_Texture* texture) const { return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end(); }
+    bool Fresh(const SDL_Texture* texture) const {
+        return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end();
+    }
 
 private:
     struct Entry {
@@ -88,7 +90,7 @@ private:
     unsigned long made_ = 0;
     std::vector<SDL_Texture*> fresh_;
     bool collecting_ = false;
-    std::vector<Key> missing_;  // asked for while collecting
+    std::vector<Key> missing_;                  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
     bool keepPixels_ = false;
     std::map<Key, Bitmap> keptPixels_;
@@ -119,7 +121,9 @@ public:
     void EndFrame(double now);
     std::size_t size() const { return entries_.size(); }
     unsigned long made() const { return made_; }
-    bool Fresh(const SDL_Texture* texture) const { return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end(); }
+    bool Fresh(const SDL_Texture* texture) const {
+        return std::find(fresh_.begin(), fresh_.end(), texture) != fresh_.end();
+    }
 
 private:
     using Key = std::tuple<std::string, int, bool, int, int, int>;

@@ -270,7 +270,7 @@ void* X11Window::PictureMemory(std::unique_ptr<Memory>& made, int& pitch) {
             return nullptr;
         }
         shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let it go
-        if (given) {  // from here the segment is this window's to free
+        if (given) {                               // from here the segment is this window's to free
             made->shmid = -1;
             made->pixels = nullptr;
             made.reset();
