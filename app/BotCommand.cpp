@@ -568,7 +568,7 @@ private:
 
     int RunAllLevels(const CommandContext& context) {
         const int levels =
-            Korvane::Game::Scenes::CountShippedLevels(Engine::Resources(context.options.assetsRoot));
+            Korvane::Game::Scenes::LastLevelNumber(Engine::Resources(context.options.assetsRoot));
         if (levels == 0) {
             context.err << "monster-match bot: no levels in " << context.options.assetsRoot << "/Levels\n";
             return kUsageError;
@@ -584,7 +584,9 @@ private:
             std::vector<App::Summary> byPolicy;
         };
         std::vector<Row> rows;
+        const Engine::Resources resources(context.options.assetsRoot);
         for (int n = 1; n <= levels; ++n) {
+            if (!resources.Exists("Levels/" + std::to_string(n))) continue;  // a gap in the numbers
             Row row{n, {}, {}, {}};
             if (!Describe(context, n, row.limit, row.goals)) {
                 progress.Finish();

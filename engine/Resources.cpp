@@ -2,6 +2,7 @@
 // popup names), so anything that could step outside the root is refused.
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -34,6 +35,19 @@ bool Resources::Exists(const std::string& path) const {
     if (!SafeResourcePath(path)) return false;
     std::error_code ec;
     return fs::is_regular_file(FileFor(path), ec);
+}
+
+std::vector<std::string> Resources::Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    if (!SafeResourcePath(folder)) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(root_) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        std::error_code kind;
+        if (file.extension() == ".json" && it->is_regular_file(kind)) names.push_back(file.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path, std::string* fault) const {

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -13,6 +14,9 @@ public:
     // The file for a resource path: root/path.json (or root/path itself when it has an extension).
     std::string FileFor(const std::string& path) const;
     bool Exists(const std::string& path) const;
+    // The resource names (file names without ".json") of the JSON files in `folder`,
+    // sorted; empty when the folder is missing or unreadable.
+    std::vector<std::string> Names(const std::string& folder) const;
     // Nothing when the file is missing, is not a plain file or is too large
     // (Engine::ReadTextFile); `fault`, when given, receives the reason.
     std::optional<std::string> LoadText(const std::string& path, std::string* fault = nullptr) const;

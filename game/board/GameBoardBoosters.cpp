@@ -123,6 +123,8 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     a->x = bx;
     a->y = by;
 
+    // Where a special piece is made goes by these cells; a striped piece's direction
+    // stays with the player's last swap (swapDirection is left alone).
     lastSelectedTile = b;
     lastSelectedTileX = ax;
     lastSelectedTileY = ay;
@@ -131,7 +133,6 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     lastOtherSelectedTileX = bx;
     lastOtherSelectedTileY = by;
     if (const auto* candy = TileAs<const Candy>(a)) lastOtherSelectedCandyColor = candy->color;
-    swapDirection = ax == bx ? SwapDirection::Vertical : SwapDirection::Horizontal;
 
     selectedTile = nullptr;
     RefreshPossibleSwaps();

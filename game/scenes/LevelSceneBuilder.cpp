@@ -234,10 +234,15 @@ Engine::GameObject* BuildAvatar(Engine::World& world) {
 
 Vec2 MapSpot(float index) { return {270 * std::sin(index * 0.8f), kMapBottom + index * kMapStep}; }
 
-int CountShippedLevels(const Engine::Resources& resources) {
-    int n = 0;
-    while (Core::FileUtils::FileExists(resources, "Levels/" + std::to_string(n + 1))) ++n;
-    return n;
+int LastLevelNumber(const Engine::Resources& resources) {
+    int last = 0;
+    for (const auto& name : resources.Names("Levels")) {
+        // Only the name a level is opened by: "7", not "07" or "7a".
+        if (name.empty() || name.size() > 3 || name[0] == '0') continue;
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        last = std::max(last, std::stoi(name));
+    }
+    return std::min(last, kMaxLevelNumber);
 }
 
 void BuildLevelScene(Engine::World& world) {
@@ -246,7 +251,7 @@ void BuildLevelScene(Engine::World& world) {
 
     auto& view = T::Ui(world, "ScrollRect", canvasObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}).gameObject();
     auto& scroll = view.AddComponent<Engine::ScrollView>();
-    const int levels = std::max(1, CountShippedLevels(world.resources()));
+    const int levels = std::max(1, LastLevelNumber(world.resources()));
     // A short map still fills the tallest screen, its first level at the bottom.
     const float height =
         std::max(kMapMinHeight, kMapBottom + static_cast<float>(levels - 1) * kMapStep + kMapTop);

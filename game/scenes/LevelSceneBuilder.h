@@ -9,8 +9,11 @@ namespace Korvane::Game::Scenes {
 
 inline constexpr const char* LevelAvatarTemplatePath = "Map/LevelAvatar";
 
-// Level files present from 1 upwards, stopping at the first missing one.
-int CountShippedLevels(const Engine::Resources& resources);
+// The highest level number with a file in Levels/ (0 when there is none): the map has a
+// button for every number up to it, and one whose file is missing says so when pressed.
+// Names that are not a level number from 1 to kMaxLevelNumber are not levels.
+inline constexpr int kMaxLevelNumber = 999;
+int LastLevelNumber(const Engine::Resources& resources);
 
 void BuildLevelScene(Engine::World& world);
 // Registers the scene as "LevelScene" and the templates it opens.

@@ -18,11 +18,18 @@ std::optional<Engine::LocalDateTime> StoredDate(const Engine::KeyValueStore& sto
 }
 
 void StampToday(Engine::KeyValueStore& store, std::string_view key, const Engine::LocalDateTime& now) {
-    if (const auto last = StoredDate(store, key); last && LocalDaysBetween(now, *last) > 0) return;
     store.SetString(std::string(key), FormatInvariantMidnight(now));
 }
 
-DailyBonusDue CheckDailyBonusDue(const Engine::KeyValueStore& store, const Engine::LocalDateTime& now) {
+bool ForgetFutureDate(Engine::KeyValueStore& store, std::string_view key, const Engine::LocalDateTime& now) {
+    const auto last = StoredDate(store, key);
+    if (!last || LocalDaysBetween(now, *last) <= 0) return false;
+    StampToday(store, key, now);
+    return true;
+}
+
+DailyBonusDue CheckDailyBonusDue(Engine::KeyValueStore& store, const Engine::LocalDateTime& now) {
+    if (ForgetFutureDate(store, Keys::DateLastPlayed, now)) return DailyBonusDue::NotYet;
     const auto last = StoredDate(store, Keys::DateLastPlayed);
     if (!last) return DailyBonusDue::DueFromDayZero;
     const double hours = LocalHoursBetween(*last, now);
@@ -44,7 +51,8 @@ int AwardDailyBonusDay(Engine::KeyValueStore& store, const Engine::LocalDateTime
     return day;
 }
 
-SpinOffer DecideSpinOffer(const Engine::KeyValueStore& store, const Engine::LocalDateTime& now) {
+SpinOffer DecideSpinOffer(Engine::KeyValueStore& store, const Engine::LocalDateTime& now) {
+    ForgetFutureDate(store, Keys::DateLastSpin, now);
     const auto last = StoredDate(store, Keys::DateLastSpin);
     if (!last || LocalHoursBetween(*last, now) >= 24) return SpinOffer::Free;
     return store.GetInt(std::string(Keys::IsRewardAdsEnabled)) == 1 ? SpinOffer::Advert : SpinOffer::Paid;

@@ -3,9 +3,9 @@
 // draw, and the prizes both hand out. Dates come from the wall clock's local reading
 // and are stored in the invariant form (InvariantDate.h).
 //
-// A device clock set back to an earlier day never moves a stored date backwards: the
-// reward stays taken for the day it was taken on, so winding the clock back and forth
-// cannot give a second one on that day, and once the clock is back the usual rules hold.
+// A stored date later than today means the device clock was set back (as the lives read a
+// due time too far ahead): today is stored in its place and nothing is given for it, so
+// the reward is neither repeated nor held back until a day the clock may never read again.
 #pragma once
 #include <optional>
 #include <string_view>
@@ -29,23 +29,28 @@ enum class DailyBonusDue {
 };
 
 // Hours from the stored midnight to now: under 24 not yet, under 48 the streak goes
-// on, more restarts it. A missing or unreadable date restarts it too.
-DailyBonusDue CheckDailyBonusDue(const Engine::KeyValueStore& store, const Engine::LocalDateTime& now);
+// on, more restarts it. A missing or unreadable date restarts it too; a later one is
+// replaced by today (not yet).
+DailyBonusDue CheckDailyBonusDue(Engine::KeyValueStore& store, const Engine::LocalDateTime& now);
 
 // The award once it is due: clears the streak when it restarts, stamps today, and
 // moves the streak on. Returns the streak day whose prize is given (0..6).
 int AwardDailyBonusDay(Engine::KeyValueStore& store, const Engine::LocalDateTime& now, DailyBonusDue due);
 
-// Stores today's midnight under `key`, unless the key already holds a later date.
+// Stores today's midnight under `key`.
 void StampToday(Engine::KeyValueStore& store, std::string_view key, const Engine::LocalDateTime& now);
+// When `key` holds a later day than today (the clock set back), stores today there and
+// returns true.
+bool ForgetFutureDate(Engine::KeyValueStore& store, std::string_view key, const Engine::LocalDateTime& now);
 // The stored date under `key`, if it reads as one.
 std::optional<Engine::LocalDateTime> StoredDate(const Engine::KeyValueStore& store, std::string_view key);
 
 enum class SpinOffer { Free, Advert, Paid };
 
 // The wheel's offer when it opens: free on the first opening of a calendar day; then
-// the advert while "isRewardAdsEnabled" is 1, else the paid spin.
-SpinOffer DecideSpinOffer(const Engine::KeyValueStore& store, const Engine::LocalDateTime& now);
+// the advert while "isRewardAdsEnabled" is 1, else the paid spin. A last spin dated
+// later than today is replaced by today (no free spin).
+SpinOffer DecideSpinOffer(Engine::KeyValueStore& store, const Engine::LocalDateTime& now);
 
 inline constexpr int kSpinWheelSegments = 8;
 inline constexpr int kSpinCost = 500;

@@ -2,11 +2,14 @@
 // game starts on a fixed local date, taps buttons by name, lets time and the device
 // clock run and restarts on the same store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "app/Driver.h"
+#include "engine/Resources.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"
@@ -46,9 +49,10 @@ class MetaFlow : public ::testing::Test {
 protected:
     std::string error;
 
-    std::unique_ptr<App::Driver> Open(double clockStart = March7(10)) {
+    std::unique_ptr<App::Driver> Open(double clockStart = March7(10),
+                                      std::string assets = MM_SOURCE_DIR "/assets") {
         App::DriverOptions options;
-        options.game.assetsRoot = MM_SOURCE_DIR "/assets";
+        options.game.assetsRoot = std::move(assets);
         options.game.seed = 11;
         options.clockStart = clockStart;
         auto driver = std::make_unique<App::Driver>(options);
@@ -117,7 +121,7 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
     ToMap(*d);
     EXPECT_EQ(Sprite(*d, "LevelButton1"), "level_button_current");
     EXPECT_TRUE(d->world().Find("Shine1"));
-    for (int level = 2; level <= Korvane::Game::Scenes::CountShippedLevels(d->world().resources()); ++level) {
+    for (int level = 2; level <= Korvane::Game::Scenes::LastLevelNumber(d->world().resources()); ++level) {
         EXPECT_EQ(Sprite(*d, "LevelButton" + std::to_string(level)), "level_button_locked") << level;
         EXPECT_FALSE(d->world().Find("Shine" + std::to_string(level))) << level;
     }
@@ -177,7 +181,7 @@ TEST_F(MetaFlow, ANextLevelBeyondTheMapShowsEveryLevelPlayedAndTheAvatarAtTheLas
     ToMap(*d);
     Store(*d).SetInt("next_level", 99);
     ReloadMap(*d);
-    const int last = Korvane::Game::Scenes::CountShippedLevels(d->world().resources());
+    const int last = Korvane::Game::Scenes::LastLevelNumber(d->world().resources());
     for (int level = 1; level <= last; ++level)
         EXPECT_EQ(Sprite(*d, "LevelButton" + std::to_string(level)), "level_button_played") << level;
     auto* map = Map(*d);
@@ -209,6 +213,38 @@ TEST_F(MetaFlow, APressWithoutLivesOrWithoutAFileNeverStartsTheLevel) {
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
     EXPECT_EQ(d->Texts()["BodyText"], "This level does not exist.");
     EXPECT_FALSE(Store(*d).HasKey("CurrentLevel"));
+}
+
+// A missing file in the middle of the numbers does not hide the levels after it.
+TEST_F(MetaFlow, TheMapShowsEveryLevelFileAndAGapSaysItIsMissing) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mm-map-gap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(MM_SOURCE_DIR "/assets", dir, fs::copy_options::recursive);
+    fs::remove(dir / "Levels/2.json");
+    fs::copy_file(dir / "Levels/1.json", dir / "Levels/45.json");
+    for (const char* notALevel : {"045.json", "4500.json", "notes.json", "7.txt"})
+        fs::copy_file(dir / "Levels/1.json", dir / "Levels" / notALevel);
+    {
+        EXPECT_EQ(Korvane::Game::Scenes::LastLevelNumber(Engine::Resources(dir.string())), 45);
+        auto d = Open(March7(10), dir.string());
+        ToMap(*d);
+        Store(*d).SetInt("next_level", 3);
+        ReloadMap(*d);
+        ASSERT_TRUE(d->world().Find("LevelButton45"));
+        EXPECT_EQ(d->world().Find("LevelButton45")->GetComponent<LevelButton>()->numLevel, 45);
+        EXPECT_FALSE(d->world().Find("LevelButton46"));
+        ASSERT_TRUE(Press(*d, "LevelButton2")) << error;
+        ASSERT_TRUE(d->Wait(0.5, error));
+        EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
+        EXPECT_EQ(d->Texts()["BodyText"], "This level does not exist.");
+        d->Scene()->CloseCurrentPopup();
+        ASSERT_TRUE(d->Wait(1, error));
+        ASSERT_TRUE(Press(*d, "LevelButton3")) << error;
+        ASSERT_TRUE(d->Wait(0.5, error));
+        EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/StartGamePopup"});
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
@@ -306,17 +342,14 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
     ASSERT_TRUE(d->Wait(2, error));
     EXPECT_EQ(d->Dump()["scene"], "HomeScene");
     EXPECT_TRUE(d->PopupPaths().empty());
-    // The clock set back a week and forward again gives nothing either.
+    // The clock set back a week gives nothing, and that day is stored in place of today.
     d->Clock(-7 * 86400);
     ASSERT_TRUE(d->Restart(error)) << error;
     ASSERT_TRUE(d->Wait(1, error));
     EXPECT_TRUE(d->PopupPaths().empty());
+    EXPECT_EQ(Store(*d).GetString("date_last_played"), "03/01/2024 00:00:00");
+    // Forward again, a week has passed since that day: the streak starts over at day 0.
     d->Clock(7 * 86400);
-    ASSERT_TRUE(d->Restart(error)) << error;
-    ASSERT_TRUE(d->Wait(1, error));
-    EXPECT_TRUE(d->PopupPaths().empty());
-    // Two days on: day 0 again.
-    d->Clock(2 * 86400);
     ASSERT_TRUE(d->Restart(error)) << error;
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});

@@ -141,6 +141,27 @@ TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
     EXPECT_EQ(f.board->currentLimit, 30);
 }
 
+// The switch is no swipe of the player's: a striped piece it makes runs the way the
+// player's last swap went, whichever way the switch went.
+TEST(Booster, SwitchLeavesTheStripeDirectionToThePlayersLastSwap) {
+    for (const auto last : {GameBoard::SwapDirection::Horizontal, GameBoard::SwapDirection::Vertical}) {
+        BoardFixture f({"R R G R", "Y P R O", "B O Y P"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.board->swapDirection = last;
+        PassRecorder passes(f);
+        Armed armed(f, BoosterType::Switch);
+        f.Press(2, 1);
+        f.MoveTo(2, 0);
+        f.Release(2, 0);
+        f.Advance(0.3f);
+        ASSERT_FALSE(passes.passes.empty());
+        ASSERT_TRUE(passes.passes[0].report.created);
+        EXPECT_EQ(passes.passes[0].report.created->kind,
+                  last == GameBoard::SwapDirection::Vertical ? "VerticalStriped" : "HorizontalStriped");
+        EXPECT_EQ(f.board->swapDirection, last);
+    }
+}
+
 TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
     BoardFixture f({"R G B", "U ch O", "B O Y"});
     ASSERT_TRUE(f.loaded) << f.error;

@@ -97,11 +97,14 @@ TEST_F(DailyBonusStreak, UnreadableDateOrDayRestartsTheStreak) {
     EXPECT_EQ(StartOn(At(2024, 3, 8)), 0);
 }
 
-TEST_F(DailyBonusStreak, ClockSetBackGivesNothingUntilTheNextRealDay) {
+// A stored date ahead of today is read as the clock set back, as the lives read a due
+// time too far ahead: nothing is given, today is stored, and the next day goes on.
+TEST_F(DailyBonusStreak, ClockSetBackStoresTodayAndGivesNothing) {
     EXPECT_EQ(StartOn(At(2024, 3, 7, 10)), 0);
     EXPECT_EQ(StartOn(At(2024, 3, 4, 10)), -1);  // three days back
-    EXPECT_EQ(StartOn(At(2024, 3, 7, 22)), -1);  // back to today
-    EXPECT_EQ(StartOn(At(2024, 3, 8, 1)), 1);    // the streak survived
+    EXPECT_EQ(store.GetString(std::string(Keys::DateLastPlayed)), "03/04/2024 00:00:00");
+    EXPECT_EQ(StartOn(At(2024, 3, 4, 22)), -1);
+    EXPECT_EQ(StartOn(At(2024, 3, 5, 1)), 1);  // the streak survived
 }
 
 class SpinWheelOffers : public ::testing::Test {
@@ -133,14 +136,14 @@ TEST_F(SpinWheelOffers, ThroughADayAndPastMidnight) {
     EXPECT_EQ(DecideSpinOffer(store, At(2024, 3, 8, 0, 1)), SpinOffer::Free);
 }
 
-TEST_F(SpinWheelOffers, ClockSetBackNeverGivesASecondFreeSpinThatDay) {
+TEST_F(SpinWheelOffers, ClockSetBackStoresTodayAndGivesNoFreeSpin) {
     Spin(At(2024, 3, 7, 9));
     const auto backThen = At(2024, 3, 5, 9);
     EXPECT_NE(DecideSpinOffer(store, backThen), SpinOffer::Free);
+    EXPECT_EQ(store.GetString(std::string(Keys::DateLastSpin)), "03/05/2024 00:00:00");
     Spin(backThen);  // a paid spin while the clock reads two days ago
-    EXPECT_EQ(store.GetString(std::string(Keys::DateLastSpin)), "03/07/2024 00:00:00");
-    EXPECT_NE(DecideSpinOffer(store, At(2024, 3, 7, 20)), SpinOffer::Free);
-    EXPECT_EQ(DecideSpinOffer(store, At(2024, 3, 8, 0, 0)), SpinOffer::Free);
+    EXPECT_NE(DecideSpinOffer(store, At(2024, 3, 5, 20)), SpinOffer::Free);
+    EXPECT_EQ(DecideSpinOffer(store, At(2024, 3, 6, 0, 0)), SpinOffer::Free);
 }
 
 TEST(SpinWheelDraw, PurpleNeverWinsAndTheOthersShareEqually) {
