@@ -516,7 +516,7 @@ private:
         }
         auto& world = driver.world();
         auto* board = world.FindObjectOfType<GameBoard>();
-        auto* scene = board ? board->gameScene : nullptr;
+        auto* scene = board ? world.FindObjectOfType<GameScene>() : nullptr;
         if (!scene) {
             error = "the game scene has no board";
             return std::nullopt;

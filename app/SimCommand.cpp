@@ -482,7 +482,7 @@ private:
     static bool PlayBooster(SimScene& sim, const BoosterRequest& booster, Screen screen,
                             RunQueued runQueued) {
         auto& world = sim.world;
-        auto* bar = sim.board->boosterBar;
+        auto* bar = sim.scene ? sim.scene->boosterBar : nullptr;
         auto* button = bar ? bar->ButtonFor(booster.type) : nullptr;
         if (!button || !button->gameObject().activeInHierarchy()) return false;
         const std::string key = PersistentKeys::BoosterKey(booster.type);

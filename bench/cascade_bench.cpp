@@ -50,7 +50,7 @@ struct CascadeScene {
         board = &world->CreateObject("GameBoard").AddComponent<GameBoard>();
         board->tilePool = pools.tilePool;
         board->fxPool = pools.fxPool;
-        board->gameScene = &scene;
+        board->listener = &scene;
         board->gameConfig.defaultZoomLevel = 1.1f;
         board->gameConfig.defaultTileScore = 60;
         scene.gameBoard = board;

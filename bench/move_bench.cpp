@@ -48,7 +48,7 @@ struct MoveScene {
         board = &world->CreateObject("GameBoard").AddComponent<GameBoard>();
         board->tilePool = pools.tilePool;
         board->fxPool = pools.fxPool;
-        board->gameScene = &scene;
+        board->listener = &scene;
         board->gameConfig.defaultZoomLevel = 1.1f;
         scene.gameBoard = board;
         world->AdvanceFrames(1);

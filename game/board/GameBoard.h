@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/board/BoardListener.h"
 #include "game/board/ComboDetector.h"
 #include "game/board/Match.h"
 #include "game/board/Tile.h"
@@ -21,18 +22,7 @@
 #include "game/records/GameState.h"
 #include "game/records/Level.h"
 
-namespace Korvane::Game::Scenes {
-class GameScene;
-}
-namespace Korvane::Game::UI {
-class GameUi;
-class BoosterBar;
-class BuyBoosterButton;
-}  // namespace Korvane::Game::UI
-
 namespace Korvane::Game::Common {
-
-enum class ComplimentType { Good = 0, Super = 1, Yummy = 2 };
 
 // What one resolution pass did, for tools and tests (cells as they were when matched).
 struct PassReport {
@@ -81,9 +71,8 @@ public:
     ~GameBoard() override;
 
     // --- Scene wiring ---
-    Scenes::GameScene* gameScene = nullptr;
-    UI::GameUi* gameUi = nullptr;
-    UI::BoosterBar* boosterBar = nullptr;
+    // Told what happened on the board; none: nobody is told.
+    BoardListener* listener = nullptr;
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     Engine::GameObject* boardCenter = nullptr;
@@ -245,9 +234,9 @@ public:
     void OnBoosterModeDisabled() {}
     // Per frame in booster mode: the lollipop, bomb and colour bomb act on the piece a
     // touch starts on; the switch swaps the piece pressed with the neighbour dragged onto.
-    void HandleBoosterInput(UI::BuyBoosterButton& button);
-    void HandleSwitchBoosterInput(UI::BuyBoosterButton& button);
-    void ConsumeBooster(UI::BuyBoosterButton& button);
+    void HandleBoosterInput(BoosterType type);
+    void HandleSwitchBoosterInput(BoosterType type);
+    void ConsumeBooster(BoosterType type);
     // ExplodeTile for the bomb booster: the pieces themselves count toward no goal.
     void ExplodeTileViaBooster(Tile* tile);
 

@@ -8,7 +8,6 @@
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
 #include "game/records/GameplayConstants.h"
-#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
 
@@ -29,7 +28,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     awardReport.emplace();
     co_await Engine::WaitForSeconds(kAwardStartSeconds);
 
-    if (gameScene) gameScene->OpenPopup(Scenes::PopupPaths::SpecialCandiesAward);
+    if (listener) listener->OnAwardStarted();
     co_await Engine::WaitForSeconds(kAwardPopupSeconds);
 
     auto& random = gameObject().world().random();
@@ -79,7 +78,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     }
 
     awardReport->score = gameState.score;
-    if (gameScene) gameScene->OpenWinPopup();
+    if (listener) listener->OnAwardFinished();
 }
 
 }  // namespace Korvane::Game::Common

@@ -11,9 +11,6 @@
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
-#include "game/ui/BuyBoosterButton.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -31,7 +28,7 @@ void SetDrawOrder(const Tile* tile, int order) {
 }
 
 void LeaveBoosterMode(GameBoard& board) {
-    if (board.gameScene) board.gameScene->DisableBoosterMode();
+    if (board.listener) board.listener->OnBoosterModeEnded();
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ void GameBoard::OnBoosterModeEnabled() {
     ClearSuggestedMatch();
 }
 
-void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
+void GameBoard::HandleBoosterInput(BoosterType type) {
     if (!gameObject().world().input().GetPointerDown()) return;
     // Armed while pieces still fall: the touch waits for the board to rest, as a swap
     // does; taking a piece in flight would leave cells that no longer know their pieces.
@@ -56,19 +53,19 @@ void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
     if (auto* block = TileAs<SpecialBlock>(hit); block && block->type == SpecialBlockType::Unbreakable)
         return;
 
-    auto booster = MakeBooster(button.boosterType);
+    auto booster = MakeBooster(type);
     if (!booster) return;
-    BeginEffectReport(EnumName(button.boosterType));
+    BeginEffectReport(EnumName(type));
     booster->Resolve(*this, hit);
     EndEffectReport();
-    ConsumeBooster(button);
+    ConsumeBooster(type);
     ApplyGravity();
 
     LeaveBoosterMode(*this);
     selectedTile = hit;
 }
 
-void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
+void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
     const auto& input = gameObject().world().input();
     if (input.GetPointerDown()) {
         // As above: no switch while pieces fall or the last switch is still under way.
@@ -100,17 +97,16 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     const Engine::Vec3 bPosition = b->gameObject().transform.position();
     Engine::Handle<GameBoard> board(this);
     Engine::Handle<Tile> moved(b);
-    Engine::Handle<UI::BuyBoosterButton> used(&button);
     auto& bObject = b->gameObject();
     currentlySwapping = true;  // the board is not at rest until the two have arrived
     Engine::TweenMove(bObject, bObject.transform.LocalPositionFor(aPosition), kSwitchSeconds)
-        .OnComplete([board, moved, used] {
+        .OnComplete([board, moved, type] {
             if (!board) return;
             board->currentlySwapping = false;
             if (Tile* t = moved.Get()) SetDrawOrder(t, 0);
             LeaveBoosterMode(*board.Get());
             board->HandleMatches(true);
-            if (auto* u = used.Get()) board->ConsumeBooster(*u);
+            board->ConsumeBooster(type);
         });
     auto& aObject = a->gameObject();
     Engine::TweenMove(aObject, aObject.transform.LocalPositionFor(bPosition), kSwitchSeconds);
@@ -140,12 +136,12 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     EndEffectReport();
 }
 
-void GameBoard::ConsumeBooster(UI::BuyBoosterButton& button) {
+void GameBoard::ConsumeBooster(BoosterType type) {
     auto& store = gameObject().world().store();
-    const std::string key = PersistentKeys::BoosterKey(button.boosterType);
+    const std::string key = PersistentKeys::BoosterKey(type);
     const int left = store.GetInt(key) - 1;
     store.SetInt(key, left);
-    button.UpdateAmount(left);
+    if (listener) listener->OnBoosterConsumed(type, left);
 }
 
 void GameBoard::ExplodeTileViaBooster(Tile* tile) {
@@ -178,7 +174,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
         SoundManager::Play("CandyMatch");
     }
     UpdateScore(total);
-    if (gameUi) gameUi->UpdateGoals(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState);
 }
 
 }  // namespace Korvane::Game::Common

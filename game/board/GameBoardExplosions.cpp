@@ -6,7 +6,6 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -66,7 +65,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
     if (IsTutorialLevel() && pointer) pointer->SetActive(false);
 
     UpdateScore(total);
-    if (gameUi) gameUi->UpdateGoals(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState);
     explodedScratch_ = std::move(explodedTiles);
 }
 
@@ -84,7 +83,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
     NoteCleared(i);
 
     if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
-    if (gameUi) gameUi->UpdateGoals(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState);
     SoundManager::PlayAt("CandyMatch", tile->gameObject().transform.position());
 }
 

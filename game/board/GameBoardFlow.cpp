@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "game/board/GameBoard.h"
-#include "game/scenes/GameScene.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -20,7 +18,7 @@ void GameBoard::StartGame() {
 Engine::Routine GameBoard::StartCountdown() {
     while (true) {
         if (currentLimit <= 0) {
-            if (gameScene) gameScene->CheckEndGame();
+            if (listener) listener->OnLevelMayHaveEnded();
             co_return;
         }
         --currentLimit;
@@ -37,7 +35,7 @@ void GameBoard::EndGame() {
 void GameBoard::Continue() {
     const bool timed = level.limitType == LimitType::Time;
     currentLimit = timed ? gameConfig.numExtraTime : gameConfig.numExtraMoves;
-    if (gameUi) gameUi->SetLimit(currentLimit);
+    if (listener) listener->OnLimitChanged(currentLimit);
     if (timed) {
         if (countdownRoutine.Running()) StopRoutine(countdownRoutine);
         countdownRoutine = StartRoutine(StartCountdown());
@@ -54,11 +52,11 @@ std::string GameBoard::FormatTimeLimit(int seconds) {
 }
 
 void GameBoard::UpdateLimitText() {
-    if (!gameUi) return;
+    if (!listener) return;
     if (level.limitType == LimitType::Time)
-        gameUi->SetLimit(FormatTimeLimit(currentLimit));
+        listener->OnClockTicked(currentLimit);
     else
-        gameUi->SetLimit(currentLimit);
+        listener->OnLimitChanged(currentLimit);
 }
 
 }  // namespace Korvane::Game::Common

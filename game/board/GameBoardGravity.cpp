@@ -10,7 +10,6 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
-#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
 
@@ -54,7 +53,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     co_await Engine::WaitForSeconds(kLandingWaitSeconds);
 
     if (currentlyAwarding) {
-        if (gameScene) gameScene->CheckEndGame();
+        if (listener) listener->OnLevelMayHaveEnded();
     } else if (!HandleMatches(false)) {
         // Settled: nothing more to match.
         StopHintRoutine();
@@ -64,7 +63,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
         StartHintRoutine();
     }
     if (CheckCollectables()) ApplyGravity();
-    if (gameScene) gameScene->CheckEndGame();
+    if (listener) listener->OnLevelMayHaveEnded();
 }
 
 void GameBoard::ApplyGravityInternal() {

@@ -11,7 +11,6 @@
 #include "game/board/GameBoard.h"
 #include "game/board/TutorialPointer.h"
 #include "game/records/GameplayConstants.h"
-#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr float kRegenerateDelaySeconds = 2.0f;
 constexpr float kOutlineRemovalSeconds = 3.0f;
-constexpr const char* kRegenPopupPath = "Popups/RegenLevelPopup";
 
 bool IsBlocker(const Tile* tile) { return TileAs<const SpecialBlock>(tile) != nullptr; }
 
@@ -209,7 +207,7 @@ void GameBoard::HighlightRandomMatch() {
                 }
             }
         }
-        if (gameScene) gameScene->OpenPopup(kRegenPopupPath);
+        if (listener) listener->OnBoardRegenerating();
         StartRoutine(RegenerateLevel());
         return;
     }

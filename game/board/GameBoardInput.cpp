@@ -14,7 +14,6 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -222,7 +221,7 @@ void GameBoard::PerformMove() {
     ClearSuggestedMatch();
     if (level.limitType != LimitType::Moves) return;
     currentLimit = currentLimit > 0 ? currentLimit - 1 : 0;
-    if (gameUi) gameUi->SetLimit(currentLimit);
+    if (listener) listener->OnLimitChanged(currentLimit);
 }
 
 }  // namespace Korvane::Game::Common

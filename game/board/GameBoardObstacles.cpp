@@ -6,7 +6,6 @@
 #include "game/board/GameBoard.h"
 #include "game/core/ListShuffle.h"
 #include "game/core/SoundManager.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -170,7 +169,7 @@ bool GameBoard::CheckCollectables() {
         SoundManager::PlayAt("Collectable", collectable->gameObject().transform.position());
         ReturnTile(collectable);
     }
-    if (gameUi) gameUi->UpdateGoals(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState);
     return true;
 }
 

@@ -3,7 +3,6 @@
 // to the gravity routine that runs the next pass.
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
-#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Common {
 
@@ -123,13 +122,13 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
     } else {
         const int n = consecutiveCascades;
         consecutiveCascades = n + 1;
-        if (gameScene) {
+        if (listener) {
             if (n == 1)
-                gameScene->ShowComplimentText(ComplimentType::Good);
+                listener->OnCascadePraised(ComplimentType::Good);
             else if (n == 3)
-                gameScene->ShowComplimentText(ComplimentType::Super);
+                listener->OnCascadePraised(ComplimentType::Super);
             else if (n == 5)
-                gameScene->ShowComplimentText(ComplimentType::Yummy);
+                listener->OnCascadePraised(ComplimentType::Yummy);
         }
     }
 

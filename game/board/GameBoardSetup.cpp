@@ -15,8 +15,6 @@
 #include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/PuzzleMatchManager.h"
-#include "game/ui/BoosterBar.h"
-#include "game/ui/GameUi.h"
 
 namespace Korvane::Game::Common {
 
@@ -152,7 +150,6 @@ bool GameBoard::ResetLevelData() {
         if (!loaded) return false;
         level = std::move(*loaded);
     }
-    if (boosterBar) boosterBar->SetData(level);
 
     // 2. No hint from the last attempt, and nothing else of it either: its gravity
     //    passes, a pending explosion of generated pieces or a regeneration would act on
@@ -208,12 +205,7 @@ bool GameBoard::ResetLevelData() {
     gameState.Reset();
 
     // 6. Display.
-    if (gameUi) {
-        gameUi->SetLimitType(level.limitType);
-        gameUi->SetLimit(level.limit);
-        gameUi->SetGoals(level.goals, true);
-        gameUi->InitializeProgressBar(level.score1, level.score2, level.score3);
-    }
+    if (listener) listener->OnLevelReset(level);
     UpdateScore(0);
 
     // 7. Everything of the previous board back into its pool.

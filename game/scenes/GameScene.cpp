@@ -60,9 +60,9 @@ void GameScene::Update() {
     if (runsLevelFlow && (!gameStarted || gameFinished)) return;
     if (boosterMode && currentBoosterButton) {
         if (currentBoosterButton->boosterType == Common::BoosterType::Switch)
-            gameBoard->HandleSwitchBoosterInput(*currentBoosterButton);
+            gameBoard->HandleSwitchBoosterInput(currentBoosterButton->boosterType);
         else
-            gameBoard->HandleBoosterInput(*currentBoosterButton);
+            gameBoard->HandleBoosterInput(currentBoosterButton->boosterType);
         return;
     }
     gameBoard->HandleInput();

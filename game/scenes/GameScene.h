@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "game/board/BoardListener.h"
 #include "game/board/GameBoard.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
@@ -19,6 +20,7 @@
 
 namespace Korvane::Game::UI {
 class GameUi;
+class BoosterBar;
 class BuyBoosterButton;
 }  // namespace Korvane::Game::UI
 namespace Korvane::Game::Popups {
@@ -38,6 +40,7 @@ inline constexpr const char* LevelGoals = "Popups/LevelGoalsPopup";
 inline constexpr const char* NoMovesOrTime = "Popups/NoMovesOrTimePopup";
 inline constexpr const char* Win = "Popups/WinPopup";
 inline constexpr const char* SpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
+inline constexpr const char* RegenLevel = "Popups/RegenLevelPopup";
 inline constexpr const char* Lose = "Popups/LosePopup";
 inline constexpr const char* InGameSettings = "Popups/InGameSettingsPopup";
 inline constexpr const char* ExitGame = "Popups/ExitGamePopup";
@@ -47,12 +50,13 @@ inline constexpr const char* BuyCoins = "Popups/BuyCoinsPopup";
 inline constexpr const char* BuyLives = "Popups/BuyLivesPopup";
 }  // namespace PopupPaths
 
-class GameScene : public Korvane::Core::BaseScene {
+class GameScene : public Korvane::Core::BaseScene, public Common::BoardListener {
 public:
     using Korvane::Core::BaseScene::OpenPopup;
 
     Common::GameBoard* gameBoard = nullptr;
     UI::GameUi* gameUi = nullptr;
+    UI::BoosterBar* boosterBar = nullptr;
     Common::Level level;
     Common::FxPool* fxPool = nullptr;
     bool gameStarted = false;
@@ -106,6 +110,21 @@ public:
         openedPopups.push_back(path);
         OpenPopup<Korvane::Core::Popup>(path, {}, true);
     }
+
+    // What the board tells: shown on the display and the booster bar, or answered by
+    // the end check, a compliment or a popup (GameSceneBoard.cpp).
+    void OnLevelReset(const Common::Level& level) override;
+    void OnLimitChanged(int limit) override;
+    void OnClockTicked(int secondsLeft) override;
+    void OnScoreChanged(int score) override;
+    void OnGoalsProgressed(const Common::GameState& state) override;
+    void OnLevelMayHaveEnded() override { CheckEndGame(); }
+    void OnCascadePraised(Common::ComplimentType type) override { ShowComplimentText(type); }
+    void OnAwardStarted() override { OpenPopup(PopupPaths::SpecialCandiesAward); }
+    void OnAwardFinished() override { OpenWinPopup(); }
+    void OnBoardRegenerating() override { OpenPopup(PopupPaths::RegenLevel); }
+    void OnBoosterModeEnded() override { DisableBoosterMode(); }
+    void OnBoosterConsumed(Common::BoosterType type, int left) override;
 
     LevelState State() const;
     bool GoalsMet() const;

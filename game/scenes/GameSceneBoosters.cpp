@@ -56,7 +56,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
     boosterMode = true;
     currentBoosterButton = button;
     button->SetArmed(true);
-    if (gameBoard && gameBoard->boosterBar) gameBoard->boosterBar->ShowArmed(button);
+    if (boosterBar) boosterBar->ShowArmed(button);
     FadeInInGameBoosterOverlay();
     if (gameBoard) gameBoard->OnBoosterModeEnabled();
     if (ingameBoosterText) ingameBoosterText->text = Prompt(button->boosterType);
@@ -65,7 +65,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button) {
 void GameScene::DisableBoosterMode() {
     boosterMode = false;
     if (currentBoosterButton) currentBoosterButton->SetArmed(false);
-    if (gameBoard && gameBoard->boosterBar) gameBoard->boosterBar->ShowArmed(nullptr);
+    if (boosterBar) boosterBar->ShowArmed(nullptr);
     FadeOutInGameBoosterOverlay();
     if (gameBoard) gameBoard->OnBoosterModeDisabled();
 }

@@ -266,15 +266,14 @@ void BuildGameScene(Engine::World& world) {
     auto& sceneObject = world.CreateObject("GameScene");
     auto& scene = sceneObject.AddComponent<GameScene>();
     auto& boosterBar = UI::BuildBoosterBar(world, canvasObject, scene);
+    scene.boosterBar = &boosterBar;
     const Tutorial tutorial = BuildTutorial(world, canvasObject);
     BuildPauseButton(world, canvasObject, scene);
 
     auto& centerObject = world.CreateObject("BoardCenter");
     auto& boardObject = world.CreateObject("GameBoard");
     auto& board = boardObject.AddComponent<Common::GameBoard>();
-    board.gameScene = &scene;
-    board.gameUi = &ui;
-    board.boosterBar = &boosterBar;
+    board.listener = &scene;
     board.tilePool = pools.tilePool;
     board.fxPool = pools.fxPool;
     board.boardCenter = &centerObject;

@@ -147,7 +147,7 @@ void BoosterOverlay::LateUpdate() {
 }
 
 void BoosterCursor::LateUpdate() {
-    const auto* scene = board ? board->gameScene : nullptr;
+    const auto* scene = board ? this->scene : nullptr;
     // Only while the board takes the touch: not under a popup.
     const bool live = scene && scene->boosterMode && scene->currentPopups.empty();
     const auto* button = live ? scene->currentBoosterButton : nullptr;
@@ -261,6 +261,7 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     auto& cursorObject = world.CreateObject("BoosterCursor");
     auto& cursor = cursorObject.AddComponent<BoosterCursor>();
     cursor.board = &board;
+    cursor.scene = &scene;
     auto& frame = world.CreateObject("Frame", &cursorObject);
     cursor.frame = &frame.AddComponent<Engine::SpriteRenderer>();
     cursor.frame->sprite = Names::kRing;
@@ -272,7 +273,7 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     frame.SetActive(false);
     icon.SetActive(false);
     // The bar is drawn over the overlay, so that the armed button stands out.
-    if (board.boosterBar) board.boosterBar->gameObject().SetAsLastSibling();
+    if (scene.boosterBar) scene.boosterBar->gameObject().SetAsLastSibling();
     scene.ingameBoosterPanel = &panel;
     scene.ingameBoosterText = &text;
 }

@@ -53,6 +53,7 @@ public:
 class BoosterCursor : public Engine::Component {
 public:
     Common::GameBoard* board = nullptr;
+    Scenes::GameScene* scene = nullptr;
     Engine::SpriteRenderer* frame = nullptr;
     Engine::SpriteRenderer* icon = nullptr;
     void LateUpdate() override;

@@ -106,9 +106,9 @@ public:
         centerObject.transform.localPosition = {0, options_.boardCenterY, 0};
         auto& boardObject = world->CreateObject("GameBoard");
         board = &boardObject.AddComponent<GameBoard>();
-        board->gameScene = scene;
-        board->gameUi = ui;
-        board->boosterBar = boosterBar;
+        board->listener = scene;
+        scene->gameUi = ui;
+        scene->boosterBar = boosterBar;
         board->tilePool = tilePool;
         board->fxPool = fxPool;
         board->boardCenter = &centerObject;

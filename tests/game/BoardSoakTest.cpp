@@ -378,7 +378,7 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
     GameBoard& b = g.board;
     std::vector<BoosterType> shown;
     for (const auto type : kBoosters) {
-        const auto* button = b.boosterBar ? b.boosterBar->ButtonFor(type) : nullptr;
+        const auto* button = g.scene.boosterBar ? g.scene.boosterBar->ButtonFor(type) : nullptr;
         if (button && button->gameObject().activeInHierarchy()) shown.push_back(type);
     }
     if (shown.empty() || !g.tap) return false;
@@ -858,8 +858,9 @@ std::string PlayInTheGame(int number, const std::optional<Level>& level, int mov
         std::string error;
         if (!driver.Start(error)) return "the game did not start: " + error + "\n";
         auto* board = driver.world().FindObjectOfType<GameBoard>();
-        if (!board || !board->gameScene) return "the game scene has no board\n";
-        Game g{driver.world(), *board, *board->gameScene, [&driver](const std::string& name) {
+        auto* scene = driver.world().FindObjectOfType<Korvane::Game::Scenes::GameScene>();
+        if (!board || !scene) return "the game scene has no board\n";
+        Game g{driver.world(), *board, *scene, [&driver](const std::string& name) {
                    std::string tapError;
                    return driver.Tap(name, tapError) && tapError.empty();
                }};

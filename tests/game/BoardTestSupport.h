@@ -71,7 +71,7 @@ public:
 
 inline CountingUi& InstallCountingUi(BoardFixture& f) {
     auto& ui = f.world->CreateObject("CountingUi").AddComponent<CountingUi>();
-    f.board->gameUi = &ui;
+    f.scene->gameUi = &ui;
     return ui;
 }
 

@@ -147,7 +147,7 @@ TEST_F(ShopTrips, ABoosterWithoutStockIsBoughtAfterATripToTheCoinShop) {
     auto* coins = Common::PuzzleMatchManager::instance->coinsSystem;
     ASSERT_NE(coins, nullptr);
     coins->Subscribe(this, [&told](int balance) { told.push_back(balance); });
-    auto* button = board->boosterBar->ButtonFor(Common::BoosterType::Lollipop);
+    auto* button = scene->boosterBar->ButtonFor(Common::BoosterType::Lollipop);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->moreGroup->activeSelf());  // the buy marker
 
