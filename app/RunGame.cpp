@@ -125,7 +125,11 @@ int RunGame(const Options& options, std::ostream& err) {
     if (world.store().InUse()) {
         err << "monster-match: the progress store '" << worldOptions.storePath
             << "' is in use by another program; is the game already running?\n";
-        return 1;
+        return 2;
+    }
+    if (world.store().Problem() != Engine::StoreProblem::None) {
+        err << "monster-match: " << world.store().Fault() << "\n";
+        return 2;
     }
     world.analytics().SetFile(options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
     if (!SetUpGame(world, options, err)) return 1;

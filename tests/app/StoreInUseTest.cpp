@@ -43,7 +43,7 @@ TEST(StoreInUse, TheGameStopsAndLeavesALockedStoreAlone) {
     const auto run = TestSupport::RunProgram({"--headless", "--frames", "2", "--store", store}, dir);
     EXPECT_EQ(lock.Release(), 0);
 
-    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("is in use by another program"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(store), before);
     for (const auto& entry : fs::directory_iterator(dir))

@@ -223,21 +223,6 @@ void CorruptPages(const std::string& file) {
     f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
-void ForeignSchema(const std::string& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-void WrongColumns(const std::string& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE kv (k TEXT, v TEXT, extra INTEGER);", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedStoreTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
@@ -248,8 +233,9 @@ TEST_P(DamagedStoreTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
         KeyValueStore store(file_);
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_[0].find(file_), std::string::npos) << errors_[0];
+        EXPECT_TRUE(store.Keeping());
         EXPECT_FALSE(store.HasKey("key1"));
-        store.SetInt("num_lives", 5);
+        EXPECT_TRUE(store.SetInt("num_lives", 5));
         EXPECT_EQ(store.GetInt("num_lives"), 5);
     }
     const auto copies = DamagedCopies();
@@ -265,10 +251,121 @@ TEST_P(DamagedStoreTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest,
                          ::testing::Values(Damage{"NotADatabase", NotADatabase},
-                                           Damage{"CorruptPages", CorruptPages},
-                                           Damage{"ForeignSchema", ForeignSchema},
-                                           Damage{"WrongColumns", WrongColumns}),
+                                           Damage{"CorruptPages", CorruptPages}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+void Sql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
+// A later version of the game or a sync tool added a table, a column and keys of its
+// own: the player's progress is used as it is and nothing of theirs is touched.
+TEST_F(StoreTest, AStoreOfALaterVersionIsUsedAndKeptWhole) {
+    Sql(file_,
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, synced INTEGER DEFAULT 0) "
+        "WITHOUT ROWID;"
+        "INSERT INTO kv (key, value, synced) VALUES ('num_coins', 640, 1), ('future_key', 'x', 1);"
+        "CREATE TABLE cloud (id INTEGER PRIMARY KEY, stamp TEXT); INSERT INTO cloud VALUES (1, 'today');");
+    {
+        KeyValueStore store(file_);
+        EXPECT_TRUE(store.Keeping());
+        EXPECT_EQ(store.GetInt("num_coins"), 640);
+        EXPECT_TRUE(store.SetInt("num_coins", 700));
+        EXPECT_EQ(store.GetString("future_key"), "x");
+    }
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "SELECT (SELECT stamp FROM cloud), (SELECT value FROM kv WHERE key = 'num_coins')", -1,
+                  &q, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "today");
+    EXPECT_EQ(sqlite3_column_int(q, 1), 700);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+}
+
+// Neither damaged nor ours: refused with the reason, and left exactly as it was.
+TEST_F(StoreTest, FilesThatAreNotThisGamesStoreAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        KeyValueStore::Options options;
+    };
+    KeyValueStore::Options named;
+    named.moveAsideForeignFiles = false;
+    const Case cases[] = {
+        {"kv without its columns",
+         [](const std::string& f) { Sql(f, "CREATE TABLE kv (k TEXT, v TEXT, extra INTEGER);"); },
+         {}},
+        {"a text file named on the command line",
+         [](const std::string& f) { WriteFile(f, "my shopping list\n"); }, named},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file_);
+        errors_.clear();
+        c.make(file_);
+        const std::string before = ReadFile(file_);
+        {
+            KeyValueStore store(file_, c.options);
+            EXPECT_EQ(store.Problem(), Engine::StoreProblem::Unusable);
+            EXPECT_FALSE(store.Keeping());
+            EXPECT_NE(store.Fault().find(file_), std::string::npos) << store.Fault();
+            EXPECT_NE(store.Fault().find("left it as it is"), std::string::npos) << store.Fault();
+        }
+        EXPECT_EQ(ReadFile(file_), before);
+        EXPECT_TRUE(DamagedCopies().empty());
+    }
+}
+
+// SQLite would read "file:..." as a URI (and "?mode=ro" as an option); the game means a
+// file of that name, and the store keeps it there.
+TEST_F(StoreTest, APathStartingWithFileIsAPlainFileName) {
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    {
+        KeyValueStore store("file:progress.sqlite?mode=ro");
+        EXPECT_TRUE(store.Keeping()) << store.Fault();
+        EXPECT_TRUE(store.SetInt("num_coins", 5));
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "file:progress.sqlite?mode=ro"));
+    EXPECT_EQ(KeyValueStore("file:progress.sqlite?mode=ro").GetInt("num_coins"), 5);
+    fs::current_path(old);
+}
+
+// Wrong kinds and values beyond an int are told, once per key, and read as the fallback
+// or clamped: never a silent 0 that the next write would make permanent.
+TEST_F(StoreTest, StrangeStoredValuesAreLoggedAndReadSensibly) {
+    Sql(file_, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+               "INSERT INTO kv VALUES ('num_lives', 3.5), ('num_coins', 9999999999), ('debt', -9999999999),"
+               "('next_level', 'seven'), ('date_last_spin', 12);");
+    std::vector<std::string> warnings;
+    const int id = Engine::SubscribeLog([&](Engine::LogLevel level, const std::string& line) {
+        if (level == Engine::LogLevel::Warning) warnings.push_back(line);
+    });
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.GetInt("num_lives"), 3);
+    EXPECT_EQ(store.GetInt("num_coins"), INT_MAX);
+    EXPECT_EQ(store.GetInt("debt"), INT_MIN);
+    EXPECT_EQ(store.GetInt("next_level", 1), 1);
+    EXPECT_EQ(store.GetString("date_last_spin", "none"), "none");
+    for (int i = 0; i < 3; ++i) store.GetInt("num_coins");
+    Engine::UnsubscribeLog(id);
+    ASSERT_EQ(warnings.size(), 5u) << "one line per key, not per read";
+    EXPECT_NE(warnings[1].find("num_coins"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[1].find("9999999999"), std::string::npos) << warnings[1];
+}
 
 TEST_F(StoreTest, DamageTwiceKeepsBothCopies) {
     NotADatabase(file_);
