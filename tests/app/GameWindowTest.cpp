@@ -2,7 +2,8 @@
 // of different colours, and a short scripted session (swaps queued as pointer events
 // at cell centres) leaves screenshots in <build>/screenshots/ to look at: the start,
 // a match popping, the cascade, a hint, the tutorial, and a board with every layer,
-// blocker and special piece, one of them firing. Skipped where SDL has no renderer.
+// blocker and special piece, each checked cell by cell against a plain board, one of
+// them firing. Skipped where SDL has no renderer.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,9 +200,73 @@ TEST_F(GameWindow, TheTutorialShowsItsHandAndInstruction) {
     EXPECT_TRUE(board_->turorailText->activeSelf());
 }
 
+// The showcase with every layer gone and every special piece and blocker turned into a
+// plain piece (no three in a line), to tell apart what the showcase draws on top.
+Common::Level PlainShowcaseLevel() {
+    auto parsed = Common::BoardGrammar::Parse({"R  R  B  R  G  Y  O  P  G",  //
+                                               "G  O  P  Y  B  G  R  Y  O",  //
+                                               "B  Y  R  R  O  B  P  R  B",  //
+                                               "O  P  G  R  Y  O  G  R  P",  //
+                                               "Y  G  R  G  P  R  B  O  Y",  //
+                                               "P  B  R  O  G  R  Y  G  R",  //
+                                               "G  R  Y  G  B  O  R  P  O",  //
+                                               "O  P  B  G  R  Y  G  R  B",  //
+                                               "R  Y  O  P  Y  B  O  R  G"});
+    return ScoreLevel(std::move(parsed), 9000);
+}
+
 TEST_F(GameWindow, EveryLayerBlockerAndSpecialPieceIsDrawn) {
     Open(0, ShowcaseLevel());
-    Shot("07_showcase");
+    Seconds(1);  // the goals popup has faded out
+    const Png showcase(Shot("07_showcase"));
+    const Common::Level plainLevel = PlainShowcaseLevel();
+    board_->levelOverride = plainLevel;
+    ASSERT_TRUE(board_->ResetLevelData());
+    Seconds(1);
+    const Png plain(Shot("07_showcase_plain"));
+    ASSERT_TRUE(showcase.ok());
+    ASSERT_TRUE(plain.ok());
+
+    // Each cell, the mean colour difference over its inner square between the two boards:
+    // clear where the showcase has a layer, a blocker or a special piece, none elsewhere.
+    const Common::Level level = ShowcaseLevel();
+    const int w = level.width, h = level.height;
+    const auto cells = static_cast<std::size_t>(w * h);
+    // The grammar's tokens: the pieces grid, then the layers grid.
+    const auto tokens = [](const Common::Level& l) {
+        std::istringstream text(Common::BoardGrammar::Print(l));
+        std::vector<std::string> all;
+        for (std::string token; text >> token;) all.push_back(token);
+        return all;
+    };
+    const auto shown = tokens(level), plainShown = tokens(plainLevel);
+    ASSERT_EQ(shown.size(), 2 * cells);
+    ASSERT_EQ(plainShown.size(), 2 * cells);
+    const int half = int(0.35f * (CellScreen(1, 0).x - CellScreen(0, 0).x));
+    ASSERT_GT(half, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = CellScreen(x, y);
+            double difference = 0;
+            int n = 0;
+            for (int py = int(c.y) - half; py <= int(c.y) + half; py += 2)
+                for (int px = int(c.x) - half; px <= int(c.x) + half; px += 2) {
+                    difference += Distance(showcase.At(px, py), plain.At(px, py));
+                    ++n;
+                }
+            difference /= n;
+            const auto i = static_cast<std::size_t>(x + y * w);
+            const bool marked = shown[i] != plainShown[i] || shown[cells + i] != ".";
+            if (marked)
+                EXPECT_GT(difference, 15) << "nothing drawn at (" << x << ", " << y << ")";
+            else
+                EXPECT_LT(difference, 3) << "a plain piece drawn differently at (" << x << ", " << y << ")";
+        }
+
+    // The striped red fires along the top row (shots to look at).
+    board_->levelOverride = ShowcaseLevel();
+    ASSERT_TRUE(board_->ResetLevelData());
+    Frames(2);
     Swap(2, 0, 3, 0);  // blue and red trade: R Rh R in the top row
     Frames(13);
     Shot("08_striped_fires");

@@ -215,3 +215,37 @@ TEST(Booster, ATouchWhilePiecesFallWaitsForTheBoardToRest) {
         EXPECT_FALSE(f.scene->boosterMode);
     }
 }
+
+// What each booster clears in the middle of a board of plain pieces, as a mask (x for
+// a cell it took): the bomb its whole block, rows above and below included, past
+// anything that cannot be taken.
+TEST(Booster, EachClearsItsMaskInTheMiddleOfTheBoard) {
+    const std::vector<std::string> plain = {"R G B O P", "B O P R G", "P R G B O", "G B O P R", "O P R G B"};
+    std::vector<std::string> withCrate = plain;
+    withCrate[1] = "B U P R G";
+    const struct {
+        BoosterType type;
+        std::vector<std::string> pieces;
+        int x, y;
+        std::vector<std::string> mask;
+    } cases[] = {
+        {BoosterType::Bomb, plain, 2, 2, {".....", ".xxx.", ".xxx.", ".xxx.", "....."}},
+        {BoosterType::Bomb, plain, 3, 1, {"..xxx", "..xxx", "..xxx", ".....", "....."}},
+        {BoosterType::Bomb, withCrate, 2, 2, {".....", "..xx.", ".xxx.", ".xxx.", "....."}},
+        {BoosterType::Lollipop, plain, 2, 2, {".....", ".....", "..x..", ".....", "....."}},
+        {BoosterType::ColorBomb, plain, 2, 2, {".....", ".....", "..x..", ".....", "....."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.type)) + " at (" + std::to_string(c.x) + ", " +
+                     std::to_string(c.y) + ")");
+        BoardFixture f(c.pieces);
+        ASSERT_TRUE(f.loaded) << f.error;
+        Armed armed(f, c.type);
+        Tap(f, c.x, c.y);
+        ASSERT_EQ(armed.effects.size(), 1u);
+        std::vector<std::string> mask(c.mask.size(), std::string(c.mask[0].size(), '.'));
+        for (const auto& [x, y] : armed.effects[0].cleared) mask.at(std::size_t(y)).at(std::size_t(x)) = 'x';
+        EXPECT_EQ(mask, c.mask);
+        EXPECT_EQ(Stock(f, c.type), 1);
+    }
+}
