@@ -191,7 +191,7 @@ bool Driver::Tap(const std::string& name, std::string& error) {
 
 bool Driver::Swap(int x1, int y1, int x2, int y2, std::string& error) {
     auto* board = world_->FindObjectOfType<Korvane::Game::Common::GameBoard>();
-    const Engine::Camera* camera = Engine::Camera::main();
+    const Engine::Camera* camera = Engine::Camera::main(world());
     if (!board || !camera || board->width() <= 0) {
         error = "there is no board in the scene \"" + world_->ActiveScene() + "\"";
         return false;

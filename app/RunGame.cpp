@@ -45,7 +45,7 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         Korvane::Art::RegisterSoundsAsMade(world.audioClips());
 
     using Korvane::Game::Common::PuzzleMatchManager;
-    if (!PuzzleMatchManager::instance) Korvane::Game::Common::BuildGameManager(world);
+    if (!PuzzleMatchManager::In(world)) Korvane::Game::Common::BuildGameManager(world);
 
     // In build order: the title screen, the map, the game.
     Korvane::Game::Scenes::RegisterHomeScene(world);
@@ -55,7 +55,7 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         // --level: straight into the level, as if its start popup had been used. The
         // stored "CurrentLevel" that turns on the first-level tutorial stays the start
         // popup's to write.
-        if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = *options.level;
+        if (PuzzleMatchManager::In(world)) PuzzleMatchManager::In(world)->lastSelectedLevel = *options.level;
         world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
     } else {
         world.LoadSceneNow(Korvane::Game::Scenes::HomeSceneName);
@@ -135,9 +135,9 @@ int RunGame(const Options& options, std::ostream& err) {
     if (!SetUpGame(world, options, err)) return 1;
     if (options.console) {
         // Asked for by name: open on its log, bar shown; a swipe or ` puts it away.
-        AddDebugConsole(world);
-        Log::menuFlag = true;
-        Log::menu = Log::Menu::Console;
+        auto* console = AddDebugConsole(world);
+        console->menuFlag = true;
+        console->menu = Log::Menu::Console;
     }
 
     int frames = options.frames.value_or(screenshot ? 60 : -1);

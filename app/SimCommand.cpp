@@ -337,7 +337,7 @@ public:
         if (context.options.seed) sim.world.random().Seed(*context.options.seed);
         Korvane::Art::RegisterSilentSounds(sim.world.audioClips());  // the replay presents nothing
         BuildGameManager(sim.world);
-        if (PuzzleMatchManager::instance) PuzzleMatchManager::instance->lastSelectedLevel = level->id;
+        if (auto* manager = PuzzleMatchManager::In(sim.world)) manager->lastSelectedLevel = level->id;
         // The bar reads the stock when the level is built.
         for (const auto type :
              {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb})
@@ -372,7 +372,7 @@ public:
         board.onEffect.AddListener([&effects](const EffectReport& effect) { effects.push_back(effect); });
 
         auto screen = [&](Cell c) {
-            return Engine::Camera::main()->WorldToScreenPoint(
+            return Engine::Camera::main(sim.world)->WorldToScreenPoint(
                 board.tilePositions.at(static_cast<std::size_t>(c.x + c.y * board.width())));
         };
         auto& input = sim.world.input();

@@ -76,7 +76,7 @@ struct PlayedScene {
         Korvane::Art::RegisterSounds(world->audioClips());
         world->store().SetInt("sound_enabled", 1);
         Common::BuildGameManager(*world);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world);
         world->LoadSceneNow(Scenes::GameSceneName);
         board = world->FindObjectOfType<Common::GameBoard>();
@@ -94,7 +94,7 @@ struct PlayedScene {
     void MoveIfSettled() {
         if (!board->Settled() || board->possibleSwaps.empty()) return;
         const auto swap = board->possibleSwaps[static_cast<std::size_t>(moves) % board->possibleSwaps.size()];
-        const auto* camera = Engine::Camera::main();
+        const auto* camera = Engine::Camera::main(*world);
         auto cell = [&](const Common::Tile* t) {
             return camera->WorldToScreenPoint(
                 board->tilePositions.at(static_cast<std::size_t>(t->x + t->y * board->width())));

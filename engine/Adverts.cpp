@@ -111,7 +111,7 @@ void Advert::OpenCard() {
         if (auto advert = self.lock())
             advert->CloseCard();
         else if (auto* orphan = cardHandle.Get())
-            World::Current().Destroy(*orphan);
+            orphan->world().Destroy(*orphan);
     });
     card_ = &card;
     Tick(0);  // the countdown shows from the first frame

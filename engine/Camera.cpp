@@ -31,30 +31,15 @@ Vec2 Camera::WorldToScreenPoint(Vec3 point) const {
             float(world.screenHeight()) * 0.5f - (point.y - centre.y) * ppu};
 }
 
-namespace {
+void Camera::OnEnable() { ++world().mainCameraMemo().generation; }
+void Camera::OnDisable() { ++world().mainCameraMemo().generation; }
 
-// The answer of the last full search, good until a camera is enabled or disabled.
-struct MainCameraCache {
-    const World* world = nullptr;
-    unsigned generation = 0;
-    bool none = false;  // the search found no camera
-    Handle<Camera> camera;
-};
-MainCameraCache g_mainCache;
-unsigned g_cameraGeneration = 1;
-
-}  // namespace
-
-void Camera::OnEnable() { ++g_cameraGeneration; }
-void Camera::OnDisable() { ++g_cameraGeneration; }
-
-Camera* Camera::main() {
-    if (!World::HasCurrent()) return nullptr;
-    World& world = World::Current();
-    if (g_mainCache.world == &world && g_mainCache.generation == g_cameraGeneration) {
-        if (g_mainCache.none) return nullptr;
+Camera* Camera::main(World& world) {
+    auto& memo = world.mainCameraMemo();
+    if (memo.searched == memo.generation) {
+        if (memo.none) return nullptr;
         // Still the one a search would find: alive, shown, and as tagged as it was.
-        Camera* cached = g_mainCache.camera.Get();
+        auto* cached = static_cast<Camera*>(memo.camera.Get());
         if (cached && cached->isActiveAndEnabled() && !cached->gameObject().destroyPending() &&
             cached->gameObject().tag == "MainCamera")
             return cached;
@@ -72,9 +57,9 @@ Camera* Camera::main() {
     // Only a tagged camera (or none at all) is remembered: an untagged fallback could
     // be overtaken by a tag set later.
     if (tagged || !found)
-        g_mainCache = {&world, g_cameraGeneration, !found, Handle<Camera>(found)};
+        memo = {memo.generation, memo.generation, !found, Handle<Component>(found)};
     else
-        g_mainCache = {};
+        memo.searched = 0;
     return found;
 }
 

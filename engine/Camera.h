@@ -15,7 +15,8 @@ public:
     Vec2 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const;  // screen pixels per world unit
 
-    static Camera* main();  // the first active camera tagged "MainCamera", else the first active one
+    // The world's first active camera tagged "MainCamera", else its first active one.
+    static Camera* main(World& world);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -29,6 +29,7 @@ float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 // --- Component -------------------------------------------------------------
 
 Transform& Component::transform() const { return owner_->transform; }
+World& Component::world() const { return owner_->world(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -80,6 +80,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
+    World& world() const;  // its object's
     class Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

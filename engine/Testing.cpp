@@ -13,7 +13,7 @@ bool ScreenPointOf(const GameObject& object, Vec2& out) {
         out = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
         return true;
     }
-    if (const Camera* camera = Camera::main()) {
+    if (const Camera* camera = Camera::main(object.world())) {
         out = camera->WorldToScreenPoint(object.transform.position());
         return true;
     }

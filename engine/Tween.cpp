@@ -1,4 +1,5 @@
-// The tween functions game code calls; they talk to the current world's runner.
+// The tween functions game code calls; they talk to the runner of the world named or
+// of the object's world.
 #include "engine/Tween.h"
 
 #include "engine/TweenRunner.h"
@@ -8,10 +9,8 @@ namespace Engine {
 
 namespace {
 
-TweenRunner& Runner() { return World::Current().tweens(); }
-
 TweenBuilder ObjectTween(GameObject& object, TweenData::Kind kind, Vec3 to, float seconds) {
-    World& world = World::Current();
+    World& world = object.world();
     TweenData& data = world.tweens().New();
     data.kind = kind;
     data.target = &object;
@@ -58,8 +57,7 @@ TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds) {
     return ObjectTween(object, TweenData::Kind::Scale, to, seconds);
 }
 
-TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdate) {
-    World& world = World::Current();
+TweenBuilder TweenValue(World& world, float from, float to, float seconds, TweenUpdate onUpdate) {
     TweenData& data = world.tweens().New();
     data.kind = TweenData::Kind::Value;
     data.fromValue = from;
@@ -69,13 +67,11 @@ TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdat
     return TweenBuilder(world, data.id);
 }
 
-void CancelTween(TweenId id) {
-    if (World::HasCurrent()) Runner().Cancel(id);
-}
+void CancelTween(World& world, TweenId id) { world.tweens().Cancel(id); }
 
-bool IsTweening(TweenId id) { return World::HasCurrent() && Runner().Find(id) != nullptr; }
+bool IsTweening(World& world, TweenId id) { return world.tweens().Find(id) != nullptr; }
 
-void CancelTweens(GameObject& object) { Runner().CancelAll(object); }
+void CancelTweens(GameObject& object) { object.world().tweens().CancelAll(object); }
 
 Sequence& Sequence::Wait(float seconds) {
     steps_.push_back({Step::Wait, {}, {}, seconds});
@@ -98,7 +94,7 @@ Sequence& Sequence::Call(TweenCallback cb) {
 }
 
 TweenId Sequence::Start() {
-    TweenData& data = Runner().New();
+    TweenData& data = world_->tweens().New();
     data.kind = TweenData::Kind::Sequence;
     data.steps = std::move(steps_);
     steps_.clear();

@@ -41,17 +41,19 @@ private:
     TweenId id_;
 };
 
-// Local position / local scale of `object`. The tween stops by itself if the object is destroyed.
+// Local position / local scale of `object`, run by the object's world. The tween stops
+// by itself if the object is destroyed.
 TweenBuilder TweenMove(GameObject& object, Vec3 to, float seconds);
 TweenBuilder TweenScale(GameObject& object, Vec3 to, float seconds);
-TweenBuilder TweenValue(float from, float to, float seconds, TweenUpdate onUpdate);
-void CancelTween(TweenId id);  // no callbacks; unknown or finished ids are ignored
-bool IsTweening(TweenId id);
+TweenBuilder TweenValue(World& world, float from, float to, float seconds, TweenUpdate onUpdate);
+void CancelTween(World& world, TweenId id);  // no callbacks; unknown or finished ids are ignored
+bool IsTweening(World& world, TweenId id);
 void CancelTweens(GameObject& object);  // every tween moving, scaling or linked to it
 
 // A sequence of steps run one after another; itself a tween (cancel by its id).
 class Sequence {
 public:
+    explicit Sequence(World& world) : world_(&world) {}
     Sequence& Wait(float seconds);
     Sequence& Move(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
     Sequence& Scale(GameObject& object, Vec3 to, float seconds, Ease ease = Ease::Linear);
@@ -68,6 +70,7 @@ public:
     };
 
 private:
+    World* world_;
     std::vector<Step> steps_;
 };
 

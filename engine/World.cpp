@@ -26,8 +26,6 @@ namespace Engine {
 
 namespace {
 
-World* g_current = nullptr;
-
 constexpr int kMaxFixedStepsPerFrame = 5;
 // A scene's first pictures are drawn and the one before it gone by then (1 s at start-up).
 constexpr double kSceneSettleSeconds = 1.5;
@@ -257,13 +255,10 @@ World::World(WorldOptions options, Backend* backend)
     clock_ = WallClock(backend_->Headless(), options.clockStart);
     timeJumps_ = options.timeJumps;
     presents_ = !backend_->Headless() || options.presentation;
-    impl_->previous = g_current;
-    g_current = this;
 }
 
 World::~World() {
-    // Hooks of the last objects may still reach the world through Current(), and an
-    // OnDestroy may even make new objects: sweep a few times.
+    // An OnDestroy of the last objects may even make new objects: sweep a few times.
     for (int sweep = 0; sweep < 8 && !impl_->roots.empty(); ++sweep)
         for (GameObject* root : std::vector<GameObject*>(impl_->roots)) DestroyNow(*root);
     tweens_->Clear();
@@ -271,11 +266,13 @@ World::~World() {
     impl_->deadObjects.clear();
     impl_->deadComponents.clear();
     impl_->owned.clear();
-    g_current = impl_->previous;
 }
 
-World& World::Current() { return *g_current; }
-bool World::HasCurrent() { return g_current != nullptr; }
+void World::PutService(const void* key, void* service) {
+    std::erase_if(services_, [key](const auto& entry) { return entry.first == key; });
+    if (service) services_.emplace_back(key, service);
+}
+
 bool World::InStep() const { return impl_->inStep; }
 AudioDevice& World::audio() { return backend_->Audio(); }
 

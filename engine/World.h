@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Adverts.h"
@@ -73,9 +74,19 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game runs in; set by the constructor, cleared by the destructor.
-    static World& Current();
-    static bool HasCurrent();
+    // The game's services (its manager, sound, session...), one of each type, found
+    // through the world that owns them. The engine knows nothing of them: it only keeps
+    // who serves. Null when none does.
+    template <class T>
+    T* Service() const {
+        for (const auto& [key, service] : services_)
+            if (key == ServiceKey<T>()) return static_cast<T*>(service);
+        return nullptr;
+    }
+    template <class T>
+    void SetService(T* service) {
+        PutService(ServiceKey<T>(), service);
+    }
 
     // Objects.
     GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
@@ -178,6 +189,16 @@ public:
         screenHeight_ = h;
     }
 
+    // Camera::main's memo of its last full search, good until a camera is enabled or
+    // disabled (which bumps `generation`).
+    struct MainCameraMemo {
+        unsigned generation = 1;
+        unsigned searched = 0;  // the generation the memo was made in; 0: none
+        bool none = false;      // the search found no camera
+        Handle<Component> camera;
+    };
+    MainCameraMemo& mainCameraMemo() { return mainCameraMemo_; }
+
     // Engine internals used by GameObject and the backends.
     void ForEachActive(const std::function<void(GameObject&)>& fn) const;  // depth first, in order
     // Room in the per-frame hook lists for `count` components each, made now (level load), not in play.
@@ -232,6 +253,14 @@ private:
     static constexpr int kMaxIdleFrames = 6;  // a still window looks at the world this often
     void GiveBackHeap(double now, bool still);
 
+    // One address per type: a constant, not state.
+    template <class T>
+    static const void* ServiceKey() {
+        static constexpr char key = 0;
+        return &key;
+    }
+    void PutService(const void* key, void* service);
+
     struct Impl;  // see World.cpp
     std::unique_ptr<Impl> impl_;
     Backend* backend_;
@@ -253,6 +282,8 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<PurchaseService> purchases_;
+    std::vector<std::pair<const void*, void*>> services_;
+    MainCameraMemo mainCameraMemo_;
     std::string storePath_;
     std::string activeScene_;
     int screenWidth_, screenHeight_;

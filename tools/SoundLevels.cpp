@@ -91,8 +91,7 @@ public:
     const Format& format() const { return format_; }
 
     void Open() {
-        if (Common::PuzzleMatchManager::instance)
-            Common::PuzzleMatchManager::instance->lastSelectedLevel = level_;
+        if (auto* manager = Common::PuzzleMatchManager::In(*world_)) manager->lastSelectedLevel = level_;
         world_->LoadSceneNow(Scenes::GameSceneName);
         gameBoard_ = world_->FindObjectOfType<Common::GameBoard>();
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
@@ -111,7 +110,7 @@ public:
 
     Engine::Vec2 Cell(int x, int y) const {
         const auto p = gameBoard_->tilePositions.at(static_cast<std::size_t>(x + y * gameBoard_->width()));
-        return Engine::Camera::main()->WorldToScreenPoint(p);
+        return Engine::Camera::main(*world_)->WorldToScreenPoint(p);
     }
 
     void Swap(int ax, int ay, int bx, int by) {

@@ -178,8 +178,8 @@ public:
     bool IsIced(int x, int y) const;            // the cell's element is Ice
     ElementType ElementAt(int x, int y) const;  // None for missing cells
     bool IsHole(int x, int y) const;
-    static bool IsTutorialLevel();  // persistent "CurrentLevel" is 1
-    void ReturnTile(Tile* tile);    // back to its pool
+    bool IsTutorialLevel() const;  // persistent "CurrentLevel" is 1
+    void ReturnTile(Tile* tile);   // back to its pool
 
     // --- Level flow (GameBoardFlow.cpp) ---
     // Play begins: the countdown of a timed level and the hint routine.

@@ -60,7 +60,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         }
         if (created) awardReport->created.push_back({kind, color, x, y});
 
-        Korvane::Core::SoundManager::Play("BoosterAward");
+        Korvane::Core::SoundManager::Play(world(), "BoosterAward");
         --currentLimit;
         UpdateLimitText();
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesCreation);

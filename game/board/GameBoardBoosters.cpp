@@ -171,7 +171,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
             }
             ReturnTile(e);
         }
-        SoundManager::Play("CandyMatch");
+        SoundManager::Play(world(), "CandyMatch");
     }
     UpdateScore(total);
     if (listener) listener->OnGoalsProgressed(gameState);

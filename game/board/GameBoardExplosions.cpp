@@ -59,7 +59,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             }
             ReturnTile(e);
         }
-        SoundManager::PlayAt("CandyMatch", e->gameObject().transform.position());
+        SoundManager::PlayAt(world(), "CandyMatch", e->gameObject().transform.position());
     }
 
     if (IsTutorialLevel() && pointer) pointer->SetActive(false);
@@ -84,7 +84,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
 
     if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
     if (listener) listener->OnGoalsProgressed(gameState);
-    SoundManager::PlayAt("CandyMatch", tile->gameObject().transform.position());
+    SoundManager::PlayAt(world(), "CandyMatch", tile->gameObject().transform.position());
 }
 
 void GameBoard::BeginEffectReport(std::string_view type) {

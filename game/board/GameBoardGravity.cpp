@@ -114,7 +114,8 @@ void GameBoard::ApplyGravityInternal() {
                     SetFallingTrigger(*piece);
                     if (*firstFallSound) {
                         *firstFallSound = false;
-                        SoundManager::PlayAt("CandyFalling", piece->gameObject().transform.position());
+                        SoundManager::PlayAt(piece->world(), "CandyFalling",
+                                             piece->gameObject().transform.position());
                     }
                 });
         }

@@ -58,7 +58,7 @@ void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, Arrived arrive
     // The swap's end is the board's, not the pieces': a pass that takes a swapped piece
     // meanwhile (its pool stops the piece's tween) must not leave the board swapping.
     // What the swap would resolve is then gone with the piece.
-    Engine::TweenValue(0, 1, kSwapSeconds, nullptr)
+    Engine::TweenValue(board.world(), 0, 1, kSwapSeconds, nullptr)
         .SetLink(board.gameObject())
         .OnComplete([handle, moved, other, sx, sy, hx, hy, arrived = std::move(arrived)]() mutable {
             GameBoard* b = handle.Get();
@@ -96,7 +96,7 @@ void RecordSwap(GameBoard& board, Tile& selected, int selectedX, int selectedY, 
 // The cell under the pointer by arithmetic on the grid (input is only taken while the
 // pieces rest on their cells), then the piece on it.
 Tile* GameBoard::TileUnderPointer() const {
-    const auto* camera = Engine::Camera::main();
+    const auto* camera = Engine::Camera::main(world());
     if (!camera || tilePositions.empty() || tileW <= 0 || tileH <= 0) return nullptr;
     auto& world = gameObject().world();
     const Engine::Vec3 point = camera->ScreenToWorldPoint(world.input().PointerPosition());
@@ -203,7 +203,7 @@ void GameBoard::HandleInput() {
     });
     // There and back: the board takes input again when the bounce is over, whatever
     // became of the pieces' own tweens.
-    Engine::TweenValue(0, 1, 2 * kSwapSeconds, nullptr)
+    Engine::TweenValue(world(), 0, 1, 2 * kSwapSeconds, nullptr)
         .SetLink(gameObject())
         .OnComplete([board, moved, other] {
             if (board) board->currentlySwapping = false;
@@ -214,7 +214,7 @@ void GameBoard::HandleInput() {
             if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
         });
     selectedTile = nullptr;
-    Korvane::Core::SoundManager::PlayAt("Error", p);
+    Korvane::Core::SoundManager::PlayAt(world(), "Error", p);
 }
 
 void GameBoard::PerformMove() {

@@ -39,7 +39,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         gameState.AddElement(type);
         UpdateScore(gameConfig.GetElementScore(type));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(type) : nullptr, position);
-        SoundManager::PlayAt(sound, position);
+        SoundManager::PlayAt(world(), sound, position);
     };
 
     switch (levelTile->elementType) {
@@ -61,7 +61,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         gameState.AddElement(ElementType::Syrup2);
         UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
-        SoundManager::PlayAt("Syrup", position);
+        SoundManager::PlayAt(world(), "Syrup", position);
         break;
     }
     case ElementType::Ice:
@@ -94,9 +94,9 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
     }
     if (TileAs<Chocolate>(block)) {
         explodedChocolate = true;
-        SoundManager::PlayAt("Chocolate", block->gameObject().transform.position());
+        SoundManager::PlayAt(world(), "Chocolate", block->gameObject().transform.position());
     } else if (TileAs<Marshmallow>(block)) {
-        SoundManager::PlayAt("Marshmallow", block->gameObject().transform.position());
+        SoundManager::PlayAt(world(), "Marshmallow", block->gameObject().transform.position());
     }
 }
 
@@ -113,7 +113,7 @@ void GameBoard::ExpandChocolate() {
     for (auto* tile : tiles)
         if (TileAs<Chocolate>(tile)) chocolates.push_back(tile);
     if (chocolates.empty()) return;
-    ListShuffle::Shuffle(chocolates);
+    ListShuffle::Shuffle(chocolates, world().random());
 
     for (auto* chocolate : chocolates) {
         for (const auto& d : kNeighbours) {
@@ -123,7 +123,7 @@ void GameBoard::ExpandChocolate() {
             CreateChocolate(nx, ny);
             // Eaten, not exploded: no count, no score, the cell's layer stays.
             ReturnTile(neighbour);
-            SoundManager::PlayAt("ChocolateExpand", chocolate->gameObject().transform.position());
+            SoundManager::PlayAt(world(), "ChocolateExpand", chocolate->gameObject().transform.position());
             RefreshPossibleSwaps();
             return;  // at most one chocolate spreads per settled board
         }
@@ -166,7 +166,7 @@ bool GameBoard::CheckCollectables() {
         UpdateScore(gameConfig.GetTileScore(collectable));
         SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr,
                     collectable->gameObject().transform.position());
-        SoundManager::PlayAt("Collectable", collectable->gameObject().transform.position());
+        SoundManager::PlayAt(world(), "Collectable", collectable->gameObject().transform.position());
         ReturnTile(collectable);
     }
     if (listener) listener->OnGoalsProgressed(gameState);

@@ -66,8 +66,6 @@ std::vector<ObjectPool*> PoolsBelow(const Engine::Component* owner) {
     return pools;
 }
 
-Engine::Random& SharedRandom() { return Engine::World::Current().random(); }
-
 // The colour of a plain, striped or wrapped candy.
 std::optional<CandyColor> CandyColorOf(const Tile* tile) {
     const auto* candy = TileAs<const Candy>(tile);
@@ -124,9 +122,9 @@ void GameBoard::ReserveForPlay(int cells) {
         for (auto* pool : tilePool->wrappedCandies)
             if (pool) pool->Reserve(cells / 2);
     int sounds = 0;
-    if (SoundManager::instance && SoundManager::instance->soundPool && presents) {
+    if (SoundManager::In(world) && SoundManager::In(world)->soundPool && presents) {
         sounds = 3 * cells;
-        SoundManager::instance->soundPool->Reserve(sounds);
+        SoundManager::In(world)->soundPool->Reserve(sounds);
     }
     world.tweens().Reserve(std::size_t(4 * cells + 64));
     world.scheduler().ReserveInvocations(std::size_t(sounds + 64));  // each sound waits to go back
@@ -141,11 +139,12 @@ bool GameBoard::ResetLevelData() {
     if (levelOverride) {
         level = *levelOverride;
     } else {
-        if (!PuzzleMatchManager::instance) {
+        if (!PuzzleMatchManager::In(world())) {
             Engine::LogError("GameBoard: no application manager to say which level to load");
             return false;
         }
-        const std::string path = "Levels/" + std::to_string(PuzzleMatchManager::instance->lastSelectedLevel);
+        const std::string path =
+            "Levels/" + std::to_string(PuzzleMatchManager::In(world())->lastSelectedLevel);
         auto loaded = FileUtils::LoadJsonFile<Level>(gameObject().world().resources(), path);
         if (!loaded) return false;
         level = std::move(*loaded);
@@ -296,7 +295,7 @@ bool GameBoard::ResetLevelData() {
     //     centres. A one-column board counts as one cell wide, and a zoom of 0 or
     //     less (a configuration without it) leaves the camera as it is, so the
     //     camera never collapses to nothing.
-    if (auto* camera = Engine::Camera::main()) {
+    if (auto* camera = Engine::Camera::main(world())) {
         const auto& world = gameObject().world();
         const float z = gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
         const float span = W * static_cast<float>(std::max(level.width - 1, 1));
@@ -344,7 +343,7 @@ Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y) {
 
 Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     if (!tilePool) return nullptr;
-    auto& random = SharedRandom();
+    auto& random = world().random();
 
     // No line of three with the two cells to the left or the two above.
     std::vector<CandyColor>& candidates = colorChoices_;
@@ -391,7 +390,7 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
 
 CandyColor GameBoard::GetRandomCandyColor() {
     if (level.availableColors.empty()) return CandyColor::Blue;
-    const int i = SharedRandom().Range(0, static_cast<int>(level.availableColors.size()));
+    const int i = world().random().Range(0, static_cast<int>(level.availableColors.size()));
     return level.availableColors[static_cast<std::size_t>(i)];
 }
 
@@ -414,11 +413,11 @@ void GameBoard::Start() {
         if (tutorailBackground) tutorailBackground->SetActive(true);
         if (tutorailTitle) tutorailTitle->SetActive(true);
     }
-    if (SoundManager::instance) SoundManager::instance->AddSounds(gameSounds);
+    if (SoundManager::In(world())) SoundManager::In(world())->AddSounds(gameSounds);
 }
 
 void GameBoard::OnDestroy() {
-    if (SoundManager::instance) SoundManager::instance->RemoveSounds(gameSounds);
+    if (SoundManager::In(world())) SoundManager::In(world())->RemoveSounds(gameSounds);
 }
 
 int GameBoard::IndexOf(const Tile* tile) const {
@@ -439,10 +438,7 @@ bool GameBoard::IsHole(int x, int y) const {
     return levelTile && levelTile->IsHole();
 }
 
-bool GameBoard::IsTutorialLevel() {
-    return Engine::World::HasCurrent() &&
-           Engine::World::Current().store().GetInt(PersistentKeys::CurrentLevel) == 1;
-}
+bool GameBoard::IsTutorialLevel() const { return world().store().GetInt(PersistentKeys::CurrentLevel) == 1; }
 
 void GameBoard::ReturnTile(Tile* tile) {
     if (tile) Korvane::Core::ReturnToPool(&tile->gameObject());

@@ -24,7 +24,7 @@ void AnimatedButton::OnPointerClick(PointerButton button) {
     blockInput = true;
     if (isActiveAndEnabled()) {
         if (animator) animator->SetTrigger("Pressed");
-        SoundManager::Play(kPressSound);
+        SoundManager::Play(world(), kPressSound);
         StartRoutine(InvokeOnClickAction());
     }
     // Routines cannot run on an inactive object; the block must not outlive the press.

@@ -8,16 +8,19 @@
 
 namespace Korvane::Core {
 
-Engine::Handle<Engine::GameObject> Transition::canvasObject;
+void SceneTransition::PerformTransition() { Transition::LoadLevel(world(), scene, duration, color); }
 
-void SceneTransition::PerformTransition() { Transition::LoadLevel(scene, duration, color); }
-
-void Transition::LoadLevel(const std::string& level, float duration, Engine::Color fadeColor) {
-    auto& world = Engine::World::Current();
+void Transition::LoadLevel(Engine::World& world, const std::string& level, float duration,
+                           Engine::Color fadeColor) {
     auto& object = world.CreateObject("Transition");
     auto& transition = object.AddComponent<Transition>();
     transition.StartFade(level, duration, fadeColor);
-    if (canvasObject) object.SetParent(canvasObject.Get(), false);
+    if (auto* canvas = transition.canvasObject.Get()) object.SetParent(canvas, false);
+}
+
+Engine::GameObject* Transition::RunningCanvas(const Engine::World& world) {
+    const auto* running = world.Service<Transition>();
+    return running ? running->canvasObject.Get() : nullptr;
 }
 
 void Transition::Awake() {
@@ -27,6 +30,11 @@ void Transition::Awake() {
     canvas.AddComponent<Engine::RectTransform>().SetFullScreen();
     canvasObject = &canvas;
     world.DontDestroyOnLoad(canvas);
+    world.SetService(this);
+}
+
+void Transition::OnDestroy() {
+    if (world().Service<Transition>() == this) world().SetService<Transition>(nullptr);
 }
 
 void Transition::StartFade(const std::string& level, float duration, Engine::Color fadeColor) {

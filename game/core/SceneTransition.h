@@ -22,14 +22,18 @@ public:
 
 class Transition : public Engine::Component {
 public:
-    // The overlay canvas of the running transition; empty when none runs.
-    static Engine::Handle<Engine::GameObject> canvasObject;
+    // Its overlay canvas; empty once the fade is over.
+    Engine::Handle<Engine::GameObject> canvasObject;
     Engine::GameObject* m_overlay = nullptr;
 
-    static void LoadLevel(const std::string& level, float duration, Engine::Color fadeColor);
+    static void LoadLevel(Engine::World& world, const std::string& level, float duration,
+                          Engine::Color fadeColor);
+    // The overlay canvas of the world's latest transition; null when none runs.
+    static Engine::GameObject* RunningCanvas(const Engine::World& world);
 
     // Creates the surviving overlay canvas.
     void Awake() override;
+    void OnDestroy() override;
     void StartFade(const std::string& level, float duration, Engine::Color fadeColor);
 
     // Drawn above every scene canvas.

@@ -17,7 +17,6 @@ const std::string kSoundEnabled(Keys::SoundEnabled);
 const std::string kMusicEnabled(Keys::MusicEnabled);
 constexpr const char* kDisableSoundFx = "DisableSoundFx";
 
-Engine::KeyValueStore& Store() { return Engine::World::Current().store(); }
 }  // namespace
 
 // --- SoundFx ---
@@ -42,23 +41,19 @@ void SoundFx::OnInvoke(const std::string& name) {
 
 // --- SoundManager ---
 
-SoundManager* SoundManager::instance = nullptr;
-
 void SoundManager::Awake() {
     if (!KeepSingleInstance(*this)) return;
     soundPool = gameObject().GetComponentInChildren<ObjectPool>(true);
 }
 
 void SoundManager::Start() {
-    if (instance != this) return;
+    if (!IsSingleInstance(*this)) return;
     AddSounds(sounds);
     if (auto* music = gameObject().world().Find("BackgroundMusic"))
         bgMusic = music->GetComponent<BackgroundMusic>();
 }
 
-void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SoundManager::OnDestroy() { ReleaseSingleInstance(*this); }
 
 bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
     const auto it = nameToSound.find(soundName);
@@ -66,7 +61,7 @@ bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
         Engine::LogError("SoundManager: no sound registered as \"" + std::string(soundName) + "\"");
         return false;
     }
-    if (Store().GetInt(kSoundEnabled) != 1) return true;
+    if (world().store().GetInt(kSoundEnabled) != 1) return true;
     // A clip still being made when the manager started is fetched when first played.
     if (!it->second) it->second = gameObject().world().audioClips().Find(it->first);
     const bool rising = std::find(risingSounds.begin(), risingSounds.end(), soundName) != risingSounds.end();
@@ -75,7 +70,7 @@ bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
 }
 
 void SoundManager::PlaySound(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
-    if (Store().GetInt(kSoundEnabled) == 1) StartClip(clip, loop, pan, pitch);
+    if (world().store().GetInt(kSoundEnabled) == 1) StartClip(clip, loop, pan, pitch);
 }
 
 void SoundManager::StartClip(const Engine::AudioClip* clip, bool loop, float pan, float pitch) {
@@ -105,17 +100,17 @@ float SoundManager::ChainPitch(const Engine::AudioClip* clip) {
     return std::pow(2.f, float(kScale[it->step]) / 12.f);
 }
 
-float SoundManager::PanAt(Engine::Vec3 worldPosition) {
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (!camera || !Engine::World::HasCurrent()) return 0;
-    const int width = Engine::World::Current().screenWidth();
+float SoundManager::PanAt(Engine::World& world, Engine::Vec3 worldPosition) {
+    const Engine::Camera* camera = Engine::Camera::main(world);
+    if (!camera) return 0;
+    const int width = world.screenWidth();
     if (width <= 0) return 0;
     const float x = camera->WorldToScreenPoint(worldPosition).x / float(width);
     return std::clamp(x * 2 - 1, -1.f, 1.f) * kBoardPanWidth;
 }
 
-void SoundManager::PlayAt(std::string_view name, Engine::Vec3 worldPosition) {
-    if (instance) instance->PlaySound(name, false, PanAt(worldPosition));
+void SoundManager::PlayAt(Engine::World& world, std::string_view name, Engine::Vec3 worldPosition) {
+    if (auto* manager = In(world)) manager->PlaySound(name, false, PanAt(world, worldPosition));
 }
 
 void SoundManager::StopSound(const std::string& soundName) {
@@ -155,24 +150,26 @@ void SoundManager::RemoveSounds(const std::vector<std::string>& soundsToRemove) 
     for (const auto& name : soundsToRemove) nameToSound.erase(name);
 }
 
-void SoundManager::SetSoundEnabled(bool soundEnabled) { Store().SetInt(kSoundEnabled, soundEnabled ? 1 : 0); }
+void SoundManager::SetSoundEnabled(bool soundEnabled) {
+    world().store().SetInt(kSoundEnabled, soundEnabled ? 1 : 0);
+}
 
 void SoundManager::SetMusicEnabled(bool musicEnabled) {
-    Store().SetInt(kMusicEnabled, musicEnabled ? 1 : 0);
+    world().store().SetInt(kMusicEnabled, musicEnabled ? 1 : 0);
     if (bgMusic && bgMusic->audioSource) bgMusic->audioSource->mute = !musicEnabled;
 }
 
-void SoundManager::ToggleSound() { Store().SetInt(kSoundEnabled, 1 - Store().GetInt(kSoundEnabled)); }
+void SoundManager::ToggleSound() {
+    world().store().SetInt(kSoundEnabled, 1 - world().store().GetInt(kSoundEnabled));
+}
 
 void SoundManager::ToggleMusic() {
-    const int v = Store().GetInt(kMusicEnabled);
-    Store().SetInt(kMusicEnabled, 1 - v);
+    const int v = world().store().GetInt(kMusicEnabled);
+    world().store().SetInt(kMusicEnabled, 1 - v);
     if (bgMusic && bgMusic->audioSource) bgMusic->audioSource->mute = (v == 1);
 }
 
 // --- BackgroundMusic ---
-
-BackgroundMusic* BackgroundMusic::instance = nullptr;
 
 void BackgroundMusic::Awake() {
     if (!KeepSingleInstance(*this)) return;
@@ -180,25 +177,23 @@ void BackgroundMusic::Awake() {
 }
 
 void BackgroundMusic::Start() {
-    if (instance != this || !audioSource) return;
-    audioSource->mute = Store().GetInt(kMusicEnabled) == 0;
+    if (!IsSingleInstance(*this) || !audioSource) return;
+    audioSource->mute = world().store().GetInt(kMusicEnabled) == 0;
     audioSource->Play();
 }
 
-void BackgroundMusic::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void BackgroundMusic::OnDestroy() { ReleaseSingleInstance(*this); }
 
 // --- PlaySound ---
 
 void PlaySound::Play(const std::string& soundName) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(soundName, false);
+    if (auto* manager = SoundManager::In(world())) manager->PlaySound(soundName, false);
 }
 void PlaySound::PlayLooped(const std::string& soundName) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(soundName, true);
+    if (auto* manager = SoundManager::In(world())) manager->PlaySound(soundName, true);
 }
 void PlaySound::Stop(const std::string& soundName) {
-    if (SoundManager::instance) SoundManager::instance->StopSound(soundName);
+    if (auto* manager = SoundManager::In(world())) manager->StopSound(soundName);
 }
 
 // --- Scene wiring ---

@@ -14,6 +14,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "game/core/ObjectPool.h"
 
 namespace Korvane::Core {
@@ -34,7 +35,6 @@ public:
 class SoundManager : public Engine::Component {
 public:
     std::vector<std::string> sounds;  // clips known from the start, by name
-    static SoundManager* instance;
     ObjectPool* soundPool = nullptr;
     // Found by any text, no copy made; null for a clip still being made when it was added,
     // until it is first played.
@@ -63,13 +63,15 @@ public:
     void ToggleSound();
     void ToggleMusic();
 
-    // Plays through the registered manager, if there is one.
-    static void Play(std::string_view name) {
-        if (instance) instance->PlaySound(name, false);
+    // The world's manager, or null.
+    static SoundManager* In(const Engine::World& world) { return world.Service<SoundManager>(); }
+    // Plays through the world's manager, if it has one.
+    static void Play(const Engine::World& world, std::string_view name) {
+        if (auto* manager = In(world)) manager->PlaySound(name, false);
     }
     // The same, panned by where the world position shows on the screen.
-    static void PlayAt(std::string_view name, Engine::Vec3 worldPosition);
-    static float PanAt(Engine::Vec3 worldPosition);
+    static void PlayAt(Engine::World& world, std::string_view name, Engine::Vec3 worldPosition);
+    static float PanAt(Engine::World& world, Engine::Vec3 worldPosition);
 
 private:
     struct Chain {
@@ -86,7 +88,6 @@ private:
 
 class BackgroundMusic : public Engine::Component {
 public:
-    static BackgroundMusic* instance;
     Engine::AudioSource* audioSource = nullptr;
 
     void Awake() override;

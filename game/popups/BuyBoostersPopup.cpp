@@ -112,7 +112,7 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     if (!config) return;
     const int cost = Lookup(config->ingameBoosterCost, type);
     if (cost > Common::CoinsSystem::ReadBalance(store)) {
-        Core::SoundManager::Play("Button");
+        Core::SoundManager::Play(world(), "Button");
         // Back to the same offer once the coin shop closes.
         Engine::Handle<Scenes::GameScene> sceneHandle(scene);
         Engine::Handle<UI::BuyBoosterButton> button(buyButton);
@@ -128,9 +128,9 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
         return;
     }
     // Through the coin system, so that every coin display hears of it.
-    Common::SpendCoins(cost);
+    Common::SpendCoins(world(), cost);
     if (coinParticles) coinParticles->Play();
-    Core::SoundManager::Play("CoinsPopButton");
+    Core::SoundManager::Play(world(), "CoinsPopButton");
     const int now = stock + Lookup(config->ingameBoosterAmount, type);
     store.SetInt(stockKey, now);
     buyButton->UpdateAmount(now);

@@ -25,11 +25,11 @@ void BuyCoinsPopup::Start() {
     if (numCoinsText)
         numCoinsText->text =
             Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(world.store()));
-    if (auto* coins = PuzzleMatchManager::Coins())
+    if (auto* coins = PuzzleMatchManager::Coins(world))
         coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
     MakeFlightLayer();
-    if (!PuzzleMatchManager::instance || !iapRowTemplate || !iapItemsParent) return;
-    const auto& items = PuzzleMatchManager::instance->gameConfig.iapItems;
+    if (!PuzzleMatchManager::In(world) || !iapRowTemplate || !iapItemsParent) return;
+    const auto& items = PuzzleMatchManager::In(world)->gameConfig.iapItems;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Engine::GameObject* object = iapRowTemplate(world);
         if (!object) continue;
@@ -48,7 +48,7 @@ void BuyCoinsPopup::Start() {
 }
 
 void BuyCoinsPopup::OnDestroy() {
-    if (auto* coins = PuzzleMatchManager::Coins()) coins->Unsubscribe(this);
+    if (auto* coins = PuzzleMatchManager::Coins(world())) coins->Unsubscribe(this);
     if (auto* layer = flightLayer_.Get()) gameObject().world().Destroy(*layer);
 }
 
@@ -78,11 +78,11 @@ void BuyCoinsPopup::OnCoinsChanged(int numCoins) {
                 from = coinFlight->LocalPointOf(*rect) + Engine::Vec2{-320, 0};
         coinFlight->Fly(from, balance, 10);
     }
-    Core::SoundManager::Play("CoinsPopButton");
+    Core::SoundManager::Play(world(), "CoinsPopButton");
 }
 
 void BuyCoinsPopup::OnBuyButtonPressed(int numCoins) {
-    if (auto* coins = PuzzleMatchManager::Coins()) coins->BuyCoins(numCoins);
+    if (auto* coins = PuzzleMatchManager::Coins(world())) coins->BuyCoins(numCoins);
 }
 
 bool BuyCoinsPopup::ShowAlert(Engine::World& world, const std::string& title, const std::string& body) {

@@ -19,27 +19,28 @@ using Engine::Color;
 
 namespace {
 
-int RefillCost() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.livesRefillCost : 0;
+int RefillCost(const Engine::World& world) {
+    auto* manager = PuzzleMatchManager::In(world);
+    return manager ? manager->gameConfig.livesRefillCost : 0;
 }
 
 }  // namespace
 
 void BuyLivesPopup::Start() {
     Popup::Start();
-    auto* lives = PuzzleMatchManager::Lives();
+    auto* lives = PuzzleMatchManager::Lives(world());
     if (lives)
         lives->Subscribe(
             this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
             [this](int n) { OnLivesCountdownFinished(n); });
     const int count = lives ? lives->Lives() : 0;
-    if (count >= PuzzleMatchManager::MaxLives()) DisableRefillButton();
+    if (count >= PuzzleMatchManager::MaxLives(world())) DisableRefillButton();
     UpdateLifeSprites(count);
-    if (refillCostText) refillCostText->text = std::to_string(RefillCost());
+    if (refillCostText) refillCostText->text = std::to_string(RefillCost(world()));
 }
 
 void BuyLivesPopup::OnDestroy() {
-    if (auto* lives = PuzzleMatchManager::Lives()) lives->Unsubscribe(this);
+    if (auto* lives = PuzzleMatchManager::Lives(world())) lives->Unsubscribe(this);
 }
 
 void BuyLivesPopup::UpdateLifeSprites(int lives) {
@@ -47,7 +48,7 @@ void BuyLivesPopup::UpdateLifeSprites(int lives) {
     for (int i = 0; i < n && i < static_cast<int>(lifeImages.size()); ++i)
         if (lifeImages[static_cast<std::size_t>(i)])
             lifeImages[static_cast<std::size_t>(i)]->sprite = lifeSprite;
-    if (n == PuzzleMatchManager::MaxLives()) DisableRefillButton();
+    if (n == PuzzleMatchManager::MaxLives(world())) DisableRefillButton();
 }
 
 void BuyLivesPopup::DisableRefillButton() {
@@ -70,15 +71,15 @@ void BuyLivesPopup::OnLivesCountdownFinished(int lives) {
 
 void BuyLivesPopup::PlayRefillEffects() {
     if (lifeParticles) lifeParticles->Play();
-    Core::SoundManager::Play("BuyPopButton");
+    Core::SoundManager::Play(world(), "BuyPopButton");
     DisableRefillButton();
 }
 
 void BuyLivesPopup::OnRefillButtonPressed() {
-    auto* lives = PuzzleMatchManager::Lives();
+    auto* lives = PuzzleMatchManager::Lives(world());
     if (!lives) return;
     const int coins = Common::CoinsSystem::ReadBalance(gameObject().world().store());
-    if (coins >= RefillCost()) {
+    if (coins >= RefillCost(world())) {
         lives->RefillLives(false);
         PlayRefillEffects();
         return;
@@ -87,7 +88,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
     const Engine::Handle<Core::BaseScene> scene = parentScene;
     if (!scene) return;
     scene->CloseCurrentPopup();
-    Core::SoundManager::Play("Button");
+    Core::SoundManager::Play(world(), "Button");
     scene->OpenPopup<BuyCoinsPopup>(
         BuyCoinsPopupPath,
         [scene](BuyCoinsPopup* shop) {
@@ -100,7 +101,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
 }
 
 void RewardLivesPopup::OnRefillButtonPressed() {
-    auto* lives = PuzzleMatchManager::Lives();
+    auto* lives = PuzzleMatchManager::Lives(world());
     if (!lives) return;
     lives->RefillLives(true);
     PlayRefillEffects();
@@ -108,7 +109,7 @@ void RewardLivesPopup::OnRefillButtonPressed() {
     nextLifeCaptionText = readyCaptionText;
     if (nextLifeCaptionText)
         nextLifeCaptionText->text =
-            lives->Lives() >= PuzzleMatchManager::MaxLives() ? kFullCaption : kNextLifeCaption;
+            lives->Lives() >= PuzzleMatchManager::MaxLives(world()) ? kFullCaption : kNextLifeCaption;
 }
 
 namespace {

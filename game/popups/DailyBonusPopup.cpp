@@ -36,7 +36,7 @@ void DailyBonusWidget::SetInfo(Common::DailyBonusType type, int amount, bool act
 }
 
 void DailyBonusPopup::SetInfo(int day) {
-    auto* manager = Common::PuzzleMatchManager::instance;
+    auto* manager = Common::PuzzleMatchManager::In(world());
     if (!manager) return;
     const auto& bonus = manager->gameConfig.dailyBonus;
     for (std::size_t i = 0; i < items.size() && i < bonus.size(); ++i)
@@ -56,7 +56,7 @@ void DailyBonusPopup::OnButtonPressed() {
     if (const auto booster = Common::PrizeBooster(currentType))
         IncreaseBoosters(*booster);
     else
-        Common::GivePrize(currentType, currentAmount);
+        Common::GivePrize(world(), currentType, currentAmount);
     if (day_ >= 0 && static_cast<std::size_t>(day_) < items.size() && items[static_cast<std::size_t>(day_)])
         if (auto* image = items[static_cast<std::size_t>(day_)]->itemImage)
             if (auto* rect = image->gameObject().GetComponent<Engine::RectTransform>())

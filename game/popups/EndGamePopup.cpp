@@ -70,7 +70,7 @@ void EndGamePopup::OnReplayButtonPressed() {
 
 void WinPopup::Start() {
     EndGamePopup::Start();
-    Core::SoundManager::Play(Art::kWinFanfare);
+    Core::SoundManager::Play(world(), Art::kWinFanfare);
 }
 
 void WinPopup::SetStars(int count) {
@@ -97,9 +97,9 @@ void WinPopup::OnNextButtonPressed() {
     if (!transition) return;
     if (!world.HasScene(kLevelScene)) {
         // No level map in this build: straight on to the next level, when there is one.
-        if (auto* manager = Common::PuzzleMatchManager::instance) {
+        if (auto* manager = Common::PuzzleMatchManager::In(world)) {
             const int next = manager->lastSelectedLevel + 1;
-            if (Core::FileUtils::FileExists("Levels/" + std::to_string(next)))
+            if (Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(next)))
                 manager->lastSelectedLevel = next;
         }
         transition->scene = Scenes::GameSceneName;
@@ -109,7 +109,7 @@ void WinPopup::OnNextButtonPressed() {
 
 void LosePopup::Start() {
     EndGamePopup::Start();
-    Core::SoundManager::Play(Art::kLoseSting);
+    Core::SoundManager::Play(world(), Art::kLoseSting);
     if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->PlayLooped("Rain");
 }
 

@@ -46,12 +46,12 @@ void InGameSettingsPopup::Start() {
 }
 
 void InGameSettingsPopup::OnSoundButtonPressed() {
-    if (Core::SoundManager::instance) Core::SoundManager::instance->ToggleSound();
+    if (Core::SoundManager::In(world())) Core::SoundManager::In(world())->ToggleSound();
     UpdateButtons();
 }
 
 void InGameSettingsPopup::OnMusicButtonPressed() {
-    if (Core::SoundManager::instance) Core::SoundManager::instance->ToggleMusic();
+    if (Core::SoundManager::In(world())) Core::SoundManager::In(world())->ToggleMusic();
     UpdateButtons();
 }
 
@@ -75,7 +75,7 @@ void InGameSettingsPopup::OnExitButtonPressed() {
 }
 
 void ExitGamePopup::OnExitButtonPressed() {
-    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->livesSystem)
+    if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->livesSystem)
         manager->livesSystem->RemoveLife();
     if (auto* transition = gameObject().GetComponent<Core::SceneTransition>())
         transition->PerformTransition();

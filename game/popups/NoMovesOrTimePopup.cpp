@@ -81,14 +81,14 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
     }
     auto& store = gameObject().world().store();
     if (store.GetInt(std::string(Keys::NumCoins)) < price) {
-        Core::SoundManager::Play("Button");
+        Core::SoundManager::Play(world(), "Button");
         OpenCoinsPopup();
         return;
     }
-    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->coinsSystem)
+    if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->coinsSystem)
         manager->coinsSystem->SpendCoins(price);
     if (coinParticles) coinParticles->Play();
-    Core::SoundManager::Play("CoinsPopButton");
+    Core::SoundManager::Play(world(), "CoinsPopButton");
     Close();
     scene->Continue();
 }

@@ -35,7 +35,7 @@ void SettingsPopup::Start() {
 void SettingsPopup::OnSaveButtonPressed() {
     if (closing()) return;
     gameObject().world().store().SetInt(std::string(Keys::AvatarSelected), currentAvatar);
-    if (auto* sound = Core::SoundManager::instance) {
+    if (auto* sound = Core::SoundManager::In(world())) {
         sound->SetSoundEnabled(currentSound == 1);
         sound->SetMusicEnabled(currentMusic == 1);
     } else {
@@ -50,7 +50,7 @@ void SettingsPopup::OnSaveButtonPressed() {
 void SettingsPopup::OnResetProgressButtonPressed() {
     if (resetProgressButton && !resetProgressButton->interactable) return;
     auto& store = gameObject().world().store();
-    if (auto* manager = Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = 0;
+    if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->lastSelectedLevel = 0;
     store.SetInt(std::string(Keys::NextLevel), 0);
     for (int level = Keys::FirstResetLevel; level <= Keys::LastResetLevel; ++level)
         store.DeleteKey(Keys::LevelStarsKey(level));

@@ -116,7 +116,7 @@ void SpinWheelPopup::OnSpinButtonPressed() {
                 });
             return;
         }
-        Common::SpendCoins(spinCost);
+        Common::SpendCoins(world, spinCost);
     }
     isSpinning = true;
     store.SetInt(std::string(Keys::IsRewardAdsEnabled), 1);
@@ -164,7 +164,7 @@ void SpinWheelPopup::AwardPrize() {
     if (const auto booster = Common::PrizeBooster(item.type))
         IncreaseBoosters(*booster);
     else
-        Common::GivePrize(item.type, item.amount);
+        Common::GivePrize(world(), item.type, item.amount);
 }
 
 void SpinWheelPopup::IncreaseBoosters(Common::BoosterType type) {

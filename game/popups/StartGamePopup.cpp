@@ -79,7 +79,7 @@ void StartGamePopup::LoadLevelData(int levelNum) {
 }
 
 void StartGamePopup::OnPlayButtonPressed() {
-    if (auto* manager = Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = numLevel;
+    if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->lastSelectedLevel = numLevel;
     if (auto* transition = gameObject().GetComponent<Core::SceneTransition>())
         transition->PerformTransition();
 }

@@ -46,28 +46,12 @@ LoadResult<T> FileUtils::LoadJsonFile(const Engine::Resources& resources, const 
     return result;
 }
 
-template <class T>
-LoadResult<T> FileUtils::LoadJsonFile(const std::string& path) {
-    if (!Engine::World::HasCurrent()) {
-        auto result = Failed<T>({path, "", "no game world is running to read resources from"});
-        LogFailure(path, result);
-        return result;
-    }
-    return LoadJsonFile<T>(Engine::World::Current().resources(), path);
-}
-
 template LoadResult<Level> FileUtils::LoadJsonFile<Level>(const Engine::Resources&, const std::string&);
-template LoadResult<Level> FileUtils::LoadJsonFile<Level>(const std::string&);
 template LoadResult<GameConfiguration> FileUtils::LoadJsonFile<GameConfiguration>(const Engine::Resources&,
                                                                                   const std::string&);
-template LoadResult<GameConfiguration> FileUtils::LoadJsonFile<GameConfiguration>(const std::string&);
 
 bool FileUtils::FileExists(const Engine::Resources& resources, const std::string& path) {
     return resources.Exists(path);
-}
-
-bool FileUtils::FileExists(const std::string& path) {
-    return Engine::World::HasCurrent() && FileExists(Engine::World::Current().resources(), path);
 }
 
 std::vector<LoadFault> FileUtils::ValidateFile(const std::string& filePath) {

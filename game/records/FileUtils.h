@@ -22,12 +22,8 @@ public:
     template <class T>
     static Game::Common::LoadResult<T> LoadJsonFile(const Engine::Resources& resources,
                                                     const std::string& path);
-    // The same from the running world's resources; fails when no world runs.
-    template <class T>
-    static Game::Common::LoadResult<T> LoadJsonFile(const std::string& path);
 
     static bool FileExists(const Engine::Resources& resources, const std::string& path);
-    static bool FileExists(const std::string& path);  // false when no world runs
 
     // Every fault of a level or configuration file on disk (a file named
     // game_configuration.json is a configuration, any other a level). Empty: valid.

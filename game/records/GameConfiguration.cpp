@@ -2,8 +2,6 @@
 
 #include <utility>  // engine/Routine.h uses std::exchange
 
-#include "engine/World.h"
-
 namespace Korvane::Game::Common {
 
 const ResolutionOverride* GameConfiguration::FindResolutionOverride(int screenWidth, int screenHeight) const {
@@ -16,12 +14,6 @@ const ResolutionOverride* GameConfiguration::FindResolutionOverride(int screenWi
 float GameConfiguration::GetZoomLevel(int screenWidth, int screenHeight) const {
     const auto* entry = FindResolutionOverride(screenWidth, screenHeight);
     return entry ? entry->zoomLevel : defaultZoomLevel;
-}
-
-float GameConfiguration::GetZoomLevel() const {
-    if (!Engine::World::HasCurrent()) return defaultZoomLevel;
-    const auto& world = Engine::World::Current();
-    return GetZoomLevel(world.screenWidth(), world.screenHeight());
 }
 
 }  // namespace Korvane::Game::Common

@@ -99,8 +99,6 @@ public:
     const ResolutionOverride* FindResolutionOverride(int screenWidth, int screenHeight) const;
     // Board zoom for a screen size: the matching override's zoomLevel, else defaultZoomLevel.
     float GetZoomLevel(int screenWidth, int screenHeight) const;
-    // The same for the running world's screen; defaultZoomLevel when no world runs.
-    float GetZoomLevel() const;
 
     // Points for a piece by its category, and for an element layer; defaultTileScore
     // when no override names it (defined with the scoring code).

@@ -175,7 +175,7 @@ void GameScene::Win() {
     const int next = std::max(1, store.GetInt(key));
     const bool unlocked = level.id == next;
     if (unlocked) store.SetInt(key, next + 1);
-    if (auto* manager = Common::PuzzleMatchManager::instance) manager->unlockedNextLevel = unlocked;
+    if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->unlockedNextLevel = unlocked;
     // Moves left on a level that awards them become exploding special pieces first;
     // the award opens the win popup itself.
     if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
@@ -206,7 +206,7 @@ void GameScene::OnInvoke(const std::string& name) {
 
 // A second after the win popup: the advert schedule of wins.
 void GameScene::aftreWinPopUp() {
-    if (AdsManager::instance) AdsManager::instance->aftreWinPopUp();
+    if (AdsManager::In(world())) AdsManager::In(world())->aftreWinPopUp();
 }
 
 void GameScene::OpenWinPopup() {
@@ -259,7 +259,7 @@ void GameScene::OpenNoMovesOrTimePopup() {
 
 void GameScene::OpenLosePopup() {
     outcome_ = Outcome::Lost;
-    if (auto* manager = Common::PuzzleMatchManager::instance; manager && manager->livesSystem)
+    if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->livesSystem)
         manager->livesSystem->RemoveLife();
     const Engine::Handle<GameScene> self(this);
     OpenPopup<Popups::LosePopup>(PopupPaths::Lose, [self](Popups::LosePopup* popup) {

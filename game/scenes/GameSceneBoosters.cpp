@@ -72,9 +72,9 @@ void GameScene::DisableBoosterMode() {
 
 void GameScene::FadeInInGameBoosterOverlay() {
     if (ingameBoosterPanel) ingameBoosterPanel->gameObject().SetActive(true);
-    Engine::CancelTween(ingameBoosterBgTweenId);
+    Engine::CancelTween(world(), ingameBoosterBgTweenId);
     Engine::Handle<GameScene> scene(this);
-    ingameBoosterBgTweenId = Engine::TweenValue(0, 1, kFadeInSeconds,
+    ingameBoosterBgTweenId = Engine::TweenValue(world(), 0, 1, kFadeInSeconds,
                                                 [scene](float value) {
                                                     if (scene)
                                                         SetOverlayAlpha(scene->ingameBoosterPanel,
@@ -87,10 +87,10 @@ void GameScene::FadeInInGameBoosterOverlay() {
 }
 
 void GameScene::FadeOutInGameBoosterOverlay() {
-    Engine::CancelTween(ingameBoosterBgTweenId);
+    Engine::CancelTween(world(), ingameBoosterBgTweenId);
     ingameBoosterBgTweenId = 0;
     Engine::Handle<GameScene> scene(this);
-    Engine::TweenValue(1, 0, kFadeOutSeconds,
+    Engine::TweenValue(world(), 1, 0, kFadeOutSeconds,
                        [scene](float value) {
                            if (scene)
                                SetOverlayAlpha(scene->ingameBoosterPanel, scene->ingameBoosterText, value);

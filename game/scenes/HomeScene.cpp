@@ -61,12 +61,12 @@ void HomeScene::OnSettingsButtonPressed() {
 }
 
 void HomeScene::OnSoundButtonPressed() {
-    if (auto* sound = Core::SoundManager::instance) sound->ToggleSound();
+    if (auto* sound = Core::SoundManager::In(world())) sound->ToggleSound();
     UpdateButtons();
 }
 
 void HomeScene::OnMusicButtonPressed() {
-    if (auto* sound = Core::SoundManager::instance) sound->ToggleMusic();
+    if (auto* sound = Core::SoundManager::In(world())) sound->ToggleMusic();
     UpdateButtons();
 }
 

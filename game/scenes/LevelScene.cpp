@@ -42,7 +42,7 @@ void LevelScene::Start() {
     auto* avatarObject = world.Instantiate(avatarTemplate, scrollView);
     if (avatarObject) avatar = avatarObject->GetComponent<UI::LevelAvatar>();
 
-    const int next = UI::EffectiveNextLevel();
+    const int next = UI::EffectiveNextLevel(world.store());
     UI::LevelButton* chosen = FindButton(next);
     if (!chosen) chosen = buttons.back();  // a next level beyond the map
     currentButton = chosen;
@@ -50,7 +50,7 @@ void LevelScene::Start() {
 
     const Engine::Vec2 lift{0, kAvatarLift};
     const Engine::Vec2 destination = MapPosition(chosen->gameObject()) + lift;
-    auto* manager = Common::PuzzleMatchManager::instance;
+    auto* manager = Common::PuzzleMatchManager::In(world);
     UI::LevelButton* won =
         manager && manager->unlockedNextLevel ? FindButton(manager->lastSelectedLevel) : nullptr;
     if (won && avatar) {
@@ -139,9 +139,9 @@ void LevelScene::OnInvoke(const std::string& name) {
 void LevelScene::OnSpinWheelButtonPressed() {
     auto& world = gameObject().world();
     AnalyticsEvents::Raise(world, AnalyticsEvents::EnterInSpin);
-    auto* manager = Common::PuzzleMatchManager::instance;
+    auto* manager = Common::PuzzleMatchManager::In(world);
     if (!manager) return;
-    const auto items = manager->gameConfig.spinWheelItems;
+    auto items = manager->gameConfig.spinWheelItems;
     const int cost = manager->gameConfig.spinWheelCost;
     OpenPopup<Popups::SpinWheelPopup>(Popups::SpinWheelPopupPath,
                                       [items, cost](Popups::SpinWheelPopup* popup) {

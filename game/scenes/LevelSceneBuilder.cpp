@@ -125,13 +125,13 @@ public:
 
     void Start() override {
         using Common::PuzzleMatchManager;
-        if (auto* lives = PuzzleMatchManager::Lives())
+        if (auto* lives = PuzzleMatchManager::Lives(world()))
             lives->Subscribe(
-                this, [this](double, int n) { Show(n < PuzzleMatchManager::MaxLives()); },
-                [this](int n) { Show(n < PuzzleMatchManager::MaxLives()); });
+                this, [this](double, int n) { Show(n < PuzzleMatchManager::MaxLives(world())); },
+                [this](int n) { Show(n < PuzzleMatchManager::MaxLives(world())); });
     }
     void OnDestroy() override {
-        if (auto* lives = Common::PuzzleMatchManager::Lives()) lives->Unsubscribe(this);
+        if (auto* lives = Common::PuzzleMatchManager::Lives(world())) lives->Unsubscribe(this);
     }
 
 private:
@@ -172,8 +172,8 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& canvas, LevelScene& s
     auto& adverts = world.CreateObject("RewardedAdButton", &bar);
     auto& rewarded = adverts.AddComponent<RewardedAdButton>();
     scene.rewardedAdButton = &adverts;
-    const int coins = Common::PuzzleMatchManager::instance
-                          ? Common::PuzzleMatchManager::instance->gameConfig.rewardedAdCoins
+    const int coins = Common::PuzzleMatchManager::In(world)
+                          ? Common::PuzzleMatchManager::In(world)->gameConfig.rewardedAdCoins
                           : 0;
     auto& life = AdvertTab(world, "LifeRewardedAdButton", bar, {-262, -40}, Names::kIconHeart, "+1",
                            T::Bind(scene, &LevelScene::OnLifeRewardedAdButtonPressed));

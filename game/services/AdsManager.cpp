@@ -5,16 +5,14 @@
 #include "game/core/SingleInstance.h"
 #include "game/systems/PuzzleMatchManager.h"
 
-AdsManager* AdsManager::instance = nullptr;
-
 void AdsManager::Awake() { KeepSingleInstance(*this); }
 
 void AdsManager::Start() {
-    if (instance != this) return;
+    if (!IsSingleInstance(*this)) return;
     // Unset identifiers come from the advertising account's settings.
     using Korvane::Game::Common::PuzzleMatchManager;
-    if (appID.empty() && PuzzleMatchManager::instance) {
-        const auto& settings = PuzzleMatchManager::instance->gameConfig.adverts;
+    if (auto* manager = PuzzleMatchManager::In(world()); appID.empty() && manager) {
+        const auto& settings = manager->gameConfig.adverts;
         appID = settings.appId;
         bannerID = settings.bannerId;
         interstitialID = settings.interstitialId;
@@ -27,9 +25,7 @@ void AdsManager::Start() {
     requestRewardAds();
 }
 
-void AdsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AdsManager::OnDestroy() { ReleaseSingleInstance(*this); }
 
 void AdsManager::testAdsEnabled() {
     appID = kTestAppId;

@@ -1,4 +1,4 @@
-// The application-wide advert component: the interstitial and rewarded video that
+// The world's advert component: the interstitial and rewarded video that
 // follow wins (two interstitials, then a rewarded video, and again), and the banner
 // that no screen shows yet. Adverts come from the engine's advertising stand-in; each
 // advert object is used once and replaced.
@@ -9,12 +9,14 @@
 #include "engine/Adverts.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 class AdsManager : public Engine::Component {
 public:
-    static AdsManager* instance;
+    // The world's advert manager, or null.
+    static AdsManager* In(const Engine::World& world) { return world.Service<AdsManager>(); }
 
     bool isBannerAdSizeEnabled = false;
     bool isCustomeBannerPositionEnabled = false;

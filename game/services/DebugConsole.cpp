@@ -11,16 +11,7 @@
 #include "engine/World.h"
 #include "game/core/SingleInstance.h"
 
-Log* Log::instance = nullptr;
-Log::Menu Log::menu = Log::Menu::None;
-bool Log::menuFlag = false;
-std::string Log::consoleUI;
-int Log::logNo = 0;
-int Log::color = 0;
-Engine::Vec2 Log::scrollPos{}, Log::scrollPos2{};
-int Log::fps = 0, Log::minFps = 99999, Log::maxFps = 0;
-long long Log::avgFps = 0;
-long long Log::count = 0;
+Log* Log::In(const Engine::World& world) { return world.Service<Log>(); }
 
 namespace {
 
@@ -60,7 +51,7 @@ void Log::Awake() {
         return;
     }
     if (!KeepSingleInstance(*this)) return;
-    logListener_ = Engine::SubscribeLog([](Engine::LogLevel, const std::string& line) {
+    logListener_ = Engine::SubscribeLog([this](Engine::LogLevel, const std::string& line) {
         consoleUI += '(';
         consoleUI += std::to_string(++logNo);
         consoleUI += ") ";
@@ -71,7 +62,7 @@ void Log::Awake() {
 
 void Log::OnDestroy() {
     if (logListener_ >= 0) Engine::UnsubscribeLog(logListener_);
-    if (instance == this) instance = nullptr;
+    ReleaseSingleInstance(*this);
 }
 
 float Log::OpenY() const { return float(gameObject().world().screenHeight()) - buttonSize.y - sbarThickness; }
@@ -136,7 +127,7 @@ void Log::Update() {
 
 std::string Log::ButtonLabel(int button) const {
     auto& world = gameObject().world();
-    auto toggle = [](Menu view, const char* name) {
+    auto toggle = [this](Menu view, const char* name) {
         std::string label(1, menu == view ? '-' : '+');
         label += name;
         return label;
@@ -368,6 +359,6 @@ void Log::DrawInspector() {
 }
 
 Log* AddDebugConsole(Engine::World& world) {
-    if (Log::instance) return Log::instance;
+    if (auto* console = Log::In(world)) return console;
     return &world.CreateObject("Log").AddComponent<Log>();
 }

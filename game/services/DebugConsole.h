@@ -19,16 +19,18 @@ class Log : public Engine::Component {
 public:
     enum class Menu { None = -1, Console = 0, Debug = 1, Scene = 2, Stats = 3 };
 
-    static Log* instance;
-    static Menu menu;
-    static bool menuFlag;
-    static std::string consoleUI;
-    static int logNo;
-    static int color;
-    static Engine::Vec2 scrollPos, scrollPos2;
-    static int fps, minFps, maxFps;
-    static long long avgFps;
-    static long long count;
+    // The world's console, or null.
+    static Log* In(const Engine::World& world);
+
+    Menu menu = Menu::None;
+    bool menuFlag = false;
+    std::string consoleUI;
+    int logNo = 0;
+    int color = 0;
+    Engine::Vec2 scrollPos{}, scrollPos2{};
+    int fps = 0, minFps = 99999, maxFps = 0;
+    long long avgFps = 0;
+    long long count = 0;
 
     float screenSize = 0;
     float sbarThickness = 0, gap = 0;

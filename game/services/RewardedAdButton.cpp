@@ -34,7 +34,7 @@ void RewardedAdButton::Start() {
         if (spinButton) spinButton->SetActive(true);  // the wheel offers its paid spin
         if (rewardbutton) rewardbutton->SetActive(false);
     }
-    if (rewardAdsId.empty() && AdsManager::instance) rewardAdsId = AdsManager::instance->rewardAdsId;
+    if (rewardAdsId.empty() && AdsManager::In(world())) rewardAdsId = AdsManager::In(world())->rewardAdsId;
     requestRewardAds();
 }
 
@@ -82,7 +82,7 @@ void RewardedAdButton::ShowspinWeel(bool isSpinEnabled) {
 void RewardedAdButton::HandleUserEarnedReward() {
     auto& world = gameObject().world();
     AnalyticsEvents::Raise(world, AnalyticsEvents::RewardAds);
-    auto* manager = Common::PuzzleMatchManager::instance;
+    auto* manager = Common::PuzzleMatchManager::In(world);
 
     if (isCoinAdsEnabled) {
         const int coins = manager ? manager->gameConfig.rewardedAdCoins : 0;

@@ -14,7 +14,7 @@ void AdjustCanvasToResolution::Awake() {
         Engine::LogError("AdjustCanvasToResolution: no canvas on " + gameObject().name);
         return;
     }
-    const auto* manager = PuzzleMatchManager::instance;
+    const auto* manager = PuzzleMatchManager::In(world());
     if (!manager || !manager->configurationLoaded) {
         Engine::LogError(
             "AdjustCanvasToResolution: no application manager configuration; canvas scaling kept");

@@ -50,23 +50,19 @@ void PushNotificationController::OnMessageReceived(const Engine::PushMessage& me
 
 void MediationInit::Start() {
     using Korvane::Game::Common::PuzzleMatchManager;
-    if (mediationAdUnitId.empty() && PuzzleMatchManager::instance)
-        mediationAdUnitId = PuzzleMatchManager::instance->gameConfig.adverts.mediationAdUnitId;
     auto& world = gameObject().world();
+    if (auto* manager = PuzzleMatchManager::In(world); mediationAdUnitId.empty() && manager)
+        mediationAdUnitId = manager->gameConfig.adverts.mediationAdUnitId;
     world.adverts().Initialize("", [] {});
     world.mediation().Initialize(mediationAdUnitId);
 }
 
-SessionManager* SessionManager::instance = nullptr;
-
 void SessionManager::Awake() { KeepSingleInstance(*this); }
 
-void SessionManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SessionManager::OnDestroy() { ReleaseSingleInstance(*this); }
 
 Engine::GameObject* EnsureStartupServices(Engine::World& world) {
-    if (SessionManager::instance) return &SessionManager::instance->gameObject();
+    if (auto* session = SessionManager::In(world)) return &session->gameObject();
     auto& object = world.CreateObject("Services");
     object.SetActive(false);  // every component in place before any wakes
     object.AddComponent<SessionManager>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/World.h"
 
 namespace Engine {
 class World;
@@ -38,7 +39,7 @@ public:
 
 class SessionManager : public Engine::Component {
 public:
-    static SessionManager* instance;
+    static SessionManager* In(const Engine::World& world) { return world.Service<SessionManager>(); }
     void Awake() override;
     void OnDestroy() override;
 };

@@ -14,6 +14,10 @@
 #include "game/records/Enums.h"
 
 namespace Engine {
+class World;
+}
+
+namespace Engine {
 class KeyValueStore;
 class Random;
 }  // namespace Engine
@@ -66,8 +70,8 @@ void IncreaseBoosterStock(Engine::KeyValueStore& store, BoosterType booster, int
 // Hands out a prize of the daily bonus or the wheel: coins through the coin system,
 // a free refill of lives through the lives system, boosters into their stock. Either
 // system may be absent (a scene under test): that prize is then written to the store.
-void GivePrize(DailyBonusType type, int amount);
+void GivePrize(Engine::World& world, DailyBonusType type, int amount);
 // Takes coins the caller has checked the player has.
-void SpendCoins(int amount);
+void SpendCoins(Engine::World& world, int amount);
 
 }  // namespace Korvane::Game::Common

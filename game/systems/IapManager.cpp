@@ -69,7 +69,7 @@ Engine::PurchaseProcessingResult IapManager::ProcessPurchase(const Engine::Produ
     while (static_cast<int>(credited.size()) > kRememberedTransactions) credited.erase(credited.begin());
     std::string list;
     for (const auto& word : credited) list += (list.empty() ? "" : " ") + word;
-    auto* coins = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
+    auto* coins = PuzzleMatchManager::Coins(world_);
     store.WriteTogether([&] {
         if (!transaction.empty()) store.SetString(kCredited, list);
         if (coins)

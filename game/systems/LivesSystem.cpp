@@ -28,7 +28,7 @@ constexpr const char* kGameSceneObject = "GameScene";
 }  // namespace
 
 const GameConfiguration* LivesSystem::Config() const {
-    auto* manager = PuzzleMatchManager::instance;
+    auto* manager = PuzzleMatchManager::In(world());
     return manager && manager->configurationLoaded ? &manager->gameConfig : nullptr;
 }
 
@@ -177,7 +177,8 @@ void LivesSystem::RefillLives(bool isRewaardAdsEnabled) {
         return;
     }
     if (Lives() < config->maxLives) SetLives(config->maxLives);
-    if (auto* coins = PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr)
+    if (auto* coins =
+            PuzzleMatchManager::In(world()) ? PuzzleMatchManager::In(world())->coinsSystem : nullptr)
         coins->SpendCoins(config->livesRefillCost);
     StopCountdown();
 }

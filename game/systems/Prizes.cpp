@@ -15,12 +15,8 @@ namespace Korvane::Game::Common {
 
 namespace {
 
-CoinsSystem* Coins() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->coinsSystem : nullptr;
-}
-LivesSystem* LivesOf() {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->livesSystem : nullptr;
-}
+CoinsSystem* Coins(const Engine::World& world) { return PuzzleMatchManager::Coins(world); }
+LivesSystem* LivesOf(const Engine::World& world) { return PuzzleMatchManager::Lives(world); }
 
 int Saturated(int balance, long long change) {
     return static_cast<int>(std::clamp<long long>(balance + change, 0, INT_MAX));
@@ -28,20 +24,20 @@ int Saturated(int balance, long long change) {
 
 }  // namespace
 
-void GivePrize(DailyBonusType type, int amount) {
-    auto& store = Engine::World::Current().store();
+void GivePrize(Engine::World& world, DailyBonusType type, int amount) {
+    auto& store = world.store();
     if (IsCoinPrize(type)) {
-        if (auto* coins = Coins())
+        if (auto* coins = Coins(world))
             coins->BuyCoins(amount);
         else
             CoinsSystem::WriteBalance(store, Saturated(CoinsSystem::ReadBalance(store), amount));
     } else if (type == DailyBonusType::Lives) {
-        if (auto* lives = LivesOf()) {
+        if (auto* lives = LivesOf(world)) {
             lives->RefillLivesFree();
         } else {
             const std::string key(PersistentKeys::NumLives);
             const int cap =
-                PuzzleMatchManager::instance ? PuzzleMatchManager::instance->gameConfig.maxLives : 5;
+                PuzzleMatchManager::In(world) ? PuzzleMatchManager::In(world)->gameConfig.maxLives : 5;
             store.SetInt(key, std::max(store.GetInt(key), cap));
         }
     } else if (const auto booster = PrizeBooster(type)) {
@@ -49,12 +45,12 @@ void GivePrize(DailyBonusType type, int amount) {
     }
 }
 
-void SpendCoins(int amount) {
-    if (auto* coins = Coins()) {
+void SpendCoins(Engine::World& world, int amount) {
+    if (auto* coins = Coins(world)) {
         coins->SpendCoins(amount);
         return;
     }
-    auto& store = Engine::World::Current().store();
+    auto& store = world.store();
     CoinsSystem::WriteBalance(store,
                               Saturated(CoinsSystem::ReadBalance(store), -static_cast<long long>(amount)));
 }

@@ -10,8 +10,6 @@
 
 namespace Korvane::Game::Common {
 
-PuzzleMatchManager* PuzzleMatchManager::instance = nullptr;
-
 PuzzleMatchManager::PuzzleMatchManager() = default;
 PuzzleMatchManager::~PuzzleMatchManager() = default;
 
@@ -40,7 +38,7 @@ void PuzzleMatchManager::Awake() {
 void PuzzleMatchManager::OnDestroy() {
     iapManager = nullptr;
     ownedIapManager_.reset();
-    if (instance == this) instance = nullptr;
+    ReleaseSingleInstance(*this);
 }
 
 void PuzzleMatchManager::SeedPersistentKeys(Engine::KeyValueStore& store, const GameConfiguration& config) {
@@ -66,8 +64,8 @@ Engine::GameObject* BuildGameManager(Engine::World& world) {
 }
 
 void Loader::Awake() {
-    if (PuzzleMatchManager::instance) return;
     auto& world = gameObject().world();
+    if (PuzzleMatchManager::In(world)) return;
     if (world.HasTemplate(gameManager))
         world.Instantiate(gameManager);
     else

@@ -1,5 +1,5 @@
-// The application manager: one instance from the first scene to the end of the
-// process. It loads the configuration once, seeds the keys that must exist from the
+// The application manager: one per world, from the first scene to the end of the
+// world. It loads the configuration once, seeds the keys that must exist from the
 // first start, owns the lives and coin components, and carries the two values that
 // pass between the level map and the game scene. Every scene carries a Loader that
 // creates it when none exists, so the game can start in any scene.
@@ -19,8 +19,6 @@ class IapManager;
 
 class PuzzleMatchManager : public Engine::Component {
 public:
-    static PuzzleMatchManager* instance;
-
     GameConfiguration gameConfig;
     LivesSystem* livesSystem = nullptr;
     CoinsSystem* coinsSystem = nullptr;
@@ -36,11 +34,21 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The running manager's lives, coins and lives cap, or null (0) when there is none,
-    // as in a scene built alone for a test.
-    static LivesSystem* Lives() { return instance ? instance->livesSystem : nullptr; }
-    static CoinsSystem* Coins() { return instance ? instance->coinsSystem : nullptr; }
-    static int MaxLives() { return instance ? instance->gameConfig.maxLives : 0; }
+    // The world's manager, its lives, coins and lives cap, or null (0) when there is
+    // none, as in a scene built alone for a test.
+    static PuzzleMatchManager* In(const Engine::World& world) { return world.Service<PuzzleMatchManager>(); }
+    static LivesSystem* Lives(const Engine::World& world) {
+        auto* manager = In(world);
+        return manager ? manager->livesSystem : nullptr;
+    }
+    static CoinsSystem* Coins(const Engine::World& world) {
+        auto* manager = In(world);
+        return manager ? manager->coinsSystem : nullptr;
+    }
+    static int MaxLives(const Engine::World& world) {
+        auto* manager = In(world);
+        return manager ? manager->gameConfig.maxLives : 0;
+    }
 
     // Seeds each start-up key that is absent; existing values, even 0, are kept.
     static void SeedPersistentKeys(Engine::KeyValueStore& store, const GameConfiguration& config);

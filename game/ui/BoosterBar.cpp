@@ -129,7 +129,7 @@ constexpr float kBarShift = 95;
 }  // namespace
 
 void BoosterOverlay::LateUpdate() {
-    const auto* camera = Engine::Camera::main();
+    const auto* camera = Engine::Camera::main(world());
     if (!board || !camera || board->tilePositions.empty() || board->tileH <= 0) return;
     auto* canvas = top ? top->canvas() : nullptr;
     if (!canvas) return;

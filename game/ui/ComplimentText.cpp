@@ -24,7 +24,7 @@ void ComplimentText::SetComplimentType(Common::ComplimentType type) {
         if (auto* rect = complimentImage->gameObject().GetComponent<Engine::RectTransform>(); rect && source)
             rect->sizeDelta = {naturalHeight * source->aspect, naturalHeight};
     }
-    Core::SoundManager::Play("ComplimentText");
+    Core::SoundManager::Play(world(), "ComplimentText");
 }
 
 }  // namespace Korvane::Game::UI

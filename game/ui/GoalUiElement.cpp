@@ -96,7 +96,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     using namespace Common;
     if (state.destroyedAllChocolates && currentGoal && currentGoal->MarkMet(state)) {
         SetCompletedTick(true);
-        Core::SoundManager::Play("ReachedGoal");
+        Core::SoundManager::Play(world(), "ReachedGoal");
         return;
     }
     if (currentAmount == targetAmount) return;
@@ -106,7 +106,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     if (n >= targetAmount) {
         currentAmount = targetAmount;
         SetCompletedTick(true);
-        Core::SoundManager::Play("ReachedGoal");
+        Core::SoundManager::Play(world(), "ReachedGoal");
     }
     if (amountText) {
         amountText->text = std::to_string(targetAmount - currentAmount);

@@ -18,8 +18,9 @@ using Engine::Color;
 
 namespace {
 
-Common::IapManager* Iap() {
-    return Common::PuzzleMatchManager::instance ? Common::PuzzleMatchManager::instance->iapManager : nullptr;
+Common::IapManager* Iap(const Engine::World& world) {
+    auto* manager = Common::PuzzleMatchManager::In(world);
+    return manager ? manager->iapManager : nullptr;
 }
 
 }  // namespace
@@ -46,15 +47,15 @@ void IapRow::Fill(const Common::IapItem& item) {
             if (auto* rect = coinsImage->gameObject().GetComponent<Engine::RectTransform>())
                 rect->sizeDelta = coinIconSizes[icon];
     }
-    auto* iap = Iap();
+    auto* iap = Iap(world());
     if (priceText && iap && iap->controller && iap->controller->WithID(item.storeId)) priceText->text = "Buy";
 }
 
 void IapRow::OnPurchaseButtonPressed() {
     auto& world = gameObject().world();
     if (buyCoinsPopup) buyCoinsPopup->lastPressedRow = this;
-    if (auto* iap = Iap(); iap && iap->controller) iap->controller->InitiatePurchase(cachedItem.storeId);
-    Core::SoundManager::Play("Button");
+    if (auto* iap = Iap(world); iap && iap->controller) iap->controller->InitiatePurchase(cachedItem.storeId);
+    Core::SoundManager::Play(world, "Button");
     AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins);
 }
 

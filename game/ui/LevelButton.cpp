@@ -17,14 +17,14 @@ namespace Korvane::Game::UI {
 
 namespace Keys = Common::PersistentKeys;
 
-int EffectiveNextLevel() {
-    const int next = Engine::World::Current().store().GetInt(std::string(Keys::NextLevel));
+int EffectiveNextLevel(const Engine::KeyValueStore& store) {
+    const int next = store.GetInt(std::string(Keys::NextLevel));
     return next == 0 ? 1 : next;
 }
 
 void LevelButton::Start() {
     auto& store = gameObject().world().store();
-    ApplyLooks(EffectiveNextLevel(), store.GetInt(Keys::LevelStarsKey(numLevel)));
+    ApplyLooks(EffectiveNextLevel(store), store.GetInt(Keys::LevelStarsKey(numLevel)));
 }
 
 void LevelButton::ApplyLooks(int nextLevel, int stars) {

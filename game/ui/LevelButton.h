@@ -7,6 +7,10 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 
+namespace Engine {
+class KeyValueStore;
+}
+
 namespace Korvane::Game::UI {
 
 class LevelButton : public Engine::Component {
@@ -31,7 +35,7 @@ public:
 };
 
 // The next level to play: stored "next_level", 1 when missing or 0.
-int EffectiveNextLevel();
+int EffectiveNextLevel(const Engine::KeyValueStore& store);
 
 // The little figure standing above the next level, bobbing once it has arrived (and
 // while the player is about: it stands still on a map left alone).

@@ -59,7 +59,7 @@ void ProgressBar::UpdateProgressBar(int score) {
         step.achieved = true;
         if (step.marker) step.marker->Activate();
         if (avatarAnimator) avatarAnimator->SetTrigger("Happy");
-        Core::SoundManager::Play("StarProgressBar");
+        Core::SoundManager::Play(world(), "StarProgressBar");
     }
 
     // Markers stand on the bar where their score is reached; the third at its end. The

@@ -21,19 +21,19 @@ namespace P = Popups::Template;
 using Common::PuzzleMatchManager;
 
 void BuyLivesBar::Start() {
-    const int lives = PuzzleMatchManager::Lives() ? PuzzleMatchManager::Lives()->Lives() : 0;
+    const int lives = PuzzleMatchManager::Lives(world()) ? PuzzleMatchManager::Lives(world())->Lives() : 0;
     if (numLivesText) numLivesText->text = std::to_string(lives);
     if (buttonImage)
         buttonImage->sprite =
-            lives >= PuzzleMatchManager::MaxLives() ? disabledButtonSprite : enabledButtonSprite;
-    if (auto* system = PuzzleMatchManager::Lives())
+            lives >= PuzzleMatchManager::MaxLives(world()) ? disabledButtonSprite : enabledButtonSprite;
+    if (auto* system = PuzzleMatchManager::Lives(world()))
         system->Subscribe(
             this, [this](double t, int n) { OnLivesCountdownUpdated(t, n); },
             [this](int n) { OnLivesCountdownFinished(n); });
 }
 
 void BuyLivesBar::OnDestroy() {
-    if (auto* system = PuzzleMatchManager::Lives()) system->Unsubscribe(this);
+    if (auto* system = PuzzleMatchManager::Lives(world())) system->Unsubscribe(this);
 }
 
 void BuyLivesBar::ShowLives(int lives) {
@@ -46,7 +46,7 @@ void BuyLivesBar::OnLivesCountdownUpdated(double secondsLeft, int lives) {
     ShowLives(lives);
     if (buttonImage)
         buttonImage->sprite =
-            lives >= PuzzleMatchManager::MaxLives() ? disabledButtonSprite : enabledButtonSprite;
+            lives >= PuzzleMatchManager::MaxLives(world()) ? disabledButtonSprite : enabledButtonSprite;
 }
 
 void BuyLivesBar::OnLivesCountdownFinished(int lives) {
@@ -56,19 +56,19 @@ void BuyLivesBar::OnLivesCountdownFinished(int lives) {
 }
 
 void BuyLivesBar::OnBuyButtonPressed() {
-    auto* system = PuzzleMatchManager::Lives();
-    if (!system || system->Lives() >= PuzzleMatchManager::MaxLives() || !levelScene) return;
+    auto* system = PuzzleMatchManager::Lives(world());
+    if (!system || system->Lives() >= PuzzleMatchManager::MaxLives(world()) || !levelScene) return;
     levelScene->OpenPopup<Core::Popup>(Popups::BuyLivesPopupPath, {}, true);
 }
 
 void BuyCoinsBar::Start() {
     Show(Common::CoinsSystem::ReadBalance(gameObject().world().store()));
-    if (auto* coins = PuzzleMatchManager::Coins())
+    if (auto* coins = PuzzleMatchManager::Coins(world()))
         coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
 }
 
 void BuyCoinsBar::OnDestroy() {
-    if (auto* coins = PuzzleMatchManager::Coins()) coins->Unsubscribe(this);
+    if (auto* coins = PuzzleMatchManager::Coins(world())) coins->Unsubscribe(this);
 }
 
 void BuyCoinsBar::Show(int numCoins) {

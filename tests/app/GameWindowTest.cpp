@@ -44,7 +44,7 @@ protected:
     void Open(int currentLevel, std::optional<Common::Level> level = std::nullopt) {
         ASSERT_NO_FATAL_FAILURE(MakeWorld(7));
         world_->random().Seed(7);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Common::PuzzleMatchManager::In(*world_)->lastSelectedLevel = 1;
         world_->store().SetInt("CurrentLevel", currentLevel);
         Scenes::RegisterGameScene(*world_);
         world_->LoadSceneNow(Scenes::GameSceneName);
@@ -63,7 +63,7 @@ protected:
 
     Engine::Vec2 CellScreen(int x, int y) const {
         const auto p = board_->tilePositions.at(static_cast<std::size_t>(x + y * board_->width()));
-        return Engine::Camera::main()->WorldToScreenPoint(p);
+        return Engine::Camera::main(*world_)->WorldToScreenPoint(p);
     }
 
     // Press on one cell, drag onto its neighbour and let go: three frames, as a finger.

@@ -144,8 +144,8 @@ TEST_F(MetaFlow, AfterAWinTheAvatarWalksFromTheWonLevelAndOnlyThenTheMapScrolls)
     Store(*d).SetInt("next_level", 3);
     Store(*d).SetInt("level_stars_1", 2);
     Store(*d).SetInt("level_stars_2", 0);  // played without stars: the template's pictures
-    PuzzleMatchManager::instance->unlockedNextLevel = true;
-    PuzzleMatchManager::instance->lastSelectedLevel = 2;
+    PuzzleMatchManager::In(d->world())->unlockedNextLevel = true;
+    PuzzleMatchManager::In(d->world())->lastSelectedLevel = 2;
     ReloadMap(*d);
     auto* map = Map(*d);
     ASSERT_TRUE(map && map->avatar);
@@ -266,7 +266,7 @@ TEST_F(MetaFlow, TheStartPopupShowsTheLevelAndPlayGoesToTheGame) {
     ASSERT_TRUE(Press(*d, "PlayButton")) << error;
     ASSERT_TRUE(d->Wait(1.5, error));
     EXPECT_EQ(d->Dump()["scene"], "GameScene");
-    EXPECT_EQ(PuzzleMatchManager::instance->lastSelectedLevel, 2);
+    EXPECT_EQ(PuzzleMatchManager::In(d->world())->lastSelectedLevel, 2);
 }
 
 // Level 30 has five goals: the row shrinks into the well instead of hanging out of it.
@@ -361,7 +361,7 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
 
 TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
     auto d = Open();
-    auto& bonus = PuzzleMatchManager::instance->gameConfig.dailyBonus;
+    auto& bonus = PuzzleMatchManager::In(d->world())->gameConfig.dailyBonus;
     bonus[0] = {DailyBonusType::Lives, 3};
     ASSERT_TRUE(d->Wait(1, error));
     const int lives = Store(*d).GetInt("num_lives"), coins = Store(*d).GetInt("num_coins");
@@ -371,7 +371,7 @@ TEST_F(MetaFlow, LivesAndBoosterBonusPrizes) {
 
     d->Clock(86400);
     ASSERT_TRUE(d->Restart(error)) << error;
-    PuzzleMatchManager::instance->gameConfig.dailyBonus[1] = {DailyBonusType::Bomb, 2};
+    PuzzleMatchManager::In(d->world())->gameConfig.dailyBonus[1] = {DailyBonusType::Bomb, 2};
     Store(*d).SetInt("num_lives", 1);
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_TRUE(Press(*d, "CollectButton")) << error;
@@ -474,7 +474,7 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
     OpenWheel(*d);
     EXPECT_TRUE(Wheel(*d)->isFreeSpin);
     EXPECT_FALSE(d->world().Find("SpinWheelPopup")->FindDescendant("CoinImage")->activeSelf());
-    const auto items = PuzzleMatchManager::instance->gameConfig.spinWheelItems;
+    const auto items = PuzzleMatchManager::In(d->world())->gameConfig.spinWheelItems;
     const int coins = Store(*d).GetInt("num_coins");
     const int won = SpinToTheEnd(*d);
     EXPECT_EQ(Store(*d).GetString("date_last_spin"), "03/07/2024 00:00:00");
@@ -604,7 +604,7 @@ TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
     OpenWheel(*d);
     for (auto& item : Wheel(*d)->spinWheelItems) item = {DailyBonusType::Lives, 1};
     SpinToTheEnd(*d);
-    EXPECT_EQ(Store(*d).GetInt("num_lives"), PuzzleMatchManager::instance->gameConfig.maxLives);
+    EXPECT_EQ(Store(*d).GetInt("num_lives"), PuzzleMatchManager::In(d->world())->gameConfig.maxLives);
 }
 
 }  // namespace
@@ -633,7 +633,7 @@ TEST_F(MapAdverts, ACoinAdvertCreditsItsCoinsAndSaysSo) {
     AddButton(*d)->ShowCoinsRewardedAd(true);
     WatchToTheEnd(*d);
     EXPECT_EQ(Store(*d).GetInt("num_coins"),
-              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+              coins + PuzzleMatchManager::In(d->world())->gameConfig.rewardedAdCoins);
     EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
     const auto events = d->Dump()["events"];
@@ -645,7 +645,7 @@ TEST_F(MapAdverts, ACoinAdvertCreditsItsCoinsAndSaysSo) {
 TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
     auto d = Open();
     ToMap(*d);
-    const int maxLives = PuzzleMatchManager::instance->gameConfig.maxLives;
+    const int maxLives = PuzzleMatchManager::In(d->world())->gameConfig.maxLives;
     Store(*d).SetInt("num_lives", maxLives - 1);
     const int coins = Store(*d).GetInt("num_coins");
     d->world().adverts().available = false;
@@ -660,7 +660,7 @@ TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
     button->ShowLifeRewardedAd(true);
     WatchToTheEnd(*d);
     EXPECT_EQ(Store(*d).GetInt("num_coins"),
-              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+              coins + PuzzleMatchManager::In(d->world())->gameConfig.rewardedAdCoins);
     EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);  // one life, through the reward popup
     EXPECT_EQ(Store(*d).GetInt("Reward Ads"), 1);        // one reward granted both
 }
@@ -673,7 +673,9 @@ namespace {
 // under them: everything they show follows the systems at once.
 class MapBars : public MetaFlow {
 protected:
-    Korvane::Game::Common::LivesSystem& Lives() { return *PuzzleMatchManager::instance->livesSystem; }
+    Korvane::Game::Common::LivesSystem& Lives(App::Driver& d) {
+        return *PuzzleMatchManager::In(d.world())->livesSystem;
+    }
     std::string Coins(App::Driver& d) {
         return Korvane::Core::StringUtils::FormatThousands(Store(d).GetInt("num_coins"));
     }
@@ -702,7 +704,7 @@ TEST_F(MapBars, ShowLivesTimeAndCoinsAndOpenTheirShops) {
     ASSERT_TRUE(d->Wait(0.5, error));
     EXPECT_TRUE(d->PopupPaths().empty());
 
-    Lives().RemoveLife();
+    Lives(*d).RemoveLife();
     EXPECT_EQ(d->Texts()["NumLives"], "4");
     EXPECT_EQ(d->Texts()["TimeToNextLife"], "30:00");
     ASSERT_TRUE(d->Wait(2.5, error));
@@ -724,14 +726,14 @@ TEST_F(MapBars, PrizesGoThroughTheSystems) {
     ToMap(*d);
     // A lives prize while a life is coming back: full, and the countdown stops, so
     // the life on its way is not given on top of the cap.
-    Lives().RemoveLife();
-    Lives().RemoveLife();
-    ASSERT_TRUE(Lives().runningCountdown);
-    Korvane::Game::Common::GivePrize(DailyBonusType::Lives, 1);
-    const int maxLives = PuzzleMatchManager::instance->gameConfig.maxLives;
+    Lives(*d).RemoveLife();
+    Lives(*d).RemoveLife();
+    ASSERT_TRUE(Lives(*d).runningCountdown);
+    Korvane::Game::Common::GivePrize(d->world(), DailyBonusType::Lives, 1);
+    const int maxLives = PuzzleMatchManager::In(d->world())->gameConfig.maxLives;
     EXPECT_EQ(d->Texts()["NumLives"], std::to_string(maxLives));
     EXPECT_EQ(d->Texts()["TimeToNextLife"], "Full");
-    EXPECT_FALSE(Lives().runningCountdown);
+    EXPECT_FALSE(Lives(*d).runningCountdown);
     ASSERT_TRUE(d->Wait(1801, error));
     EXPECT_EQ(Store(*d).GetInt("num_lives"), maxLives);
 
@@ -759,7 +761,7 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
     ASSERT_TRUE(Press(*d, "CoinsRewardedAdButton")) << error;
     WatchToTheEnd(*d);
     EXPECT_EQ(Store(*d).GetInt("num_coins"),
-              coins + PuzzleMatchManager::instance->gameConfig.rewardedAdCoins);
+              coins + PuzzleMatchManager::In(d->world())->gameConfig.rewardedAdCoins);
     EXPECT_EQ(d->Texts()["NumCoins"], Coins(*d));
     EXPECT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/AlertPopup"});
     ASSERT_TRUE(Press(*d, "OkButton")) << error;
@@ -770,8 +772,8 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
     ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
     EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
 
-    Lives().RemoveLife();
-    Lives().RemoveLife();
+    Lives(*d).RemoveLife();
+    Lives(*d).RemoveLife();
     EXPECT_EQ(Sprite(*d, "LifeRewardedAdButton"), "button_blue");
     ASSERT_TRUE(Press(*d, "LifeRewardedAdButton")) << error;
     ASSERT_TRUE(d->Wait(2, error));

@@ -95,7 +95,7 @@ TEST_P(PopupScreenshots, EveryPopupFitsTheScreen) {
         GTEST_SKIP() << "no SDL renderer here: " << e.what();
     }
     auto world = TestWindow::GameWorld(*backend, size.w, size.h, 3);
-    Common::PuzzleMatchManager::instance->lastSelectedLevel = 6;  // three goals
+    Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 6;  // three goals
     Scenes::RegisterGameScene(*world);
     world->LoadSceneNow(Scenes::GameSceneName);
     auto* scene = world->FindObjectOfType<Scenes::GameScene>();

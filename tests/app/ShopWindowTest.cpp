@@ -35,7 +35,7 @@ protected:
         Fixture::SetUp();
         if (IsSkipped()) return;
         ASSERT_NO_FATAL_FAILURE(MakeWorld(7));
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Common::PuzzleMatchManager::In(*world_)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world_);
         world_->LoadSceneNow(Scenes::GameSceneName);
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ShopWindow, LivesShopFillsItsHeartsAndTicks) {
-    auto* lives = Common::PuzzleMatchManager::instance->livesSystem;
+    auto* lives = Common::PuzzleMatchManager::In(*world_)->livesSystem;
     world_->store().SetInt("num_lives", 3);
     lives->StartCountdown(754);
     scene_->OpenPopup<Popups::BuyLivesPopup>(Popups::BuyLivesPopupPath, {}, true);
@@ -78,7 +78,7 @@ TEST_F(ShopWindow, LivesShopFillsItsHeartsAndTicks) {
 
 TEST_F(ShopWindow, AdvertLifePopup) {
     world_->store().SetInt("num_lives", 0);
-    Common::PuzzleMatchManager::instance->livesSystem->StartCountdown(1799);
+    Common::PuzzleMatchManager::In(*world_)->livesSystem->StartCountdown(1799);
     scene_->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath, {}, true);
     world_->Advance(1.0f);
     Shot("shop-reward-life");
@@ -103,7 +103,7 @@ TEST_F(ShopWindow, CoinShopBuysAPackThroughTheStoreSheet) {
 TEST_F(ShopWindow, MapBars) {
     world_->store().SetInt("num_lives", 2);
     world_->store().SetInt("num_coins", 1234567);
-    Common::PuzzleMatchManager::instance->livesSystem->StartCountdown(95);
+    Common::PuzzleMatchManager::In(*world_)->livesSystem->StartCountdown(95);
     Scenes::RegisterLevelScene(*world_);
     world_->LoadSceneNow(Scenes::LevelSceneName);
     world_->Advance(1.2f);

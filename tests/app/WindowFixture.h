@@ -71,7 +71,7 @@ protected:
 
     void MakeWorld(std::uint64_t seed) {
         world_ = GameWorld(*backend_, kWidth, kHeight, seed);
-        ASSERT_NE(Korvane::Game::Common::PuzzleMatchManager::instance, nullptr);
+        ASSERT_NE(Korvane::Game::Common::PuzzleMatchManager::In(*world_), nullptr);
     }
 
     // The frame as a PNG in the screenshot folder; returns its path.

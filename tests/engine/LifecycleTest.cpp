@@ -448,10 +448,8 @@ TEST_F(LifecycleTest, WorldDestructionDestroysEverything) {
         World other(Options());
         other.CreateObject("a").AddComponent<Counter>().count = &destroyed;
         other.CreateObject("b", other.Find("a")).AddComponent<Counter>().count = &destroyed;
-        EXPECT_EQ(&World::Current(), &other);
     }
     EXPECT_EQ(destroyed, 2);
-    EXPECT_EQ(&World::Current(), &world);  // the outer world is current again
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(Camera::main(world), camera);
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 120);
     const Vec3 centre = camera->ScreenToWorldPoint({270, 480});
     EXPECT_FLOAT_EQ(centre.x, 2);

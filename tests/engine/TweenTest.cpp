@@ -19,7 +19,7 @@ TEST_F(TweenTest, MoveLandsExactlyAndCompletesOnce) {
         TweenMove(piece, {3, 0, 0}, 0.15f).OnUpdate([&](float t) { steps.push_back(t); }).OnComplete([&] {
             ++completed;
         });
-    EXPECT_TRUE(IsTweening(id));
+    EXPECT_TRUE(IsTweening(world, id));
     world.AdvanceFrames(8);
     EXPECT_EQ(completed, 0);
     EXPECT_NEAR(piece.transform.localPosition.x, 3 * 8 / 9.f, 1e-4);
@@ -28,7 +28,7 @@ TEST_F(TweenTest, MoveLandsExactlyAndCompletesOnce) {
     EXPECT_EQ(piece.transform.localPosition, (Vec3{3, 0, 0}));
     EXPECT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps.back(), 1.f);
-    EXPECT_FALSE(IsTweening(id));
+    EXPECT_FALSE(IsTweening(world, id));
     world.AdvanceFrames(10);
     EXPECT_EQ(completed, 1);
 }
@@ -40,7 +40,7 @@ TEST_F(TweenTest, EasesShapeTheProgress) {
     };
     for (const Case c : {Case{Ease::Linear, 5.f}, Case{Ease::InQuad, 2.5f}}) {
         float last = -1;
-        TweenValue(0, 10, 1.0f, [&](float v) { last = v; }).SetEase(c.ease);
+        TweenValue(world, 0, 10, 1.0f, [&](float v) { last = v; }).SetEase(c.ease);
         world.Advance(0.5f);
         EXPECT_NEAR(last, c.atHalf, 1e-3);
         world.Advance(0.5f);
@@ -54,9 +54,9 @@ TEST_F(TweenTest, CancelledTweenNeverCallsBack) {
         TweenScale(piece, {2, 2, 1}, 0.5f).OnUpdate([&](float) { called = true; }).OnComplete([&] {
             called = true;
         });
-    CancelTween(id);
-    CancelTween(id);  // twice, and unknown ids, are ignored
-    CancelTween(123456);
+    CancelTween(world, id);
+    CancelTween(world, id);  // twice, and unknown ids, are ignored
+    CancelTween(world, 123456);
     world.Advance(1);
     EXPECT_FALSE(called);
     EXPECT_EQ(piece.transform.localScale, (Vec3{1, 1, 1}));
@@ -65,9 +65,9 @@ TEST_F(TweenTest, CancelledTweenNeverCallsBack) {
 TEST_F(TweenTest, CancellingFromItsOwnCallbackStopsBeforeCompletion) {
     int updates = 0, completes = 0;
     TweenId id = 0;
-    id = TweenValue(0, 1, 0.05f, [&](float) {
+    id = TweenValue(world, 0, 1, 0.05f, [&](float) {
              ++updates;
-             CancelTween(id);
+             CancelTween(world, id);
          }).OnComplete([&] { ++completes; });
     world.Advance(1);
     EXPECT_EQ(updates, 1);
@@ -79,7 +79,7 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
     TweenMove(piece, {1, 1, 0}, 0.5f).OnComplete([&] { completed = true; });
     auto& owner = world.CreateObject("owner");
     bool valueCalled = false;
-    TweenValue(0, 1, 0.5f, [&](float) { valueCalled = true; }).SetLink(owner);
+    TweenValue(world, 0, 1, 0.5f, [&](float) { valueCalled = true; }).SetLink(owner);
     world.Destroy(piece);
     world.Destroy(owner);
     world.Advance(1);
@@ -104,7 +104,7 @@ TEST_F(TweenTest, DelayAndTimeScale) {
 TEST_F(TweenTest, SequenceRunsItsStepsInOrderAndCarriesLeftoverTime) {
     std::vector<std::pair<std::string, long>> calls;
     auto frame = [&] { return world.time().frameCount; };
-    Sequence()
+    Sequence(world)
         .Call([&] { calls.emplace_back("start", frame()); })
         .Wait(0.1f)
         .Move(piece, {1, 0, 0}, 0.2f)
@@ -123,13 +123,13 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderAndCarriesLeftoverTime) {
 
 TEST_F(TweenTest, SequenceIsCancellableAndStopsWithItsObject) {
     bool called = false;
-    const TweenId id = Sequence().Wait(0.2f).Call([&] { called = true; }).Start();
+    const TweenId id = Sequence(world).Wait(0.2f).Call([&] { called = true; }).Start();
     world.Advance(0.1f);
-    CancelTween(id);
+    CancelTween(world, id);
     world.Advance(1);
     EXPECT_FALSE(called);
 
-    Sequence().Move(piece, {5, 0, 0}, 0.2f).Call([&] { called = true; }).Start();
+    Sequence(world).Move(piece, {5, 0, 0}, 0.2f).Call([&] { called = true; }).Start();
     world.Advance(0.1f);
     world.Destroy(piece);
     world.Advance(1);

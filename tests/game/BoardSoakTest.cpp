@@ -81,7 +81,7 @@ bool SettleBoard(Game& g) {
 std::string Dump(const Game& g) { return BoardGrammar::Print(g.board); }
 
 Engine::Vec2 CellScreen(const Game& g, int x, int y) {
-    return Engine::Camera::main()->WorldToScreenPoint(
+    return Engine::Camera::main(g.world)->WorldToScreenPoint(
         g.board.tilePositions.at(static_cast<std::size_t>(x + y * g.board.width())));
 }
 
@@ -296,7 +296,7 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
             for (int x = 0; x < w; ++x)
                 if (b.GetTile(x, y) && b.HasMatch(x, y))
                     faults << "a line at rest through (" << x << "," << y << ")\n";
-    if (inPlay && !GameBoard::IsTutorialLevel()) {
+    if (inPlay && !b.IsTutorialLevel()) {
         const auto fresh = b.DetectPossibleSwaps();
         bool same = fresh.size() == b.possibleSwaps.size();
         for (std::size_t i = 0; same && i < fresh.size(); ++i)
@@ -420,7 +420,7 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
     }
     if (g.scene.boosterMode) {
         const Engine::Vec3 above = b.tilePositions.front() + Engine::Vec3{0, b.tileH * 1.5f, 0};
-        Touch(g, Engine::Camera::main()->WorldToScreenPoint(above));
+        Touch(g, Engine::Camera::main(g.world)->WorldToScreenPoint(above));
         what << " beside the board";
     }
     return true;
@@ -864,8 +864,7 @@ std::string PlayInTheGame(int number, const std::optional<Level>& level, int mov
                    std::string tapError;
                    return driver.Tap(name, tapError) && tapError.empty();
                }};
-        const SoakPlan plan{
-            .think = GameBoard::IsTutorialLevel() ? 0.5f : 0, .combos = true, .boosters = true};
+        const SoakPlan plan{.think = board->IsTutorialLevel() ? 0.5f : 0, .combos = true, .boosters = true};
         const int left = moves - stats.accepted - stats.boosters;
         if (auto faults = Soak(g, left, seed * 31u + unsigned(attempt), stats, plan); !faults.empty())
             return "attempt " + std::to_string(attempt) + ", " + faults;

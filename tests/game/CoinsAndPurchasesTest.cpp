@@ -79,7 +79,7 @@ protected:
     }
     Popups::BuyCoinsPopup* Shop() { return world->FindObjectOfType<Popups::BuyCoinsPopup>(); }
     Engine::LocalPurchaseService& Store() { return *world->localPurchases(); }
-    IapManager& Iap() { return *PuzzleMatchManager::instance->iapManager; }
+    IapManager& Iap() { return *PuzzleMatchManager::In(*world)->iapManager; }
     // The alert's title and text, or empty when none is open.
     std::pair<std::string, std::string> Alert() {
         std::vector<Popups::AlertPopup*> alerts;
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(Purchases, EveryPackIsARowAndTheStoreSellsThem) {
     OpenShop();
-    const auto& items = PuzzleMatchManager::instance->gameConfig.iapItems;
+    const auto& items = PuzzleMatchManager::In(*world)->gameConfig.iapItems;
     ASSERT_EQ(items.size(), 6u);
     std::vector<UI::IapRow*> rows;
     Shop()->iapItemsParent->GetComponentsInChildren(rows);
@@ -163,7 +163,7 @@ TEST_F(Purchases, APurchaseWithTheShopClosedCreditsWithoutAnAlert) {
 }
 
 TEST_F(Purchases, TwoPacksWithOneIdentifierCreditTheFirstAndUnknownOnesNothing) {
-    auto& config = PuzzleMatchManager::instance->gameConfig;
+    auto& config = PuzzleMatchManager::In(*world)->gameConfig;
     config.iapItems[1].storeId = kPack500;  // the 1200 pack now claims the 500 pack's product
     Engine::Product product;
     product.definition.id = kPack500;
@@ -176,10 +176,10 @@ TEST_F(Purchases, TwoPacksWithOneIdentifierCreditTheFirstAndUnknownOnesNothing) 
 
 TEST_F(Purchases, WithoutAStoreRowsKeepTheirTextAndButtonsOnlyCount) {
     world->SetPurchaseService(std::make_unique<Engine::LocalPurchaseService>(*world, ":memory:"));
-    PuzzleMatchManager::instance->gameObject().SetActive(true);
+    PuzzleMatchManager::In(*world)->gameObject().SetActive(true);
     Store().failInitialization = Engine::InitializationFailureReason::PurchasingUnavailable;
-    auto iap = std::make_unique<IapManager>(*world, PuzzleMatchManager::instance->gameConfig);
-    PuzzleMatchManager::instance->iapManager = iap.get();
+    auto iap = std::make_unique<IapManager>(*world, PuzzleMatchManager::In(*world)->gameConfig);
+    PuzzleMatchManager::In(*world)->iapManager = iap.get();
     world->AdvanceFrames(2);
     ASSERT_EQ(iap->controller, nullptr);
     OpenShop();
@@ -191,7 +191,7 @@ TEST_F(Purchases, WithoutAStoreRowsKeepTheirTextAndButtonsOnlyCount) {
     EXPECT_FALSE(Store().SheetOpen());
     EXPECT_EQ(store().GetInt("Buy COins"), 1);
     EXPECT_EQ(StoredCoins(), kInitialCoins);
-    PuzzleMatchManager::instance->iapManager = nullptr;
+    PuzzleMatchManager::In(*world)->iapManager = nullptr;
 }
 
 TEST_F(Purchases, RowBadges) {

@@ -15,10 +15,6 @@ namespace {
 class DebugConsoleTest : public EngineTest::EngineTestBase {
 protected:
     void SetUp() override {
-        Log::menu = Log::Menu::None;
-        Log::menuFlag = false;
-        Log::consoleUI.clear();
-        Log::logNo = 0;
         for (const char* name : {"HomeScene", "LevelScene", "GameScene"})
             world.RegisterScene(name,
                                 [name](Engine::World& w) { w.CreateObject(std::string(name) + "Root"); });
@@ -47,19 +43,19 @@ protected:
 TEST_F(DebugConsoleTest, CollectsEveryLogLineNumberedUntilCleared) {
     Engine::Log("first");
     Engine::LogError("second");
-    EXPECT_EQ(Log::consoleUI, "(1) first\n\n(2) second\n\n");
+    EXPECT_EQ(console->consoleUI, "(1) first\n\n(2) second\n\n");
     console->Clear();
     Engine::Log("third");
-    EXPECT_EQ(Log::consoleUI, "(1) third\n\n");
+    EXPECT_EQ(console->consoleUI, "(1) third\n\n");
 }
 
 TEST_F(DebugConsoleTest, ClosedItDrawsNothingAndASwipeUpAtTheBottomOpensTheBar) {
     EXPECT_EQ(world.immediateUi().DrawData(), nullptr);
     SwipeAtBottom(400, 200);  // too high on the screen: no slide
-    EXPECT_FALSE(Log::menuFlag);
+    EXPECT_FALSE(console->menuFlag);
 
     SwipeAtBottom(950, 880);
-    EXPECT_TRUE(Log::menuFlag);
+    EXPECT_TRUE(console->menuFlag);
     EXPECT_FLOAT_EQ(console->positionY, console->OpenY());
     EXPECT_NE(world.immediateUi().DrawData(), nullptr);
     for (const char* label : {"+Console", "+Debug", "+Scene", "+Stats", "Restart", "Pause", "Next", "Time 1",
@@ -67,7 +63,7 @@ TEST_F(DebugConsoleTest, ClosedItDrawsNothingAndASwipeUpAtTheBottomOpensTheBar) 
         EXPECT_TRUE(Drawn(label)) << label;
 
     SwipeAtBottom(880, 950);
-    EXPECT_FALSE(Log::menuFlag);
+    EXPECT_FALSE(console->menuFlag);
     world.AdvanceFrames(2);
     EXPECT_EQ(world.immediateUi().DrawData(), nullptr);
 }
@@ -75,7 +71,7 @@ TEST_F(DebugConsoleTest, ClosedItDrawsNothingAndASwipeUpAtTheBottomOpensTheBar) 
 TEST_F(DebugConsoleTest, TheBarButtonsActOnTimeScenesAndTheStore) {
     world.immediateUi().QueueToggle();  // the desktop's backquote
     world.Advance(1.0f);
-    ASSERT_TRUE(Log::menuFlag);
+    ASSERT_TRUE(console->menuFlag);
 
     Press("Pause");
     EXPECT_EQ(world.time().timeScale, 0);
@@ -102,22 +98,22 @@ TEST_F(DebugConsoleTest, TheBarButtonsActOnTimeScenesAndTheStore) {
     world.AdvanceFrames(1);
     EXPECT_EQ(world.ActiveScene(), "HomeScene");
     EXPECT_NE(world.Find("HomeSceneRoot"), nullptr);
-    EXPECT_EQ(Log::instance, console);  // the console survived every load
+    EXPECT_EQ(Log::In(world), console);  // the console survived every load
 
     world.store().SetInt("num_coins", 900);
     Press("PPrefs(-)");
     EXPECT_FALSE(world.store().HasKey("num_coins"));
 
     Press("+Stats");
-    EXPECT_EQ(Log::menu, Log::Menu::Stats);
+    EXPECT_EQ(console->menu, Log::Menu::Stats);
     world.AdvanceFrames(1);
     EXPECT_TRUE(Drawn("-Stats"));
     EXPECT_NE(console->StatsText().find("\nCPU Cores = "), std::string::npos);
     Press("Reset");
-    EXPECT_EQ(Log::count, 1);  // reset, then this frame's figures
-    EXPECT_EQ(Log::maxFps, Log::fps);
+    EXPECT_EQ(console->count, 1);  // reset, then this frame's figures
+    EXPECT_EQ(console->maxFps, console->fps);
     Press("-Stats");
-    EXPECT_EQ(Log::menu, Log::Menu::None);
+    EXPECT_EQ(console->menu, Log::Menu::None);
 }
 
 TEST_F(DebugConsoleTest, OnABusyObjectItMovesToAnObjectOfItsOwnAndASecondOneLeaves) {
@@ -126,7 +122,7 @@ TEST_F(DebugConsoleTest, OnABusyObjectItMovesToAnObjectOfItsOwnAndASecondOneLeav
     busy.AddComponent<Log>();
     world.AdvanceFrames(1);
     EXPECT_EQ(busy.GetComponent<Log>(), nullptr);
-    EXPECT_EQ(Log::instance, console);  // the moved copy found one already and left
+    EXPECT_EQ(Log::In(world), console);  // the moved copy found one already and left
     int consoles = 0;
     for (auto* root : world.RootObjects()) consoles += root->GetComponent<Log>() != nullptr;
     EXPECT_EQ(consoles, 1);

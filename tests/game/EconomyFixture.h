@@ -46,7 +46,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        PuzzleMatchManager::instance = nullptr;
         Engine::UnsubscribeLog(logId_);
         Engine::SetLogToStderr(true);
     }
@@ -54,7 +53,6 @@ protected:
     // A fresh world on `storePath`, as after a restart of the game.
     void MakeWorld(const std::string& storePath = ":memory:", double clockStart = kClockStart) {
         world.reset();
-        PuzzleMatchManager::instance = nullptr;
         Engine::WorldOptions options;
         options.assetsRoot = MM_SOURCE_DIR "/assets";
         options.storePath = storePath;
@@ -62,13 +60,13 @@ protected:
         options.clockStart = clockStart;
         world = std::make_unique<Engine::World>(options);
         BuildGameManager(*world);
-        ASSERT_NE(PuzzleMatchManager::instance, nullptr);
-        ASSERT_TRUE(PuzzleMatchManager::instance->configurationLoaded);
+        ASSERT_NE(PuzzleMatchManager::In(*world), nullptr);
+        ASSERT_TRUE(PuzzleMatchManager::In(*world)->configurationLoaded);
         world->AdvanceFrames(1);  // the lives component starts (and catches up)
     }
 
-    LivesSystem& lives() { return *PuzzleMatchManager::instance->livesSystem; }
-    CoinsSystem& coins() { return *PuzzleMatchManager::instance->coinsSystem; }
+    LivesSystem& lives() { return *PuzzleMatchManager::In(*world)->livesSystem; }
+    CoinsSystem& coins() { return *PuzzleMatchManager::In(*world)->coinsSystem; }
     Engine::KeyValueStore& store() { return world->store(); }
     int StoredLives() { return store().GetInt(std::string(PersistentKeys::NumLives)); }
     int StoredCoins() { return store().GetInt(std::string(PersistentKeys::NumCoins)); }

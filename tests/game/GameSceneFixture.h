@@ -42,7 +42,7 @@ struct GameSceneFixture {
             for (const auto& name : *list) Silence(name);
         Silence(Korvane::Art::kMusicLoop);
         Common::BuildGameManager(*world);
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world);
         world->LoadSceneNow(Scenes::GameSceneName);
         board = world->FindObjectOfType<Common::GameBoard>();
@@ -50,10 +50,7 @@ struct GameSceneFixture {
         board->levelOverride = std::move(level);
         if (pastIntro) world->Advance(kIntro);
     }
-    ~GameSceneFixture() {
-        world.reset();
-        Korvane::Game::Common::PuzzleMatchManager::instance = nullptr;
-    }
+    ~GameSceneFixture() { world.reset(); }
     GameSceneFixture(const GameSceneFixture&) = delete;
     GameSceneFixture& operator=(const GameSceneFixture&) = delete;
 
@@ -64,7 +61,7 @@ struct GameSceneFixture {
         world->audioClips().Register(std::move(clip));
     }
     Engine::Vec2 Cell(int x, int y) const {
-        return Engine::Camera::main()->WorldToScreenPoint(
+        return Engine::Camera::main(*world)->WorldToScreenPoint(
             board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
     }
     // Presses on one cell and drags to another; no time passes after the release.

@@ -195,7 +195,7 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         EXPECT_EQ(s.store().GetInt("level_score_1"), 60);
         // Even 0 stars opens the next level.
         EXPECT_EQ(s.store().GetInt("next_level"), 2);
-        EXPECT_TRUE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
+        EXPECT_TRUE(Common::PuzzleMatchManager::In(*s.world)->unlockedNextLevel);
         for (int i = 0; i < 3; ++i) {
             const bool lit = i < c.stars;
             EXPECT_EQ(win->stars[static_cast<std::size_t>(i)]->sprite, lit ? "star_filled" : "star_empty")
@@ -217,7 +217,7 @@ TEST(LevelFlow, RecordsOnlyEverRiseAndAReplayedLevelUnlocksNothing) {
     s.Swap(2, 0, 3, 0);
     ASSERT_EQ(s.scene->State(), LevelState::Won);
     EXPECT_EQ(store.GetInt("next_level"), 5);
-    EXPECT_FALSE(Common::PuzzleMatchManager::instance->unlockedNextLevel);
+    EXPECT_FALSE(Common::PuzzleMatchManager::In(*s.world)->unlockedNextLevel);
     EXPECT_EQ(store.GetInt("level_stars_1"), 3);
     EXPECT_EQ(store.GetInt("level_score_1"), 100000);
 }
@@ -434,8 +434,8 @@ TEST(LevelFlow, TheWinAdvertFollowsTheWinPopupASecondLater) {
     for (auto* star : stars) EXPECT_TRUE(star->landed()) << star->gameObject().name;
     s.world->Advance(4.0f);
     ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
-    ASSERT_NE(AdsManager::instance, nullptr);
-    EXPECT_EQ(AdsManager::instance->count, 1);  // the first win: an interstitial
+    ASSERT_NE(AdsManager::In(*s.world), nullptr);
+    EXPECT_EQ(AdsManager::In(*s.world)->count, 1);  // the first win: an interstitial
     EXPECT_NE(s.world->Find("CloseAdButton"), nullptr);
 }
 

@@ -35,7 +35,6 @@ std::string ConfigJson(const std::string& resolutionOverrides) {
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PuzzleMatchManager::instance = nullptr;
         assets_ = fs::temp_directory_path() /
                   ("mm-manager-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -43,7 +42,6 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        PuzzleMatchManager::instance = nullptr;
         fs::remove_all(assets_);
     }
     void WriteConfig(const std::string& overrides = "") {
@@ -55,7 +53,7 @@ protected:
         options.seed = 7;
         options.screenWidth = screenW;
         options.screenHeight = screenH;
-        world_.reset();  // one world at a time: the current world is the last one made
+        world_.reset();
         world_ = std::make_unique<Engine::World>(options);
         return *world_;
     }
@@ -84,7 +82,7 @@ TEST_F(ManagerTest, FirstStartSeedsTheFourKeysOnly) {
     AddLoaderScene(world, "HomeScene");
     world.LoadSceneNow("HomeScene");
 
-    auto* manager = PuzzleMatchManager::instance;
+    auto* manager = PuzzleMatchManager::In(world);
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->configurationLoaded);
     EXPECT_NE(manager->livesSystem, nullptr);
@@ -120,20 +118,20 @@ TEST_F(ManagerTest, OneManagerSurvivesSceneChangesWithItsFields) {
     AddLoaderScene(world, "LevelScene");
     AddLoaderScene(world, "GameScene");
     world.LoadSceneNow("LevelScene");
-    auto* manager = PuzzleMatchManager::instance;
+    auto* manager = PuzzleMatchManager::In(world);
     ASSERT_NE(manager, nullptr);
     manager->lastSelectedLevel = 7;
 
     world.LoadSceneNow("GameScene");
     world.AdvanceFrames(2);
-    EXPECT_EQ(PuzzleMatchManager::instance, manager);
+    EXPECT_EQ(PuzzleMatchManager::In(world), manager);
     EXPECT_EQ(manager->lastSelectedLevel, 7);
     EXPECT_EQ(ManagerCount(world), 1);
 
     // A second manager object removes itself; the registered one stays.
     BuildGameManager(world);
     world.AdvanceFrames(1);
-    EXPECT_EQ(PuzzleMatchManager::instance, manager);
+    EXPECT_EQ(PuzzleMatchManager::In(world), manager);
     EXPECT_EQ(ManagerCount(world), 1);
 }
 
@@ -148,7 +146,7 @@ TEST_F(ManagerTest, LoaderUsesTheRegisteredTemplate) {
     AddLoaderScene(world, "HomeScene");
     world.LoadSceneNow("HomeScene");
     EXPECT_EQ(built, 1);
-    ASSERT_NE(PuzzleMatchManager::instance, nullptr);
+    ASSERT_NE(PuzzleMatchManager::In(world), nullptr);
 }
 
 TEST_F(ManagerTest, MissingConfigurationStopsStartUpWithAnError) {
@@ -162,8 +160,8 @@ TEST_F(ManagerTest, MissingConfigurationStopsStartUpWithAnError) {
     Engine::UnsubscribeLog(sub);
     Engine::SetLogToStderr(true);
 
-    ASSERT_NE(PuzzleMatchManager::instance, nullptr);
-    EXPECT_FALSE(PuzzleMatchManager::instance->configurationLoaded);
+    ASSERT_NE(PuzzleMatchManager::In(world), nullptr);
+    EXPECT_FALSE(PuzzleMatchManager::In(world)->configurationLoaded);
     EXPECT_FALSE(world.store().HasKey(std::string(PersistentKeys::NumLives)));
     EXPECT_FALSE(world.store().HasKey(std::string(PersistentKeys::SoundEnabled)));
     bool namesFile = false;
@@ -182,7 +180,6 @@ TEST_F(ManagerTest, CanvasScalingFollowsTheFirstExactScreenMatch) {
     } cases[] = {{1080, 1920, 0.75f, 1.1f}, {1920, 1080, 0.1f, 0.9f}, {1080, 2340, 0.25f, 1.0f}};
     for (const auto& c : cases) {
         WriteConfig(overrides);
-        PuzzleMatchManager::instance = nullptr;
         auto& world = MakeWorld(c.w, c.h);
         BuildGameManager(world);
         auto& canvas = world.CreateObject("Canvas");
@@ -192,7 +189,8 @@ TEST_F(ManagerTest, CanvasScalingFollowsTheFirstExactScreenMatch) {
         canvas.AddComponent<AdjustCanvasToResolution>();
         canvas.SetActive(true);
         EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, c.match) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(PuzzleMatchManager::instance->gameConfig.GetZoomLevel(), c.zoom) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(PuzzleMatchManager::In(world)->gameConfig.GetZoomLevel(c.w, c.h), c.zoom)
+            << c.w << "x" << c.h;
     }
 }
 

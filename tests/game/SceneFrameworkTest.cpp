@@ -146,17 +146,19 @@ struct TransitionTest : ::testing::Test {
         world->AdvanceFrames(1);
     }
     float Opacity() const {
-        auto* overlay = Transition::canvasObject ? Transition::canvasObject->FindChild("Overlay") : nullptr;
+        auto* overlay = Transition::RunningCanvas(*world)
+                            ? Transition::RunningCanvas(*world)->FindChild("Overlay")
+                            : nullptr;
         return overlay ? overlay->GetComponent<Engine::Image>()->color.a : -1;
     }
     std::unique_ptr<Engine::World> world;
 };
 
 TEST_F(TransitionTest, FadesToTheColourLoadsAndFadesBackOnASurvivingCanvas) {
-    Transition::LoadLevel("Second", 1.0f, {0, 0, 0, 1});
-    ASSERT_TRUE(Transition::canvasObject);
+    Transition::LoadLevel(*world, "Second", 1.0f, {0, 0, 0, 1});
+    ASSERT_TRUE(Transition::RunningCanvas(*world));
     // The overlay is the canvas's first child, the transition object its last.
-    const auto& children = Transition::canvasObject->children();
+    const auto& children = Transition::RunningCanvas(*world)->children();
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children.front()->name, "Overlay");
     EXPECT_EQ(children.back()->name, "Transition");
@@ -171,22 +173,22 @@ TEST_F(TransitionTest, FadesToTheColourLoadsAndFadesBackOnASurvivingCanvas) {
     world->Step(0.016f);
     EXPECT_TRUE(world->Find("SecondRoot"));
     EXPECT_FALSE(world->Find("FirstRoot"));
-    ASSERT_TRUE(Transition::canvasObject);
+    ASSERT_TRUE(Transition::RunningCanvas(*world));
     EXPECT_NEAR(Opacity(), 1.0f, 0.05f);
     world->Step(0.25f);
     EXPECT_LT(Opacity(), 0.6f);
     for (int i = 0; i < 10; ++i) world->Step(0.1f);
-    EXPECT_FALSE(Transition::canvasObject);
+    EXPECT_FALSE(Transition::RunningCanvas(*world));
 }
 
 TEST_F(TransitionTest, ZeroDurationIsOpaqueAtOnceAndAnUnknownSceneStaysCovered) {
-    Transition::LoadLevel("Second", 0.0f, {1, 1, 1, 1});
+    Transition::LoadLevel(*world, "Second", 0.0f, {1, 1, 1, 1});
     EXPECT_FLOAT_EQ(Opacity(), 1.0f);
     world->AdvanceFrames(4);
     EXPECT_TRUE(world->Find("SecondRoot"));
-    EXPECT_FALSE(Transition::canvasObject);
+    EXPECT_FALSE(Transition::RunningCanvas(*world));
 
-    Transition::LoadLevel("Nowhere", 0.2f, {0, 0, 0, 1});
+    Transition::LoadLevel(*world, "Nowhere", 0.2f, {0, 0, 0, 1});
     world->Advance(2);
     EXPECT_TRUE(world->Find("SecondRoot"));
     EXPECT_FLOAT_EQ(Opacity(), 1.0f);

@@ -43,13 +43,14 @@ protected:
 };
 
 TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
-    ASSERT_NE(AdsManager::instance, nullptr);
-    EXPECT_EQ(AdsManager::instance->interstitialID, AdsManager::kTestInterstitialId);  // test mode swaps them
+    ASSERT_NE(AdsManager::In(world), nullptr);
+    EXPECT_EQ(AdsManager::In(world)->interstitialID,
+              AdsManager::kTestInterstitialId);  // test mode swaps them
     std::vector<char> shown;
     for (int win = 0; win < 6; ++win) {
         const int interstitials = Count("HandleAdOpened event received");
         const int videos = Count("HandleRewardedAdOpening event received");
-        AdsManager::instance->aftreWinPopUp();
+        AdsManager::In(world)->aftreWinPopUp();
         world.AdvanceFrames(1);
         shown.push_back(Count("HandleAdOpened event received") > interstitials     ? 'I'
                         : Count("HandleRewardedAdOpening event received") > videos ? 'R'
@@ -67,7 +68,7 @@ TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
 // The interstitial's replacement loads while it shows: the one on screen still counts
 // down and reports its close.
 TEST_F(ServicesTest, AShownInterstitialCountsDownAndClosesWhileItsReplacementLoads) {
-    AdsManager::instance->aftreWinPopUp();
+    AdsManager::In(world)->aftreWinPopUp();
     world.AdvanceFrames(1);
     auto* countdown = world.Find("AdvertCountdown");
     ASSERT_NE(countdown, nullptr);
@@ -79,7 +80,7 @@ TEST_F(ServicesTest, AShownInterstitialCountsDownAndClosesWhileItsReplacementLoa
     TapCloseAdvert();
     EXPECT_EQ(Count("HandleAdClosed event received"), 1);
     EXPECT_EQ(world.Find("AdvertCard"), nullptr);
-    EXPECT_TRUE(AdsManager::instance->interstitial->IsLoaded());  // the next one is ready
+    EXPECT_TRUE(AdsManager::In(world)->interstitial->IsLoaded());  // the next one is ready
 }
 
 TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
@@ -102,13 +103,13 @@ TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
 
 TEST_F(ServicesTest, NoAdvertAvailableFailsTheLoadAndShowsNothing) {
     world.adverts().available = false;
-    AdsManager::instance->requestInterstitial();
-    AdsManager::instance->requestRewardAds();
+    AdsManager::In(world)->requestInterstitial();
+    AdsManager::In(world)->requestRewardAds();
     world.Advance(1.0f);
     EXPECT_EQ(Count("HandleFailedToReceiveAd event received with message: no advert available"), 1);
     EXPECT_EQ(Count("HandleRewardedAdFailedToLoad event received with message: no advert available"), 1);
-    AdsManager::instance->aftreWinPopUp();
-    AdsManager::instance->showRewardAds();
+    AdsManager::In(world)->aftreWinPopUp();
+    AdsManager::In(world)->showRewardAds();
     world.AdvanceFrames(2);
     EXPECT_FALSE(world.adverts().AnyShowing());
     EXPECT_EQ(world.Find("AdvertCard"), nullptr);

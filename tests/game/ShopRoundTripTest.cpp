@@ -144,7 +144,7 @@ TEST_F(ShopTrips, ABoosterWithoutStockIsBoughtAfterATripToTheCoinShop) {
     scene->RestartGame();
     world->Advance(3);
     std::vector<int> told;
-    auto* coins = Common::PuzzleMatchManager::instance->coinsSystem;
+    auto* coins = Common::PuzzleMatchManager::In(*world)->coinsSystem;
     ASSERT_NE(coins, nullptr);
     coins->Subscribe(this, [&told](int balance) { told.push_back(balance); });
     auto* button = scene->boosterBar->ButtonFor(Common::BoosterType::Lollipop);

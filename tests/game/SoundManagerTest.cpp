@@ -66,7 +66,7 @@ protected:
     void Create() {
         Korvane::Core::CreateSoundObjects(*world, {"CandyMatch", "Rain", "Button"}, "Music");
         world->AdvanceFrames(1);
-        manager = SoundManager::instance;
+        manager = SoundManager::In(*world);
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(manager->soundPool, nullptr);
     }
@@ -84,7 +84,7 @@ protected:
         const auto played = recorder->played();
         return std::count(played.begin(), played.end(), name);
     }
-    bool MusicMuted() const { return BackgroundMusic::instance->audioSource->mute; }
+    bool MusicMuted() const { return world->Service<BackgroundMusic>()->audioSource->mute; }
     Engine::RecordingAudioDevice& Recorder() {
         return dynamic_cast<Engine::RecordingAudioDevice&>(world->audio());
     }
@@ -234,7 +234,7 @@ TEST_F(Sounds, ASecondManagerOrMusicPlayerRemovesItself) {
     Create();
     Korvane::Core::CreateSoundObjects(*world, {"Button"}, "Music");
     world->AdvanceFrames(1);
-    EXPECT_EQ(SoundManager::instance, manager);
+    EXPECT_EQ(SoundManager::In(*world), manager);
     int managers = 0, players = 0;
     for (auto* root : world->RootObjects()) {
         managers += root->GetComponent<SoundManager>() ? 1 : 0;
@@ -261,7 +261,7 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     ErrorLog errors;
     world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
     world.AdvanceFrames(2);
-    auto* manager = SoundManager::instance;
+    auto* manager = SoundManager::In(world);
     ASSERT_NE(manager, nullptr);
     const auto registered = [manager](const std::vector<std::string>& names) {
         return std::all_of(names.begin(), names.end(),
@@ -275,7 +275,7 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     EXPECT_FALSE(manager->nameToSound.contains("CandyMatch"));
     EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
     world.AdvanceFrames(1);
-    EXPECT_EQ(SoundManager::instance, manager);
+    EXPECT_EQ(SoundManager::In(world), manager);
     EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
     EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
 }
@@ -317,7 +317,7 @@ TEST_F(Sounds, BoardEventsArePannedByWhereTheyHappen) {
                           Case{halfWidth / 2, SoundManager::kBoardPanWidth / 2}}) {
         SCOPED_TRACE(c.x);
         world->AdvanceFrames(1);
-        SoundManager::PlayAt("Button", {c.x, 0, 0});
+        SoundManager::PlayAt(*world, "Button", {c.x, 0, 0});
         EXPECT_NEAR(Recorder().lastVoice().pan, c.pan, 1e-3);
     }
 }

@@ -106,8 +106,7 @@ std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
     return {a, {a.x, a.y + 1}};
 }
 
-// Plays a level (one world at a time: the engine's tween and sound calls go to the
-// current world) and returns its state after the build and after every move.
+// Plays a level and returns its state after the build and after every move.
 std::vector<std::string> Play(int level, bool jumps, bool presentation, long& steps) {
     Replay run(level, jumps, presentation);
     EXPECT_TRUE(run.f->loaded) << "level " << level;

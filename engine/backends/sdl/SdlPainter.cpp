@@ -111,7 +111,7 @@ void SdlPainter::RecordFrame(World& world) {
     frame_.clear();
     scalesNow_.clear();
 
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(world);
     Command clear{};
     clear.kind = Command::Clear;
     clear.tint = camera ? Tint(camera->backgroundColor) : SDL_Color{0, 0, 0, 255};
