@@ -10,9 +10,9 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
-#include "game/records/BoardGrammar.h"
 #include "game/records/JsonMapping.h"
 
 using namespace Korvane::Game::Common;

@@ -7,14 +7,13 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/core/SingleInstance.h"
-#include "game/records/PersistentKeys.h"
+#include "game/core/SoundSettings.h"
 
 namespace Korvane::Core {
 
 namespace {
-namespace Keys = Korvane::Game::Common::PersistentKeys;
-const std::string kSoundEnabled(Keys::SoundEnabled);
-const std::string kMusicEnabled(Keys::MusicEnabled);
+const std::string kSoundEnabled(SoundSettings::SoundEnabled);
+const std::string kMusicEnabled(SoundSettings::MusicEnabled);
 constexpr const char* kDisableSoundFx = "DisableSoundFx";
 
 }  // namespace

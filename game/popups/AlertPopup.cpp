@@ -1,7 +1,7 @@
 #include "game/popups/AlertPopup.h"
 
 #include "art/ArtNames.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 

@@ -4,12 +4,12 @@
 #include "engine/Log.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/popups/PlayingLevel.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
 #include "game/ui/BuyBoosterButton.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -19,13 +19,6 @@ namespace Keys = Common::PersistentKeys;
 namespace Names = Korvane::Art::Names;
 using Common::BoosterType;
 using Engine::Vec2;
-
-constexpr std::string_view kBuyCoinsPopupPath = "Popups/BuyCoinsPopup";
-
-const Common::GameConfiguration* ConfigOf(const UI::BuyBoosterButton* button) {
-    if (!button || !button->gameScene || !button->gameScene->gameBoard) return nullptr;
-    return &button->gameScene->gameBoard->gameConfig;
-}
 
 int Lookup(const std::map<BoosterType, int>& map, BoosterType type) {
     const auto it = map.find(type);
@@ -91,7 +84,8 @@ void BuyBoostersPopup::SetBooster(UI::BuyBoosterButton* button) {
     }
     if (boosterNameText) boosterNameText->text = BoosterName(type);
     if (boosterDescriptionText) boosterDescriptionText->text = BoosterDescription(type);
-    if (const auto* config = ConfigOf(button)) {
+    if (const auto* level = LevelOf(parentScene.Get());
+        const auto* config = level ? level->Configuration() : nullptr) {
         if (boosterAmountText)
             boosterAmountText->text = std::to_string(Lookup(config->ingameBoosterAmount, type));
         if (boosterCostText) boosterCostText->text = std::to_string(Lookup(config->ingameBoosterCost, type));
@@ -106,23 +100,23 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     const int stock = store.GetInt(stockKey);
     Close();
 
-    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
-    if (!scene) return;
-    const auto* config = ConfigOf(buyButton);
+    auto* scene = parentScene.Get();
+    auto* level = LevelOf(scene);
+    const auto* config = level ? level->Configuration() : nullptr;
     if (!config) return;
     const int cost = Lookup(config->ingameBoosterCost, type);
     if (cost > Common::CoinsSystem::ReadBalance(store)) {
         Core::SoundManager::Play(world(), "Button");
         // Back to the same offer once the coin shop closes.
-        Engine::Handle<Scenes::GameScene> sceneHandle(scene);
+        Engine::Handle<Korvane::Core::BaseScene> sceneHandle(scene);
         Engine::Handle<UI::BuyBoosterButton> button(buyButton);
-        scene->openedPopups.push_back(std::string(kBuyCoinsPopupPath));
-        scene->OpenPopup<Core::Popup>(std::string(kBuyCoinsPopupPath),
+        level->PopupOpened(Core::PopupNames::BuyCoins);
+        scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyCoins,
                                       [sceneHandle, button](Core::Popup* coinShop) {
                                           if (!coinShop) return;
                                           coinShop->onClose.AddListener([sceneHandle, button] {
-                                              if (sceneHandle && button)
-                                                  sceneHandle->OpenBuyBoostersPopup(button.Get());
+                                              if (auto* reopen = LevelOf(sceneHandle.Get()); reopen && button)
+                                                  reopen->OpenBuyBoostersPopup(button.Get());
                                           });
                                       });
         return;

@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/records/Enums.h"
 
 namespace Korvane::Game::UI {
@@ -18,7 +19,7 @@ namespace Korvane::Game::Popups {
 
 class BuyBoostersPopup : public Core::Popup {
 public:
-    static constexpr std::string_view kPath = "Popups/BuyBoostersPopup";
+    static constexpr std::string_view kPath = Core::PopupNames::BuyBoosters;
 
     std::string lollipopSprite, bombSprite, switchSprite, colorBombSprite;
     Engine::Text* boosterNameText = nullptr;

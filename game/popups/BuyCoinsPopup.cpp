@@ -2,15 +2,16 @@
 
 #include "art/ArtNames.h"
 #include "game/core/BaseScene.h"
+#include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyLivesPopup.h"
-#include "game/popups/PopupTemplate.h"
-#include "game/scenes/GameScene.h"
+#include "game/popups/IapRow.h"
 #include "game/systems/CoinsSystem.h"
+#include "game/systems/IapManager.h"
 #include "game/systems/PuzzleMatchManager.h"
-#include "game/ui/IapRow.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::Popups {
@@ -27,6 +28,10 @@ void BuyCoinsPopup::Start() {
             Core::StringUtils::FormatThousands(Common::CoinsSystem::ReadBalance(world.store()));
     if (auto* coins = PuzzleMatchManager::Coins(world))
         coins->Subscribe(this, [this](int n) { OnCoinsChanged(n); });
+    if (auto* manager = PuzzleMatchManager::In(world); manager && manager->iapManager)
+        manager->iapManager->ListenForAlerts(
+            this,
+            [&world](const std::string& title, const std::string& body) { ShowAlert(world, title, body); });
     MakeFlightLayer();
     if (!PuzzleMatchManager::In(world) || !iapRowTemplate || !iapItemsParent) return;
     const auto& items = PuzzleMatchManager::In(world)->gameConfig.iapItems;
@@ -49,6 +54,8 @@ void BuyCoinsPopup::Start() {
 
 void BuyCoinsPopup::OnDestroy() {
     if (auto* coins = PuzzleMatchManager::Coins(world())) coins->Unsubscribe(this);
+    if (auto* manager = PuzzleMatchManager::In(world()); manager && manager->iapManager)
+        manager->iapManager->StopListening(this);
     if (auto* layer = flightLayer_.Get()) gameObject().world().Destroy(*layer);
 }
 
@@ -89,7 +96,7 @@ bool BuyCoinsPopup::ShowAlert(Engine::World& world, const std::string& title, co
     auto* shop = world.FindObjectOfType<BuyCoinsPopup>();
     if (!shop || !shop->parentScene) return false;
     shop->parentScene->OpenPopup<AlertPopup>(
-        Scenes::PopupPaths::Alert,
+        Core::PopupNames::Alert,
         [title, body](AlertPopup* alert) {
             if (!alert) return;
             alert->SetTitle(title);
@@ -136,8 +143,8 @@ void RegisterShopPopupTemplates(Engine::World& world) {
     world.RegisterTemplate(BuyLivesPopupPath, BuildBuyLivesPopup);
     world.RegisterTemplate(RewardLivesPopupPath, BuildRewardLivesPopup);
     // Shared with the other scenes; the first to register keeps it.
-    if (!world.HasTemplate(Scenes::PopupPaths::Alert))
-        world.RegisterTemplate(Scenes::PopupPaths::Alert, BuildAlertPopup);
+    if (!world.HasTemplate(Core::PopupNames::Alert))
+        world.RegisterTemplate(Core::PopupNames::Alert, BuildAlertPopup);
 }
 
 }  // namespace Korvane::Game::Popups

@@ -7,6 +7,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::UI {
 class IapRow;
@@ -44,7 +45,7 @@ private:
     Engine::Handle<Engine::GameObject> flightLayer_;
 };
 
-inline constexpr const char* BuyCoinsPopupPath = "Popups/BuyCoinsPopup";
+inline constexpr const char* BuyCoinsPopupPath = Core::PopupNames::BuyCoins;
 
 Engine::GameObject* BuildBuyCoinsPopup(Engine::World& world);
 

@@ -5,10 +5,10 @@
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/BuyCoinsPopup.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/LivesSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::Popups {

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::UI {
 class UiBurst;
@@ -55,8 +56,8 @@ public:
     Engine::Text* readyCaptionText = nullptr;  // "Your free life is ready" until it is taken
 };
 
-inline constexpr const char* BuyLivesPopupPath = "Popups/BuyLivesPopup";
-inline constexpr const char* RewardLivesPopupPath = "Popups/RewardLife";
+inline constexpr const char* BuyLivesPopupPath = Core::PopupNames::BuyLives;
+inline constexpr const char* RewardLivesPopupPath = Core::PopupNames::RewardLife;
 
 Engine::GameObject* BuildBuyLivesPopup(Engine::World& world);
 Engine::GameObject* BuildRewardLivesPopup(Engine::World& world);

@@ -5,11 +5,11 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/systems/DailyRewards.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/PrizeFlight.h"
 
 namespace Korvane::Game::Popups {

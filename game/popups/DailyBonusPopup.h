@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/records/Enums.h"
 
 namespace Korvane::Game::Popups {
@@ -37,7 +38,7 @@ private:
     int day_ = -1;  // today's widget, where the prize flies from
 };
 
-inline constexpr const char* DailyBonusPopupPath = "Popups/DailyBonusPopup";
+inline constexpr const char* DailyBonusPopupPath = Core::PopupNames::DailyBonus;
 Engine::GameObject* BuildDailyBonusPopup(Engine::World& world);
 
 }  // namespace Korvane::Game::Popups

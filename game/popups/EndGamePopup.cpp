@@ -2,17 +2,18 @@
 
 #include "art/ArtNames.h"
 #include "art/Sounds.h"
+#include "game/core/PopupNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/GoalBadge.h"
+#include "game/popups/PlayingLevel.h"
 #include "game/popups/PopupEffects.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneBuilder.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -23,7 +24,7 @@ using namespace Template;
 namespace {
 constexpr float kBadgeSize = 150;
 constexpr float kRowWidth = 760;
-constexpr const char* kLevelScene = "LevelScene";
+constexpr const char* kLevelScene = Core::SceneNames::Level;
 // The third star lands within a second: the win's advert comes a second after the popup.
 constexpr float kFirstStarDelay = 0.2f;
 constexpr float kStarInterval = 0.18f;
@@ -58,13 +59,14 @@ void EndGamePopup::SetGoals(const std::vector<GoalResult>& goals) {
 }
 
 void EndGamePopup::OnReplayButtonPressed() {
-    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
-    if (!scene) return;
+    auto* scene = parentScene.Get();
+    auto* level = LevelOf(scene);
+    if (!level) return;
     if (gameObject().world().store().GetInt(std::string(Keys::NumLives)) >= 1) {
-        scene->RestartGame();
+        level->RestartGame();
         Close();
     } else {
-        scene->OpenPopup<Core::Popup>(Scenes::PopupPaths::BuyLives);
+        scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyLives);
     }
 }
 
@@ -102,7 +104,7 @@ void WinPopup::OnNextButtonPressed() {
             if (Core::FileUtils::FileExists(world.resources(), "Levels/" + std::to_string(next)))
                 manager->lastSelectedLevel = next;
         }
-        transition->scene = Scenes::GameSceneName;
+        transition->scene = Core::SceneNames::Game;
     }
     transition->PerformTransition();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "art/ArtNames.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/popups/GoalBadge.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 

@@ -1,14 +1,16 @@
 #include "game/popups/InGameSettingsPopup.h"
 
 #include "art/ArtNames.h"
+#include "game/core/PopupNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/popups/PlayingLevel.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
 #include "game/systems/LivesSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -33,9 +35,8 @@ void InGameSettingsPopup::Start() {
     Popup::Start();
     UpdateButtons();
     // A timed level's clock does not stop for the menu: say so under its title.
-    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
-    if (clockRunningText)
-        clockRunningText->SetActive(scene && scene->level.limitType == Common::LimitType::Time);
+    const auto* level = LevelOf(parentScene.Get());
+    if (clockRunningText) clockRunningText->SetActive(level && level->Limit() == Common::LimitType::Time);
     auto& world = gameObject().world();
     auto* button = world.Find(kSettingsButton);
     auto* canvas = world.Find(kCanvas);
@@ -71,7 +72,7 @@ void InGameSettingsPopup::OnExitButtonPressed() {
     auto* scene = parentScene.Get();
     if (!scene) return;
     scene->CloseCurrentPopup();
-    scene->OpenPopup<ExitGamePopup>(Scenes::PopupPaths::ExitGame);
+    scene->OpenPopup<ExitGamePopup>(Core::PopupNames::ExitGame);
 }
 
 void ExitGamePopup::OnExitButtonPressed() {
@@ -82,9 +83,9 @@ void ExitGamePopup::OnExitButtonPressed() {
 }
 
 std::string ExitTargetScene(const Engine::World& world) {
-    for (const char* scene : {"LevelScene", "HomeScene"})
+    for (const char* scene : {Core::SceneNames::Level, Core::SceneNames::Home})
         if (world.HasScene(scene)) return scene;
-    return "GameScene";
+    return Core::SceneNames::Game;
 }
 
 Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {

@@ -1,5 +1,6 @@
 #include "game/popups/InLevelPopups.h"
 
+#include "game/core/PopupNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/popups/InGameSettingsPopup.h"
@@ -7,12 +8,11 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/popups/SpecialCandiesAwardPopup.h"
-#include "game/scenes/GameScene.h"
 
 namespace Korvane::Game::Popups {
 
 void RegisterInLevelPopupTemplates(Engine::World& world) {
-    namespace Paths = Scenes::PopupPaths;
+    namespace Paths = Core::PopupNames;
     RegisterRegenLevelPopupTemplate(world);
     world.RegisterTemplate(Paths::LevelGoals, BuildLevelGoalsPopup);
     world.RegisterTemplate(Paths::SpecialCandiesAward, BuildSpecialCandiesAwardPopup);

@@ -2,8 +2,8 @@
 
 #include "art/ArtNames.h"
 #include "game/popups/GoalBadge.h"
-#include "game/popups/PopupTemplate.h"
-#include "game/scenes/GameScene.h"
+#include "game/popups/PlayingLevel.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -50,9 +50,8 @@ void LevelGoalsPopup::Start() {
     const Engine::Handle<LevelGoalsPopup> self(this);
     onClose.AddListener([self] {
         if (auto* popup = self.Get())
-            if (auto* scene = dynamic_cast<Scenes::GameScene*>(popup->parentScene.Get());
-                scene && !scene->gameStarted)
-                scene->StartGame();
+            if (auto* level = LevelOf(popup->parentScene.Get()); level && !level->Started())
+                level->StartGame();
     });
     StartRoutine(AutoKill());
 }

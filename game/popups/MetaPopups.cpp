@@ -2,6 +2,7 @@
 
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
@@ -19,7 +20,7 @@ void RegisterMetaPopupTemplates(Engine::World& world) {
 }
 
 void OpenAlert(Korvane::Core::BaseScene& scene, const std::string& title, const std::string& text) {
-    scene.OpenPopup<AlertPopup>("Popups/AlertPopup", [title, text](AlertPopup* popup) {
+    scene.OpenPopup<AlertPopup>(Core::PopupNames::Alert, [title, text](AlertPopup* popup) {
         if (!popup) return;
         popup->SetTitle(title);
         popup->SetText(text);

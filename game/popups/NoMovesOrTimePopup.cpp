@@ -1,15 +1,16 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 
 #include "art/ArtNames.h"
+#include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"
+#include "game/popups/PlayingLevel.h"
 #include "game/popups/PopupEffects.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -45,11 +46,12 @@ std::string Plus(int amount) {
 }
 }  // namespace
 
-void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene) {
+void NoMovesOrTimePopup::SetGameScene(Korvane::Core::BaseScene* scene) {
     gameScene = scene;
-    if (!scene || !scene->gameBoard) return;
-    const auto& config = scene->gameBoard->gameConfig;
-    if (scene->level.limitType == Common::LimitType::Time) {
+    const auto* level = LevelOf(scene);
+    if (!level || !level->Configuration()) return;
+    const auto& config = *level->Configuration();
+    if (level->Limit() == Common::LimitType::Time) {
         if (movesGroup) movesGroup->SetActive(false);
         if (title1Text) title1Text->text = "Out of time!";
         if (title2Text) title2Text->text = Offer(config.numExtraTime, "seconds");
@@ -65,11 +67,11 @@ void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene) {
 }
 
 void NoMovesOrTimePopup::OnPlayButtonPressed() {
-    auto* scene = gameScene.Get();
-    if (!scene || !scene->gameBoard) return;
-    const auto& config = scene->gameBoard->gameConfig;
+    auto* level = LevelOf(gameScene.Get());
+    if (!level || !level->Configuration()) return;
+    const auto& config = *level->Configuration();
     int price = 0;
-    switch (scene->level.limitType) {
+    switch (level->Limit()) {
     case Common::LimitType::Moves:
         price = config.extraMovesCost;
         break;
@@ -90,36 +92,36 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
     if (coinParticles) coinParticles->Play();
     Core::SoundManager::Play(world(), "CoinsPopButton");
     Close();
-    scene->Continue();
+    level->Continue();
 }
 
 void NoMovesOrTimePopup::OnExitButtonPressed() {
-    auto* scene = gameScene.Get();
+    auto* level = LevelOf(gameScene.Get());
     Close();
-    if (scene) scene->OpenLosePopup();
+    if (level) level->OpenLosePopup();
 }
 
 void NoMovesOrTimePopup::OpenCoinsPopup() {
-    auto* scene = dynamic_cast<Scenes::GameScene*>(parentScene.Get());
-    if (!scene) return;
+    auto* scene = parentScene.Get();
+    if (!LevelOf(scene)) return;
     scene->CloseCurrentPopup();
-    const Engine::Handle<Scenes::GameScene> handle(scene);
+    const Engine::Handle<Korvane::Core::BaseScene> handle(scene);
     auto reopen = [handle] {
         if (auto* s = handle.Get())
-            s->OpenPopup<NoMovesOrTimePopup>(Scenes::PopupPaths::NoMovesOrTime,
+            s->OpenPopup<NoMovesOrTimePopup>(Core::PopupNames::NoMovesOrTime,
                                              [handle](NoMovesOrTimePopup* popup) {
                                                  if (popup) popup->SetGameScene(handle.Get());
                                              });
     };
     auto& world = gameObject().world();
-    if (world.HasTemplate(Scenes::PopupPaths::BuyCoins)) {
-        scene->OpenPopup<Core::Popup>(Scenes::PopupPaths::BuyCoins, [reopen](Core::Popup* shop) {
+    if (world.HasTemplate(Core::PopupNames::BuyCoins)) {
+        scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyCoins, [reopen](Core::Popup* shop) {
             if (shop) shop->onClose.AddListener(reopen);
         });
         return;
     }
     // A build without the coin shop still tells the player why nothing happened.
-    scene->OpenPopup<AlertPopup>(Scenes::PopupPaths::Alert, [reopen](AlertPopup* alert) {
+    scene->OpenPopup<AlertPopup>(Core::PopupNames::Alert, [reopen](AlertPopup* alert) {
         if (!alert) return;
         alert->SetTitle("Not enough coins");
         alert->SetText("You need more coins to continue.");

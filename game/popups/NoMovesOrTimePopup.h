@@ -3,11 +3,8 @@
 #pragma once
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
-
-namespace Korvane::Game::Scenes {
-class GameScene;
-}
 
 namespace Korvane::Game::Popups {
 
@@ -26,10 +23,11 @@ public:
     SparkBurst* coinParticles = nullptr;
     Engine::GameObject* girl = nullptr;
     Engine::GameObject* boy = nullptr;
-    Engine::Handle<Scenes::GameScene> gameScene;
+    // The scene playing the level the offer is for.
+    Engine::Handle<Korvane::Core::BaseScene> gameScene;
 
     void Start() override;
-    void SetGameScene(Scenes::GameScene* scene);
+    void SetGameScene(Korvane::Core::BaseScene* scene);
     void OnPlayButtonPressed();
     void OnExitButtonPressed();
     void OpenCoinsPopup();

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "game/core/SoundManager.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 

@@ -4,7 +4,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Render.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 

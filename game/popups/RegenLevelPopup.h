@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -27,7 +28,7 @@ public:
     static constexpr float kAutoCloseSeconds = 3.0f;
 };
 
-inline constexpr const char* RegenLevelPopupPath = "Popups/RegenLevelPopup";
+inline constexpr const char* RegenLevelPopupPath = Core::PopupNames::RegenLevel;
 
 // The popup object: a rounded panel with the message, popping in and fading out.
 Engine::GameObject* BuildRegenLevelPopup(Engine::World& world);

@@ -5,10 +5,9 @@
 #include "art/ArtNames.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/HomeScene.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -42,8 +41,7 @@ void SettingsPopup::OnSaveButtonPressed() {
         gameObject().world().store().SetInt(std::string(Keys::SoundEnabled), currentSound == 1 ? 1 : 0);
         gameObject().world().store().SetInt(std::string(Keys::MusicEnabled), currentMusic == 1 ? 1 : 0);
     }
-    if (auto* scene = parentScene.Get())
-        if (auto* home = dynamic_cast<Scenes::HomeScene*>(scene)) home->UpdateButtons();
+    onSaved.Invoke();
     Close();
 }
 

@@ -4,11 +4,13 @@
 #pragma once
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -23,6 +25,8 @@ public:
     int currentAvatar = 0;
     int currentSound = 0;
     int currentMusic = 0;
+    // Told after the choices are stored, so the screen below can show them.
+    Engine::Event<> onSaved;
 
     void Start() override;
     void OnSaveButtonPressed();
@@ -39,7 +43,7 @@ public:
         "Monster Match, a puzzle game made with care by the Korvane team. Thank you for playing!";
 };
 
-inline constexpr const char* SettingsPopupPath = "Popups/SettingsPopup";
+inline constexpr const char* SettingsPopupPath = Core::PopupNames::Settings;
 Engine::GameObject* BuildSettingsPopup(Engine::World& world);
 
 // Opens the alert popup on `scene` with a title and a text.

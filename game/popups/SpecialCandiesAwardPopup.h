@@ -4,6 +4,7 @@
 #include "engine/Routine.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -15,7 +16,7 @@ public:
     static constexpr float kAutoCloseSeconds = 1.5f;
 };
 
-inline constexpr const char* SpecialCandiesAwardPopupPath = "Popups/SpecialCandiesAwardPopup";
+inline constexpr const char* SpecialCandiesAwardPopupPath = Core::PopupNames::SpecialCandiesAward;
 
 Engine::GameObject* BuildSpecialCandiesAwardPopup(Engine::World& world);
 

@@ -9,12 +9,12 @@
 #include "game/core/BaseScene.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/popups/PrizeSprites.h"
+#include "game/popups/RewardedAdButton.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/services/RewardedAdButton.h"
 #include "game/systems/DailyRewards.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/PrizeFlight.h"
 
 namespace Korvane::Game::Popups {

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/records/Enums.h"
 #include "game/records/GameConfiguration.h"
 
@@ -95,8 +96,8 @@ private:
     bool shown_ = false;
 };
 
-inline constexpr const char* SpinWheelPopupPath = "Popups/SpinWheelPopup";
-inline constexpr const char* SpinWheelPrizePopupPath = "Popups/SpinWheelPrizePopup";
+inline constexpr const char* SpinWheelPopupPath = Core::PopupNames::SpinWheel;
+inline constexpr const char* SpinWheelPrizePopupPath = Core::PopupNames::SpinWheelPrize;
 
 // Turns of the wheel before it settles, and how long the stop takes.
 inline constexpr int kSpinTurns = 5;

@@ -4,14 +4,15 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"
 #include "game/popups/GoalLine.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/records/FileUtils.h"
 #include "game/records/Goal.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
 
@@ -89,7 +90,7 @@ Engine::GameObject* BuildStartGamePopup(Engine::World& world) {
     auto& root = T::PopupRoot(world, "StartGamePopup", {920, 1080});
     auto& popup = root.AddComponent<StartGamePopup>();
     auto& transition = root.AddComponent<Core::SceneTransition>();
-    transition.scene = "GameScene";
+    transition.scene = Core::SceneNames::Game;
     transition.duration = 0.8f;
     popup.levelText = &T::TitleRibbon(world, root, "Level");
     T::CloseButton(world, root, T::Bind(popup, &StartGamePopup::OnCloseButtonPressed));

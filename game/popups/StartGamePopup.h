@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -34,7 +35,7 @@ public:
     void OnCloseButtonPressed() { Close(); }
 };
 
-inline constexpr const char* StartGamePopupPath = "Popups/StartGamePopup";
+inline constexpr const char* StartGamePopupPath = Core::PopupNames::StartGame;
 Engine::GameObject* BuildStartGamePopup(Engine::World& world);
 
 }  // namespace Korvane::Game::Popups

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <sstream>
-
-#include "game/board/GameBoard.h"
-#include "game/board/Tile.h"
 
 namespace Korvane::Game::Common::BoardGrammar {
 
@@ -19,10 +17,14 @@ std::optional<CandyColor> ColorOfLetter(char c) {
     return std::nullopt;
 }
 
+}  // namespace
+
 char LetterOf(CandyColor color) {
     const auto i = static_cast<std::size_t>(color);
     return i < kLetters.size() ? kLetters[i] : '?';
 }
+
+namespace {
 
 std::vector<std::string> Tokens(const std::string& row) {
     std::istringstream in(row);
@@ -95,6 +97,8 @@ std::optional<ElementType> LayerOf(const std::string& token) {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::string LayerToken(ElementType type) {
     switch (type) {
     case ElementType::Honey:
@@ -110,6 +114,8 @@ std::string LayerToken(ElementType type) {
     }
     return ".";
 }
+
+namespace {
 
 std::string LevelCellToken(const LevelTile* tile) {
     if (!tile) return ".";
@@ -138,10 +144,9 @@ std::string LevelCellToken(const LevelTile* tile) {
     return ".";
 }
 
-// Each column as wide as its widest token, one space between columns, no trailing
-// spaces: a grid of one-letter tokens prints as "R G B".
-template <class CellToken>
-std::vector<std::string> Grid(int width, int height, CellToken token) {
+}  // namespace
+
+std::vector<std::string> Grid(int width, int height, const std::function<std::string(int x, int y)>& token) {
     std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(std::max(height, 0)));
     std::vector<std::size_t> widths(static_cast<std::size_t>(std::max(width, 0)), 1);
     for (int y = 0; y < height; ++y)
@@ -170,6 +175,8 @@ std::string Text(const std::vector<std::string>& pieces, const std::vector<std::
     for (const auto& row : layers) text += row + '\n';
     return text;
 }
+
+namespace {
 
 LoadFault Fault(std::string member, std::string message) {
     return {"board", std::move(member), std::move(message)};
@@ -253,30 +260,6 @@ LoadResult<Level> ParseText(std::string_view text) {
     return Parse(pieces, layers);
 }
 
-std::string PieceToken(const Tile* tile) {
-    if (!tile) return ".";
-    if (const auto* striped = TileAs<const StripedCandy>(tile))
-        return std::string(1, LetterOf(striped->color)) +
-               (striped->direction == StripeDirection::Horizontal ? "h" : "v");
-    if (const auto* wrapped = TileAs<const WrappedCandy>(tile))
-        return std::string(1, LetterOf(wrapped->color)) + "w";
-    if (const auto* candy = TileAs<const Candy>(tile)) return std::string(1, LetterOf(candy->color));
-    if (TileAs<const ColorBomb>(tile)) return "*";
-    if (const auto* block = TileAs<const SpecialBlock>(tile)) {
-        switch (block->type) {
-        case SpecialBlockType::Marshmallow:
-            return "M";
-        case SpecialBlockType::Chocolate:
-            return "C";
-        case SpecialBlockType::Unbreakable:
-            return "U";
-        }
-    }
-    if (const auto* collectable = TileAs<const Collectable>(tile))
-        return collectable->type == CollectableType::Watermelon ? "wm" : "ch";
-    return "?";
-}
-
 std::vector<std::string> LevelPieces(const Level& level) {
     return Grid(level.width, level.height, [&](int x, int y) { return LevelCellToken(level.TileAt(x, y)); });
 }
@@ -287,20 +270,6 @@ std::vector<std::string> LevelLayers(const Level& level) {
         return LayerToken(tile ? tile->elementType : ElementType::None);
     });
 }
-
-std::vector<std::string> BoardPieces(const GameBoard& board) {
-    return Grid(board.width(), board.height(), [&](int x, int y) {
-        if (const Tile* tile = board.GetTile(x, y)) return PieceToken(tile);
-        return std::string(board.IsHole(x, y) ? "x" : ".");
-    });
-}
-
-std::vector<std::string> BoardLayers(const GameBoard& board) {
-    return Grid(board.width(), board.height(),
-                [&](int x, int y) { return LayerToken(board.ElementAt(x, y)); });
-}
-
-std::string Print(const GameBoard& board) { return Text(BoardPieces(board), BoardLayers(board)); }
 
 std::string Print(const Level& level) { return Text(LevelPieces(level), LevelLayers(level)); }
 

@@ -14,6 +14,7 @@
 //   . none   h honey   i ice   s single syrup   S double syrup
 // In one text the two grids are separated by a blank line.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,7 @@
 #include "game/records/Level.h"
 #include "game/records/LoadResult.h"
 
-namespace Korvane::Game::Common {
-
-class GameBoard;
-class Tile;
-
-namespace BoardGrammar {
+namespace Korvane::Game::Common::BoardGrammar {
 
 // A level whose cells are the grids; an empty `layers` means no layers. The other
 // fields keep their start values, except availableColors: all six colours.
@@ -35,19 +31,21 @@ LoadResult<Level> Parse(const std::vector<std::string>& pieces, const std::vecto
 // Pieces grid, a blank line, then the layers grid (which may be left out).
 LoadResult<Level> ParseText(std::string_view text);
 
-// The token of one piece ("R", "Bv", "*", "ch"); "." for no piece.
-std::string PieceToken(const Tile* tile);
-
 // The level record's cells as written (random candies as "?").
 std::vector<std::string> LevelPieces(const Level& level);
 std::vector<std::string> LevelLayers(const Level& level);
 
-// A built board: what stands on each cell now, and the element layers it still has.
-std::vector<std::string> BoardPieces(const GameBoard& board);
-std::vector<std::string> BoardLayers(const GameBoard& board);
-// Pieces grid, blank line, layers grid; every line ends with a newline.
-std::string Print(const GameBoard& board);
+// Pieces grid, blank line, layers grid; every line ends with a newline. A built board
+// prints through game/board/BoardDump.h.
 std::string Print(const Level& level);
 
-}  // namespace BoardGrammar
-}  // namespace Korvane::Game::Common
+// The pieces the dumps of levels and boards share.
+char LetterOf(CandyColor color);
+std::string LayerToken(ElementType type);
+// Each column as wide as its widest token, one space between columns, no trailing
+// spaces: a grid of one-letter tokens prints as "R G B".
+std::vector<std::string> Grid(int width, int height, const std::function<std::string(int x, int y)>& token);
+// The two grids as one text, a blank line between them.
+std::string Text(const std::vector<std::string>& pieces, const std::vector<std::string>& layers);
+
+}  // namespace Korvane::Game::Common::BoardGrammar

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/SoundSettings.h"
 #include "game/records/Enums.h"
 
 namespace Korvane::Game::Common::PersistentKeys {
@@ -14,8 +15,8 @@ namespace Korvane::Game::Common::PersistentKeys {
 // Seeded by the application manager on the first start.
 inline constexpr std::string_view NumLives = "num_lives";
 inline constexpr std::string_view NumCoins = "num_coins";
-inline constexpr std::string_view SoundEnabled = "sound_enabled";
-inline constexpr std::string_view MusicEnabled = "music_enabled";
+inline constexpr std::string_view SoundEnabled = Korvane::Core::SoundSettings::SoundEnabled;
+inline constexpr std::string_view MusicEnabled = Korvane::Core::SoundSettings::MusicEnabled;
 
 // Lives: the instant of the next life (text: signed 64-bit date-time encoding).
 inline constexpr std::string_view NextLifeTime = "next_life_time";

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/board/TilePool.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/PopupNames.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
@@ -47,6 +48,7 @@ const char* LevelStateName(LevelState state) {
 
 void GameScene::Start() {
     compliments.reserve(kComplimentsKept);
+    if (auto* lives = Common::PuzzleMatchManager::Lives(world())) lives->SetLevelInPlay(*this, *this);
     if (!runsLevelFlow || !gameBoard) return;
     gameBoard->InitializeObjectPools();
     // A level that cannot be read has been logged with its file and fault; nothing opens.
@@ -70,7 +72,7 @@ void GameScene::Update() {
 
 void GameScene::OpenLevelGoalsPopup() {
     const auto goals = level.goals;
-    OpenPopup<Popups::LevelGoalsPopup>(PopupPaths::LevelGoals, [goals](Popups::LevelGoalsPopup* popup) {
+    OpenPopup<Popups::LevelGoalsPopup>(Core::PopupNames::LevelGoals, [goals](Popups::LevelGoalsPopup* popup) {
         if (popup) popup->SetGoals(goals);
     });
 }
@@ -133,6 +135,15 @@ int GameScene::StarsFor(int score) const {
     if (score >= level.score2) return 2;
     if (score >= level.score1) return 1;
     return 0;
+}
+
+const Common::GameConfiguration* GameScene::Configuration() const {
+    return gameBoard ? &gameBoard->gameConfig : nullptr;
+}
+
+bool GameScene::LifeAtStake() const {
+    const auto state = State();
+    return state != LevelState::Won && state != LevelState::Awarding && state != LevelState::Lost;
 }
 
 LevelState GameScene::State() const {
@@ -213,7 +224,7 @@ void GameScene::OpenWinPopup() {
     awarding_ = false;
     Invoke(kAfterWinPopup, kAfterWinPopupDelay);
     const Engine::Handle<GameScene> self(this);
-    OpenPopup<Popups::WinPopup>(PopupPaths::Win, [self](Popups::WinPopup* popup) {
+    OpenPopup<Popups::WinPopup>(Core::PopupNames::Win, [self](Popups::WinPopup* popup) {
         if (auto* scene = self.Get(); scene && popup) scene->FillWinPopup(*popup);
     });
 }
@@ -251,7 +262,7 @@ std::vector<Popups::GoalResult> GameScene::GoalResults() const {
 
 void GameScene::OpenNoMovesOrTimePopup() {
     const Engine::Handle<GameScene> self(this);
-    OpenPopup<Popups::NoMovesOrTimePopup>(PopupPaths::NoMovesOrTime,
+    OpenPopup<Popups::NoMovesOrTimePopup>(Core::PopupNames::NoMovesOrTime,
                                           [self](Popups::NoMovesOrTimePopup* popup) {
                                               if (popup) popup->SetGameScene(self.Get());
                                           });
@@ -262,7 +273,7 @@ void GameScene::OpenLosePopup() {
     if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->livesSystem)
         manager->livesSystem->RemoveLife();
     const Engine::Handle<GameScene> self(this);
-    OpenPopup<Popups::LosePopup>(PopupPaths::Lose, [self](Popups::LosePopup* popup) {
+    OpenPopup<Popups::LosePopup>(Core::PopupNames::Lose, [self](Popups::LosePopup* popup) {
         auto* scene = self.Get();
         if (!scene || !popup) return;
         popup->SetLevel(scene->level.id);
@@ -278,7 +289,7 @@ void GameScene::OnPauseButtonPressed() {
     if (!currentPopups.empty())
         CloseCurrentPopup();
     else
-        OpenPopup<Popups::InGameSettingsPopup>(PopupPaths::InGameSettings);
+        OpenPopup<Popups::InGameSettingsPopup>(Core::PopupNames::InGameSettings);
 }
 
 void GameScene::ShowComplimentText(Common::ComplimentType type) {

@@ -16,12 +16,15 @@
 #include "game/board/GameBoard.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
+#include "game/popups/PlayingLevel.h"
 #include "game/records/Level.h"
+#include "game/systems/LivesSystem.h"
+#include "game/ui/BuyBoosterButton.h"
 
 namespace Korvane::Game::UI {
 class GameUi;
 class BoosterBar;
-class BuyBoosterButton;
 }  // namespace Korvane::Game::UI
 namespace Korvane::Game::Popups {
 class WinPopup;
@@ -34,23 +37,11 @@ namespace Korvane::Game::Scenes {
 enum class LevelState { Intro, Playing, Awarding, Won, OutOfLimit, Lost };
 const char* LevelStateName(LevelState state);
 
-// The popups this scene opens.
-namespace PopupPaths {
-inline constexpr const char* LevelGoals = "Popups/LevelGoalsPopup";
-inline constexpr const char* NoMovesOrTime = "Popups/NoMovesOrTimePopup";
-inline constexpr const char* Win = "Popups/WinPopup";
-inline constexpr const char* SpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
-inline constexpr const char* RegenLevel = "Popups/RegenLevelPopup";
-inline constexpr const char* Lose = "Popups/LosePopup";
-inline constexpr const char* InGameSettings = "Popups/InGameSettingsPopup";
-inline constexpr const char* ExitGame = "Popups/ExitGamePopup";
-inline constexpr const char* Alert = "Popups/AlertPopup";
-inline constexpr const char* Loading = "Popups/LoadingPopup";
-inline constexpr const char* BuyCoins = "Popups/BuyCoinsPopup";
-inline constexpr const char* BuyLives = "Popups/BuyLivesPopup";
-}  // namespace PopupPaths
-
-class GameScene : public Korvane::Core::BaseScene, public Common::BoardListener {
+class GameScene : public Korvane::Core::BaseScene,
+                  public Common::BoardListener,
+                  public Popups::PlayingLevel,
+                  public UI::BoosterHost,
+                  public Common::LevelAtStake {
 public:
     using Korvane::Core::BaseScene::OpenPopup;
 
@@ -74,27 +65,34 @@ public:
     UI::BuyBoosterButton* currentBoosterButton = nullptr;
     Engine::TweenId ingameBoosterBgTweenId = 0;
 
-    void EnableBoosterMode(UI::BuyBoosterButton* button);
+    void EnableBoosterMode(UI::BuyBoosterButton* button) override;
+    bool AwardRunning() const override;
+    const UI::BuyBoosterButton* ArmedBooster() const override;
     void DisableBoosterMode();
     void FadeInInGameBoosterOverlay();
     void FadeOutInGameBoosterOverlay();
     // The booster shop for one button's booster.
-    virtual void OpenBuyBoostersPopup(UI::BuyBoosterButton* button);
+    void OpenBuyBoostersPopup(UI::BuyBoosterButton* button) override;
 
     void Start() override;
     // Touch input goes to the board only while play is on and no popup is open.
     void Update() override;
 
-    void StartGame();
+    void StartGame() override;
     void EndGame();
-    void Continue();
-    void RestartGame();
+    void Continue() override;
+    void RestartGame() override;
+
+    const Common::GameConfiguration* Configuration() const override;
+    Common::LimitType Limit() const override { return level.limitType; }
+    bool Started() const override { return gameStarted; }
+    void PopupOpened(const std::string& path) override { openedPopups.push_back(path); }
 
     // Asked by the board after every resolution pass and when it settles, and by the
     // clock of a timed level when it reaches 0. The first call that finds the end decides it.
     virtual void CheckEndGame();
     void OpenWinPopup();
-    void OpenLosePopup();
+    void OpenLosePopup() override;
     void OpenNoMovesOrTimePopup();
     Engine::Routine OpenWinPopupAsync();
     Engine::Routine OpenNoMovesOrTimePopupAsync();
@@ -120,13 +118,14 @@ public:
     void OnGoalsProgressed(const Common::GameState& state) override;
     void OnLevelMayHaveEnded() override { CheckEndGame(); }
     void OnCascadePraised(Common::ComplimentType type) override { ShowComplimentText(type); }
-    void OnAwardStarted() override { OpenPopup(PopupPaths::SpecialCandiesAward); }
+    void OnAwardStarted() override { OpenPopup(Korvane::Core::PopupNames::SpecialCandiesAward); }
     void OnAwardFinished() override { OpenWinPopup(); }
-    void OnBoardRegenerating() override { OpenPopup(PopupPaths::RegenLevel); }
+    void OnBoardRegenerating() override { OpenPopup(Korvane::Core::PopupNames::RegenLevel); }
     void OnBoosterModeEnded() override { DisableBoosterMode(); }
     void OnBoosterConsumed(Common::BoosterType type, int left) override;
 
     LevelState State() const;
+    bool LifeAtStake() const override;
     bool GoalsMet() const;
     // The stars the win popup shows for a score (0 to 3).
     int StarsFor(int score) const;

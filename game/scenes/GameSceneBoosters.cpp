@@ -101,6 +101,12 @@ void GameScene::FadeOutInGameBoosterOverlay() {
         });
 }
 
+bool GameScene::AwardRunning() const { return gameBoard && gameBoard->CurrentlyAwarding(); }
+
+const UI::BuyBoosterButton* GameScene::ArmedBooster() const {
+    return boosterMode && currentPopups.empty() ? currentBoosterButton : nullptr;
+}
+
 void GameScene::OpenBuyBoostersPopup(UI::BuyBoosterButton* button) {
     Engine::Handle<UI::BuyBoosterButton> handle(button);
     openedPopups.push_back(std::string(Popups::BuyBoostersPopup::kPath));

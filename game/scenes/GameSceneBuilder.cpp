@@ -17,7 +17,6 @@
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/InLevelPopups.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/ScreenSetup.h"
 #include "game/services/StartupServices.h"
@@ -25,6 +24,7 @@
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -263,7 +263,7 @@ void BuildGameScene(Engine::World& world) {
     auto& ui = UI::BuildGameUi(world, canvasObject, pools.fxPool);
     framing.topBar = ui.gameObject().GetComponent<Engine::RectTransform>();
     framing.canvas = &canvas;
-    auto& sceneObject = world.CreateObject("GameScene");
+    auto& sceneObject = world.CreateObject(GameSceneName);
     auto& scene = sceneObject.AddComponent<GameScene>();
     auto& boosterBar = UI::BuildBoosterBar(world, canvasObject, scene);
     scene.boosterBar = &boosterBar;
@@ -284,7 +284,11 @@ void BuildGameScene(Engine::World& world) {
     board.tutorailTitle = tutorial.title;
     framing.board = &board;
     if (world.Presents()) boardObject.AddComponent<EntryFade>().board = &board;  // only seen
-    UI::BuildBoosterOverlay(world, canvasObject, scene, board);
+    const auto overlay = UI::BuildBoosterOverlay(world, canvasObject, scene, board);
+    scene.ingameBoosterPanel = overlay.panel;
+    scene.ingameBoosterText = overlay.prompt;
+    // The bar is drawn over the overlay, so that the armed button stands out.
+    boosterBar.gameObject().SetAsLastSibling();
 
     scene.canvas = &canvas;
     scene.gameBoard = &board;

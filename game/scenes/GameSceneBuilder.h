@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* GameSceneName = "GameScene";
+inline constexpr const char* GameSceneName = Core::SceneNames::Game;
 
 // Sounds that live as long as the sound manager, and those the board brings along.
 const std::vector<std::string>& PermanentSounds();

@@ -57,7 +57,13 @@ void HomeScene::UpdateButtons() {
 
 void HomeScene::OnSettingsButtonPressed() {
     AnalyticsEvents::Raise(gameObject().world(), AnalyticsEvents::SettingButton);
-    OpenPopup<Popups::SettingsPopup>(Popups::SettingsPopupPath);
+    const Engine::Handle<HomeScene> self(this);
+    OpenPopup<Popups::SettingsPopup>(Popups::SettingsPopupPath, [self](Popups::SettingsPopup* popup) {
+        if (popup)
+            popup->onSaved.AddListener([self] {
+                if (auto* home = self.Get()) home->UpdateButtons();
+            });
+    });
 }
 
 void HomeScene::OnSoundButtonPressed() {

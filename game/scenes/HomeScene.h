@@ -7,10 +7,11 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "game/core/BaseScene.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* HomeSceneName = "HomeScene";
+inline constexpr const char* HomeSceneName = Core::SceneNames::Home;
 
 class HomeScene : public Korvane::Core::BaseScene {
 public:

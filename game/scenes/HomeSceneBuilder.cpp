@@ -7,10 +7,10 @@
 #include "engine/Ambient.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/popups/MetaPopups.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuCanvas.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/ShopBars.h"
 
 namespace Korvane::Game::Scenes {

@@ -5,12 +5,12 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/popups/RewardedAdButton.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/records/PersistentKeys.h"
+#include "game/scenes/LevelButton.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/services/RewardedAdButton.h"
 #include "game/systems/PuzzleMatchManager.h"
-#include "game/ui/LevelButton.h"
 
 namespace Korvane::Game::Scenes {
 

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/UI.h"
 #include "game/core/BaseScene.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Game::UI {
 class LevelButton;
@@ -18,7 +19,7 @@ class LevelAvatar;
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* LevelSceneName = "LevelScene";
+inline constexpr const char* LevelSceneName = Core::SceneNames::Level;
 
 class LevelScene : public Korvane::Core::BaseScene {
 public:

@@ -11,18 +11,19 @@
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SoundManager.h"
 #include "game/popups/MetaPopups.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/popups/RewardedAdButton.h"
 #include "game/records/FileUtils.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LevelButton.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuCanvas.h"
-#include "game/services/RewardedAdButton.h"
 #include "game/services/ScreenSetup.h"
 #include "game/systems/LivesSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
-#include "game/ui/LevelButton.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/ShopBars.h"
 
 namespace Korvane::Game::Scenes {
@@ -212,7 +213,7 @@ void BuildBottomBar(Engine::World& world, Engine::GameObject& canvas, LevelScene
     auto& icon = T::Ui(world, "Icon", home.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-4, 0}, {-56, -56});
     T::AddImage(icon.gameObject(), Names::kIconPlay).color = T::kWhite;
     icon.gameObject().transform.localRotation = 180;  // points back
-    T::GoesToScene(home, "HomeScene");
+    T::GoesToScene(home, Core::SceneNames::Home);
 }
 
 Engine::GameObject* BuildAvatar(Engine::World& world) {

@@ -5,7 +5,6 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/popups/BuyCoinsPopup.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
@@ -78,12 +77,12 @@ Engine::PurchaseProcessingResult IapManager::ProcessPurchase(const Engine::Produ
             CoinsSystem::WriteBalance(store, balance + item->numCoins);
     });
 
-    AlertOverCoinShop(kPurchaseTitle, PurchasedText(item->numCoins));
+    Announce(kPurchaseTitle, PurchasedText(item->numCoins));
     return Engine::PurchaseProcessingResult::Complete;
 }
 
 void IapManager::OnPurchaseFailed(const Engine::Product& product, Engine::PurchaseFailureReason reason) {
-    AlertOverCoinShop(kErrorTitle, FailureText(product.localizedTitle, reason));
+    Announce(kErrorTitle, FailureText(product.localizedTitle, reason));
 }
 
 std::string IapManager::GetPurchaseFailureReasonString(int reason) {
@@ -116,8 +115,19 @@ std::string IapManager::FailureText(const std::string& productTitle, Engine::Pur
            GetPurchaseFailureReasonString(reason);
 }
 
-void IapManager::AlertOverCoinShop(const std::string& title, const std::string& body) {
-    Popups::BuyCoinsPopup::ShowAlert(world_, title, body);
+void IapManager::ListenForAlerts(const void* owner, AlertListener listener) {
+    alertOwner_ = owner;
+    alertListener_ = std::move(listener);
+}
+
+void IapManager::StopListening(const void* owner) {
+    if (owner != alertOwner_) return;
+    alertOwner_ = nullptr;
+    alertListener_ = {};
+}
+
+void IapManager::Announce(const std::string& title, const std::string& body) const {
+    if (alertListener_) alertListener_(title, body);
 }
 
 }  // namespace Korvane::Game::Common

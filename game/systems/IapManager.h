@@ -1,12 +1,14 @@
 // The glue between the coin packs of the configuration and the platform's purchase
 // service: builds the catalogue (one consumable per pack, in list order), starts the
-// service, credits a completed purchase and tells the player through the coin shop's
-// alerts. Created once by the application manager after the configuration loads.
+// service, credits a completed purchase and announces the alert to tell the player;
+// the open coin shop listens and shows it. Created once by the application manager
+// after the configuration loads.
 //
 // A purchase's coins are committed to the store, together with its transaction, before
 // the service is told that it is complete: a crash in between loses nothing, and the
 // service delivering the same transaction again after the crash credits nothing twice.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Purchasing.h"
@@ -49,9 +51,16 @@ public:
     // credits nothing. The most recent ones are enough: a store repeats only its last.
     static constexpr int kRememberedTransactions = 32;
 
+    // The screen that shows the alerts listens here, known by its owner: a later
+    // listener takes the place of an earlier one, and with none the alert is not shown.
+    using AlertListener = std::function<void(const std::string& title, const std::string& body)>;
+    void ListenForAlerts(const void* owner, AlertListener listener);
+    void StopListening(const void* owner);
+
 private:
-    // The alert over the coin shop, when one is open in the current scene.
-    void AlertOverCoinShop(const std::string& title, const std::string& body);
+    void Announce(const std::string& title, const std::string& body) const;
+    const void* alertOwner_ = nullptr;
+    AlertListener alertListener_;
     Engine::World& world_;
     const GameConfiguration& config_;
 };

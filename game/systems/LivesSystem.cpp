@@ -12,7 +12,6 @@
 #include "game/records/BinaryDateTime.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
 
@@ -22,8 +21,6 @@ namespace {
 
 const std::string kNumLives(PersistentKeys::NumLives);
 const std::string kNextLifeTime(PersistentKeys::NextLifeTime);
-// The object that exists only while a level is being played.
-constexpr const char* kGameSceneObject = "GameScene";
 
 }  // namespace
 
@@ -47,15 +44,13 @@ void LivesSystem::OnApplicationQuit() {
     // Leaving the game in the middle of a level costs the life the level would have.
     // Once it is won or lost it is no longer being played: a win costs nothing, and a
     // loss has taken its life already.
-    auto* object = gameObject().world().Find(kGameSceneObject);
-    if (!object) return;
-    if (const auto* scene = object->GetComponent<Scenes::GameScene>()) {
-        const auto state = scene->State();
-        if (state == Scenes::LevelState::Won || state == Scenes::LevelState::Awarding ||
-            state == Scenes::LevelState::Lost)
-            return;
-    }
+    if (!levelOwner_.Get() || !level_ || !level_->LifeAtStake()) return;
     RemoveLife();
+}
+
+void LivesSystem::SetLevelInPlay(const Engine::Component& owner, const LevelAtStake& level) {
+    levelOwner_ = Engine::Handle<const Engine::Component>(&owner);
+    level_ = &level;
 }
 
 std::optional<double> LivesSystem::StoredDueTime() const {

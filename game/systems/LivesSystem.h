@@ -19,6 +19,16 @@ namespace Korvane::Game::Common {
 
 class GameConfiguration;
 
+// What a level being played tells the lives: whether leaving the game now would cost
+// the life the level would have (not once it is won or lost).
+class LevelAtStake {
+public:
+    virtual bool LifeAtStake() const = 0;
+
+protected:
+    ~LevelAtStake() = default;
+};
+
 class LivesSystem : public Engine::Component {
 public:
     using UpdateListener = std::function<void(double secondsLeft, int lives)>;
@@ -35,7 +45,11 @@ public:
     // The next one-second tick, so that a sleeping window wakes for it.
     double SecondsUntilDue() const override;
     void OnApplicationPause(bool paused) override;
+    // Leaving the game while a level is at stake costs its life.
     void OnApplicationQuit() override;
+    // The level in play, known for as long as `owner` lives; a later one takes the
+    // place of an earlier one.
+    void SetLevelInPlay(const Engine::Component& owner, const LevelAtStake& level);
 
     void CheckLives();
     void SetTimeToNextLife(int seconds);
@@ -73,6 +87,8 @@ private:
         FinishListener finish;
     };
     std::vector<Entry> listeners_;
+    Engine::Handle<const Engine::Component> levelOwner_;
+    const LevelAtStake* level_ = nullptr;
 };
 
 }  // namespace Korvane::Game::Common

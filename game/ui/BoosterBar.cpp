@@ -4,7 +4,6 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/records/PersistentKeys.h"
-#include "game/scenes/GameScene.h"
 #include "game/ui/BuyBoosterButton.h"
 
 namespace Korvane::Game::UI {
@@ -67,7 +66,7 @@ void BuyBoosterButton::OnButtonPressed() {
         Engine::LogError("BuyBoosterButton: no game scene");
         return;
     }
-    if (gameScene->gameBoard && gameScene->gameBoard->CurrentlyAwarding()) return;
+    if (gameScene->AwardRunning()) return;
     const int stock = gameObject().world().store().GetInt(Common::PersistentKeys::BoosterKey(boosterType));
     if (stock != 0)
         gameScene->EnableBoosterMode(this);
@@ -84,7 +83,7 @@ void BuyBoosterButton::OnButtonPressed() {
 
 #include "art/ArtNames.h"
 #include "engine/Camera.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::UI {
 
@@ -147,10 +146,8 @@ void BoosterOverlay::LateUpdate() {
 }
 
 void BoosterCursor::LateUpdate() {
-    const auto* scene = board ? this->scene : nullptr;
     // Only while the board takes the touch: not under a popup.
-    const bool live = scene && scene->boosterMode && scene->currentPopups.empty();
-    const auto* button = live ? scene->currentBoosterButton : nullptr;
+    const auto* button = board && host ? host->ArmedBooster() : nullptr;
     const Common::Tile* target = nullptr;
     if (button) {
         const bool switching =
@@ -175,7 +172,7 @@ void BoosterCursor::LateUpdate() {
     }
 }
 
-BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene) {
+BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, BoosterHost& host) {
     auto& barObject = Ui(world, "BoosterBar", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 190}).gameObject();
     auto& bar = barObject.AddComponent<BoosterBar>();
     barObject.AddComponent<Engine::CanvasGroup>();
@@ -213,7 +210,7 @@ BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Sc
 
         auto& button = holder.AddComponent<BuyBoosterButton>();
         button.boosterType = type;
-        button.gameScene = &scene;
+        button.gameScene = &host;
         button.amountGroup = &amount;
         button.moreGroup = &more;
         button.amountText = &amountText;
@@ -228,8 +225,8 @@ BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Sc
     return bar;
 }
 
-void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene,
-                         Common::GameBoard& board) {
+BoosterOverlayParts BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas,
+                                        const BoosterHost& host, Common::GameBoard& board) {
     auto& panelRect = Ui(world, "IngameBoosterPanel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     auto& panelObject = panelRect.gameObject();
     auto& panel = AddImage(panelObject, "", Color{0, 0, 0, 0});
@@ -261,7 +258,7 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     auto& cursorObject = world.CreateObject("BoosterCursor");
     auto& cursor = cursorObject.AddComponent<BoosterCursor>();
     cursor.board = &board;
-    cursor.scene = &scene;
+    cursor.host = &host;
     auto& frame = world.CreateObject("Frame", &cursorObject);
     cursor.frame = &frame.AddComponent<Engine::SpriteRenderer>();
     cursor.frame->sprite = Names::kRing;
@@ -273,9 +270,7 @@ void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scene
     frame.SetActive(false);
     icon.SetActive(false);
     // The bar is drawn over the overlay, so that the armed button stands out.
-    if (scene.boosterBar) scene.boosterBar->gameObject().SetAsLastSibling();
-    scene.ingameBoosterPanel = &panel;
-    scene.ingameBoosterText = &text;
+    return {&panel, &text};
 }
 
 }  // namespace Korvane::Game::UI

@@ -9,6 +9,7 @@
 namespace Korvane::Game::UI {
 
 class BuyBoosterButton;
+class BoosterHost;
 
 class BoosterBar : public Engine::Component {
 public:
@@ -30,9 +31,6 @@ public:
 namespace Korvane::Game::Common {
 class GameBoard;
 }
-namespace Korvane::Game::Scenes {
-class GameScene;
-}
 
 namespace Korvane::Game::UI {
 
@@ -53,16 +51,20 @@ public:
 class BoosterCursor : public Engine::Component {
 public:
     Common::GameBoard* board = nullptr;
-    Scenes::GameScene* scene = nullptr;
+    const BoosterHost* host = nullptr;
     Engine::SpriteRenderer* frame = nullptr;
     Engine::SpriteRenderer* icon = nullptr;
     void LateUpdate() override;
 };
 
-// The bar's buttons along the bottom of `canvas`, wired to the scene; and the overlay
-// with its prompt, wired to the scene's booster-mode fields.
-BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene);
-void BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas, Scenes::GameScene& scene,
-                         Common::GameBoard& board);
+// The bar's buttons along the bottom of `canvas`, wired to the level; and the overlay
+// with its prompt, for the level's booster mode to fade in and out.
+BoosterBar& BuildBoosterBar(Engine::World& world, Engine::GameObject& canvas, BoosterHost& host);
+struct BoosterOverlayParts {
+    Engine::Image* panel = nullptr;
+    Engine::Text* prompt = nullptr;
+};
+BoosterOverlayParts BuildBoosterOverlay(Engine::World& world, Engine::GameObject& canvas,
+                                        const BoosterHost& host, Common::GameBoard& board);
 
 }  // namespace Korvane::Game::UI

@@ -5,16 +5,28 @@
 #include "engine/UI.h"
 #include "game/records/Enums.h"
 
-namespace Korvane::Game::Scenes {
-class GameScene;
-}
-
 namespace Korvane::Game::UI {
+
+class BuyBoosterButton;
+
+// What the booster bar asks of the level it serves; the game scene implements it.
+class BoosterHost {
+public:
+    // True while the level's award runs: the bar takes no press then.
+    virtual bool AwardRunning() const = 0;
+    virtual void EnableBoosterMode(BuyBoosterButton* button) = 0;
+    virtual void OpenBuyBoostersPopup(BuyBoosterButton* button) = 0;
+    // The armed booster's button while the board takes the touch (no popup open).
+    virtual const BuyBoosterButton* ArmedBooster() const = 0;
+
+protected:
+    ~BoosterHost() = default;
+};
 
 class BuyBoosterButton : public Engine::Component {
 public:
     Common::BoosterType boosterType = Common::BoosterType::Lollipop;
-    Scenes::GameScene* gameScene = nullptr;
+    BoosterHost* gameScene = nullptr;
     Engine::GameObject* amountGroup = nullptr;
     Engine::GameObject* moreGroup = nullptr;
     Engine::Text* amountText = nullptr;

@@ -9,10 +9,10 @@
 #include "engine/UI.h"
 #include "game/board/TilePool.h"
 #include "game/core/ObjectPool.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GoalUiElement.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/ProgressBar.h"
 
 namespace Korvane::Game::UI {

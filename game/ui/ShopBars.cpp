@@ -5,13 +5,12 @@
 #include "art/ArtNames.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/core/StringUtils.h"
-#include "game/popups/BuyCoinsPopup.h"
-#include "game/popups/BuyLivesPopup.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/LivesSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 #include "game/ui/UiEffects.h"
 
 namespace Korvane::Game::UI {
@@ -58,7 +57,7 @@ void BuyLivesBar::OnLivesCountdownFinished(int lives) {
 void BuyLivesBar::OnBuyButtonPressed() {
     auto* system = PuzzleMatchManager::Lives(world());
     if (!system || system->Lives() >= PuzzleMatchManager::MaxLives(world()) || !levelScene) return;
-    levelScene->OpenPopup<Core::Popup>(Popups::BuyLivesPopupPath, {}, true);
+    levelScene->OpenPopup<Core::Popup>(Core::PopupNames::BuyLives, {}, true);
 }
 
 void BuyCoinsBar::Start() {
@@ -101,7 +100,7 @@ void BuyCoinsBar::Update() {
 }
 
 void BuyCoinsBar::OnBuyButtonPressed() {
-    if (levelScene) levelScene->OpenPopup<Core::Popup>(Popups::BuyCoinsPopupPath, {}, true);
+    if (levelScene) levelScene->OpenPopup<Core::Popup>(Core::PopupNames::BuyCoins, {}, true);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/board/GameBoard.h"
+#include "game/core/PopupNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/scenes/GameScene.h"
@@ -37,7 +38,7 @@ struct PopupCase {
 };
 
 std::vector<PopupCase> Cases() {
-    namespace Paths = Scenes::PopupPaths;
+    namespace Paths = Korvane::Core::PopupNames;
     return {
         {"settings", [](Scenes::GameScene& s) { s.OnPauseButtonPressed(); }, 0.6f},
         {"exit", [](Scenes::GameScene& s) { s.OpenPopup<Korvane::Core::Popup>(Paths::ExitGame); }, 0.6f},

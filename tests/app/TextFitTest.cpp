@@ -16,9 +16,10 @@
 #include "engine/backends/sdl/SdlTextures.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
-#include "game/ui/LevelButton.h"
+#include "game/scenes/LevelButton.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         ASSERT_TRUE(d->Wait(0.8, error)) << error;
         ExpectTextsFit(*d, size + " lose");
         scene->CloseCurrentPopup();
-        scene->OpenPopup(Scenes::PopupPaths::SpecialCandiesAward);
+        scene->OpenPopup(Korvane::Core::PopupNames::SpecialCandiesAward);
         ASSERT_TRUE(d->Wait(0.8, error)) << error;
         ExpectTextsFit(*d, size + " award");
         scene->CloseCurrentPopup();

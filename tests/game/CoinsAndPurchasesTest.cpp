@@ -11,8 +11,8 @@
 #include "game/core/BaseScene.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
+#include "game/popups/IapRow.h"
 #include "game/systems/IapManager.h"
-#include "game/ui/IapRow.h"
 
 namespace {
 

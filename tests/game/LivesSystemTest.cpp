@@ -224,12 +224,27 @@ TEST_F(Lives, SubscribingTellsEveryListenerTheStateAndUnsubscribingStops) {
     EXPECT_EQ(b.calls.back(), "update 01:04 3");
 }
 
+// A level in play that says whether leaving now would cost its life.
+struct LevelInPlay : Engine::Component, Korvane::Game::Common::LevelAtStake {
+    bool atStake = true;
+    bool LifeAtStake() const override { return atStake; }
+};
+
 TEST_F(Lives, QuittingDuringALevelCostsALife) {
     lives().OnApplicationQuit();
-    EXPECT_EQ(StoredLives(), kMaxLives);
-    world->CreateObject("GameScene");
+    EXPECT_EQ(StoredLives(), kMaxLives) << "no level is being played";
+    auto& level = world->CreateObject("GameScene").AddComponent<LevelInPlay>();
+    lives().SetLevelInPlay(level, level);
+    level.atStake = false;
+    lives().OnApplicationQuit();
+    EXPECT_EQ(StoredLives(), kMaxLives) << "the level is won or lost already";
+    level.atStake = true;
     lives().OnApplicationQuit();
     EXPECT_EQ(StoredLives(), kMaxLives - 1);
+    world->Destroy(level.gameObject());
+    world->AdvanceFrames(1);
+    lives().OnApplicationQuit();
+    EXPECT_EQ(StoredLives(), kMaxLives - 1) << "the level has gone";
 }
 
 TEST_F(Lives, TheBackgroundCreditsTimeAwayOnReturn) {

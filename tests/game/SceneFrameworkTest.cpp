@@ -16,7 +16,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"
 #include "game/core/StringUtils.h"
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/popups/PopupTemplate.h"
+#include "game/ui/PopupTemplate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,10 @@
-#include "game/services/RewardedAdButton.h"
+#include "game/popups/RewardedAdButton.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
+#include "game/core/PopupNames.h"
+#include "game/core/SceneNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyLivesPopup.h"
 #include "game/popups/SpinWheelPopup.h"
@@ -18,7 +20,7 @@ namespace {
 namespace Common = Korvane::Game::Common;
 namespace Popups = Korvane::Game::Popups;
 constexpr const char* kDelayInShowRewardPopup = "delayInShowRewardPopup";
-constexpr const char* kLevelScene = "LevelScene";
+constexpr const char* kLevelScene = Korvane::Core::SceneNames::Level;
 
 // The level map's scene controller, when the map is on screen.
 Korvane::Core::BaseScene* LevelMap(Engine::World& world) {
@@ -89,11 +91,12 @@ void RewardedAdButton::HandleUserEarnedReward() {
         if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coins);
         if (coinsFrom) Korvane::Game::UI::FlyPrizeToBar(world, Common::DailyBonusType::Coins1, *coinsFrom);
         if (auto* map = LevelMap(world)) {
-            map->OpenPopup<Popups::AlertPopup>("Popups/AlertPopup", [coins](Popups::AlertPopup* alert) {
-                if (!alert) return;
-                alert->SetTitle("Reward");
-                alert->SetText("You earned " + std::to_string(coins) + " coins!");
-            });
+            map->OpenPopup<Popups::AlertPopup>(
+                Korvane::Core::PopupNames::Alert, [coins](Popups::AlertPopup* alert) {
+                    if (!alert) return;
+                    alert->SetTitle("Reward");
+                    alert->SetText("You earned " + std::to_string(coins) + " coins!");
+                });
         }
         Engine::Log("i am calling ads");
         isCoinAdsEnabled = false;

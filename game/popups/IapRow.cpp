@@ -1,15 +1,15 @@
-#include "game/ui/IapRow.h"
+#include "game/popups/IapRow.h"
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
 #include "game/core/SoundManager.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/BuyCoinsPopup.h"
-#include "game/popups/PopupTemplate.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/systems/IapManager.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::UI {
 

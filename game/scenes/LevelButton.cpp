@@ -1,4 +1,4 @@
-#include "game/ui/LevelButton.h"
+#include "game/scenes/LevelButton.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,6 +7,7 @@
 #include "engine/Ambient.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
+#include "game/core/PopupNames.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/popups/StartGamePopup.h"
 #include "game/records/FileUtils.h"
@@ -74,7 +75,7 @@ void LevelButton::OnButtonPressed() {
     auto* scene = sceneObject ? sceneObject->GetComponent<Scenes::LevelScene>() : nullptr;
     if (!scene) return;
     if (world.store().GetInt(std::string(Keys::NumLives)) < 1) {
-        scene->OpenPopup<Core::Popup>("Popups/BuyLivesPopup");
+        scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyLives);
         return;
     }
     const int level = numLevel;
