@@ -68,21 +68,9 @@ struct CascadeScene {
         if (!board->ResetLevelData()) return false;
         const auto swaps = board->DetectPossibleSwaps();
         if (swaps.empty()) return false;
-        Tile* moved = swaps.front().tileA;
-        Tile* other = swaps.front().tileB;
-        const int ax = moved->x, ay = moved->y, bx = other->x, by = other->y;
-        board->SetTile(other, ax, ay);
-        board->SetTile(moved, bx, by);
-        board->swapDirection =
-            ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
-        moved->x = bx, moved->y = by;
-        other->x = ax, other->y = ay;
-        board->lastSelectedTile = moved;
-        board->lastSelectedTileX = bx, board->lastSelectedTileY = by;
-        if (auto* c = dynamic_cast<Candy*>(moved)) board->lastSelectedCandyColor = c->color;
-        board->lastOtherSelectedTile = other;
-        board->lastOtherSelectedTileX = ax, board->lastOtherSelectedTileY = ay;
-        if (auto* c = dynamic_cast<Candy*>(other)) board->lastOtherSelectedCandyColor = c->color;
+        const Tile* moved = swaps.front().tileA;
+        const Tile* other = swaps.front().tileB;
+        board->ExchangePieces(moved->x, moved->y, other->x, other->y);
         return true;
     }
 };

@@ -70,29 +70,52 @@ public:
     GameBoard();
     ~GameBoard() override;
 
-    // --- Scene wiring ---
+    // --- Wiring: what the builder hands over ---
     // Told what happened on the board; none: nobody is told.
     BoardListener* listener = nullptr;
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     Engine::GameObject* boardCenter = nullptr;
     std::vector<std::string> gameSounds;
-    Engine::GameObject* pointer = nullptr;
-    Engine::GameObject* tutorailBackground = nullptr;
-    Engine::GameObject* turorailText = nullptr;
-    Engine::GameObject* tutorailTitle = nullptr;
+    // The first level's lesson on screen: the hand, the backdrop, the instruction, its title.
+    struct TutorialViews {
+        Engine::GameObject* pointer = nullptr;
+        Engine::GameObject* background = nullptr;
+        Engine::GameObject* text = nullptr;
+        Engine::GameObject* title = nullptr;
+    } tutorialViews;
 
-    // --- First-level tutorial ---
-    int swapX = 0, SwapY = 0, newX = 0, newY = 0;
-    bool firstElement = true;
-    int matchCount = 0;
-    bool isDeductSwap = false;
-    Tile* specialTile = nullptr;
-    bool isMatchCountComplete = false;
-    Tile* vaccine = nullptr;
-    bool showTutorailComplete = false, isSwaptutorailComplete = false, isVaccineInitialized = false,
-         isColorbombExist = false, isAllTutorialComplete = false;
-    Tile* endPointPosition = nullptr;
+    // --- First-level tutorial: where its lessons stand (read-only outside the board) ---
+    struct TutorialState {
+        int swapX = 0, SwapY = 0, newX = 0, newY = 0;  // the hand's path
+        bool firstElement = true;
+        int matchCount = 0;         // the lesson the next hint shows; -1 when none is left
+        bool isDeductSwap = false;  // the lesson list is frozen: moves outside it are refused
+        Tile* specialTile = nullptr;
+        bool isMatchCountComplete = false;
+        Tile* vaccine = nullptr;
+        bool showTutorailComplete = false, isSwaptutorailComplete = false, isVaccineInitialized = false,
+             isColorbombExist = false, isAllTutorialComplete = false;
+        Tile* endPointPosition = nullptr;
+    };
+    const TutorialState& Tutorial() const { return tutorial_; }
+
+    // --- The last swap: its two pieces and where they went, for the special piece its
+    // match may make (read-only outside the board) ---
+    struct SwapMemo {
+        Tile* lastSelectedTile = nullptr;
+        int lastSelectedTileX = 0, lastSelectedTileY = 0;
+        CandyColor lastSelectedCandyColor = CandyColor::Blue;
+        Tile* lastOtherSelectedTile = nullptr;
+        int lastOtherSelectedTileX = 0, lastOtherSelectedTileY = 0;
+        CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+        SwapDirection swapDirection = SwapDirection::Horizontal;
+    };
+    const SwapMemo& LastSwap() const { return swap_; }
+    // The pieces at (ax, ay) and (bx, by) trade cells at once and are remembered as the
+    // player's last swap: the board as an accepted swap leaves it when its pieces arrive,
+    // with nothing resolved yet (tools and benchmarks that skip the swap's input and tween).
+    void ExchangePieces(int ax, int ay, int bx, int by);
 
     // --- Level and grid ---
     Level level;
@@ -105,27 +128,17 @@ public:
     Tile* selectedTile = nullptr;
     std::vector<Swap> possibleSwaps;
     float tileW = 0, tileH = 0;
-    Tile* lastSelectedTile = nullptr;
-    int lastSelectedTileX = 0, lastSelectedTileY = 0;
-    CandyColor lastSelectedCandyColor = CandyColor::Blue;
-    Tile* lastOtherSelectedTile = nullptr;
-    int lastOtherSelectedTileX = 0, lastOtherSelectedTileY = 0;
-    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
     GameConfiguration gameConfig;
     ComboDetector comboDetector;
     std::vector<Tile*> suggestedMatch;
-    Engine::RoutineHandle suggestedMatchRoutine;
+    // The hint routine runs (it waits for the board to rest, then shows a move).
+    bool HintRunning() const { return suggestedMatchRoutine_.Running(); }
     Engine::RoutineHandle countdownRoutine;
     bool currentlyAwarding = false;
     bool inputLocked = false;
     std::vector<CollectableType> eligibleCollectables;
     bool explodedChocolate = false;
-    SwapDirection swapDirection = SwapDirection::Horizontal;
     bool currentlySwapping = false;
-    HorizontalMatchDetector horizontalMatchDetector;
-    VerticalMatchDetector verticalMatchDetector;
-    TshapedMatchDetector tShapedMatchDetector;
-    LshapedMatchDetector lShapedMatchDetector;
     int consecutiveCascades = 0;
 
     // Told after every resolution pass that found matches (tools, tests).
@@ -274,7 +287,7 @@ public:
     Engine::Routine RegenerateLevel();
     void waitTORemoveBlackOutline();
     void waitToActive();
-    void resetMatchCount() { matchCount = 7; }
+    void resetMatchCount() { tutorial_.matchCount = 7; }
     void TutorialGravityTail();
     void StartHintRoutine();  // starts HighlightRandomMatchAsync as the hint routine
     void StopHintRoutine();
@@ -282,6 +295,15 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
+    TutorialState tutorial_;
+    SwapMemo swap_;
+    Engine::RoutineHandle suggestedMatchRoutine_;
+    HorizontalMatchDetector horizontalMatchDetector_;
+    VerticalMatchDetector verticalMatchDetector_;
+    TshapedMatchDetector tShapedMatchDetector_;
+    LshapedMatchDetector lShapedMatchDetector_;
+
+    void RecordSwap(Tile& selected, int selectedX, int selectedY, Tile& other, int otherX, int otherY);
     void NoteCleared(int index);
     void NoteCreated(const char* kind, const Tile* piece, std::optional<CandyColor> color);
 

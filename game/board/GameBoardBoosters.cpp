@@ -121,14 +121,14 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
 
     // Where a special piece is made goes by these cells; a striped piece's direction
     // stays with the player's last swap (swapDirection is left alone).
-    lastSelectedTile = b;
-    lastSelectedTileX = ax;
-    lastSelectedTileY = ay;
-    if (const auto* candy = TileAs<const Candy>(b)) lastSelectedCandyColor = candy->color;
-    lastOtherSelectedTile = a;
-    lastOtherSelectedTileX = bx;
-    lastOtherSelectedTileY = by;
-    if (const auto* candy = TileAs<const Candy>(a)) lastOtherSelectedCandyColor = candy->color;
+    swap_.lastSelectedTile = b;
+    swap_.lastSelectedTileX = ax;
+    swap_.lastSelectedTileY = ay;
+    if (const auto* candy = TileAs<const Candy>(b)) swap_.lastSelectedCandyColor = candy->color;
+    swap_.lastOtherSelectedTile = a;
+    swap_.lastOtherSelectedTileX = bx;
+    swap_.lastOtherSelectedTileY = by;
+    if (const auto* candy = TileAs<const Candy>(a)) swap_.lastOtherSelectedCandyColor = candy->color;
 
     selectedTile = nullptr;
     RefreshPossibleSwaps();

@@ -62,7 +62,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
         SoundManager::PlayAt(world(), "CandyMatch", e->gameObject().transform.position());
     }
 
-    if (IsTutorialLevel() && pointer) pointer->SetActive(false);
+    if (IsTutorialLevel() && tutorialViews.pointer) tutorialViews.pointer->SetActive(false);
 
     UpdateScore(total);
     if (listener) listener->OnGoalsProgressed(gameState);

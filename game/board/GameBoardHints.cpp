@@ -118,7 +118,7 @@ void GameBoard::RefreshPossibleSwaps() {
     // to move the lessons on.
     std::vector<Swap>& fresh = freshSwaps_;
     DetectPossibleSwaps(fresh);
-    if (isDeductSwap) {
+    if (tutorial_.isDeductSwap) {
         const auto stillPossible = [&fresh](const Swap& kept) {
             return std::any_of(fresh.begin(), fresh.end(), [&kept](const Swap& s) {
                 return (s.tileA == kept.tileA && s.tileB == kept.tileB) ||
@@ -128,14 +128,14 @@ void GameBoard::RefreshPossibleSwaps() {
         if (std::any_of(possibleSwaps.begin(), possibleSwaps.end(), stillPossible)) return;
     }
     possibleSwaps.swap(fresh);
-    if (matchCount != -1) isDeductSwap = true;
+    if (tutorial_.matchCount != -1) tutorial_.isDeductSwap = true;
 }
 
-void GameBoard::StartHintRoutine() { suggestedMatchRoutine = StartRoutine(HighlightRandomMatchAsync()); }
+void GameBoard::StartHintRoutine() { suggestedMatchRoutine_ = StartRoutine(HighlightRandomMatchAsync()); }
 
 void GameBoard::StopHintRoutine() {
-    if (suggestedMatchRoutine.Running()) StopRoutine(suggestedMatchRoutine);
-    suggestedMatchRoutine.Reset();
+    if (suggestedMatchRoutine_.Running()) StopRoutine(suggestedMatchRoutine_);
+    suggestedMatchRoutine_.Reset();
 }
 
 Engine::Routine GameBoard::HighlightRandomMatchAsync() {
@@ -153,20 +153,20 @@ void GameBoard::HighlightRandomMatch() {
     };
 
     // After the swap lessons: dim, look for the vaccine, and undim 3 s later.
-    if (isSwaptutorailComplete && matchCount == 0) {
+    if (tutorial_.isSwaptutorailComplete && tutorial_.matchCount == 0) {
         if (tutorial) {
             for (int x = 0; x < w; ++x) {
                 for (int y = h - 1; y >= 0; --y) {
                     Tile* tile = GetTile(x, y);
                     if (!FirstChild(tile)) continue;
                     if (TileAs<ColorBomb>(tile)) {
-                        vaccine = tile;
+                        tutorial_.vaccine = tile;
                         if (auto* animator = AnimatorOf(tile)) animator->SetTrigger("SuggestedMatch");
-                        SetText(turorailText, "Use vaccine to Kill all adjacent Monster");
-                        isSwaptutorailComplete = false;
-                        isColorbombExist = true;
-                        isDeductSwap = false;
-                        matchCount = -1;
+                        SetText(tutorialViews.text, "Use vaccine to Kill all adjacent Monster");
+                        tutorial_.isSwaptutorailComplete = false;
+                        tutorial_.isColorbombExist = true;
+                        tutorial_.isDeductSwap = false;
+                        tutorial_.matchCount = -1;
                     } else {
                         SetDimmed(tile, true);
                     }
@@ -175,8 +175,8 @@ void GameBoard::HighlightRandomMatch() {
         }
         Invoke("waitTORemoveBlackOutline", kOutlineRemovalSeconds);
     }
-    if (isSwaptutorailComplete || isColorbombExist) return;
-    if (tutorial && !isVaccineInitialized) dimBoard();
+    if (tutorial_.isSwaptutorailComplete || tutorial_.isColorbombExist) return;
+    if (tutorial && !tutorial_.isVaccineInitialized) dimBoard();
     if (currentlyAwarding) return;
 
     ClearSuggestedMatch();
@@ -217,17 +217,18 @@ void GameBoard::HighlightRandomMatch() {
     if (!tutorial) {
         index = gameObject().world().random().Range(0, count);
     } else {
-        if (isMatchCountComplete) {
+        if (tutorial_.isMatchCountComplete) {
             index = 0;
         } else {
-            index = matchCount;
-            matchCount = matchCount == 2 ? 4 : matchCount + 1;  // lesson 3 is skipped
+            index = tutorial_.matchCount;
+            tutorial_.matchCount =
+                tutorial_.matchCount == 2 ? 4 : tutorial_.matchCount + 1;  // lesson 3 is skipped
         }
-        if (matchCount >= count) {
-            isMatchCountComplete = true;
-            isSwaptutorailComplete = true;
-            isVaccineInitialized = true;
-            matchCount = 0;
+        if (tutorial_.matchCount >= count) {
+            tutorial_.isMatchCountComplete = true;
+            tutorial_.isSwaptutorailComplete = true;
+            tutorial_.isVaccineInitialized = true;
+            tutorial_.matchCount = 0;
         }
     }
     if (index < 0 || index >= count) return;
@@ -246,39 +247,39 @@ void GameBoard::HighlightRandomMatch() {
         for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch.push_back(t);
         if (tutorial) {
             SetDimmed(tileA, false);
-            if (TileAs<StripedCandy>(tileA) || TileAs<WrappedCandy>(tileA)) specialTile = tileA;
-            endPointPosition = tileA;
-            swapX = bx;
-            SwapY = by;
+            if (TileAs<StripedCandy>(tileA) || TileAs<WrappedCandy>(tileA)) tutorial_.specialTile = tileA;
+            tutorial_.endPointPosition = tileA;
+            tutorial_.swapX = bx;
+            tutorial_.SwapY = by;
         }
     } else if (HasMatch(ax, ay)) {
         for (Tile* t : GetTilesToHighlight(tileB, ax, ay)) suggestedMatch.push_back(t);
         if (tutorial) {
             SetDimmed(tileB, false);
-            endPointPosition = tileB;
-            if (TileAs<StripedCandy>(tileB)) specialTile = tileB;
-            swapX = ax;
-            SwapY = ay;
+            tutorial_.endPointPosition = tileB;
+            if (TileAs<StripedCandy>(tileB)) tutorial_.specialTile = tileB;
+            tutorial_.swapX = ax;
+            tutorial_.SwapY = ay;
         }
     }
 
     for (Tile* piece : suggestedMatch) {
         if (!IsActive(piece) || !AnimatorOf(piece)) continue;
         if (tutorial) {
-            if (firstElement) {
+            if (tutorial_.firstElement) {
                 // The moved piece comes first: the hand starts on it and points at its partner.
-                newX = piece->x;
-                newY = piece->y;
-                if (pointer) {
-                    pointer->SetActive(true);
-                    auto* path = pointer->GetComponent<TutorialPointer>();
-                    if (!path) path = &pointer->AddComponent<TutorialPointer>();
+                tutorial_.newX = piece->x;
+                tutorial_.newY = piece->y;
+                if (tutorialViews.pointer) {
+                    tutorialViews.pointer->SetActive(true);
+                    auto* path = tutorialViews.pointer->GetComponent<TutorialPointer>();
+                    if (!path) path = &tutorialViews.pointer->AddComponent<TutorialPointer>();
                     const Engine::Vec3 start = piece->gameObject().transform.localPosition;
-                    const Tile* partner = GetTile(newX, newY);
+                    const Tile* partner = GetTile(tutorial_.newX, tutorial_.newY);
                     const Engine::Vec3 end = partner ? partner->gameObject().transform.localPosition : start;
                     path->SetPath(start, end);
                 }
-                firstElement = false;
+                tutorial_.firstElement = false;
             }
             SetDimmed(piece, false);
         }
@@ -286,14 +287,15 @@ void GameBoard::HighlightRandomMatch() {
     }
 
     if (tutorial) {
-        firstElement = true;
-        SetDimmed(GetTile(newX, newY), false);
-        if (turorailText) turorailText->SetActive(true);
+        tutorial_.firstElement = true;
+        SetDimmed(GetTile(tutorial_.newX, tutorial_.newY), false);
+        if (tutorialViews.text) tutorialViews.text->SetActive(true);
 
-        const std::string direction = DirectionWord(newX, newY, swapX, SwapY);
+        const std::string direction =
+            DirectionWord(tutorial_.newX, tutorial_.newY, tutorial_.swapX, tutorial_.SwapY);
         // specialTile is never cleared: once a special piece was taught, its line stays.
-        const auto* striped = TileAs<const StripedCandy>(specialTile);
-        const auto* wrapped = TileAs<const WrappedCandy>(specialTile);
+        const auto* striped = TileAs<const StripedCandy>(tutorial_.specialTile);
+        const auto* wrapped = TileAs<const WrappedCandy>(tutorial_.specialTile);
         std::string instruction;
         if (striped) {
             const char* line = striped->direction == StripeDirection::Horizontal ? "Horizontal" : "Vertical";
@@ -306,7 +308,7 @@ void GameBoard::HighlightRandomMatch() {
         } else {
             instruction = "Swap " + direction;
         }
-        SetText(turorailText, instruction);
+        SetText(tutorialViews.text, instruction);
     }
 
     SetTile(tileA, ax, ay);
@@ -361,18 +363,18 @@ Engine::Routine GameBoard::RegenerateLevel() {
 }
 
 void GameBoard::waitTORemoveBlackOutline() {
-    isAllTutorialComplete = true;
+    tutorial_.isAllTutorialComplete = true;
     for (const Tile* tile : tiles) SetDimmed(tile, false);
 }
 
-void GameBoard::waitToActive() { SetDimmed(GetTile(newX, newY), true); }
+void GameBoard::waitToActive() { SetDimmed(GetTile(tutorial_.newX, tutorial_.newY), true); }
 
 void GameBoard::TutorialGravityTail() {
     if (IsTutorialLevel())
         for (const Tile* tile : tiles) SetDimmed(tile, false);
-    if (isMatchCountComplete && isAllTutorialComplete) {
-        isDeductSwap = false;
-        SetText(turorailText, "Great , Now Complete Level");
+    if (tutorial_.isMatchCountComplete && tutorial_.isAllTutorialComplete) {
+        tutorial_.isDeductSwap = false;
+        SetText(tutorialViews.text, "Great , Now Complete Level");
     }
 }
 

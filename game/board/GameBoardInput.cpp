@@ -80,18 +80,41 @@ void TradePlaces(GameBoard& board, Tile& selected, Tile& hovered, Arrived arrive
     hovered.y = sy;
 }
 
+}  // namespace
+
 // Where the two pieces of the last swap went, for the special piece the match may make.
-void RecordSwap(GameBoard& board, Tile& selected, int selectedX, int selectedY, Tile& other, int otherX,
-                int otherY) {
-    board.lastSelectedTile = &selected;
-    board.lastSelectedTileX = selectedX;
-    board.lastSelectedTileY = selectedY;
-    board.lastOtherSelectedTile = &other;
-    board.lastOtherSelectedTileX = otherX;
-    board.lastOtherSelectedTileY = otherY;
+void GameBoard::RecordSwap(Tile& selected, int selectedX, int selectedY, Tile& other, int otherX,
+                           int otherY) {
+    swap_.lastSelectedTile = &selected;
+    swap_.lastSelectedTileX = selectedX;
+    swap_.lastSelectedTileY = selectedY;
+    swap_.lastOtherSelectedTile = &other;
+    swap_.lastOtherSelectedTileX = otherX;
+    swap_.lastOtherSelectedTileY = otherY;
 }
 
-}  // namespace
+void GameBoard::ExchangePieces(int ax, int ay, int bx, int by) {
+    Tile* moved = GetTile(ax, ay);
+    Tile* other = GetTile(bx, by);
+    if (!moved || !other) return;
+    swap_.swapDirection = ax == bx ? SwapDirection::Vertical : SwapDirection::Horizontal;
+    SetTile(other, ax, ay);
+    SetTile(moved, bx, by);
+    moved->x = bx;
+    moved->y = by;
+    other->x = ax;
+    other->y = ay;
+    const auto cell = [this](int x, int y) {
+        return tilePositions.at(static_cast<std::size_t>(x + y * width()));
+    };
+    if (!tilePositions.empty()) {
+        moved->gameObject().transform.SetPosition(cell(bx, by));
+        other->gameObject().transform.SetPosition(cell(ax, ay));
+    }
+    RecordSwap(*moved, bx, by, *other, ax, ay);
+    if (const auto* candy = TileAs<const Candy>(moved)) swap_.lastSelectedCandyColor = candy->color;
+    if (const auto* candy = TileAs<const Candy>(other)) swap_.lastOtherSelectedCandyColor = candy->color;
+}
 
 // The cell under the pointer by arithmetic on the grid (input is only taken while the
 // pieces rest on their cells), then the piece on it.
@@ -163,7 +186,7 @@ void GameBoard::HandleInput() {
             combo->Resolve(b, b.tiles, *b.fxPool);
             b.EndEffectReport();
         });
-        RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
+        RecordSwap(*selected, hx, hy, *hovered, sx, sy);
         selectedTile = nullptr;
         PerformMove();
         return;
@@ -175,11 +198,12 @@ void GameBoard::HandleInput() {
     });
     if (known) {
         // The direction is read before the pieces' cells change.
-        swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
+        swap_.swapDirection = sx == hx ? SwapDirection::Vertical : SwapDirection::Horizontal;
         TradePlaces(*this, *selected, *hovered, [](GameBoard& b, Tile&, Tile&) { b.HandleMatches(true); });
-        RecordSwap(*this, *selected, hx, hy, *hovered, sx, sy);
-        if (const auto* candy = TileAs<const Candy>(selected)) lastSelectedCandyColor = candy->color;
-        if (const auto* candy = TileAs<const Candy>(hovered)) lastOtherSelectedCandyColor = candy->color;
+        RecordSwap(*selected, hx, hy, *hovered, sx, sy);
+        if (const auto* candy = TileAs<const Candy>(selected)) swap_.lastSelectedCandyColor = candy->color;
+        if (const auto* candy = TileAs<const Candy>(hovered))
+            swap_.lastOtherSelectedCandyColor = candy->color;
         selectedTile = nullptr;
         PerformMove();
         return;

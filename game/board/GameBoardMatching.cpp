@@ -38,13 +38,13 @@ const std::vector<Match>& GameBoard::FindMatches() {
     // The board stands still while the four detectors look: they read its colours once.
     scratch.shareColors = true;
     scratch.colorsRead = false;
-    horizontalMatchDetector.DetectMatches(*this, horizontalLines_, scratch);
-    verticalMatchDetector.DetectMatches(*this, verticalLines_, scratch);
+    horizontalMatchDetector_.DetectMatches(*this, horizontalLines_, scratch);
+    verticalMatchDetector_.DetectMatches(*this, verticalLines_, scratch);
     // Every T and L shape is a horizontal line of three crossing a vertical one: without
     // both there is none, and most passes are spared the shape search.
     if (!horizontalLines_.empty() && !verticalLines_.empty()) {
-        tShapedMatchDetector.DetectMatches(*this, tShapes_, scratch);
-        lShapedMatchDetector.DetectMatches(*this, lShapes_, scratch);
+        tShapedMatchDetector_.DetectMatches(*this, tShapes_, scratch);
+        lShapedMatchDetector_.DetectMatches(*this, lShapes_, scratch);
     }
     scratch.shareColors = false;
     if (!tShapes_.empty()) Engine::Log("L shape Match");

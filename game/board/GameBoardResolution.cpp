@@ -73,17 +73,18 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
                        ? Kind::ColorBomb
                        : Kind::Wrapped;
         else
-            kind = swapDirection == SwapDirection::Vertical ? Kind::VerticalStriped : Kind::HorizontalStriped;
+            kind = swap_.swapDirection == SwapDirection::Vertical ? Kind::VerticalStriped
+                                                                  : Kind::HorizontalStriped;
 
         std::optional<std::pair<int, int>> cell;
         CandyColor color = CandyColor::Blue;
         if (isPlayerMatch) {
-            if (Contains(match, lastSelectedTile)) {
-                cell = {lastSelectedTileX, lastSelectedTileY};
-                color = lastSelectedCandyColor;
-            } else if (Contains(match, lastOtherSelectedTile)) {
-                cell = {lastOtherSelectedTileX, lastOtherSelectedTileY};
-                color = lastOtherSelectedCandyColor;
+            if (Contains(match, swap_.lastSelectedTile)) {
+                cell = {swap_.lastSelectedTileX, swap_.lastSelectedTileY};
+                color = swap_.lastSelectedCandyColor;
+            } else if (Contains(match, swap_.lastOtherSelectedTile)) {
+                cell = {swap_.lastOtherSelectedTileX, swap_.lastOtherSelectedTileY};
+                color = swap_.lastOtherSelectedCandyColor;
             }
         } else if (cellR >= 0) {
             cell = {cellR % width(), cellR / width()};

@@ -79,7 +79,7 @@ void RemoveOne(std::vector<CandyColor>& colors, CandyColor color) {
 
 }  // namespace
 
-GameBoard::GameBoard() { firstElement = true; }
+GameBoard::GameBoard() { tutorial_.firstElement = true; }
 
 GameBoard::~GameBoard() = default;
 
@@ -162,8 +162,8 @@ bool GameBoard::ResetLevelData() {
     currentlySwapping = false;
     drag = false;
     selectedTile = nullptr;
-    lastSelectedTile = nullptr;
-    lastOtherSelectedTile = nullptr;
+    swap_.lastSelectedTile = nullptr;
+    swap_.lastOtherSelectedTile = nullptr;
 
     // 3. Per-cell lists, rebuilt below.
     const auto cells = static_cast<std::size_t>(std::max(0, level.width * level.height));
@@ -410,8 +410,8 @@ void GameBoard::CreateSpawnParticles(Engine::Vec3 position) {
 
 void GameBoard::Start() {
     if (IsTutorialLevel()) {
-        if (tutorailBackground) tutorailBackground->SetActive(true);
-        if (tutorailTitle) tutorailTitle->SetActive(true);
+        if (tutorialViews.background) tutorialViews.background->SetActive(true);
+        if (tutorialViews.title) tutorialViews.title->SetActive(true);
     }
     if (SoundManager::In(world())) SoundManager::In(world())->AddSounds(gameSounds);
 }

@@ -278,10 +278,7 @@ void BuildGameScene(Engine::World& world) {
     board.fxPool = pools.fxPool;
     board.boardCenter = &centerObject;
     board.gameSounds = BoardSounds();
-    board.pointer = tutorial.pointer;
-    board.tutorailBackground = tutorial.background;
-    board.turorailText = tutorial.text;
-    board.tutorailTitle = tutorial.title;
+    board.tutorialViews = {tutorial.pointer, tutorial.background, tutorial.text, tutorial.title};
     framing.board = &board;
     if (world.Presents()) boardObject.AddComponent<EntryFade>().board = &board;  // only seen
     const auto overlay = UI::BuildBoosterOverlay(world, canvasObject, scene, board);

@@ -195,9 +195,9 @@ TEST_F(GameWindow, TheTutorialShowsItsHandAndInstruction) {
     Open(1);
     Seconds(1);
     Shot("06_tutorial");
-    ASSERT_NE(board_->pointer, nullptr);
-    EXPECT_TRUE(board_->pointer->activeSelf());
-    EXPECT_TRUE(board_->turorailText->activeSelf());
+    ASSERT_NE(board_->tutorialViews.pointer, nullptr);
+    EXPECT_TRUE(board_->tutorialViews.pointer->activeSelf());
+    EXPECT_TRUE(board_->tutorialViews.text->activeSelf());
 }
 
 // The showcase with every layer gone and every special piece and blocker turned into a

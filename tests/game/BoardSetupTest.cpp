@@ -325,10 +325,10 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildAlsoWhenATutorialRestarts) {
     ASSERT_TRUE(t.loaded);
     // The lesson list of the last attempt is cleared by the restart; kept frozen and
     // empty, it would refuse every move of the new one.
-    t.board->isDeductSwap = true;
+    ASSERT_TRUE(t.board->Tutorial().isDeductSwap);
     ASSERT_TRUE(t.board->ResetLevelData());
     EXPECT_FALSE(t.board->possibleSwaps.empty());
-    EXPECT_TRUE(t.board->isDeductSwap);
+    EXPECT_TRUE(t.board->Tutorial().isDeductSwap);
 }
 
 TEST(BoardSetup, RestartEndsWhateverTheLastAttemptStillHadRunning) {

@@ -767,8 +767,8 @@ TEST(BoardSoak, ShippedFirstLevelPlaysAsTheTutorial) {
         auto& pointer = f.world->CreateObject("Pointer");
         auto& text = f.world->CreateObject("TutorialText");
         text.AddComponent<Engine::Text>();
-        f.board->pointer = &pointer;
-        f.board->turorailText = &text;
+        f.board->tutorialViews.pointer = &pointer;
+        f.board->tutorialViews.text = &text;
         Game g = Of(f);
         const auto faults = Soak(g, 30 * Scale(), seed, stats, {.think = 0.5f});
         EXPECT_TRUE(faults.empty()) << "seed " << seed << ", " << faults;

@@ -15,31 +15,7 @@ namespace MMTest {
 // The player drags the piece at (ax, ay) onto (bx, by): the grid, the pieces' cells
 // and the bookkeeping are left as a valid swap leaves them when its tween ends.
 inline void SimulateSwap(BoardFixture& f, int ax, int ay, int bx, int by) {
-    auto* board = f.board;
-    Tile* moved = board->GetTile(ax, ay);
-    Tile* other = board->GetTile(bx, by);
-    board->SetTile(other, ax, ay);
-    board->SetTile(moved, bx, by);
-    board->swapDirection =
-        ax == bx ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
-    if (moved) {
-        moved->x = bx;
-        moved->y = by;
-        moved->gameObject().transform.SetPosition(f.CellWorld(bx, by));
-    }
-    if (other) {
-        other->x = ax;
-        other->y = ay;
-        other->gameObject().transform.SetPosition(f.CellWorld(ax, ay));
-    }
-    board->lastSelectedTile = moved;
-    board->lastSelectedTileX = bx;
-    board->lastSelectedTileY = by;
-    if (auto* c = dynamic_cast<Candy*>(moved)) board->lastSelectedCandyColor = c->color;
-    board->lastOtherSelectedTile = other;
-    board->lastOtherSelectedTileX = ax;
-    board->lastOtherSelectedTileY = ay;
-    if (auto* c = dynamic_cast<Candy*>(other)) board->lastOtherSelectedCandyColor = c->color;
+    f.board->ExchangePieces(ax, ay, bx, by);
 }
 
 // Every pass the board reports, with the board as it stood when the pass ended

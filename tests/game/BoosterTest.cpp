@@ -147,7 +147,12 @@ TEST(Booster, SwitchLeavesTheStripeDirectionToThePlayersLastSwap) {
     for (const auto last : {GameBoard::SwapDirection::Horizontal, GameBoard::SwapDirection::Vertical}) {
         BoardFixture f({"R R G R", "Y P R O", "B O Y P"});
         ASSERT_TRUE(f.loaded) << f.error;
-        f.board->swapDirection = last;
+        // The player's last swap, matching nothing: O and P down the right, or B and O along the bottom.
+        if (last == GameBoard::SwapDirection::Vertical)
+            f.board->ExchangePieces(3, 1, 3, 2);
+        else
+            f.board->ExchangePieces(0, 2, 1, 2);
+        ASSERT_EQ(f.board->LastSwap().swapDirection, last);
         PassRecorder passes(f);
         Armed armed(f, BoosterType::Switch);
         f.Press(2, 1);
@@ -158,7 +163,7 @@ TEST(Booster, SwitchLeavesTheStripeDirectionToThePlayersLastSwap) {
         ASSERT_TRUE(passes.passes[0].report.created);
         EXPECT_EQ(passes.passes[0].report.created->kind,
                   last == GameBoard::SwapDirection::Vertical ? "VerticalStriped" : "HorizontalStriped");
-        EXPECT_EQ(f.board->swapDirection, last);
+        EXPECT_EQ(f.board->LastSwap().swapDirection, last);
     }
 }
 

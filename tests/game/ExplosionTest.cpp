@@ -117,7 +117,7 @@ TEST(ExplosionTest, TutorialPointerHidesOnlyOnTheFirstLevel) {
         BoardFixture f({"R G B", "B R G"}, {}, options);
         ASSERT_TRUE(f.loaded) << f.error;
         auto& pointer = f.world->CreateObject("Pointer");
-        f.board->pointer = &pointer;
+        f.board->tutorialViews.pointer = &pointer;
         f.board->ExplodeTile(f.At(0, 0), false);
         EXPECT_EQ(pointer.activeSelf(), currentLevel != 1) << currentLevel;
     }

@@ -116,7 +116,7 @@ TEST_P(HintDelay, ShownOnceAfterTheIdleTime) {
     ASSERT_EQ(f.board->suggestedMatch.size(), 3u);
     const Tile* moved = f.board->suggestedMatch[0];
     EXPECT_EQ(moved, f.At(0, 0));  // the red moves right onto the green
-    EXPECT_FALSE(f.board->suggestedMatchRoutine.Running());
+    EXPECT_FALSE(f.board->HintRunning());
 
     f.Advance(12.0f);
     EXPECT_EQ(TriggerCount(moved, "SuggestedMatch"), 1);
@@ -144,9 +144,9 @@ TEST(Hint, GravityStopsAPendingHint) {
     f.board->StartHintRoutine();
     f.Advance(1.0f);
     f.board->ApplyGravity();
-    EXPECT_FALSE(f.board->suggestedMatchRoutine.Running());
+    EXPECT_FALSE(f.board->HintRunning());
     f.Advance(1.2f);  // the board settles and starts a fresh idle period
-    EXPECT_TRUE(f.board->suggestedMatchRoutine.Running());
+    EXPECT_TRUE(f.board->HintRunning());
     f.Advance(4.0f);
     EXPECT_TRUE(f.board->suggestedMatch.empty());
     f.Advance(1.0f);
@@ -208,7 +208,7 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
             EXPECT_EQ(now->y, y);
         }
     }
-    EXPECT_TRUE(f.board->suggestedMatchRoutine.Running());
+    EXPECT_TRUE(f.board->HintRunning());
 
     f.Advance(1.1f);  // 3 s after it opened, the popup closes itself
     EXPECT_TRUE(f.scene->currentPopups.empty());
@@ -232,7 +232,7 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     ASSERT_TRUE(f.loaded) << f.error;
     auto& board = *f.board;
     ASSERT_EQ(board.possibleSwaps.size(), 6u);
-    EXPECT_TRUE(board.isDeductSwap);
+    EXPECT_TRUE(board.Tutorial().isDeductSwap);
     const auto lessons = board.possibleSwaps;
 
     auto& pointer = f.world->CreateObject("Pointer");
@@ -240,8 +240,8 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     auto& textObject = f.world->CreateObject("TutorialText");
     auto& text = textObject.AddComponent<Engine::Text>();
     textObject.SetActive(false);
-    board.pointer = &pointer;
-    board.turorailText = &textObject;
+    board.tutorialViews.pointer = &pointer;
+    board.tutorialViews.text = &textObject;
 
     for (const int expected : {0, 1, 2, 4, 5}) {
         board.HighlightRandomMatch();
@@ -256,30 +256,30 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
         EXPECT_FALSE(Dimmed(swap.tileB));
         EXPECT_TRUE(Dimmed(f.At(0, 6)));  // the vaccine is not part of the lesson
     }
-    EXPECT_TRUE(board.isMatchCountComplete);
-    EXPECT_TRUE(board.isSwaptutorailComplete);
-    EXPECT_EQ(board.matchCount, 0);
+    EXPECT_TRUE(board.Tutorial().isMatchCountComplete);
+    EXPECT_TRUE(board.Tutorial().isSwaptutorailComplete);
+    EXPECT_EQ(board.Tutorial().matchCount, 0);
 
     // The next request finds the vaccine instead of a swap.
     board.HighlightRandomMatch();
-    EXPECT_TRUE(board.isColorbombExist);
-    EXPECT_EQ(board.matchCount, -1);
-    EXPECT_EQ(board.vaccine, f.At(0, 6));
+    EXPECT_TRUE(board.Tutorial().isColorbombExist);
+    EXPECT_EQ(board.Tutorial().matchCount, -1);
+    EXPECT_EQ(board.Tutorial().vaccine, f.At(0, 6));
     EXPECT_EQ(text.text, "Use vaccine to Kill all adjacent Monster");
     EXPECT_EQ(TriggerCount(f.At(0, 6), "SuggestedMatch"), 1);
     EXPECT_TRUE(Dimmed(f.At(1, 6)));
 
     f.Advance(3.05f);  // the outline goes 3 s later
-    EXPECT_TRUE(board.isAllTutorialComplete);
+    EXPECT_TRUE(board.Tutorial().isAllTutorialComplete);
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x) EXPECT_FALSE(Dimmed(f.At(x, y)));
 
     board.HighlightRandomMatch();  // nothing more for this attempt
-    EXPECT_EQ(board.matchCount, -1);
+    EXPECT_EQ(board.Tutorial().matchCount, -1);
     EXPECT_EQ(TriggerCount(f.At(0, 6), "SuggestedMatch"), 1);
 
     board.TutorialGravityTail();
-    EXPECT_FALSE(board.isDeductSwap);
+    EXPECT_FALSE(board.Tutorial().isDeductSwap);
     EXPECT_EQ(text.text, "Great , Now Complete Level");
 }
 
@@ -289,7 +289,7 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
     options.currentLevel = 1;
     BoardFixture f({"R G R R", "B O Y P", "G B O Y", "O O B O"}, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
-    ASSERT_TRUE(f.board->isDeductSwap);
+    ASSERT_TRUE(f.board->Tutorial().isDeductSwap);
     const GameBoard::Swap orangeRow{f.At(2, 3), f.At(3, 3)};
     f.board->possibleSwaps = {orangeRow};  // the lesson list holds only the orange row
     f.board->RefreshPossibleSwaps();
@@ -306,7 +306,7 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
     f.board->possibleSwaps.clear();
     f.board->RefreshPossibleSwaps();
     EXPECT_GE(f.board->possibleSwaps.size(), 2u);
-    EXPECT_TRUE(f.board->isDeductSwap);
+    EXPECT_TRUE(f.board->Tutorial().isDeductSwap);
     f.Press(1, 0);
     f.MoveTo(0, 0);
     while (f.world->input().HasQueued()) f.Frames(1);

@@ -24,10 +24,10 @@ struct Found {
 
 Found Detect(BoardFixture& f) {
     Found found;
-    found.t = f.board->tShapedMatchDetector.DetectMatches(*f.board);
-    found.l = f.board->lShapedMatchDetector.DetectMatches(*f.board);
-    found.h = f.board->horizontalMatchDetector.DetectMatches(*f.board);
-    found.v = f.board->verticalMatchDetector.DetectMatches(*f.board);
+    found.t = TshapedMatchDetector{}.DetectMatches(*f.board);
+    found.l = LshapedMatchDetector{}.DetectMatches(*f.board);
+    found.h = HorizontalMatchDetector{}.DetectMatches(*f.board);
+    found.v = VerticalMatchDetector{}.DetectMatches(*f.board);
     found.combined = f.board->FindMatches();
     return found;
 }
@@ -68,7 +68,7 @@ TEST(LineDetectors, SpecialPiecesMatchByColourAndEverythingElseEndsALine) {
         SCOPED_TRACE(c.row);
         BoardFixture f({c.row});
         ASSERT_TRUE(f.loaded) << f.error;
-        const auto h = f.board->horizontalMatchDetector.DetectMatches(*f.board);
+        const auto h = HorizontalMatchDetector{}.DetectMatches(*f.board);
         ASSERT_EQ(h.size(), c.matches);
         if (c.matches) {
             EXPECT_EQ(h[0].tiles.size(), c.firstLength);
@@ -76,7 +76,7 @@ TEST(LineDetectors, SpecialPiecesMatchByColourAndEverythingElseEndsALine) {
     }
     // The same down a column.
     BoardFixture column({"Bh", "B", "Bw", "*", "B"});
-    const auto v = column.board->verticalMatchDetector.DetectMatches(*column.board);
+    const auto v = VerticalMatchDetector{}.DetectMatches(*column.board);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(CellsOf(v[0]), (Cells{{0, 0}, {0, 1}, {0, 2}}));
 }

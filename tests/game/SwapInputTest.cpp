@@ -51,13 +51,13 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     EXPECT_EQ(f.board->currentLimit, 29);
     EXPECT_EQ(f.ui->limit, 29);
     EXPECT_TRUE(f.board->currentlySwapping);
-    EXPECT_EQ(f.board->swapDirection, GameBoard::SwapDirection::Horizontal);
-    EXPECT_EQ(f.board->lastSelectedTile, green);
-    EXPECT_EQ(f.board->lastSelectedTileX, 0);
-    EXPECT_EQ(f.board->lastOtherSelectedTile, red);
-    EXPECT_EQ(f.board->lastOtherSelectedTileX, 1);
-    EXPECT_EQ(f.board->lastSelectedCandyColor, CandyColor::Green);
-    EXPECT_EQ(f.board->lastOtherSelectedCandyColor, CandyColor::Red);
+    EXPECT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Horizontal);
+    EXPECT_EQ(f.board->LastSwap().lastSelectedTile, green);
+    EXPECT_EQ(f.board->LastSwap().lastSelectedTileX, 0);
+    EXPECT_EQ(f.board->LastSwap().lastOtherSelectedTile, red);
+    EXPECT_EQ(f.board->LastSwap().lastOtherSelectedTileX, 1);
+    EXPECT_EQ(f.board->LastSwap().lastSelectedCandyColor, CandyColor::Green);
+    EXPECT_EQ(f.board->LastSwap().lastOtherSelectedCandyColor, CandyColor::Red);
     EXPECT_EQ(f.board->selectedTile, nullptr);
 
     f.Advance(0.2f);
@@ -74,7 +74,7 @@ TEST(SwapInput, VerticalSwapSetsVerticalDirection) {
     f.MoveTo(0, 1);
     f.Release(0, 1);
     Flush(f);
-    EXPECT_EQ(f.board->swapDirection, GameBoard::SwapDirection::Vertical);
+    EXPECT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Vertical);
     EXPECT_EQ(f.board->currentLimit, 29);
 }
 
@@ -212,7 +212,7 @@ TEST(SwapInput, RefusedSwapBouncesInFourTweensAndCostsNothing) {
     EXPECT_EQ(blue->x, 0);
     EXPECT_EQ(orange->x, 1);
     EXPECT_EQ(f.board->currentLimit, 30);
-    EXPECT_EQ(f.board->lastSelectedTile, nullptr);
+    EXPECT_EQ(f.board->LastSwap().lastSelectedTile, nullptr);
 }
 
 struct ChargeCase {

@@ -35,8 +35,8 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     auto& pointer = f.world->CreateObject("Pointer");
     auto& textObject = f.world->CreateObject("TutorialText");
     textObject.AddComponent<Engine::Text>();
-    board.pointer = &pointer;
-    board.turorailText = &textObject;
+    board.tutorialViews.pointer = &pointer;
+    board.tutorialViews.text = &textObject;
 
     // Lessons take candidates 0, 1, 2 and 4; with five the swap lessons end there.
     ASSERT_EQ(board.possibleSwaps.size(), 5u);
@@ -65,12 +65,12 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
         EXPECT_TRUE(board.Settled());
     }
     // The hints have walked through the swap lessons; the vaccine lesson is next.
-    EXPECT_TRUE(board.isMatchCountComplete);
+    EXPECT_TRUE(board.Tutorial().isMatchCountComplete);
     EXPECT_EQ(ColorBombsOnBoard(board), 1);
 
     // The last lesson: the vaccine swapped with a neighbour takes that neighbour's colour.
-    ASSERT_NE(board.vaccine, nullptr);
-    const int vx = board.vaccine->x, vy = board.vaccine->y;
+    ASSERT_NE(board.Tutorial().vaccine, nullptr);
+    const int vx = board.Tutorial().vaccine->x, vy = board.Tutorial().vaccine->y;
     const int nx = vx > 0 ? vx - 1 : vx + 1;
     const auto* neighbour = dynamic_cast<const Candy*>(board.GetTile(nx, vy));
     ASSERT_NE(neighbour, nullptr);
