@@ -1,27 +1,28 @@
 // `bot`: plays a level many times headless through the game's own scene and input
 // and reports how hard it is: win rate, stars, scores, moves left, goals unmet.
-// Each play is a fresh world seeded from --seed plus its index, so a run replays.
+// Each play is seeded from --seed plus its index, so a run replays; plays at once run
+// on threads, each reusing its world from play to play.
 // With --all-levels it plays every shipped level with every policy and prints the
 // difficulty table (and, with --plot, draws it).
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "app/BotPlot.h"
@@ -95,32 +96,6 @@ struct Play {
     int movesLeft = 0;
     std::vector<std::string> unmet;
 };
-
-json PlayJson(const Play& play) {
-    return {{"won", play.won},     {"stuck", play.stuck},         {"stars", play.stars},
-            {"score", play.score}, {"movesLeft", play.movesLeft}, {"unmet", play.unmet}};
-}
-
-Play PlayFrom(const json& j) {
-    Play play;
-    play.won = j.at("won").get<bool>();
-    play.stuck = j.at("stuck").get<bool>();
-    play.stars = j.at("stars").get<int>();
-    play.score = j.at("score").get<int>();
-    play.movesLeft = j.at("movesLeft").get<int>();
-    play.unmet = j.at("unmet").get<std::vector<std::string>>();
-    return play;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
 
 // Nearest rank; `sorted` is not empty.
 int Percentile(const std::vector<int>& sorted, int p) {
@@ -282,7 +257,7 @@ public:
             ->check(CLI::IsMember(BotPolicyNames()));
         command
             .add_option("--jobs", jobs_,
-                        "Plays at once, each set in a process of its own (default: one per core)")
+                        "Plays at once, each on a thread with a world of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
         command.add_flag("--json", json_, "One JSON document instead of plain text");
         command.add_flag("--all-levels", allLevels_,
@@ -366,205 +341,180 @@ private:
         return std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_);
     }
 
+    // Plays at once run on threads, a world each; thread after thread takes the next
+    // play not yet taken. A play's figures depend only on its seed, so which thread
+    // plays it changes nothing.
     bool Plays(const CommandContext& context, const Target& target, const std::string& policy,
                ProgressBar& progress, std::vector<Play>& plays, std::string& error) {
         plays.assign(std::size_t(plays_), Play{});
         const std::uint64_t seed = context.options.seed.value_or(0);
-        const int jobs = Jobs();
-        if (jobs > 1) return PlayInChildren(context, target, policy, seed, jobs, progress, plays, error);
-        for (int i = 0; i < plays_; ++i) {
-            auto play = PlayOnce(context, target, policy, seed + std::uint64_t(i), error);
-            if (!play) return false;
-            plays[std::size_t(i)] = std::move(*play);
-            progress.Step();
-        }
-        return true;
-    }
-
-    // The game keeps process-wide state (the current world, the manager), so plays at
-    // once run in child processes. Child k plays k, k + jobs, ... and hands each play
-    // back as one JSON line through its pipe as soon as it ends, which moves the bar.
-    bool PlayInChildren(const CommandContext& context, const Target& target, const std::string& policy,
-                        std::uint64_t seed, int jobs, ProgressBar& progress, std::vector<Play>& plays,
-                        std::string& error) {
-        context.out.flush();
-        context.err.flush();
-        std::fflush(nullptr);
-        struct Child {
-            pid_t pid = -1;
-            int fd = -1;
-            std::string pending;
+        std::atomic<int> next{0};
+        std::atomic<bool> failed{false};
+        std::mutex mutex;  // the bar and the first error
+        auto fail = [&](const std::string& why) {
+            const std::lock_guard lock(mutex);
+            if (!failed.exchange(true)) error = why;
         };
-        std::vector<Child> children;
-        for (int job = 0; job < jobs; ++job) {
-            int fds[2];
-            if (::pipe(fds) != 0) break;
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(fds[0]);
-                for (int i = job; i < plays_; i += jobs) {
-                    std::string childError;
-                    const auto play = PlayOnce(context, target, policy, seed + std::uint64_t(i), childError);
-                    const json line =
-                        play ? json{{"i", i}, {"play", PlayJson(*play)}} : json{{"error", childError}};
-                    if (!WriteAll(fds[1], line.dump() + "\n") || !play) ::_exit(1);
-                }
-                ::_exit(0);
-            }
-            ::close(fds[1]);
-            if (pid < 0) {
-                ::close(fds[0]);
-                break;
-            }
-            children.push_back({pid, fds[0], {}});
-        }
-        bool ok = int(children.size()) == jobs;
-        if (!ok) error = "could not start " + std::to_string(jobs) + " processes for --jobs";
-
-        std::vector<bool> got(plays.size(), false);
-        int open = int(children.size());
-        auto takeLine = [&](const std::string& text) {
-            const json line = json::parse(text, nullptr, false);
-            if (line.is_object() && line.contains("error") && line["error"].is_string()) {
-                if (ok) error = line["error"].get<std::string>();
-                ok = false;
-                return;
-            }
+        auto work = [&] {
             try {
-                const auto i = line.at("i").get<std::size_t>();
-                if (i >= plays.size() || got[i]) throw std::out_of_range("play index");
-                plays[i] = PlayFrom(line.at("play"));
-                got[i] = true;
-                progress.Step();
-            } catch (const std::exception&) {
-                if (ok) error = "a process playing for --jobs sent back what is not a play";
-                ok = false;
+                Player player(*this, context, target, policy);
+                for (int i; !failed && (i = next++) < plays_;) {
+                    std::string playError;
+                    auto play = player.Run(seed + std::uint64_t(i), playError);
+                    if (!play) return fail(playError);
+                    plays[std::size_t(i)] = std::move(*play);
+                    const std::lock_guard lock(mutex);
+                    progress.Step();
+                }
+            } catch (const std::exception& e) {
+                fail(std::string("a play failed: ") + e.what());
             }
         };
-        std::vector<pollfd> fds;
-        while (open > 0) {
-            fds.clear();
-            for (const auto& child : children)
-                if (child.fd >= 0) fds.push_back({child.fd, POLLIN, 0});
-            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            for (const auto& p : fds) {
-                if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                auto& child = *std::find_if(children.begin(), children.end(),
-                                            [&](const Child& c) { return c.fd == p.fd; });
-                char buffer[65536];
-                const ssize_t n = ::read(child.fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ::close(child.fd);
-                    child.fd = -1;
-                    --open;
-                    continue;
-                }
-                child.pending.append(buffer, std::size_t(n));
-                for (std::size_t end; (end = child.pending.find('\n')) != std::string::npos;) {
-                    takeLine(child.pending.substr(0, end));
-                    child.pending.erase(0, end + 1);
-                }
-            }
+        const int jobs = Jobs();
+        if (jobs == 1) {
+            work();
+        } else {
+            std::vector<std::thread> threads;
+            threads.reserve(std::size_t(jobs));
+            for (int job = 0; job < jobs; ++job) threads.emplace_back(work);
+            for (auto& thread : threads) thread.join();
         }
-        for (auto& child : children) {
-            if (child.fd >= 0) ::close(child.fd);
-            int status = 0;
-            while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
-                error = "a process playing for --jobs failed";
-                ok = false;
-            }
-        }
-        if (ok && std::find(got.begin(), got.end(), false) != got.end()) {
-            error = "a process playing for --jobs stopped early";
-            ok = false;
-        }
-        return ok;
+        return !failed;
     }
 
-    std::optional<Play> PlayOnce(const CommandContext& context, const Target& target,
-                                 const std::string& policyName, std::uint64_t seed, std::string& error) {
-        DriverOptions options;
-        options.game = context.options;
-        options.game.seed = seed;
-        options.game.level = target.number;
-        if (!options.game.storePath) options.game.storePath = ":memory:";
-        // The file's level (and configuration) go in place of the shipped ones before the board starts.
-        std::optional<Level> level;
-        if (target.FromFile()) {
-            options.game.level = 1;
-            level = std::move(*Korvane::Game::Common::ReadLevel(target.text, target.file));
-        }
-        if (level || config_) {
-            options.beforeFirstFrame = [this, &level](Engine::World& world) {
-                if (auto* board = world.FindObjectOfType<GameBoard>()) {
-                    if (level) board->levelOverride = std::move(*level);
-                    if (config_) board->configOverride = *config_;
-                }
-            };
-        }
-        Driver driver(options);
-        if (!driver.Start(error)) {
-            if (error.rfind("monster-match: ", 0) == 0) error.erase(0, 15);
-            while (!error.empty() && error.back() == '\n') error.pop_back();
-            return std::nullopt;
-        }
-        auto& world = driver.world();
-        auto* board = world.FindObjectOfType<GameBoard>();
-        auto* scene = board ? world.FindObjectOfType<GameScene>() : nullptr;
-        if (!scene) {
-            error = "the game scene has no board";
-            return std::nullopt;
-        }
-        auto policy = MakeBotPolicy(policyName);
+    // One thread's plays in one world: the first play starts the game, each later one
+    // puts the level back as the game's own replay does (popups gone, the store as it
+    // was at the first start, the random source seeded for the play), which costs a
+    // small part of building and tearing down a world.
+    class Player {
+    public:
+        Player(const BotCommand& bot, const CommandContext& context, const Target& target,
+               const std::string& policyName)
+            : bot_(bot), context_(context), target_(target), policy_(MakeBotPolicy(policyName)) {}
 
-        Play play;
-        std::optional<int> limitAtEnd;
-        std::vector<BotMove> moves;
-        auto ended = [&] {
-            if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->currentLimit;
-            return scene->gameFinished;
-        };
-        // Ready for a move: the goals popup closed by itself, the board still, a move open
-        // (with none, the board regenerates by itself).
-        auto ready = [&] {
-            if (ended()) return true;
-            if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() ||
-                board->inputLocked)
+        std::optional<App::Play> Run(std::uint64_t seed, std::string& error) {
+            if (!(driver_ ? Reset(seed) : Start(seed, error))) return std::nullopt;
+            return PlayToTheEnd(error);
+        }
+
+    private:
+        bool Start(std::uint64_t seed, std::string& error) {
+            DriverOptions options;
+            options.game = context_.options;
+            options.game.seed = seed;
+            options.game.level = target_.number;
+            if (!options.game.storePath) options.game.storePath = ":memory:";
+            // The file's level (and configuration) go in place of the shipped ones before the board starts.
+            if (target_.FromFile()) options.game.level = 1;
+            if (target_.FromFile() || bot_.config_) {
+                options.beforeFirstFrame = [this](Engine::World& world) {
+                    if (auto* board = world.FindObjectOfType<GameBoard>()) SetOverrides(*board);
+                };
+            }
+            driver_ = std::make_unique<Driver>(options);
+            if (!driver_->Start(error)) {
+                if (error.rfind("monster-match: ", 0) == 0) error.erase(0, 15);
+                while (!error.empty() && error.back() == '\n') error.pop_back();
                 return false;
-            moves = PlayableMoves(*board);
-            return !moves.empty();
-        };
-        for (int count = 0; count < kMaxMoves; ++count) {
-            if (!world.AdvanceUntil(ready, kStuckSeconds)) {
-                play.stuck = true;
-                break;
             }
-            if (ended()) break;
-            const auto& swap = moves[policy->Choose(*board, moves, world.random())].swap;
-            std::string swapError;
-            if (!driver.Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y, swapError)) {
-                error = swapError;
-                return std::nullopt;
+            auto& world = driver_->world();
+            board_ = world.FindObjectOfType<GameBoard>();
+            scene_ = board_ ? world.FindObjectOfType<GameScene>() : nullptr;
+            if (!scene_) {
+                error = "the game scene has no board";
+                return false;
             }
+            startStore_ = world.store().Entries();
+            return true;
         }
-        if (scene->State() == LevelState::Won || scene->State() == LevelState::Awarding) {
-            // The award for moves left adds to the score before the win popup shows it.
-            play.stuck |= !world.AdvanceUntil([&] { return scene->shownStars >= 0; }, kStuckSeconds);
-            play.won = true;
-            play.stars = std::max(0, scene->shownStars);
-            play.movesLeft = limitAtEnd.value_or(0);
+
+        bool Reset(std::uint64_t seed) {
+            auto& world = driver_->world();
+            for (auto* list : {&scene_->currentPopups, &scene_->currentPanels}) {
+                for (const auto& entry : *list)
+                    if (auto* object = entry.Get()) world.Destroy(*object);
+                list->clear();
+            }
+            scene_->StopAllRoutines();  // a popup on its way
+            auto& store = world.store();
+            store.DeleteAll();
+            for (const auto& [key, value] : startStore_) {
+                if (const int* number = std::get_if<int>(&value))
+                    store.SetInt(key, *number);
+                else
+                    store.SetString(key, std::get<std::string>(value));
+            }
+            world.random().Seed(seed);
+            SetOverrides(*board_);
+            scene_->RestartGame();
+            return true;
         }
-        play.score = board->gameState.score;
-        for (const auto& goal : scene->level.goals)
-            if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
-        return play;
-    }
+
+        // A level's goals are shared between copies and a play marks its own (the
+        // chocolate goal keeps `completed`): every play reads the file's text anew.
+        void SetOverrides(GameBoard& board) const {
+            if (target_.FromFile())
+                board.levelOverride =
+                    std::move(*Korvane::Game::Common::ReadLevel(target_.text, target_.file));
+            if (bot_.config_) board.configOverride = *bot_.config_;
+        }
+
+        std::optional<App::Play> PlayToTheEnd(std::string& error) {
+            auto& world = driver_->world();
+            auto* board = board_;
+            auto* scene = scene_;
+            App::Play play;
+            std::optional<int> limitAtEnd;
+            std::vector<BotMove> moves;
+            auto ended = [&] {
+                if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->currentLimit;
+                return scene->gameFinished;
+            };
+            // Ready for a move: the goals popup closed by itself, the board still, a move open
+            // (with none, the board regenerates by itself).
+            auto ready = [&] {
+                if (ended()) return true;
+                if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() ||
+                    board->inputLocked)
+                    return false;
+                moves = PlayableMoves(*board);
+                return !moves.empty();
+            };
+            for (int count = 0; count < kMaxMoves; ++count) {
+                if (!world.AdvanceUntil(ready, kStuckSeconds)) {
+                    play.stuck = true;
+                    break;
+                }
+                if (ended()) break;
+                const auto& swap = moves[policy_->Choose(*board, moves, world.random())].swap;
+                std::string swapError;
+                if (!driver_->Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y, swapError)) {
+                    error = swapError;
+                    return std::nullopt;
+                }
+            }
+            if (scene->State() == LevelState::Won || scene->State() == LevelState::Awarding) {
+                // The award for moves left adds to the score before the win popup shows it.
+                play.stuck |= !world.AdvanceUntil([&] { return scene->shownStars >= 0; }, kStuckSeconds);
+                play.won = true;
+                play.stars = std::max(0, scene->shownStars);
+                play.movesLeft = limitAtEnd.value_or(0);
+            }
+            play.score = board->gameState.score;
+            for (const auto& goal : scene->level.goals)
+                if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
+            return play;
+        }
+
+        const BotCommand& bot_;
+        const CommandContext& context_;
+        const Target& target_;
+        std::unique_ptr<BotPolicy> policy_;
+        std::unique_ptr<Driver> driver_;
+        GameBoard* board_ = nullptr;
+        GameScene* scene_ = nullptr;
+        std::vector<std::pair<std::string, Engine::KeyValueStore::Value>> startStore_;
+    };
 
     int RunAllLevels(const CommandContext& context) {
         const int levels =

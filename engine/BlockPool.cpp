@@ -17,7 +17,7 @@ struct FreeBlock {
 
 struct Lists {
     std::array<FreeBlock*, kClasses> heads{};
-    bool open = true;  // false once destroyed at exit: later frees go to the heap
+    bool open = true;  // false once destroyed at thread exit: later frees go to the heap
     ~Lists() {
         open = false;
         for (std::size_t c = 0; c < kClasses; ++c)
@@ -30,7 +30,7 @@ struct Lists {
 };
 
 Lists& TheLists() {
-    static Lists lists;
+    thread_local Lists lists;
     return lists;
 }
 

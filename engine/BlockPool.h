@@ -1,7 +1,9 @@
 // Recycled small blocks for what the frame loop makes and drops all the time: routine
 // frames and their shared states. A freed block waits in a list for the next block of
 // its size class instead of going back to the heap, so a level that runs allocates
-// nothing once its routines have each run once. Main thread only, like the world.
+// nothing once its routines have each run once. Each thread keeps lists of its own (a
+// world runs on one thread), so worlds on different threads never share one; a block
+// freed on another thread than it came from simply joins that thread's lists.
 #pragma once
 #include <cstddef>
 #include <new>

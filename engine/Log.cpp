@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct Subscriber {
 };
 
 struct LogState {
+    std::mutex mutex;  // guards the rest
     std::vector<Subscriber> subscribers;
     int nextId = 1;
     bool toStderr = true;
@@ -44,10 +46,16 @@ const char* Prefix(LogLevel level) {
 void LogAt(LogLevel level, std::string_view line) {
     LogState& state = State();
     const std::string text(line);
+    std::vector<Subscriber> subscribers;
+    bool toStderr;
+    {
+        // A listener may subscribe or unsubscribe others while we call it: call a copy, unlocked.
+        const std::lock_guard lock(state.mutex);
+        subscribers = state.subscribers;
+        toStderr = state.toStderr;
+    }
     // Lines carry file names and file contents; the terminal gets them escaped.
-    if (state.toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
-    // A listener may subscribe or unsubscribe others while we call it.
-    const auto subscribers = state.subscribers;
+    if (toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
     for (const auto& s : subscribers) s.listener(level, text);
 }
 
@@ -57,15 +65,22 @@ void LogError(std::string_view line) { LogAt(LogLevel::Error, line); }
 
 int SubscribeLog(LogListener listener) {
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     state.subscribers.push_back({state.nextId, std::move(listener)});
     return state.nextId++;
 }
 
 void UnsubscribeLog(int id) {
-    auto& subs = State().subscribers;
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    auto& subs = state.subscribers;
     std::erase_if(subs, [id](const Subscriber& s) { return s.id == id; });
 }
 
-void SetLogToStderr(bool enabled) { State().toStderr = enabled; }
+void SetLogToStderr(bool enabled) {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.toStderr = enabled;
+}
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 // Log lines with subscribers. The debug console and tests listen; stderr is one subscriber.
+// Any thread may log: the bot's worlds run side by side on threads of their own.
 #pragma once
 #include <functional>
 #include <string>

@@ -66,9 +66,9 @@ struct EffectSpec {
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
 
-// A small odd-step sequence in [0, 1): each use of any effect turns its bursts anew.
-float NextTurn() {
-    static unsigned counter = 0;
+// A small odd-step sequence in [0, 1) from `counter`: each use of an effect turns its
+// bursts anew.
+float NextTurn(unsigned& counter) {
     counter = counter * 1103515245u + 12345u;
     return static_cast<float>((counter >> 8) & 0xffff) / 65536.0f;
 }
@@ -133,14 +133,16 @@ Engine::TemplateBuilder Build(EffectSpec spec) {
         if (!s.flashes.empty() || !s.bursts.empty()) {
             auto& animator = root.AddComponent<Engine::Animator>();
             animator.AddState(
-                {"Play", s.seconds, "Done", [shared, sprites, systems](Engine::GameObject& fx, float t) {
+                {"Play", s.seconds, "Done",
+                 [shared, sprites, systems, turn = std::make_shared<unsigned>(0u)](Engine::GameObject& fx,
+                                                                                   float t) {
                      const auto& children = fx.children();
                      for (std::size_t i = 0; i < shared->flashes.size() && i < children.size(); ++i)
                          ApplyFlash(shared->flashes[i], *children[i], (*sprites)[i], t);
                      if (t > 0) return;
                      for (std::size_t i = 0; i < systems->size(); ++i) {
                          const Burst& b = shared->bursts[i];
-                         (*systems)[i]->directionDegrees = b.direction + (NextTurn() - 0.5f) * b.jitter;
+                         (*systems)[i]->directionDegrees = b.direction + (NextTurn(*turn) - 0.5f) * b.jitter;
                      }
                  }});
             animator.AddState({"Done", 0, "", [sprites](Engine::GameObject&, float) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -123,6 +125,44 @@ TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJob
     EXPECT_EQ(once["goalsUnmet"][0]["unmetIn"].get<int>() + once["wins"].get<int>(), 6);
     EXPECT_EQ(with("1"), once);
     EXPECT_EQ(with("3"), once);
+}
+
+// A thread plays on in the world of its last play, the level put back: each play
+// scores as it does alone in a world of its own, and eight threads report what one does.
+TEST_F(BotCommand, PlaysInAReusedWorldScoreAsInFreshOnesOnAnyNumberOfThreads) {
+    constexpr int kPlays = 8, kSeed = 7;
+    const std::vector<std::string> args = {
+        "--level", "5", "--plays", std::to_string(kPlays), "--seed", std::to_string(kSeed), "--json"};
+    auto with = [&](const char* jobs) {
+        auto a = args;
+        a.insert(a.end(), {"--jobs", jobs});
+        return Report(a);
+    };
+    const json once = with("1");
+    EXPECT_EQ(with("8"), once);
+
+    // Alone, each play is the first of its world.
+    int wins = 0;
+    json stars = json::array({0, 0, 0, 0});
+    std::vector<int> scores;
+    std::map<std::string, int> unmet;
+    for (int i = 0; i < kPlays; ++i) {
+        const json alone =
+            Report({"--level", "5", "--plays", "1", "--seed", std::to_string(kSeed + i), "--json"});
+        wins += alone["wins"].get<int>();
+        for (int s = 0; s < 4; ++s) stars[s] = stars[s].get<int>() + alone["stars"][s].get<int>();
+        scores.push_back(alone["score"]["p50"].get<int>());
+        for (const auto& goal : alone["goalsUnmet"]) unmet[goal["goal"]] += goal["unmetIn"].get<int>();
+    }
+    EXPECT_EQ(once["wins"], wins);
+    EXPECT_EQ(once["stars"], stars);
+    std::sort(scores.begin(), scores.end());
+    EXPECT_EQ(once["score"]["p10"], scores[0]);  // nearest rank of 8: the 1st, 4th and 8th
+    EXPECT_EQ(once["score"]["p50"], scores[3]);
+    EXPECT_EQ(once["score"]["p90"], scores[7]);
+    for (const auto& goal : once["goalsUnmet"]) EXPECT_EQ(goal["unmetIn"], unmet[goal["goal"]]) << goal;
+    EXPECT_GT(wins, 0);  // a level with wins and losses: the comparison has something to tell apart
+    EXPECT_LT(wins, kPlays);
 }
 
 // Nothing on the board can meet the goal: every play is lost, whatever the policy.
