@@ -9,6 +9,7 @@
 #include "game/board/GameBoard.h"
 #include "game/board/TilePool.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Common {
 
@@ -62,7 +63,7 @@ void ReplaceColorAndFire(GameBoard& board, std::vector<Tile*>& tiles, CandyColor
         if (board.GetTile(x, y)) return;  // the piece stayed (not destructible)
         if (Tile* made = create(x, y)) generated.push_back(made);
     });
-    SoundManager::Play(board.world(), "ColorBomb");
+    SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
     board.ExplodeGeneratedTiles(std::move(generated));
 }
 
@@ -96,7 +97,7 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, Fx
     Tile* bomb = TileAs<ColorBomb>(tileA) ? tileA : tileB;
     board.ExplodeTileNonRecursive(bomb);
     SpawnEffect(fxPool.colorBombExplosion, centre);
-    SoundManager::Play(board.world(), "ColorBomb");
+    SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
 }
 
 void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
@@ -105,7 +106,7 @@ void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tile
     SweepBoard(board, tiles, [&](Tile* tile) {
         if (IsCandyOf(tile, color)) board.ExplodeTileNonRecursive(tile);
     });
-    SoundManager::Play(board.world(), "ColorBomb");
+    SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
     board.ApplyGravity();
 }
 
@@ -130,7 +131,7 @@ void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxP
     SweepBoard(board, tiles, [&](Tile* tile) {
         if (TileAs<Candy>(tile) || TileAs<ColorBomb>(tile)) board.ExplodeTileNonRecursive(tile);
     });
-    SoundManager::Play(board.world(), "ColorBomb");
+    SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
     board.ApplyGravity();
 }
 
@@ -150,7 +151,7 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
         ExplodeColumn(board, fxPool, targets, x);
     }
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
-    SoundManager::Play(board.world(), "LineVerticalHorizontal");
+    SoundManager::Play(board.world(), Core::SoundNames::LineVerticalHorizontal);
     board.ApplyGravity();
 }
 
@@ -160,7 +161,7 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&
     for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
     for (int column = x - 1; column <= x + 1; ++column) ExplodeColumn(board, fxPool, targets, column);
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
-    SoundManager::Play(board.world(), "LineVerticalHorizontal");
+    SoundManager::Play(board.world(), Core::SoundNames::LineVerticalHorizontal);
     board.ApplyGravity();
 }
 
@@ -174,7 +175,7 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
     // The single wrapped burst is drawn for a 3 x 3 block; this one takes 5 x 5.
     SpawnEffect(fxPool.wrappedCandyExplosion, centre, kTwoWrappedBurstScale);
-    SoundManager::Play(board.world(), "CandyWrap");
+    SoundManager::Play(board.world(), Core::SoundNames::CandyWrap);
     board.ApplyGravity();
 }
 

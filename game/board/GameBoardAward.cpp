@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/records/GameplayConstants.h"
 
 namespace Korvane::Game::Common {
@@ -60,7 +61,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         }
         if (created) awardReport->created.push_back({kind, color, x, y});
 
-        Korvane::Core::SoundManager::Play(world(), "BoosterAward");
+        Korvane::Core::SoundManager::Play(world(), Core::SoundNames::BoosterAward);
         --currentLimit;
         UpdateLimitText();
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesCreation);

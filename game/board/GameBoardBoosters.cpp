@@ -10,6 +10,7 @@
 #include "game/board/Booster.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/records/PersistentKeys.h"
 
 namespace Korvane::Game::Common {
@@ -171,7 +172,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
             }
             ReturnTile(e);
         }
-        SoundManager::Play(world(), "CandyMatch");
+        SoundManager::Play(world(), Core::SoundNames::CandyMatch);
     }
     UpdateScore(total);
     if (listener) listener->OnGoalsProgressed(gameState);

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Common {
 
@@ -59,7 +60,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
             }
             ReturnTile(e);
         }
-        SoundManager::PlayAt(world(), "CandyMatch", e->gameObject().transform.position());
+        SoundManager::PlayAt(world(), Core::SoundNames::CandyMatch, e->gameObject().transform.position());
     }
 
     if (IsTutorialLevel() && tutorialViews.pointer) tutorialViews.pointer->SetActive(false);
@@ -84,7 +85,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
 
     if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
     if (listener) listener->OnGoalsProgressed(gameState);
-    SoundManager::PlayAt(world(), "CandyMatch", tile->gameObject().transform.position());
+    SoundManager::PlayAt(world(), Core::SoundNames::CandyMatch, tile->gameObject().transform.position());
 }
 
 void GameBoard::BeginEffectReport(std::string_view type) {

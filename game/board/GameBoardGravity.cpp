@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Common {
 
@@ -114,7 +115,7 @@ void GameBoard::ApplyGravityInternal() {
                     SetFallingTrigger(*piece);
                     if (*firstFallSound) {
                         *firstFallSound = false;
-                        SoundManager::PlayAt(piece->world(), "CandyFalling",
+                        SoundManager::PlayAt(piece->world(), Core::SoundNames::CandyFalling,
                                              piece->gameObject().transform.position());
                     }
                 });

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Common {
 
@@ -238,7 +239,7 @@ void GameBoard::HandleInput() {
             if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
         });
     selectedTile = nullptr;
-    Korvane::Core::SoundManager::PlayAt(world(), "Error", p);
+    Korvane::Core::SoundManager::PlayAt(world(), Core::SoundNames::Error, p);
 }
 
 void GameBoard::PerformMove() {

@@ -6,6 +6,7 @@
 #include "game/board/GameBoard.h"
 #include "game/core/ListShuffle.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Common {
 
@@ -44,10 +45,10 @@ void GameBoard::DestroyElements(Tile* tile) {
 
     switch (levelTile->elementType) {
     case ElementType::Honey:
-        removeLayer(honeys, ElementType::Honey, "Honey");
+        removeLayer(honeys, ElementType::Honey, Core::SoundNames::Honey);
         break;
     case ElementType::Syrup1:
-        removeLayer(syrups1, ElementType::Syrup1, "Syrup");
+        removeLayer(syrups1, ElementType::Syrup1, Core::SoundNames::Syrup);
         break;
     case ElementType::Syrup2: {
         Engine::GameObject* single =
@@ -61,11 +62,11 @@ void GameBoard::DestroyElements(Tile* tile) {
         gameState.AddElement(ElementType::Syrup2);
         UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
-        SoundManager::PlayAt(world(), "Syrup", position);
+        SoundManager::PlayAt(world(), Core::SoundNames::Syrup, position);
         break;
     }
     case ElementType::Ice:
-        removeLayer(ices, ElementType::Ice, "Ice");
+        removeLayer(ices, ElementType::Ice, Core::SoundNames::Ice);
         break;
     case ElementType::None:
         break;
@@ -94,9 +95,10 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
     }
     if (TileAs<Chocolate>(block)) {
         explodedChocolate = true;
-        SoundManager::PlayAt(world(), "Chocolate", block->gameObject().transform.position());
+        SoundManager::PlayAt(world(), Core::SoundNames::Chocolate, block->gameObject().transform.position());
     } else if (TileAs<Marshmallow>(block)) {
-        SoundManager::PlayAt(world(), "Marshmallow", block->gameObject().transform.position());
+        SoundManager::PlayAt(world(), Core::SoundNames::Marshmallow,
+                             block->gameObject().transform.position());
     }
 }
 
@@ -123,7 +125,8 @@ void GameBoard::ExpandChocolate() {
             CreateChocolate(nx, ny);
             // Eaten, not exploded: no count, no score, the cell's layer stays.
             ReturnTile(neighbour);
-            SoundManager::PlayAt(world(), "ChocolateExpand", chocolate->gameObject().transform.position());
+            SoundManager::PlayAt(world(), Core::SoundNames::ChocolateExpand,
+                                 chocolate->gameObject().transform.position());
             RefreshPossibleSwaps();
             return;  // at most one chocolate spreads per settled board
         }
@@ -166,7 +169,8 @@ bool GameBoard::CheckCollectables() {
         UpdateScore(gameConfig.GetTileScore(collectable));
         SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr,
                     collectable->gameObject().transform.position());
-        SoundManager::PlayAt(world(), "Collectable", collectable->gameObject().transform.position());
+        SoundManager::PlayAt(world(), Core::SoundNames::Collectable,
+                             collectable->gameObject().transform.position());
         ReturnTile(collectable);
     }
     if (listener) listener->OnGoalsProgressed(gameState);

@@ -6,6 +6,7 @@
 #include "game/board/Tile.h"
 #include "game/board/TilePool.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/records/GameState.h"
 
 namespace Korvane::Game::Common {
@@ -50,7 +51,7 @@ void StripedCandy::ShowExplosionFx(FxPool& pool) {
     auto* lineFx = pool.GetStripedCandyExplosionPool(direction);
     for (auto* tile : cachedTiles)
         if (tile) SpawnEffect(lineFx, PositionOf(*tile));
-    SoundManager::PlayAt(world(), "LineVerticalHorizontal", PositionOf(*this));
+    SoundManager::PlayAt(world(), Core::SoundNames::LineVerticalHorizontal, PositionOf(*this));
 }
 
 // ---- WrappedCandy: the 3 x 3 block around it, row by row ----
@@ -64,7 +65,7 @@ void WrappedCandy::Explode(std::vector<Tile*>& set) {
 void WrappedCandy::ShowExplosionFx(FxPool& pool) {
     Candy::ShowExplosionFx(pool);
     SpawnEffect(pool.wrappedCandyExplosion, PositionOf(*this));
-    SoundManager::PlayAt(world(), "CandyWrap", PositionOf(*this));
+    SoundManager::PlayAt(world(), Core::SoundNames::CandyWrap, PositionOf(*this));
 }
 
 // ---- ColorBomb: reached by a chain it only disappears; colours go through combos ----
@@ -73,7 +74,7 @@ void ColorBomb::Explode(std::vector<Tile*>& set) { set.push_back(this); }
 
 void ColorBomb::ShowExplosionFx(FxPool& pool) {
     SpawnEffect(pool.colorBombExplosion, PositionOf(*this));
-    SoundManager::PlayAt(world(), "ColorBomb", PositionOf(*this));
+    SoundManager::PlayAt(world(), Core::SoundNames::ColorBomb, PositionOf(*this));
 }
 
 void ColorBomb::UpdateGameState(GameState& /*state*/) {}

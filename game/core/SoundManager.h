@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Core {
 
@@ -47,7 +48,7 @@ public:
 
     // Sounds whose quick repeats climb a step of the major scale each time: the pops of
     // a cascade's passes. Back to the first step after kChainGap seconds of quiet.
-    std::vector<std::string> risingSounds = {"CandyMatch"};
+    std::vector<std::string> risingSounds = {SoundNames::CandyMatch};
     static constexpr double kChainGap = 1.5;
     static constexpr float kBoardPanWidth = 0.4f;  // the pan at the screen's edges
 

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/popups/PlayingLevel.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
@@ -106,7 +107,7 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     if (!config) return;
     const int cost = Lookup(config->ingameBoosterCost, type);
     if (cost > Common::CoinsSystem::ReadBalance(store)) {
-        Core::SoundManager::Play(world(), "Button");
+        Core::SoundManager::Play(world(), Core::SoundNames::Button);
         // Back to the same offer once the coin shop closes.
         Engine::Handle<Korvane::Core::BaseScene> sceneHandle(scene);
         Engine::Handle<UI::BuyBoosterButton> button(buyButton);
@@ -124,7 +125,7 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
     // Through the coin system, so that every coin display hears of it.
     Common::SpendCoins(world(), cost);
     if (coinParticles) coinParticles->Play();
-    Core::SoundManager::Play(world(), "CoinsPopButton");
+    Core::SoundManager::Play(world(), Core::SoundNames::CoinsPopButton);
     const int now = stock + Lookup(config->ingameBoosterAmount, type);
     store.SetInt(stockKey, now);
     buyButton->UpdateAmount(now);

@@ -4,6 +4,7 @@
 #include "game/core/BaseScene.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyLivesPopup.h"
@@ -85,7 +86,7 @@ void BuyCoinsPopup::OnCoinsChanged(int numCoins) {
                 from = coinFlight->LocalPointOf(*rect) + Engine::Vec2{-320, 0};
         coinFlight->Fly(from, balance, 10);
     }
-    Core::SoundManager::Play(world(), "CoinsPopButton");
+    Core::SoundManager::Play(world(), Core::SoundNames::CoinsPopButton);
 }
 
 void BuyCoinsPopup::OnBuyButtonPressed(int numCoins) {

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/LivesSystem.h"
@@ -71,7 +72,7 @@ void BuyLivesPopup::OnLivesCountdownFinished(int lives) {
 
 void BuyLivesPopup::PlayRefillEffects() {
     if (lifeParticles) lifeParticles->Play();
-    Core::SoundManager::Play(world(), "BuyPopButton");
+    Core::SoundManager::Play(world(), Core::SoundNames::BuyPopButton);
     DisableRefillButton();
 }
 
@@ -88,7 +89,7 @@ void BuyLivesPopup::OnRefillButtonPressed() {
     const Engine::Handle<Core::BaseScene> scene = parentScene;
     if (!scene) return;
     scene->CloseCurrentPopup();
-    Core::SoundManager::Play(world(), "Button");
+    Core::SoundManager::Play(world(), Core::SoundNames::Button);
     scene->OpenPopup<BuyCoinsPopup>(
         BuyCoinsPopupPath,
         [scene](BuyCoinsPopup* shop) {

@@ -6,6 +6,7 @@
 #include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/GoalBadge.h"
 #include "game/popups/PlayingLevel.h"
@@ -112,11 +113,11 @@ void WinPopup::OnNextButtonPressed() {
 void LosePopup::Start() {
     EndGamePopup::Start();
     Core::SoundManager::Play(world(), Art::kLoseSting);
-    if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->PlayLooped("Rain");
+    if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->PlayLooped(Core::SoundNames::Rain);
 }
 
 void LosePopup::OnDestroy() {
-    if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->Stop("Rain");
+    if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->Stop(Core::SoundNames::Rain);
 }
 
 void LosePopup::OnCloseButtonPressed() {
@@ -171,7 +172,7 @@ Engine::GameObject* BuildWinPopup(Engine::World& world) {
         popup.stars[i]->preserveAspect = true;
         auto& fly = star.AddComponent<StarFlyIn>();
         fly.delay = kFirstStarDelay + kStarInterval * static_cast<float>(i);
-        fly.landSound = "StarProgressBar";
+        fly.landSound = Core::SoundNames::StarProgressBar;
         popup.starParticles[i] =
             &BuildSparkBurst(world, star, "Star" + n + "Particles", Names::kStar,
                              Engine::Color::Rgb(0xffc83a), 12, 11 + static_cast<unsigned>(i));

@@ -3,6 +3,7 @@
 #include "art/ArtNames.h"
 #include "engine/Log.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/records/PersistentKeys.h"
@@ -55,7 +56,7 @@ void IapRow::OnPurchaseButtonPressed() {
     auto& world = gameObject().world();
     if (buyCoinsPopup) buyCoinsPopup->lastPressedRow = this;
     if (auto* iap = Iap(world); iap && iap->controller) iap->controller->InitiatePurchase(cachedItem.storeId);
-    Core::SoundManager::Play(world, "Button");
+    Core::SoundManager::Play(world, Core::SoundNames::Button);
     AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins);
 }
 

@@ -3,6 +3,7 @@
 #include "art/ArtNames.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/core/StringUtils.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PlayingLevel.h"
@@ -83,14 +84,14 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
     }
     auto& store = gameObject().world().store();
     if (store.GetInt(std::string(Keys::NumCoins)) < price) {
-        Core::SoundManager::Play(world(), "Button");
+        Core::SoundManager::Play(world(), Core::SoundNames::Button);
         OpenCoinsPopup();
         return;
     }
     if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->coinsSystem)
         manager->coinsSystem->SpendCoins(price);
     if (coinParticles) coinParticles->Play();
-    Core::SoundManager::Play(world(), "CoinsPopButton");
+    Core::SoundManager::Play(world(), Core::SoundNames::CoinsPopButton);
     Close();
     level->Continue();
 }

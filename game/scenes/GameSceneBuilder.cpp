@@ -14,6 +14,7 @@
 #include "game/board/TutorialPointer.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/InLevelPopups.h"
@@ -209,10 +210,10 @@ void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScen
 }  // namespace
 
 const std::vector<std::string>& PermanentSounds() {
-    static const std::vector<std::string> names = {"Button",
-                                                   "CoinsPopButton",
-                                                   "BuyPopButton",
-                                                   "Rain",
+    static const std::vector<std::string> names = {Core::SoundNames::Button,
+                                                   Core::SoundNames::CoinsPopButton,
+                                                   Core::SoundNames::BuyPopButton,
+                                                   Core::SoundNames::Rain,
                                                    Art::kWinFanfare,
                                                    Art::kLoseSting,
                                                    Core::AnimatedButton::kPressSound};
@@ -221,11 +222,15 @@ const std::vector<std::string>& PermanentSounds() {
 
 const std::vector<std::string>& BoardSounds() {
     static const std::vector<std::string> names = {
-        "CandyMatch",    "CandyFalling", "Error",       "LineVerticalHorizontal",
-        "CandyWrap",     "ColorBomb",    "Honey",       "Ice",
-        "Syrup",         "Marshmallow",  "Chocolate",   "ChocolateExpand",
-        "Collectable",   "BoosterAward", "ReachedGoal", "StarProgressBar",
-        "ComplimentText"};
+        Core::SoundNames::CandyMatch,    Core::SoundNames::CandyFalling,
+        Core::SoundNames::Error,         Core::SoundNames::LineVerticalHorizontal,
+        Core::SoundNames::CandyWrap,     Core::SoundNames::ColorBomb,
+        Core::SoundNames::Honey,         Core::SoundNames::Ice,
+        Core::SoundNames::Syrup,         Core::SoundNames::Marshmallow,
+        Core::SoundNames::Chocolate,     Core::SoundNames::ChocolateExpand,
+        Core::SoundNames::Collectable,   Core::SoundNames::BoosterAward,
+        Core::SoundNames::ReachedGoal,   Core::SoundNames::StarProgressBar,
+        Core::SoundNames::ComplimentText};
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::UI {
 
@@ -24,7 +25,7 @@ void ComplimentText::SetComplimentType(Common::ComplimentType type) {
         if (auto* rect = complimentImage->gameObject().GetComponent<Engine::RectTransform>(); rect && source)
             rect->sizeDelta = {naturalHeight * source->aspect, naturalHeight};
     }
-    Core::SoundManager::Play(world(), "ComplimentText");
+    Core::SoundManager::Play(world(), Core::SoundNames::ComplimentText);
 }
 
 }  // namespace Korvane::Game::UI

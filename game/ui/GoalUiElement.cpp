@@ -5,6 +5,7 @@
 #include "art/ArtNames.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::UI {
 
@@ -96,7 +97,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     using namespace Common;
     if (state.destroyedAllChocolates && currentGoal && currentGoal->MarkMet(state)) {
         SetCompletedTick(true);
-        Core::SoundManager::Play(world(), "ReachedGoal");
+        Core::SoundManager::Play(world(), Core::SoundNames::ReachedGoal);
         return;
     }
     if (currentAmount == targetAmount) return;
@@ -106,7 +107,7 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state) {
     if (n >= targetAmount) {
         currentAmount = targetAmount;
         SetCompletedTick(true);
-        Core::SoundManager::Play(world(), "ReachedGoal");
+        Core::SoundManager::Play(world(), Core::SoundNames::ReachedGoal);
     }
     if (amountText) {
         amountText->text = std::to_string(targetAmount - currentAmount);

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
+#include "game/core/SoundNames.h"
 #include "game/records/PersistentKeys.h"
 
 namespace Korvane::Game::UI {
@@ -59,7 +60,7 @@ void ProgressBar::UpdateProgressBar(int score) {
         step.achieved = true;
         if (step.marker) step.marker->Activate();
         if (avatarAnimator) avatarAnimator->SetTrigger("Happy");
-        Core::SoundManager::Play(world(), "StarProgressBar");
+        Core::SoundManager::Play(world(), Core::SoundNames::StarProgressBar);
     }
 
     // Markers stand on the bar where their score is reached; the third at its end. The

@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +17,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/SoundNames.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/systems/PuzzleMatchManager.h"
 
@@ -322,10 +320,9 @@ TEST_F(Sounds, BoardEventsArePannedByWhereTheyHappen) {
     }
 }
 
-// Every name the game's code plays (a quoted name passed to a sound call) and every
-// name of the sound table is registered by the scenes and has a clip.
+// Every name the game plays is one the art makes, is registered by the scenes and
+// has a clip.
 TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
-    namespace fs = std::filesystem;
     std::set<std::string> registered(Korvane::Game::Scenes::PermanentSounds().begin(),
                                      Korvane::Game::Scenes::PermanentSounds().end());
     registered.insert(Korvane::Game::Scenes::BoardSounds().begin(),
@@ -334,17 +331,12 @@ TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
               Korvane::Game::Scenes::PermanentSounds().size() + Korvane::Game::Scenes::BoardSounds().size())
         << "a name in both lists cannot be registered twice";
 
-    std::set<std::string> played(Korvane::Art::kGameSoundNames.begin(), Korvane::Art::kGameSoundNames.end());
-    const std::regex call(R"re(\b(?:Play|PlayAt|PlaySound|PlayLooped|Stop|StopSound)\(\s*"([^"]+)")re");
-    for (const auto& entry : fs::recursive_directory_iterator(MM_SOURCE_DIR "/game")) {
-        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("nimator") != std::string::npos) continue;  // animation states, not sounds
-            for (std::sregex_iterator m(line.begin(), line.end(), call), end; m != end; ++m)
-                played.insert((*m)[1].str());
-        }
-    }
+    const std::set<std::string> played(Korvane::Core::SoundNames::kAll.begin(),
+                                       Korvane::Core::SoundNames::kAll.end());
+    EXPECT_EQ(played.size(), Korvane::Core::SoundNames::kAll.size()) << "a name listed twice";
+    EXPECT_EQ(played, std::set<std::string>(Korvane::Art::kGameSoundNames.begin(),
+                                            Korvane::Art::kGameSoundNames.end()))
+        << "the art makes exactly the sounds the game plays";
     Engine::World world;
     Korvane::Art::RegisterSounds(world.audioClips());
     for (const auto& name : played) {
