@@ -62,6 +62,11 @@ void InGameSettingsPopup::UpdateButtons() {
     SetSwapper(musicButton, store.GetInt(std::string(Keys::MusicEnabled)) == 1);
 }
 
+// As a second press of the pause button: the menu closes and play goes on.
+void InGameSettingsPopup::OnResumeButtonPressed() {
+    if (auto* scene = parentScene.Get()) scene->CloseCurrentPopup();
+}
+
 void InGameSettingsPopup::OnExitButtonPressed() {
     auto& world = gameObject().world();
     auto* button = world.Find(kSettingsButton);
@@ -89,7 +94,7 @@ std::string ExitTargetScene(const Engine::World& world) {
 }
 
 Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
-    auto& root = PopupRoot(world, "InGameSettingsPopup", {860, 900});
+    auto& root = PopupRoot(world, "InGameSettingsPopup", {860, 1080});
     auto& popup = root.AddComponent<InGameSettingsPopup>();
     TitleRibbon(world, root, "Paused");
 
@@ -109,7 +114,7 @@ Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
          &InGameSettingsPopup::OnMusicButtonPressed, &popup.musicButton, 180},
     };
     for (const auto& toggle : toggles) {
-        auto& button = Button(world, toggle.name, root, Names::kPanelInset, "", {toggle.x, 120}, {230, 230},
+        auto& button = Button(world, toggle.name, root, Names::kPanelInset, "", {toggle.x, 210}, {230, 230},
                               Bind(popup, toggle.handler));
         auto& icon =
             Ui(world, "Icon", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-60, -60}).gameObject();
@@ -119,14 +124,16 @@ Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world) {
         swapper.disabledSprite = toggle.off;
         *toggle.field = &button;
         Label(world, std::string(toggle.caption) + "Caption", root, toggle.caption, 52, kSoftInk,
-              {toggle.x, -40}, {300, 70});
+              {toggle.x, 50}, {300, 70});
     }
     popup.clockRunningText = &Label(world, "ClockRunning", root, "The clock keeps running!", 42,
-                                    Engine::Color::Rgb(0xc2384a), {0, -130}, {760, 60})
+                                    Engine::Color::Rgb(0xc2384a), {0, -40}, {760, 60})
                                   .gameObject();
     popup.clockRunningText->SetActive(false);
-    Button(world, "ExitButton", root, Names::kButtonRed, "Quit level", {0, -260}, {540, 160},
-           Bind(popup, &InGameSettingsPopup::OnExitButtonPressed), 68);
+    Button(world, "ResumeButton", root, Names::kButtonGreen, "Resume", {0, -180}, {540, 160},
+           Bind(popup, &InGameSettingsPopup::OnResumeButtonPressed), 68);
+    Button(world, "ExitButton", root, Names::kButtonRed, "Quit level", {0, -355}, {460, 130},
+           Bind(popup, &InGameSettingsPopup::OnExitButtonPressed), 60);
     return &root;
 }
 

@@ -1,5 +1,6 @@
-// The pause menu of a level: sound and music switches and the way out. While it is
-// open the pause button is lifted above it, so a second press closes it again. The
+// The pause menu of a level: sound and music switches, the way back to the board and
+// the way out. While it is open the pause button is lifted above it, so a second press
+// closes it again, as the resume button does. The
 // exit confirmation warns that leaving costs a life.
 #pragma once
 #include "engine/World.h"
@@ -18,6 +19,7 @@ public:
     void OnSoundButtonPressed();
     void OnMusicButtonPressed();
     void UpdateButtons();
+    void OnResumeButtonPressed();
     void OnExitButtonPressed();
 };
 

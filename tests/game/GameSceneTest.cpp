@@ -390,6 +390,23 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     EXPECT_EQ(s.Popups(), std::vector<std::string>{"LevelGoalsPopup"});
 }
 
+TEST(LevelFlow, ThePauseMenusResumeButtonGoesBackToTheBoardWithTheClockRunOn) {
+    Scene s(TimedLevel(30));
+    const int before = s.board->currentLimit;
+    s.Tap("PauseButton");
+    s.world->Advance(2.3f);
+    ASSERT_EQ(s.Popups(), std::vector<std::string>{"InGameSettingsPopup"});
+    s.Tap("ResumeButton");
+    s.world->Advance(0.6f);
+    EXPECT_TRUE(s.Popups().empty());
+    EXPECT_EQ(s.scene->State(), LevelState::Playing);
+    EXPECT_LE(s.board->currentLimit, before - 2) << "the clock ran on under the menu";
+    // The menu opens again as before.
+    s.Tap("PauseButton");
+    s.world->Advance(0.3f);
+    EXPECT_EQ(s.Popups(), std::vector<std::string>{"InGameSettingsPopup"});
+}
+
 TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
     Scene s(TwoMoveLevel(1000));
     s.store().SetInt("num_lives", 1);
