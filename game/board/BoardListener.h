@@ -33,6 +33,8 @@ public:
     virtual void OnAwardFinished() {}
     // No move is left: the board is being dealt again.
     virtual void OnBoardRegenerating() {}
+    // No move is left and dealing again could not make one: the attempt cannot go on.
+    virtual void OnBoardLocked() {}
     // An armed booster went off or the touch missed the board: booster mode is over.
     virtual void OnBoosterModeEnded() {}
     // One booster of this kind was taken from the stock; `left` remain.

@@ -285,6 +285,13 @@ public:
     std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
     void ClearSuggestedMatch();
     Engine::Routine RegenerateLevel();
+    // A move a finger can make: a possible swap, or two neighbours that make a combo,
+    // with neither piece iced nor a blocker.
+    bool HasPlayableMove();
+    // Set when no move was left and regeneration could not make one in
+    // kRegenerationTries: the board has locked, and the scene ends the attempt.
+    bool boardLocked = false;
+    static constexpr int kRegenerationTries = 10;
     void waitTORemoveBlackOutline();
     void waitToActive();
     void resetMatchCount() { tutorial_.matchCount = 7; }

@@ -342,23 +342,48 @@ void GameBoard::ClearSuggestedMatch() {
     suggestedMatch.clear();
 }
 
+bool GameBoard::HasPlayableMove() {
+    auto movable = [this](const Tile* tile) { return tile && !IsBlocker(tile) && !IsIced(tile->x, tile->y); };
+    for (const auto& swap : possibleSwaps)
+        if (movable(swap.tileA) && movable(swap.tileB)) return true;
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x) {
+            Tile* a = GetTile(x, y);
+            if (!movable(a)) continue;
+            for (Tile* b : {GetTile(x + 1, y), GetTile(x, y + 1)})
+                if (movable(b) && comboDetector.GetCombo(b, a)) return true;
+        }
+    return false;
+}
+
 Engine::Routine GameBoard::RegenerateLevel() {
     co_await Engine::WaitForSeconds(kRegenerateDelaySeconds);
 
+    // A new board is not tested for moves by the hint; here it is, so that a board that
+    // cannot make one (too few plain pieces, a refill stopped by blockers) ends the
+    // attempt instead of regenerating for ever.
     const int w = width(), h = height();
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            Tile* old = GetTile(x, y);
-            if (!IsNormalCandy(old)) continue;
-            const Engine::Vec3 position = old->gameObject().transform.position();
-            Tile* fresh = CreateTile(x, y, false);
-            if (!fresh) continue;
-            fresh->gameObject().transform.SetPosition(position);
-            ReturnTile(old);
-            SetTile(fresh, x, y);
+    for (int attempt = 0; attempt < kRegenerationTries; ++attempt) {
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                Tile* old = GetTile(x, y);
+                if (!IsNormalCandy(old)) continue;
+                const Engine::Vec3 position = old->gameObject().transform.position();
+                Tile* fresh = CreateTile(x, y, false);
+                if (!fresh) continue;
+                fresh->gameObject().transform.SetPosition(position);
+                ReturnTile(old);
+                SetTile(fresh, x, y);
+            }
         }
+        RefreshPossibleSwaps();
+        if (HasPlayableMove()) break;
     }
-    RefreshPossibleSwaps();
+    if (!HasPlayableMove()) {
+        boardLocked = true;
+        if (listener) listener->OnBoardLocked();
+        co_return;
+    }
     StartHintRoutine();
 }
 

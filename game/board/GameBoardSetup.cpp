@@ -195,6 +195,7 @@ bool GameBoard::ResetLevelData() {
 
     // 5. Counters.
     currentlyAwarding = false;
+    boardLocked = false;
     if (awardRoutine.Running()) StopRoutine(awardRoutine);
     awardRoutine.Reset();
     awardReport.reset();

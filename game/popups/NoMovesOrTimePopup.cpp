@@ -52,6 +52,15 @@ void NoMovesOrTimePopup::SetGameScene(Korvane::Core::BaseScene* scene) {
     const auto* level = LevelOf(scene);
     if (!level || !level->Configuration()) return;
     const auto& config = *level->Configuration();
+    if (level->Locked()) {
+        if (movesGroup) movesGroup->SetActive(false);
+        if (timeGroup) timeGroup->SetActive(false);
+        if (playButton) playButton->SetActive(false);
+        if (title1Text) title1Text->text = "Out of moves!";
+        if (title2Text) title2Text->text = "No move is left on the board.";
+        if (giveUpText) giveUpText->text = "Tap X to end this attempt";
+        return;
+    }
     if (level->Limit() == Common::LimitType::Time) {
         if (movesGroup) movesGroup->SetActive(false);
         if (title1Text) title1Text->text = "Out of time!";
@@ -69,7 +78,7 @@ void NoMovesOrTimePopup::SetGameScene(Korvane::Core::BaseScene* scene) {
 
 void NoMovesOrTimePopup::OnPlayButtonPressed() {
     auto* level = LevelOf(gameScene.Get());
-    if (!level || !level->Configuration()) return;
+    if (!level || !level->Configuration() || level->Locked()) return;
     const auto& config = *level->Configuration();
     int price = 0;
     switch (level->Limit()) {
@@ -162,6 +171,7 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
     auto& play = Button(world, "PlayButton", root, Names::kButtonGreen, "", {0, -290}, {560, 170},
                         Bind(popup, &NoMovesOrTimePopup::OnPlayButtonPressed));
     auto& playObject = play.gameObject();
+    popup.playButton = &playObject;
     auto& playIcon =
         Ui(world, "CoinIcon", playObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 4}, {110, 110});
     AddImage(playIcon.gameObject(), Names::kIconCoin).preserveAspect = true;
@@ -171,7 +181,8 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
     popup.coinParticles =
         &BuildSparkBurst(world, playObject, "CoinParticles", Names::kIconCoin, {1, 1, 1, 1}, 14, 7);
 
-    Label(world, "GiveUpHint", root, "or tap X to give up", 40, kSoftInk, {0, -440}, {700, 60});
+    popup.giveUpText =
+        &Label(world, "GiveUpHint", root, "or tap X to give up", 40, kSoftInk, {0, -440}, {700, 60});
     CloseButton(world, root, Bind(popup, &NoMovesOrTimePopup::OnExitButtonPressed), "ExitButton");
 
     for (const bool isBoy : {false, true}) {

@@ -1,5 +1,6 @@
 // Out of moves or time: extra moves or seconds for coins, or give up. With too few
-// coins the coin shop opens, and the offer comes back when it closes.
+// coins the coin shop opens, and the offer comes back when it closes. A board that
+// locked (no move left, none to be made) says so and offers nothing to buy.
 #pragma once
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -23,6 +24,8 @@ public:
     SparkBurst* coinParticles = nullptr;
     Engine::GameObject* girl = nullptr;
     Engine::GameObject* boy = nullptr;
+    Engine::GameObject* playButton = nullptr;
+    Engine::Text* giveUpText = nullptr;
     // The scene playing the level the offer is for.
     Engine::Handle<Korvane::Core::BaseScene> gameScene;
 

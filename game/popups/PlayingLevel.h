@@ -21,6 +21,8 @@ public:
     virtual const Common::GameConfiguration* Configuration() const = 0;
     virtual Common::LimitType Limit() const = 0;
     virtual bool Started() const = 0;
+    // The board locked: no move is left and none can be made.
+    virtual bool Locked() const = 0;
 
     virtual void StartGame() = 0;
     virtual void RestartGame() = 0;

@@ -11,6 +11,7 @@
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
+#include "game/popups/RegenLevelPopup.h"
 #include "game/records/GameplayConstants.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AdsManager.h"
@@ -177,6 +178,17 @@ void GameScene::CheckEndGame() {
         EndGame();
         Win();
     }
+}
+
+void GameScene::EndLockedAttempt() {
+    if (!runsLevelFlow || gameFinished || !gameBoard) return;
+    EndGame();
+    outcome_ = Outcome::OutOfLimit;
+    // "Regenerating level..." is no longer true.
+    if (!currentPopups.empty())
+        if (auto* top = currentPopups.back().Get(); top && top->GetComponent<Popups::RegenLevelPopup>())
+            CloseCurrentPopup();
+    StartRoutine(OpenNoMovesOrTimePopupAsync());
 }
 
 void GameScene::Win() {

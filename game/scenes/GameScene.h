@@ -86,11 +86,15 @@ public:
     const Common::GameConfiguration* Configuration() const override;
     Common::LimitType Limit() const override { return level.limitType; }
     bool Started() const override { return gameStarted; }
+    bool Locked() const override { return gameBoard && gameBoard->boardLocked; }
     void PopupOpened(const std::string& path) override { openedPopups.push_back(path); }
 
     // Asked by the board after every resolution pass and when it settles, and by the
     // clock of a timed level when it reaches 0. The first call that finds the end decides it.
     virtual void CheckEndGame();
+    // Told by the board when no move is left and regeneration could not make one: the
+    // attempt ends as out of moves, with no extra moves offered (they could not be played).
+    void EndLockedAttempt();
     void OpenWinPopup();
     void OpenLosePopup() override;
     void OpenNoMovesOrTimePopup();
@@ -121,6 +125,7 @@ public:
     void OnAwardStarted() override { OpenPopup(Korvane::Core::PopupNames::SpecialCandiesAward); }
     void OnAwardFinished() override { OpenWinPopup(); }
     void OnBoardRegenerating() override { OpenPopup(Korvane::Core::PopupNames::RegenLevel); }
+    void OnBoardLocked() override { EndLockedAttempt(); }
     void OnBoosterModeEnded() override { DisableBoosterMode(); }
     void OnBoosterConsumed(Common::BoosterType type, int left) override;
 

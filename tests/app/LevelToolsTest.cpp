@@ -66,6 +66,24 @@ TEST_F(LevelTools, ValidatePrintsOneLinePerFaultWithFileAndMember) {
     EXPECT_EQ(Main({"validate"}).status, 2);  // no file named
 }
 
+// A layout whose refill can stop is a warning on stderr: the file still validates.
+TEST_F(LevelTools, ValidateWarnsAboutLayoutsThatCanStopTheRefill) {
+    const std::string crate = R"({"$type": "Korvane.Game.Common.SpecialBlockTile", "type": "Unbreakable"})";
+    const std::string chocolate = R"({"$type": "Korvane.Game.Common.SpecialBlockTile", "type": "Chocolate"})";
+    const auto risky = Write("risky.json", R"({"width": 3, "height": 3, "limit": 5,
+        "availableColors": ["Red", "Blue", "Green"], "tiles": [{}, )" +
+                                               crate + R"(, {},
+        {}, {}, {}, {}, )" + chocolate + R"(, {}], )" +
+                                               kBoosters + "}");
+    const auto run = Main({"validate", risky});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              risky + ": warning: the steel crate at (1, 0) stops the refill of the 1 cell below it\n" +
+                  risky + ": warning: chocolate can spread across the top of a column and stop its refill\n");
+    EXPECT_EQ(Main({"validate", kLevel1}).err, "");
+}
+
 TEST_F(LevelTools, BoardPrintsTheBuiltBoardInTheGrammar) {
     const auto level =
         Write("level.json",

@@ -22,6 +22,7 @@
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupEffects.h"
+#include "game/records/GameplayConstants.h"
 #include "game/records/Goal.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/services/AdsManager.h"
@@ -388,6 +389,37 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     s.Tap("ReplayButton");
     s.world->Advance(0.6f);
     EXPECT_EQ(s.Popups(), std::vector<std::string>{"LevelGoalsPopup"});
+}
+
+// A board on which no move can ever be made (two by two) regenerates, finds none,
+// and ends the attempt as out of moves, saying why and selling nothing.
+TEST(LevelFlow, ABoardThatCannotMakeAMoveEndsTheAttemptInsteadOfWaitingForEver) {
+    for (const auto limitType : {Common::LimitType::Moves, Common::LimitType::Time}) {
+        SCOPED_TRACE(limitType == Common::LimitType::Moves ? "moves" : "time");
+        Common::Level level = MMTest::GridLevel({"R G", "B O"}, 60);
+        level.limitType = limitType;
+        level.goals.push_back(ScoreGoal(1000));
+        Scene s(level);
+        s.store().SetInt("num_coins", 5000);
+        // The hint finds nothing after 5 s and regenerates 2 s later.
+        s.world->Advance(Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + 3.0f);
+        EXPECT_TRUE(s.board->boardLocked);
+        EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
+        ASSERT_EQ(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
+        auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
+        EXPECT_EQ(offer->title1Text->text, "Out of moves!");
+        EXPECT_EQ(offer->title2Text->text, "No move is left on the board.");
+        EXPECT_FALSE(offer->playButton->activeInHierarchy()) << "no extra moves to buy for a locked board";
+        EXPECT_EQ(s.store().GetInt("num_coins"), 5000);
+        s.Tap("ExitButton");
+        s.world->Advance(0.6f);
+        EXPECT_EQ(s.Popups(), std::vector<std::string>{"LosePopup"});
+        EXPECT_EQ(s.scene->State(), LevelState::Lost);
+        // A replay starts from a fresh board, not locked.
+        s.Tap("ReplayButton");
+        s.world->Advance(0.1f);
+        EXPECT_FALSE(s.board->boardLocked);
+    }
 }
 
 TEST(LevelFlow, ThePauseMenusResumeButtonGoesBackToTheBoardWithTheClockRunOn) {
