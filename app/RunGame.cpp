@@ -71,7 +71,8 @@ void OpenWindow(Engine::SdlBackend& window, Engine::World& world) {
     world.AdvanceFrames(1);
     window.DrawAhead(world);
     Engine::TimelineMark("first frame stepped; opening the window");
-    window.Open(&world);
+    window.Open();
+    window.Render(world);  // that frame, from the pictures drawn meanwhile
 }
 
 namespace {

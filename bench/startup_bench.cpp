@@ -1,10 +1,7 @@
 // Start-up to the first frame on screen, as the window starts the game: the title screen
 // set up and its first frame stepped, its pictures drawn on workers while the window
-// opens (SDL's offscreen driver unless SDL_VIDEODRIVER names another, 1080 x 1920), that
-// frame drawn in software while the GL driver loads and shown in the window (on X, the
-// window the engine maps before GL starts); `open_ms` is when the window is open with
-// its OpenGL renderer, `opengl_frame_ms` when the next frame, the first drawn with
-// OpenGL, has been presented.
+// opens (SDL's offscreen driver unless SDL_VIDEODRIVER names another, 1080 x 1920), and
+// that frame presented; `next_frame_ms` is when the frame after it has been presented.
 // The sounds are made once per process, as in the game, and nothing waits for them.
 // Each round opens a new window; the first round also pays for loading the GL driver.
 #include <benchmark/benchmark.h>
@@ -37,7 +34,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine::SetLogToStderr(false);
     App::Options options = WindowGameOptions();
-    double withGl = 0, open = 0, worst = 0;
+    double next = 0, worst = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         Korvane::Art::PrepareSounds();
@@ -57,17 +54,15 @@ void StartUpToFirstFrame(benchmark::State& state) {
                 state.SkipWithError(e.what());
                 return;
             }
-            open += Ms(start);
             const double ms =
                 std::chrono::duration<double, std::milli>(window.FirstFrameShown() - start).count();
             worst = std::max(worst, ms);
             state.SetIterationTime(ms / 1000);  // closing the world and the window is not counted
-            world.Step(1.f / 60);               // drawn with OpenGL and presented
-            withGl += Ms(start);
+            world.Step(1.f / 60);
+            next += Ms(start);
         }
     }
-    state.counters["open_ms"] = open / double(state.iterations());
-    state.counters["opengl_frame_ms"] = withGl / double(state.iterations());
+    state.counters["next_frame_ms"] = next / double(state.iterations());
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(StartUpToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

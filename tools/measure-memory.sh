@@ -134,7 +134,7 @@ owners = [("pictures' textures", ["ImageCache::"]),
           ("sounds", ["Korvane::Art::Synth", "Korvane::Art::MusicLoop", "SdlAudioDevice", "AudioClip"]),
           ("pictures being drawn", ["DrawForTexture", "Korvane::Art::"]),
           ("the GL driver while drawing (its state, shaders and the kept frame)", ["SdlPainter::"]),
-          ("the window and its renderer (GL context, back buffer)", ["SdlBackend::", "X11Window"]),
+          ("the window and its renderer (GL context, back buffer)", ["SdlBackend::"]),
           ("the game's objects", ["Engine::", "Korvane::", "App::"])]
 held = collections.Counter()
 for line in open(sys.argv[1]):

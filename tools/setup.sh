@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libcairo2-dev libsqlite3-dev
   nlohmann-json3-dev libcli11-dev libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth openbox
   clang-14 libclang-rt-14-dev clang-format
 )
 missing=()

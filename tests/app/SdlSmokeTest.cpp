@@ -26,8 +26,6 @@
 #if MM_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
-#include <dlfcn.h>
 #undef None  // X's, not the fill method's
 #endif
 
@@ -709,11 +707,9 @@ TEST(SdlOpenLater, PicturesDrawnAheadAreUsedByTheFirstFrame) {
     EXPECT_TRUE(Near(Png(path.string()).At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
 }
 
-// Opened with the world to show: its frame is drawn in software while SDL's video starts
-// and the GL driver loads, and shown at once; the window's renderer (OpenGL, or the
-// software one a player may ask for) then draws the next frames from the same pictures,
-// none drawn again, and they look the same.
-TEST(SdlOpenLater, TheFrameShownWhileTheWindowOpensHandsItsPicturesOver) {
+// The window's renderer (OpenGL, or the software one a player may ask for) draws its
+// frames from the pictures drawn ahead, none drawn again.
+TEST(SdlOpenLater, EitherRendererTakesThePicturesDrawnAhead) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (const char* renderer : {"", "software"}) {
@@ -727,18 +723,14 @@ TEST(SdlOpenLater, TheFrameShownWhileTheWindowOpensHandsItsPicturesOver) {
         world.Step(1.f / 60);
         backend.DrawAhead(world);
         try {
-            backend.Open(&world);
+            backend.Open();
         } catch (const std::exception& e) {
             unsetenv("SDL_RENDER_DRIVER");
             GTEST_SKIP() << "no SDL renderer here: " << e.what();
         }
-        // The dummy driver (the leak-checked build's) shows no frame early.
-        if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") {
-            EXPECT_EQ(draws, 1) << "drawn for the frame shown";
-        }
         world.Step(1.f / 60);
         world.Step(1.f / 60);
-        EXPECT_EQ(draws, 1) << "the renderer that draws on takes the first frame's pixels";
+        EXPECT_EQ(draws, 1) << "the pictures drawn ahead are the renderer's";
         if (*renderer) {
             EXPECT_EQ(backend.RendererName(), renderer);
         }
@@ -752,56 +744,102 @@ TEST(SdlOpenLater, TheFrameShownWhileTheWindowOpensHandsItsPicturesOver) {
 }
 
 #if MM_HAVE_X11
-// The window the engine makes on X before the GL driver starts: mapped showing the frame
-// drawn in software, then drawn by OpenGL in the same X window, which SDL's event loop
-// reads; it goes with the backend.
-class SdlOwnXWindow : public SdlSmokeOnX {
+// SDL's own window on X under a window manager (openbox, where installed): placed by the
+// manager and left there, resizable, and read by SDL's event loop; it goes with the backend.
+class SdlWindowOnX : public SdlSmokeOnX {
 protected:
+    static void SetUpTestSuite() {
+        SdlSmokeOnX::SetUpTestSuite();
+        if (xvfb_ <= 0 || !TestSupport::OnPath("openbox")) return;
+        manager_ = fork();
+        if (manager_ == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Managing once it names itself on the root window.
+        Display* display = XOpenDisplay(display_.c_str());
+        if (!display) return;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+        if (!WaitFor(display, [&] { return HasProperty(display, DefaultRootWindow(display), check); }))
+            StopManager();
+        XCloseDisplay(display);
+    }
+    static void TearDownTestSuite() {
+        StopManager();
+        SdlSmokeOnX::TearDownTestSuite();
+    }
+    static void StopManager() {
+        if (manager_ <= 0) return;
+        kill(manager_, SIGTERM);
+        waitpid(manager_, nullptr, 0);
+        manager_ = -1;
+    }
     void SetUp() override {
         if (xvfb_ <= 0) GTEST_SKIP() << "no Xvfb here (or a leak-checked build)";
         other_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(other_, nullptr);
+        // Asking after a window that is gone is an answer here, not a fault.
+        previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     void TearDown() override {
-        if (other_) XCloseDisplay(other_);
+        if (!other_) return;
+        XCloseDisplay(other_);
+        XSetErrorHandler(previous_);
     }
-    // What the window shows at a point, read through SDL's connection once what it
-    // sent is on screen.
-    static Rgb Shown(Display* display, Window window, int x, int y) {
-        XSync(display, False);
-        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return {-1, -1, -1};
-        const unsigned long p = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-    }
-    // The XInput 2 events SDL's connection selected on a window (touch, motion), as bits.
-    static std::vector<int> SelectedByXi(Display* display, Window window) {
-        std::vector<int> events;
-        void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
-        if (!xi) return events;
-        using Selected = XIEventMask* (*)(Display*, Window, int*);
-        if (const auto selected = reinterpret_cast<Selected>(dlsym(xi, "XIGetSelectedEvents"))) {
-            int count = 0;
-            XIEventMask* masks = selected(display, window, &count);
-            for (int i = 0; i < count; ++i)
-                for (int bit = 0; bit < masks[i].mask_len * 8; ++bit)
-                    if (XIMaskIsSet(masks[i].mask, bit)) events.push_back(bit);
-            if (masks) XFree(masks);
-        }
-        dlclose(xi);
-        return events;
-    }
-    bool TopLevel(Window window) const {
-        Window root = DefaultRootWindow(other_), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        bool found = false;
-        if (XQueryTree(other_, root, &root, &parent, &children, &count))
-            for (unsigned i = 0; i < count; ++i) found = found || children[i] == window;
-        if (children) XFree(children);
+    static bool HasProperty(Display* display, Window window, Atom property) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type,
+                                              &format, &count, &after, &data) == Success &&
+                           type != 0;
+        if (data) XFree(data);
         return found;
     }
-    Display* other_ = nullptr;  // another client, as the window manager or a player's tool
+    // Reads the display's events until `done`, for at most ten seconds.
+    template <typename Done>
+    static bool WaitFor(Display* display, Done done) {
+        for (int waits = 0; waits < 100; ++waits) {
+            while (XPending(display)) {
+                XEvent ignored;
+                XNextEvent(display, &ignored);
+            }
+            if (done()) return true;
+            pollfd readable{ConnectionNumber(display), POLLIN, 0};
+            poll(&readable, 1, 100);
+        }
+        return done();
+    }
+    Window Parent(Window window) const {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(other_, window, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        return parent;
+    }
+    bool TopLevel(Window window) const {
+        for (Window at = window; at; at = Parent(at))
+            if (Parent(at) == DefaultRootWindow(other_)) return true;
+        return false;
+    }
+    bool Exists(Window window) const {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(other_, window, &attributes) != 0;
+    }
+    std::pair<int, int> OnScreen(Window window) const {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(other_, window, DefaultRootWindow(other_), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+    static inline pid_t manager_ = -1;
+    Display* other_ = nullptr;  // another client, as a player's tool
+    XErrorHandler previous_ = nullptr;
 };
 
 // What the game hears of the application going to the background and back.
@@ -810,66 +848,63 @@ struct PauseLog : Component {
     void OnApplicationPause(bool paused) override { heard.push_back(paused); }
 };
 
-TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEvents) {
-    auto late = std::make_unique<LateWindow>("own");
+TEST_F(SdlWindowOnX, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
+    auto late = std::make_unique<LateWindow>("managed");
     SdlBackend& backend = late->backend;
     World& world = late->world;
     const PauseLog& pauses = world.CreateObject("pauses").AddComponent<PauseLog>();
-    world.Step(1.f / 60);
-    backend.DrawAhead(world);
     try {
-        backend.Open(&world);
+        backend.Open();
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no SDL renderer here: " << e.what();
     }
-    if (backend.RendererName() != "opengl") GTEST_SKIP() << "no OpenGL here: " << backend.RendererName();
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FOREIGN) << "the engine's own window, handed over";
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
     Display* display = info.info.x11.display;
     const Window id = info.info.x11.window;
-    EXPECT_TRUE(TopLevel(id));
-    // Its events are those SDL selects on a window of its own.
-    SDL_Window* sdls = SDL_CreateWindow("", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(sdls, nullptr);
-    SDL_SysWMinfo own;
-    SDL_VERSION(&own.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(sdls, &own));
-    XWindowAttributes mine, its;
-    ASSERT_TRUE(XGetWindowAttributes(display, id, &mine));
-    ASSERT_TRUE(XGetWindowAttributes(display, own.info.x11.window, &its));
-    EXPECT_EQ(mine.your_event_mask, its.your_event_mask);
-    EXPECT_EQ(SelectedByXi(display, id), SelectedByXi(display, own.info.x11.window));
-    SDL_DestroyWindow(sdls);
-    int doubled = 0;
-    EXPECT_EQ(SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled), 0);
-    EXPECT_EQ(doubled, 1);
-
-    // Before OpenGL has drawn anything, the frame drawn in software is there.
-    const Rgb background{0x10, 0x20, 0x30}, green{0, 0xFF, 0};
-    EXPECT_TRUE(Near(Shown(display, id, kWidth / 2, kHeight / 2), green));
-    EXPECT_TRUE(Near(Shown(display, id, 5, 5), background));
-    world.Step(1.f / 60);
-    world.Step(1.f / 60);
-    EXPECT_TRUE(Near(Shown(display, id, kWidth / 2, kHeight / 2), green)) << "drawn by OpenGL";
-    EXPECT_TRUE(Near(Shown(display, id, 5, 5), background));
-    EXPECT_EQ(late->draws, 1) << "OpenGL took the software frame's pictures";
-
-    // Another client resizes it, a player presses on it, the window manager asks it to close.
     const auto deliver = [&] {
         XSync(other_, False);
         XSync(display, False);  // what the server sent SDL's connection by then is read
+        return backend.PollEvents(world);
     };
-    XResizeWindow(other_, id, 150, 250);
-    deliver();
-    ASSERT_TRUE(backend.PollEvents(world));
-    EXPECT_EQ(world.screenWidth(), 150);
-    EXPECT_EQ(world.screenHeight(), 250);
     world.Step(1.f / 60);
-    EXPECT_TRUE(Near(Shown(display, id, 75, 125), green)) << "drawn again at the new size";
+    EXPECT_TRUE(TopLevel(id));
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(other_, id, &hints, &supplied));
+    EXPECT_FALSE((hints.flags & PMaxSize) && hints.max_width == hints.min_width &&
+                 hints.max_height == hints.min_height)
+        << "a size the player can change";
+
+    const bool managed = manager_ > 0;
+    if (managed) {
+        ASSERT_TRUE(WaitFor(other_, [&] { return Parent(id) != DefaultRootWindow(other_); }))
+            << "framed by the window manager";
+        const auto placed = OnScreen(id);
+        for (int frame = 0; frame < 10; ++frame) {
+            ASSERT_TRUE(deliver());
+            world.Step(1.f / 60);
+        }
+        EXPECT_EQ(OnScreen(id), placed) << "left where the manager put it";
+        int x = -1, y = -1;
+        SDL_GetWindowPosition(window, &x, &y);
+        EXPECT_EQ(std::make_pair(x, y), placed);
+    }
+
+    // Another client resizes it (through the manager, when there is one).
+    XResizeWindow(other_, id, 250, 400);
+    ASSERT_TRUE(WaitFor(other_, [&] { return deliver() && world.screenWidth() == 250; }));
+    EXPECT_EQ(world.screenHeight(), 400);
+    world.Step(1.f / 60);
+    const auto path = std::filesystem::temp_directory_path() / "mm-sdl-managed.png";
+    ASSERT_TRUE(backend.SaveScreenshot(world, path.string()));
+    const Png png(path.string());
+    EXPECT_EQ(png.width(), 250);
+    EXPECT_TRUE(Near(png.At(125, 200), {0, 0xFF, 0})) << "drawn again at the new size";
 
     XEvent press{};
     press.xbutton.type = ButtonPress;
@@ -880,17 +915,15 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     press.xbutton.button = Button1;
     press.xbutton.same_screen = True;
     XSendEvent(other_, id, False, ButtonPressMask, &press);
-    deliver();
-    ASSERT_TRUE(backend.PollEvents(world));
+    ASSERT_TRUE(deliver());
     world.Step(1.f / 60);
     EXPECT_TRUE(world.input().GetPointerDown());
 
-    XUnmapWindow(other_, id);  // minimised, as a window manager does
-    deliver();
-    ASSERT_TRUE(backend.PollEvents(world));
+    XIconifyWindow(other_, id, DefaultScreen(other_));
+    if (!managed) XUnmapWindow(other_, id);
+    ASSERT_TRUE(WaitFor(other_, [&] { return deliver() && !pauses.heard.empty(); }));
     XMapWindow(other_, id);
-    deliver();
-    ASSERT_TRUE(backend.PollEvents(world));
+    ASSERT_TRUE(WaitFor(other_, [&] { return deliver() && pauses.heard.size() >= 2; }));
     EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false}));
 
     XEvent close{};
@@ -900,18 +933,17 @@ TEST_F(SdlOwnXWindow, ShowsTheFirstFrameThenOpenGlInTheSameWindowAndTakesItsEven
     close.xclient.format = 32;
     close.xclient.data.l[0] = long(XInternAtom(other_, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(other_, id, False, NoEventMask, &close);  // as window managers do: to its maker
-    deliver();
-    EXPECT_FALSE(backend.PollEvents(world));
+    XSendEvent(other_, id, False, NoEventMask, &close);  // as window managers do
+    EXPECT_FALSE(deliver());
 
     late.reset();
     XSync(other_, False);
-    EXPECT_FALSE(TopLevel(id)) << "destroyed with the backend";
+    EXPECT_FALSE(Exists(id)) << "destroyed with the backend";
 }
 
-// GL through EGL on X (SDL_VIDEO_X11_FORCE_EGL): SDL makes the window as asked, and
-// looking for GLX's partial presents no longer calls EGL's stand-ins for GLX functions.
-TEST_F(SdlOwnXWindow, WithEglSdlMakesTheWindowAndPresentsWhole) {
+// GL through EGL on X (SDL_VIDEO_X11_FORCE_EGL): looking for GLX's partial presents does
+// not call EGL's stand-ins for GLX functions.
+TEST_F(SdlWindowOnX, WithEglPresentsWhole) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     struct Reset {
         ~Reset() { SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL); }
@@ -920,14 +952,12 @@ TEST_F(SdlOwnXWindow, WithEglSdlMakesTheWindowAndPresentsWhole) {
     late.world.Step(1.f / 60);
     late.backend.DrawAhead(late.world);
     try {
-        late.backend.Open(&late.world);
+        late.backend.Open();
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no window with EGL here: " << e.what();
     }
     if (late.backend.RendererName() != "opengl")
         GTEST_SKIP() << "no OpenGL here: " << late.backend.RendererName();
-    ASSERT_NE(SDL_GL_GetCurrentWindow(), nullptr);
-    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FOREIGN);
     EXPECT_FALSE(late.backend.PresentsParts());
     late.world.Step(1.f / 60);
     const auto path = std::filesystem::temp_directory_path() / "mm-sdl-egl.png";

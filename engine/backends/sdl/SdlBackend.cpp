@@ -2,16 +2,13 @@
 
 #include <SDL.h>
 #include <cairo.h>
-#include <dlfcn.h>
 #include <imgui.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -22,16 +19,15 @@
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlPainter.h"
-#include "engine/backends/sdl/X11Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#if MM_HAVE_X11
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <limits.h>
+#define MM_LOADS_GL_DRIVER 1  // the GL driver is a library of its own, loaded at run time
 #endif
 
 namespace Engine {
@@ -60,6 +56,7 @@ bool WantsOpenGl() {
 // calls then only count a reference. Nothing is ever unloaded, as SDL and Mesa keep
 // them for the process anyway. Mesa's drivers are one file under many names, so the
 // software one stands for all of them; a machine without it merely loads it later.
+#if MM_LOADS_GL_DRIVER
 void PreloadOpenGl() {
     [[maybe_unused]] const DriverAllocations drivers;
     void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -75,6 +72,7 @@ void PreloadOpenGl() {
     if (!dri.empty()) dlopen((dri + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);  // as Mesa opens it
     (void)gl;
 }
+#endif
 
 // SDL's video asks D-Bus for the session bus (input methods, the screen saver). With no
 // bus named and none at the usual place, D-Bus on X11 forks the game to run dbus-launch;
@@ -100,7 +98,6 @@ void SkipSessionBusLaunchThatCannotWork() {
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
-    std::unique_ptr<X11Window> own;  // the X window behind `window`, when the engine made it
     SDL_Renderer* renderer = nullptr;
     std::string rendererName;
     bool accelerated = false;
@@ -140,12 +137,6 @@ struct SdlBackend::Impl {
         Vec2 position;
     };
     std::vector<PointerEvent> pending;
-    std::thread preload;  // the GL driver, loading while SDL's video starts
-
-    void JoinPreload() {
-        if (preload.joinable()) preload.join();
-    }
-
     void OpenAudio() {
         std::string why;
         if (auto device = SdlAudioDevice::Open(why)) {
@@ -159,6 +150,7 @@ struct SdlBackend::Impl {
     }
 
     void FindPartialPresent() {
+#if MM_LOADS_GL_DRIVER
         const char* video = SDL_GetCurrentVideoDriver();
         if (rendererName != "opengl" || !video || std::strcmp(video, "x11") != 0) return;
         using CurrentContext = void* (*)();
@@ -195,6 +187,7 @@ struct SdlBackend::Impl {
             if (rest.substr(0, end) == name) copySubBuffer = copy;
             rest.remove_prefix(std::min(end + 1, rest.size()));
         }
+#endif
     }
 
     // Shows `part` (top-left origin) of the back buffer; false when it cannot.
@@ -214,7 +207,6 @@ struct SdlBackend::Impl {
 
     void Present() {
         ShowFrame();
-        if (own) own->DropPicture();  // the window shows the renderer's frames from here
         Shown();
     }
     void Shown() {
@@ -231,13 +223,11 @@ struct SdlBackend::Impl {
     }
 
     ~Impl() {
-        JoinPreload();
         early.reset();
         painter.reset();  // textures go before their renderer
         audio.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        own.reset();  // SDL leaves a window it was handed alone
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -289,252 +279,50 @@ void SdlBackend::DrawAhead(World& world) {
     impl_->early->DrawAhead(world);
 }
 
-namespace {
-
-// Whether SDL's video will be X11: its first choice where there is an X display.
-bool LikelyX11() {
-    const char* video = std::getenv("SDL_VIDEODRIVER");
-    const char* display = std::getenv("DISPLAY");
-    return display && *display && (!video || !*video || SDL_strcasecmp(video, "x11") == 0);
-}
-
-// Video drivers on which the first frame goes through the window's surface while the GL
-// driver loads: X11 (where that frame is the player's first sight) and the offscreen
-// one the tests and the start-up benchmark use.
-bool ShowsFirstFrameEarly(const char* video) {
-    return video && (SDL_strcasecmp(video, "x11") == 0 || SDL_strcasecmp(video, "offscreen") == 0);
-}
-bool ShowsFirstFrameEarly() { return ShowsFirstFrameEarly(SDL_GetCurrentVideoDriver()); }
-// The same before SDL's video has started: the driver asked for, or X11 where there is
-// a display (SDL tries it first).
-bool WillShowFirstFrameEarly() {
-    if (const char* video = std::getenv("SDL_VIDEODRIVER"); video && *video)
-        return ShowsFirstFrameEarly(video);
-    return LikelyX11();
-}
-
-// The first frame drawn by SDL's software renderer into a picture of the window's size.
-struct EarlyFrame {
-    SDL_Surface* pixels = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SdlPainter> painter;
-
-    ~EarlyFrame() {
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (pixels) SDL_FreeSurface(pixels);
-    }
-    // Into `memory` (of `pitch` bytes a row) when given, else a picture of its own; what
-    // first touches that memory (`touching`) is joined before the frame is put there.
-    bool Draw(World& world, SdlPainter& ahead, int width, int height, void* memory = nullptr, int pitch = 0,
-              std::jthread* touching = nullptr) {
-        pixels = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
-                                                             SDL_PIXELFORMAT_ARGB8888)
-                        : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (pixels) renderer = SDL_CreateSoftwareRenderer(pixels);
-        if (!renderer) return false;
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        painter = std::make_unique<SdlPainter>(renderer);
-        painter->KeepPixels();  // the GL renderer makes its textures from them
-        painter->AdoptDrawnAhead(ahead);
-        if (touching)
-            painter->BeforeReplay([touching] {
-                if (touching->joinable()) touching->join();
-            });
-        painter->Draw(world, true);
-        SDL_RenderFlush(renderer);
-        return true;
-    }
-    // Into the window, which must have been made for OpenGL unless the software renderer
-    // draws on (a plain one would be made again by the GL renderer, and the frame lost).
-    bool Show(SDL_Window* window, bool software) const {
-        if (!software && !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return false;
-        if (ShowOnX(window)) return true;
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface) return false;
-        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-        return SDL_BlitSurface(pixels, nullptr, surface, nullptr) == 0 &&
-               SDL_UpdateWindowSurface(window) == 0;
-    }
-    // Put into an X window as it is: SDL's window surface would keep a copy of the
-    // screen's size (in X's shared memory) for as long as the window lives.
-    bool ShowOnX(SDL_Window* window) const {
-#if MM_HAVE_X11
-        SDL_SysWMinfo wm;
-        SDL_VERSION(&wm.version);
-        if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
-        Display* display = wm.info.x11.display;
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, wm.info.x11.window, &attributes)) return false;
-        const Visual* visual = attributes.visual;
-        // ARGB8888 is the visual's own layout on a 24- or 32-bit true-colour screen.
-        if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
-            visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
-            return false;
-        XImage* image = XCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
-                                     static_cast<char*>(pixels->pixels), unsigned(pixels->w),
-                                     unsigned(pixels->h), 32, pixels->pitch);
-        if (!image) return false;
-        if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-            image->data = nullptr;  // the pixels stay the surface's
-            XDestroyImage(image);
-            return false;
-        }
-        GC context = XCreateGC(display, wm.info.x11.window, 0, nullptr);  // of the window's depth
-        XPutImage(display, wm.info.x11.window, context, image, 0, 0, 0, 0, unsigned(pixels->w),
-                  unsigned(pixels->h));
-        XFreeGC(display, context);
-        XFlush(display);
-        image->data = nullptr;
-        XDestroyImage(image);
-        return true;
-#else
-        (void)window;
-        return false;
-#endif
-    }
-};
-
-}  // namespace
-
-void SdlBackend::Open(World* shown) {
+void SdlBackend::Open() {
     Impl& s = *impl_;
     if (s.renderer) return;
-    // Started once the first frame's pictures are being drawn: the loader's lock, held
-    // throughout, would otherwise hold up the threads that draw them. Not where the window
-    // is to be mapped before GL starts: SDL's video, which the window waits for, would
-    // wait for that lock too.
-    // The first frame is drawn in software while GL loads, unless the developer overlay is
-    // up: its font would be the software renderer's.
-    const ImDrawData* overlay = shown ? shown->immediateUi().DrawData() : nullptr;
-    const bool drawsEarly = shown && s.early && (!overlay || overlay->CmdListsCount == 0);
-    if (WantsOpenGl() && !(drawsEarly && LikelyX11())) s.preload = std::thread(PreloadOpenGl);
-    const int width = s.width, height = s.height;
     [[maybe_unused]] const DriverAllocations drivers;
+#if MM_LOADS_GL_DRIVER
+    // The GL driver (tens of megabytes to map and relocate with Mesa) loads while SDL's
+    // video starts; the thread touches nothing but the loader.
+    std::jthread preload;
+    if (WantsOpenGl()) preload = std::jthread(PreloadOpenGl);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SkipSessionBusLaunchThatCannotWork();
-    // Made for OpenGL from the start: the accelerated renderer would otherwise destroy
-    // the window it is given and map a new one. Drivers without OpenGL get a plain one,
-    // and so does a player who asked for the software renderer (SDL_RENDER_DRIVER): it
-    // would load the GL driver for nothing.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
-    // The first frame is drawn with SDL's software renderer into a picture of the
-    // window's size on a worker, from the moment the world is known, while SDL's video
-    // starts (it needs no window, and its pictures are still being drawn meanwhile), and
-    // shown as soon as the window is there: the player waits neither for OpenGL (an
-    // OpenGL window loads the GL driver and starts it before it is made, 60 ms or more
-    // with Mesa's software GL) nor for the window's own renderer. The world is left to
-    // the worker until it is joined.
-    // On X it is drawn straight into memory that the X server is then given to show it
-    // from, made by the worker too: the first touch of shared memory costs as much as
-    // drawing the frame.
-    std::unique_ptr<X11Window::Memory> pictureMemory;  // outlives the frame drawn into it
-    std::promise<void> memoryMade;
-    std::future<void> memoryReady = memoryMade.get_future();
-    EarlyFrame early;
-    bool drewEarly = false;
-    std::jthread drawing;
-    if (drawsEarly && WillShowFirstFrameEarly()) {
-        const bool shares = LikelyX11();
-        drawing = std::jthread([&, &ahead = *s.early, shares] {
-            [[maybe_unused]] const DriverAllocations drawingDrivers;
-            TimelineMark("first frame: drawing in software");
-            try {
-                if (shares) pictureMemory = X11Window::MakePictureMemory(width, height);
-            } catch (const std::exception& e) {
-                LogError(std::string("No shared memory for the first frame: ") + e.what());
-            }
-            // The main thread may hand the memory to the window from here on; it stays
-            // mapped until the window has shown a frame of the renderer's.
-            void* memory = pictureMemory ? pictureMemory->pixels : nullptr;
-            memoryMade.set_value();
-            try {
-                std::jthread touch;
-                if (memory)
-                    touch = std::jthread([memory, bytes = std::size_t(width) * 4 * std::size_t(height)] {
-                        X11Window::Touch(memory, bytes);
-                    });
-                drewEarly = early.Draw(*shown, ahead, width, height, memory, width * 4, &touch);
-                TimelineMark("first frame: drawn");
-            } catch (const std::exception& e) {
-                LogError(std::string("The first frame was not drawn ahead: ") + e.what());
-            }
-        });
-    } else {
-        memoryMade.set_value();
-    }
     TimelineMark("SDL video: starting");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
     s.videoStarted = true;
     TimelineMark("SDL video: started");
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
+#if MM_LOADS_GL_DRIVER
+    if (preload.joinable()) preload.join();
+#endif
 
-    // SDL would back the software renderer's window surface with a GL texture of its own
-    // too (unless the player says otherwise with SDL_FRAMEBUFFER_ACCELERATION).
+    // Made for OpenGL from the start: the accelerated renderer would otherwise destroy the
+    // window it is given and map a new one. A player who asked for the software renderer
+    // (SDL_RENDER_DRIVER) gets a plain one, and so does a driver without OpenGL.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    // SDL would back the software renderer's window surface with a GL texture of its own.
     if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    int loaded = -1;  // SDL_GL_LoadLibrary's answer, when asked here
-    const int minWidth = std::min(width, 180), minHeight = std::min(height, 320);
-    if (drawing.joinable()) {
-        std::jthread gl;
-        if (ShowsFirstFrameEarly()) {
-            // On X the window is made and mapped at once, and shows the frame as soon as
-            // it is drawn; SDL takes it over once GL has loaded (or at once, for the
-            // software renderer). Elsewhere SDL makes it then.
-            s.own = X11Window::Open(s.title, width, height, minWidth, minHeight);
-            TimelineMark("window made");
-            // The memory is shared with the X server before GL loads, which takes the
-            // connection for a while.
-            memoryReady.wait();
-            int pitch = 0;
-            if (s.own && pictureMemory) s.own->PictureMemory(pictureMemory, pitch);
-            // SDL's video belongs to this worker until it is joined: the software renderer
-            // touches none of it, and the window's own calls take the X connection's lock.
-            if (!software)
-                gl = std::jthread([&loaded] {
-                    [[maybe_unused]] const DriverAllocations glDriver;
-                    loaded = SDL_GL_LoadLibrary(nullptr);
-                });
-        }
-        drawing.join();
-        TimelineMark("first frame: joined");
-        if (drewEarly) s.early.reset();
-        if (!ShowsFirstFrameEarly()) drewEarly = false;  // its pictures are still taken over
-        if (drewEarly && s.own && s.own->ShowPicture(*early.pixels)) {
-            s.Shown();
-            TimelineMark("first frame: shown");
-        }
-        if (gl.joinable()) gl.join();
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    }
-    s.JoinPreload();                     // SDL would wait for the loader's lock as long
-    std::unique_ptr<X11Window> refused;  // kept until the frame drawn in its memory is shown
-    if (s.own) {
-        s.window = s.own->HandOver(loaded == 0);
-        if (!s.window) refused = std::move(s.own);
-    }
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
-        if (s.window) break;
-        s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(width, 1), std::max(height, 1), SDL_WINDOW_RESIZABLE | gl);
+        s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    std::max(s.width, 1), std::max(s.height, 1),
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | gl);
         if (s.window) break;
     }
-    if (loaded == 0) SDL_GL_UnloadLibrary();  // the window holds the driver from here
     if (!s.window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(s.window, minWidth, minHeight);
-    if (drewEarly && !(s.own && s.own->ShowsPicture())) {
-        TimelineMark("window made");
-        if (early.Show(s.window, software)) s.Shown();
-        TimelineMark("first frame: shown");
-    }
+    SDL_SetWindowMinimumSize(s.window, std::min(s.width, 180), std::min(s.height, 320));
+    TimelineMark("window made");
 
     const auto makeRenderer = [&s](Uint32 flags) {
-        if (s.renderer) SDL_DestroyRenderer(s.renderer);
         s.renderer = SDL_CreateRenderer(s.window, -1, flags);
         SDL_RendererInfo info;
         if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
@@ -543,14 +331,6 @@ void SdlBackend::Open(World* shown) {
         }
     };
     makeRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // The window made here has the screen's default visual: a GL context on it that
-    // cannot swap would show every frame while it is drawn. Software draws there instead.
-    int doubled = 1;
-    if (s.own && s.rendererName == "opengl" && SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubled) == 0 &&
-        !doubled) {
-        Log("Window: OpenGL cannot swap buffers on this screen's visual; drawing in software");
-        makeRenderer(SDL_RENDERER_SOFTWARE);
-    }
     if (!s.renderer) makeRenderer(SDL_RENDERER_SOFTWARE);
     if (!s.renderer) throw std::runtime_error(std::string("Cannot create a renderer: ") + SDL_GetError());
     TimelineMark("renderer made", s.rendererName.c_str());
@@ -558,7 +338,6 @@ void SdlBackend::Open(World* shown) {
     s.painter = std::make_unique<SdlPainter>(s.renderer);
     s.FindPartialPresent();
     s.painter->SetCanPresentPart(s.copySubBuffer != nullptr);
-    if (early.painter) s.painter->AdoptDrawnAhead(*early.painter);
     if (s.early) {
         s.painter->AdoptDrawnAhead(*s.early);
         s.early.reset();
@@ -568,8 +347,8 @@ void SdlBackend::Open(World* shown) {
     DrawingSize(w, h);
     const char* video = SDL_GetCurrentVideoDriver();
     Log("Window " + std::to_string(w) + "x" + std::to_string(h) + " on " + (video ? video : "?") +
-        (s.own ? " (made before GL started)" : "") + ", renderer " + s.rendererName +
-        (s.accelerated ? "" : " (software)") + (s.copySubBuffer ? ", partial presents" : ""));
+        ", renderer " + s.rendererName + (s.accelerated ? "" : " (software)") +
+        (s.copySubBuffer ? ", partial presents" : ""));
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -593,8 +372,6 @@ void SdlBackend::DrawingSize(int& width, int& height) const {
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {
-    // SDL would pin the size of a window it was handed (it counts it as not resizable).
-    if (impl_->own) return impl_->own->Resize(width, height);
     SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
 }
 

@@ -1,5 +1,5 @@
-// The SDL2 backend: a resizable portrait window drawn with SDL_Renderer (accelerated
-// when possible, software otherwise; the first frame in software while OpenGL loads),
+// The SDL2 backend: a resizable portrait window, placed by the window manager, drawn with
+// SDL_Renderer (accelerated when possible, software otherwise),
 // SDL_ttf text, SDL_mixer sound (loaded when sound starts) that falls back to silence,
 // the mouse and the first finger as the primary pointer, PNG screenshots.
 // It runs under Xvfb and with SDL_VIDEODRIVER=offscreen. Only app/ names it.
@@ -25,12 +25,9 @@ public:
     // opens its device when first played.
     struct OpenLater {};
     SdlBackend(int width, int height, std::string title, OpenLater);
-    // Throws std::runtime_error as the constructor does; once open, does nothing. Given
-    // the world, its frame is shown as soon as the window is there: it is drawn with
-    // SDL's software renderer on a worker while SDL's video starts (the world is the
-    // worker's until then) and put into the window, and the window's own renderer
-    // (OpenGL, or software when asked for) draws from the next frame on.
-    void Open(World* shown = nullptr);
+    // Throws std::runtime_error as the constructor does; once open, does nothing. The
+    // pictures drawn ahead are the first frame's, without drawing them again.
+    void Open();
     void DrawAhead(World& world);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -57,8 +54,8 @@ public:
     void WaitForEvents(double until) override;
     bool Headless() const override { return false; }
 
-    // When the first frame reached the window (drawn in software while OpenGL loads, or
-    // by the renderer); the clock's epoch until then. For the start-up benchmark.
+    // When the first frame reached the window; the clock's epoch until then. For the
+    // start-up benchmark.
     std::chrono::steady_clock::time_point FirstFrameShown() const;
     // For logs and tests: the renderer's name ("opengl", "software", ...).
     const std::string& RendererName() const;

@@ -171,7 +171,6 @@ bool SdlPainter::Draw(World& world, bool force) {
         SDL_Rect dirty{};
         const bool partial = kept && Changed(dirty);
         if (kept) SDL_SetRenderTarget(renderer_, kept_);
-        if (beforeReplay_) std::exchange(beforeReplay_, nullptr)();
         Replay(partial ? &dirty : nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);

@@ -43,12 +43,6 @@ public:
     // painter that will draw that frame.
     void DrawAhead(World& world);
     void AdoptDrawnAhead(SdlPainter& early) { images_.Adopt(early.images_); }
-    // Runs once before the next frame is drawn into the renderer's target, after its
-    // pictures and texts are ready (the target's memory may be still being touched).
-    void BeforeReplay(std::function<void()> then) { beforeReplay_ = std::move(then); }
-    // Keeps the pixels of the pictures it draws, for a painter on another renderer to
-    // adopt (AdoptDrawnAhead) without drawing them again.
-    void KeepPixels() { images_.KeepPixels(); }
     std::size_t cachedImages() const { return images_.size(); }
     std::size_t cachedTexts() const { return texts_.size(); }
     // Pixels drawn again by the last Draw that drew (the whole screen, or what changed).
@@ -172,7 +166,6 @@ private:
     static constexpr double kRestingSeconds = 0.5;
     bool noTargets_ = false;
     bool canPresentPart_ = false;
-    std::function<void()> beforeReplay_;
     bool presentsPart_ = false;  // the last Draw left only presentedPart_ in the back buffer
     SDL_Rect presentedPart_{0, 0, 0, 0};
     long lastDrawnPixels_ = 0;

@@ -181,7 +181,6 @@ SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap, SDL_Texture* made) {
         bitmap.rgba.size() == std::size_t(bitmap.width) * std::size_t(bitmap.height) * 4) {
         entry.texture = Upload(bitmap, made);
         if (entry.texture && bitmap.opaque) opaque_.insert(entry.texture);
-        if (keepPixels_) keptPixels_.insert_or_assign(key, std::move(bitmap));
     } else {
         if (made) SDL_DestroyTexture(made);
         if (warned_.insert(std::get<0>(key)).second)
@@ -236,15 +235,6 @@ void ImageCache::Adopt(ImageCache& early) {
     Follow(early.version_);
     for (auto& [key, drawing] : early.ahead_) ahead_.emplace(key, std::move(drawing));
     early.ahead_.clear();
-    // Pictures the other renderer has made textures of: ready as if drawn ahead, so the
-    // next frame makes them here, and their pixels go once uploaded.
-    for (auto& [key, bitmap] : early.keptPixels_) {
-        if (entries_.contains(key) || ahead_.contains(key)) continue;
-        std::promise<Bitmap> ready;
-        ready.set_value(std::move(bitmap));
-        ahead_.emplace(key, ready.get_future());
-    }
-    early.keptPixels_.clear();
 }
 
 SDL_Texture* ImageCache::Dot() {

@@ -44,9 +44,6 @@ public:
     // will make the textures.
     void DrawAhead(const ImageRegistry& images);
     void Adopt(ImageCache& early);
-    // Keeps the pixels of every texture it makes, so that a cache on another renderer
-    // can Adopt them and make its own textures without drawing the pictures again.
-    void KeepPixels() { keepPixels_ = true; }
     std::size_t drawingAhead() const { return ahead_.size(); }
     // A picture's texture with no transparent pixel: drawn over what is below at full
     // alpha, it may simply replace it (the same pixels, without blending them).
@@ -92,8 +89,6 @@ private:
     bool collecting_ = false;
     std::vector<Key> missing_;                  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
-    bool keepPixels_ = false;
-    std::map<Key, Bitmap> keptPixels_;
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
