@@ -137,6 +137,11 @@ struct SdlBackend::Impl {
         Vec2 position;
     };
     std::vector<PointerEvent> pending;
+    std::thread glDriver;  // loading the GL driver until joined
+
+    void JoinGlDriver() {
+        if (glDriver.joinable()) glDriver.join();
+    }
     void OpenAudio() {
         std::string why;
         if (auto device = SdlAudioDevice::Open(why)) {
@@ -223,6 +228,7 @@ struct SdlBackend::Impl {
     }
 
     ~Impl() {
+        JoinGlDriver();
         early.reset();
         painter.reset();  // textures go before their renderer
         audio.reset();
@@ -271,6 +277,11 @@ SdlBackend::SdlBackend(int width, int height, std::string title, OpenLater)
     impl_->width = width;
     impl_->height = height;
     impl_->title = std::move(title);
+#if MM_LOADS_GL_DRIVER
+    // The GL driver (tens of megabytes to map and relocate with Mesa) loads while the game
+    // is set up; the thread touches nothing but the loader.
+    if (WantsOpenGl()) impl_->glDriver = std::thread(PreloadOpenGl);
+#endif
 }
 
 void SdlBackend::DrawAhead(World& world) {
@@ -283,12 +294,7 @@ void SdlBackend::Open() {
     Impl& s = *impl_;
     if (s.renderer) return;
     [[maybe_unused]] const DriverAllocations drivers;
-#if MM_LOADS_GL_DRIVER
-    // The GL driver (tens of megabytes to map and relocate with Mesa) loads while SDL's
-    // video starts; the thread touches nothing but the loader.
-    std::jthread preload;
-    if (WantsOpenGl()) preload = std::jthread(PreloadOpenGl);
-#endif
+    s.JoinGlDriver();  // SDL's video would wait for the loader as long
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Fingers are read as fingers; no synthetic mouse from touch or touch from mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -301,9 +307,6 @@ void SdlBackend::Open() {
     s.videoStarted = true;
     TimelineMark("SDL video: started");
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
-#if MM_LOADS_GL_DRIVER
-    if (preload.joinable()) preload.join();
-#endif
 
     // Made for OpenGL from the start: the accelerated renderer would otherwise destroy the
     // window it is given and map a new one. A player who asked for the software renderer
