@@ -475,7 +475,7 @@ private:
             auto ready = [&] {
                 if (ended()) return true;
                 if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() ||
-                    board->inputLocked)
+                    board->InputLocked())
                     return false;
                 moves = PlayableMoves(*board);
                 return !moves.empty();

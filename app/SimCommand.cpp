@@ -210,7 +210,7 @@ json EndJson(const SimScene& sim) {
 // started the board is still when the award is over and nothing falls any more.
 bool Still(const SimScene& sim) {
     const GameBoard& board = *sim.board;
-    if (!board.currentlyAwarding) return board.Settled();
+    if (!board.CurrentlyAwarding()) return board.Settled();
     return sim.scene->State() != Scenes::LevelState::Awarding && board.RunningGravityRoutines() == 0 &&
            !board.currentlySwapping;
 }

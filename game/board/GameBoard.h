@@ -122,7 +122,8 @@ public:
     GameState gameState;
     int currentLimit = 0;
     std::vector<Tile*> tiles;
-    std::vector<Engine::GameObject*> honeys, ices, syrups1, syrups2;
+    // The layer objects of one kind, a cell's entry null where it has none (read-only).
+    const std::vector<Engine::GameObject*>& Layers(ElementType kind) const;
     std::vector<Engine::Vec3> tilePositions;
     bool drag = false;
     Tile* selectedTile = nullptr;
@@ -130,14 +131,16 @@ public:
     float tileW = 0, tileH = 0;
     GameConfiguration gameConfig;
     ComboDetector comboDetector;
-    std::vector<Tile*> suggestedMatch;
+    // The pieces the hint shows now; empty when none is shown.
+    const std::vector<Tile*>& SuggestedMatch() const { return suggestedMatch_; }
     // The hint routine runs (it waits for the board to rest, then shows a move).
     bool HintRunning() const { return suggestedMatchRoutine_.Running(); }
-    Engine::RoutineHandle countdownRoutine;
-    bool currentlyAwarding = false;
-    bool inputLocked = false;
-    std::vector<CollectableType> eligibleCollectables;
-    bool explodedChocolate = false;
+    // The pieces are falling or matching: the player's touch waits.
+    bool InputLocked() const { return inputLocked_; }
+    // The collectables the goals still ask for, one entry each.
+    const std::vector<CollectableType>& EligibleCollectables() const { return eligibleCollectables_; }
+    // A chocolate went this move, so none spreads when the board settles.
+    bool ExplodedChocolate() const { return explodedChocolate_; }
     bool currentlySwapping = false;
     int consecutiveCascades = 0;
 
@@ -179,7 +182,7 @@ public:
     static bool IsNormalCandy(const Tile* tile);
     static bool IsSpecialCandy(const Tile* tile);
     void CreateSpawnParticles(Engine::Vec3 position);
-    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    bool CurrentlyAwarding() const { return currentlyAwarding_; }
     void Start() override;
     void OnDestroy() override;
 
@@ -260,7 +263,6 @@ public:
     Engine::Routine AwardSpecialCandiesAsync();
     // Set when an award starts, cleared with the level data (which also stops the award).
     std::optional<AwardReport> awardReport;
-    Engine::RoutineHandle awardRoutine;
     static constexpr float kAwardStartSeconds = 1.0f;
     static constexpr float kAwardPopupSeconds = 1.5f;
 
@@ -302,6 +304,14 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
+    std::vector<Engine::GameObject*> honeys_, ices_, syrups1_, syrups2_;
+    std::vector<Tile*> suggestedMatch_;
+    bool currentlyAwarding_ = false;
+    bool inputLocked_ = false;
+    bool explodedChocolate_ = false;
+    std::vector<CollectableType> eligibleCollectables_;
+    Engine::RoutineHandle countdownRoutine_;
+    Engine::RoutineHandle awardRoutine_;
     TutorialState tutorial_;
     SwapMemo swap_;
     Engine::RoutineHandle suggestedMatchRoutine_;

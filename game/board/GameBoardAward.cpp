@@ -22,10 +22,10 @@ int FirstSpecialCandy(const std::vector<Tile*>& tiles) {
 }
 }  // namespace
 
-void GameBoard::AwardSpecialCandies() { awardRoutine = StartRoutine(AwardSpecialCandiesAsync()); }
+void GameBoard::AwardSpecialCandies() { awardRoutine_ = StartRoutine(AwardSpecialCandiesAsync()); }
 
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
-    currentlyAwarding = true;
+    currentlyAwarding_ = true;
     awardReport.emplace();
     co_await Engine::WaitForSeconds(kAwardStartSeconds);
 

@@ -55,7 +55,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
                 // The blocker step is off for this pass (no blocker sound, no marshmallow
                 // touches the chocolate flags), but a chocolate taken by the chain is still
                 // a chocolate destroyed this move, and may have been the last one.
-                explodedChocolate = true;
+                explodedChocolate_ = true;
                 if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
             }
             ReturnTile(e);
@@ -123,7 +123,7 @@ Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTile
 
     // Input stays shut while they wait: a swap in between could move a pending piece, or
     // send it back to its pool to be reused elsewhere before it fires.
-    inputLocked = true;
+    inputLocked_ = true;
     co_await Engine::WaitForSeconds(1.5f);
     // A piece already taken by an earlier chain still fires from the cell it last held.
     for (auto* piece : genTiles) ExplodeTile(piece, false);

@@ -8,8 +8,8 @@ namespace Korvane::Game::Common {
 
 void GameBoard::StartGame() {
     if (level.limitType == LimitType::Time) {
-        if (countdownRoutine.Running()) StopRoutine(countdownRoutine);
-        countdownRoutine = StartRoutine(StartCountdown());
+        if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
+        countdownRoutine_ = StartRoutine(StartCountdown());
     }
     StopHintRoutine();
     StartHintRoutine();
@@ -28,8 +28,8 @@ Engine::Routine GameBoard::StartCountdown() {
 }
 
 void GameBoard::EndGame() {
-    if (countdownRoutine.Running()) StopRoutine(countdownRoutine);
-    countdownRoutine.Reset();
+    if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
+    countdownRoutine_.Reset();
 }
 
 void GameBoard::Continue() {
@@ -37,8 +37,8 @@ void GameBoard::Continue() {
     currentLimit = timed ? gameConfig.numExtraTime : gameConfig.numExtraMoves;
     if (listener) listener->OnLimitChanged(currentLimit);
     if (timed) {
-        if (countdownRoutine.Running()) StopRoutine(countdownRoutine);
-        countdownRoutine = StartRoutine(StartCountdown());
+        if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
+        countdownRoutine_ = StartRoutine(StartCountdown());
     }
 }
 

@@ -39,28 +39,28 @@ private:
 
 void GameBoard::ApplyGravity() { StartRoutine(ApplyGravityAsync(0.0f)); }
 
-bool GameBoard::Settled() const { return runningGravity_ == 0 && !inputLocked && !currentlySwapping; }
+bool GameBoard::Settled() const { return runningGravity_ == 0 && !inputLocked_ && !currentlySwapping; }
 
 Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     GravityCount running(runningGravity_);
 
     ClearSuggestedMatch();
     StopHintRoutine();
-    inputLocked = true;
+    inputLocked_ = true;
     if (delay > 0) co_await Engine::WaitForSeconds(delay);
 
     ApplyGravityInternal();
     RefreshPossibleSwaps();
     co_await Engine::WaitForSeconds(kLandingWaitSeconds);
 
-    if (currentlyAwarding) {
+    if (currentlyAwarding_) {
         if (listener) listener->OnLevelMayHaveEnded();
     } else if (!HandleMatches(false)) {
         // Settled: nothing more to match.
         StopHintRoutine();
         ExpandChocolate();
-        inputLocked = false;
-        explodedChocolate = false;
+        inputLocked_ = false;
+        explodedChocolate_ = false;
         StartHintRoutine();
     }
     if (CheckCollectables()) ApplyGravity();

@@ -177,7 +177,7 @@ void GameBoard::HighlightRandomMatch() {
     }
     if (tutorial_.isSwaptutorailComplete || tutorial_.isColorbombExist) return;
     if (tutorial && !tutorial_.isVaccineInitialized) dimBoard();
-    if (currentlyAwarding) return;
+    if (currentlyAwarding_) return;
 
     ClearSuggestedMatch();
 
@@ -200,7 +200,7 @@ void GameBoard::HighlightRandomMatch() {
                 for (const auto& [sx, sy] : sides) {
                     Tile* candy = GetTile(sx, sy);
                     if (!TileAs<Candy>(candy)) continue;
-                    suggestedMatch = {bomb, candy};
+                    suggestedMatch_ = {bomb, candy};
                     SetTriggerIfAnimated(bomb, "SuggestedMatch");
                     SetTriggerIfAnimated(candy, "SuggestedMatch");
                     return;
@@ -244,7 +244,7 @@ void GameBoard::HighlightRandomMatch() {
     SetTile(tileA, bx, by);
 
     if (HasMatch(bx, by)) {
-        for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch.push_back(t);
+        for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch_.push_back(t);
         if (tutorial) {
             SetDimmed(tileA, false);
             if (TileAs<StripedCandy>(tileA) || TileAs<WrappedCandy>(tileA)) tutorial_.specialTile = tileA;
@@ -253,7 +253,7 @@ void GameBoard::HighlightRandomMatch() {
             tutorial_.SwapY = by;
         }
     } else if (HasMatch(ax, ay)) {
-        for (Tile* t : GetTilesToHighlight(tileB, ax, ay)) suggestedMatch.push_back(t);
+        for (Tile* t : GetTilesToHighlight(tileB, ax, ay)) suggestedMatch_.push_back(t);
         if (tutorial) {
             SetDimmed(tileB, false);
             tutorial_.endPointPosition = tileB;
@@ -263,7 +263,7 @@ void GameBoard::HighlightRandomMatch() {
         }
     }
 
-    for (Tile* piece : suggestedMatch) {
+    for (Tile* piece : suggestedMatch_) {
         if (!IsActive(piece) || !AnimatorOf(piece)) continue;
         if (tutorial) {
             if (tutorial_.firstElement) {
@@ -302,7 +302,7 @@ void GameBoard::HighlightRandomMatch() {
             instruction = "Swap " + direction + " and Kill Complete " + line + " Monsters Line";
         } else if (wrapped) {
             instruction = "Swap " + direction + " and Kill all Adjecent Monsters";
-        } else if (suggestedMatch.size() > 3) {
+        } else if (suggestedMatch_.size() > 3) {
             instruction = "Kill More than 4 Monster and get Special Booster";
             if (direction == "Right") instruction += "/";
         } else {
@@ -338,8 +338,8 @@ std::vector<Tile*> GameBoard::GetTilesToHighlight(Tile* tile, int x, int y) cons
 }
 
 void GameBoard::ClearSuggestedMatch() {
-    for (const Tile* tile : suggestedMatch) SetTriggerIfAnimated(tile, "Reset");
-    suggestedMatch.clear();
+    for (const Tile* tile : suggestedMatch_) SetTriggerIfAnimated(tile, "Reset");
+    suggestedMatch_.clear();
 }
 
 bool GameBoard::HasPlayableMove() {

@@ -134,7 +134,7 @@ Tile* GameBoard::TileUnderPointer() const {
 }
 
 void GameBoard::HandleInput() {
-    if (inputLocked || currentlySwapping || currentlyAwarding) return;
+    if (inputLocked_ || currentlySwapping || currentlyAwarding_) return;
     const auto& input = gameObject().world().input();
 
     if (input.GetPointerDown()) {

@@ -45,20 +45,20 @@ void GameBoard::DestroyElements(Tile* tile) {
 
     switch (levelTile->elementType) {
     case ElementType::Honey:
-        removeLayer(honeys, ElementType::Honey, Core::SoundNames::Honey);
+        removeLayer(honeys_, ElementType::Honey, Core::SoundNames::Honey);
         break;
     case ElementType::Syrup1:
-        removeLayer(syrups1, ElementType::Syrup1, Core::SoundNames::Syrup);
+        removeLayer(syrups1_, ElementType::Syrup1, Core::SoundNames::Syrup);
         break;
     case ElementType::Syrup2: {
         Engine::GameObject* single =
             tilePool && tilePool->syrup1Pool ? tilePool->syrup1Pool->GetObject() : nullptr;
-        Engine::GameObject* doubled = i < syrups2.size() ? syrups2[i] : nullptr;
+        Engine::GameObject* doubled = i < syrups2_.size() ? syrups2_[i] : nullptr;
         if (single) PlaceLayer(*single, doubled ? doubled->transform.position() : position, -1);
         if (doubled) ReturnToPool(doubled);
         levelTile->elementType = ElementType::Syrup1;
-        if (i < syrups2.size()) syrups2[i] = nullptr;
-        if (i < syrups1.size()) syrups1[i] = single;
+        if (i < syrups2_.size()) syrups2_[i] = nullptr;
+        if (i < syrups1_.size()) syrups1_[i] = single;
         gameState.AddElement(ElementType::Syrup2);
         UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
@@ -66,7 +66,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         break;
     }
     case ElementType::Ice:
-        removeLayer(ices, ElementType::Ice, Core::SoundNames::Ice);
+        removeLayer(ices_, ElementType::Ice, Core::SoundNames::Ice);
         break;
     case ElementType::None:
         break;
@@ -94,7 +94,7 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
         NoteCleared(i);
     }
     if (TileAs<Chocolate>(block)) {
-        explodedChocolate = true;
+        explodedChocolate_ = true;
         SoundManager::PlayAt(world(), Core::SoundNames::Chocolate, block->gameObject().transform.position());
     } else if (TileAs<Marshmallow>(block)) {
         SoundManager::PlayAt(world(), Core::SoundNames::Marshmallow,
@@ -109,7 +109,7 @@ bool GameBoard::AnyChocolateLeft() const {
 }
 
 void GameBoard::ExpandChocolate() {
-    if (explodedChocolate) return;  // a move that destroyed chocolate is never followed by spreading
+    if (explodedChocolate_) return;  // a move that destroyed chocolate is never followed by spreading
     auto& chocolates = chocolateScratch_;
     chocolates.clear();
     for (auto* tile : tiles)

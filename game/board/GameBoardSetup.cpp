@@ -157,8 +157,8 @@ bool GameBoard::ResetLevelData() {
     StopHintRoutine();
     ClearSuggestedMatch();
     StopAllRoutines();
-    countdownRoutine.Reset();
-    inputLocked = false;
+    countdownRoutine_.Reset();
+    inputLocked_ = false;
     currentlySwapping = false;
     drag = false;
     selectedTile = nullptr;
@@ -167,7 +167,7 @@ bool GameBoard::ResetLevelData() {
 
     // 3. Per-cell lists, rebuilt below.
     const auto cells = static_cast<std::size_t>(std::max(0, level.width * level.height));
-    for (auto* list : {&honeys, &ices, &syrups1, &syrups2}) {
+    for (auto* list : {&honeys_, &ices_, &syrups1_, &syrups2_}) {
         list->clear();
         list->reserve(cells);
     }
@@ -187,21 +187,21 @@ bool GameBoard::ResetLevelData() {
     explosionStack_.reserve(4 * cells);
 
     // 4. The collectables the goals ask for.
-    eligibleCollectables.clear();
+    eligibleCollectables_.clear();
     for (const auto& goal : level.goals)
         if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get()))
             for (int i = 0; i < collect->amount; ++i)
-                eligibleCollectables.push_back(collect->collectableType);
+                eligibleCollectables_.push_back(collect->collectableType);
 
     // 5. Counters.
-    currentlyAwarding = false;
+    currentlyAwarding_ = false;
     boardLocked = false;
-    if (awardRoutine.Running()) StopRoutine(awardRoutine);
-    awardRoutine.Reset();
+    if (awardRoutine_.Running()) StopRoutine(awardRoutine_);
+    awardRoutine_.Reset();
     awardReport.reset();
     consecutiveCascades = 0;
     currentLimit = level.limit;
-    explodedChocolate = false;
+    explodedChocolate_ = false;
     gameState.Reset();
 
     // 6. Display.
@@ -233,9 +233,9 @@ bool GameBoard::ResetLevelData() {
                     sized = true;
                 }
                 if (const auto* collectable = TileAs<const Collectable>(piece)) {
-                    const auto it = std::find(eligibleCollectables.begin(), eligibleCollectables.end(),
+                    const auto it = std::find(eligibleCollectables_.begin(), eligibleCollectables_.end(),
                                               collectable->type);
-                    if (it != eligibleCollectables.end()) eligibleCollectables.erase(it);
+                    if (it != eligibleCollectables_.end()) eligibleCollectables_.erase(it);
                 }
             }
             tiles.push_back(piece);
@@ -285,10 +285,10 @@ bool GameBoard::ResetLevelData() {
                     break;
                 }
             }
-            honeys.push_back(honey);
-            ices.push_back(ice);
-            syrups1.push_back(syrup1);
-            syrups2.push_back(syrup2);
+            honeys_.push_back(honey);
+            ices_.push_back(ice);
+            syrups1_.push_back(syrup1);
+            syrups2_.push_back(syrup2);
         }
     }
 
@@ -354,13 +354,13 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     const auto up1 = CandyColorOf(GetTile(x, y - 1)), up2 = CandyColorOf(GetTile(x, y - 2));
     if (up1 && up2 && *up1 == *up2) RemoveOne(candidates, *up1);
 
-    if (runtime && !eligibleCollectables.empty()) {
+    if (runtime && !eligibleCollectables_.empty()) {
         const int r = random.Range(0, 100);
         if (r <= level.collectableChance) {
-            const int i = random.Range(0, static_cast<int>(eligibleCollectables.size()));
-            const CollectableType type = eligibleCollectables[static_cast<std::size_t>(i)];
+            const int i = random.Range(0, static_cast<int>(eligibleCollectables_.size()));
+            const CollectableType type = eligibleCollectables_[static_cast<std::size_t>(i)];
             Tile* piece = TakePiece(tilePool->GetCollectablePool(type));
-            eligibleCollectables.erase(eligibleCollectables.begin() + i);
+            eligibleCollectables_.erase(eligibleCollectables_.begin() + i);
             if (piece) {
                 piece->board = this;
                 piece->x = x;
@@ -425,6 +425,23 @@ int GameBoard::IndexOf(const Tile* tile) const {
     if (!tile) return -1;
     const auto it = std::find(tiles.begin(), tiles.end(), tile);
     return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
+}
+
+const std::vector<Engine::GameObject*>& GameBoard::Layers(ElementType kind) const {
+    static const std::vector<Engine::GameObject*> none;
+    switch (kind) {
+    case ElementType::Honey:
+        return honeys_;
+    case ElementType::Ice:
+        return ices_;
+    case ElementType::Syrup1:
+        return syrups1_;
+    case ElementType::Syrup2:
+        return syrups2_;
+    case ElementType::None:
+        break;
+    }
+    return none;
 }
 
 bool GameBoard::IsIced(int x, int y) const { return ElementAt(x, y) == ElementType::Ice; }

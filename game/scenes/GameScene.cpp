@@ -297,7 +297,7 @@ void GameScene::OpenLosePopup() {
 void GameScene::OnPauseButtonPressed() {
     // The level is won but its stars are stored by the win popup: leaving through the
     // pause menu now would lose them, so the menu waits until the award is over.
-    if (gameBoard && gameBoard->currentlyAwarding && currentPopups.empty()) return;
+    if (gameBoard && gameBoard->CurrentlyAwarding() && currentPopups.empty()) return;
     if (!currentPopups.empty())
         CloseCurrentPopup();
     else

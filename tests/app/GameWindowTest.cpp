@@ -181,7 +181,7 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     Shot("04_after_moves");
     Seconds(5.6f);  // at rest, the hint starts pulsing
     Shot("05_hint");
-    EXPECT_FALSE(board_->suggestedMatch.empty());
+    EXPECT_FALSE(board_->SuggestedMatch().empty());
 
     board_->currentLimit = 1;  // the last move
     ASSERT_TRUE(SwapAny());

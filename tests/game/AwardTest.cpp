@@ -174,7 +174,7 @@ TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
         EXPECT_NEAR(t.winPopup - t.moveEnd, 0.75, 0.05);
         EXPECT_EQ(t.awardPopup, -1);
         EXPECT_FALSE(s.board->awardReport);
-        EXPECT_FALSE(s.board->currentlyAwarding);
+        EXPECT_FALSE(s.board->CurrentlyAwarding());
     }
 }
 
@@ -223,7 +223,7 @@ TEST(Award, TheBoosterBarAndThePauseMenuRefuseDuringTheAward) {
     ASSERT_TRUE(Engine::ClickObject(*s.world, "LollipopButton"));
     s.world->Advance(0.2f);
     ASSERT_TRUE(s.scene->boosterMode);
-    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.board->currentlyAwarding; }, 10));
+    ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.board->CurrentlyAwarding(); }, 10));
     EXPECT_FALSE(s.scene->boosterMode);
     EXPECT_EQ(s.world->store().GetInt("num_boosters_0"), 3);
     EXPECT_EQ(s.scene->State(), LevelState::Awarding);

@@ -78,17 +78,20 @@ TEST(BoardLayout, HoleHasAPositionButNoPieceOrBackgroundAndKeepsItsLayer) {
     EXPECT_FALSE(Contains(ActivePositions(f.tilePool->lightBgTilePool), f.CellWorld(1, 0)));
 
     // Layers stay aligned with the cells, one list per kind.
-    ASSERT_EQ(f.board->honeys.size(), 6u);
-    ASSERT_NE(f.board->honeys[1], nullptr);
-    EXPECT_EQ(f.board->honeys[1]->transform.position(), f.CellWorld(1, 0));
-    EXPECT_EQ(f.board->honeys[1]->GetComponent<Engine::SpriteRenderer>()->sortingOrder, -1);
-    ASSERT_NE(f.board->ices[2], nullptr);
-    EXPECT_EQ(f.board->ices[2]->GetComponent<Engine::SpriteRenderer>()->sortingOrder, 1);
-    EXPECT_NE(f.board->syrups1[3], nullptr);
-    EXPECT_NE(f.board->syrups2[5], nullptr);
+    ASSERT_EQ(f.board->Layers(ElementType::Honey).size(), 6u);
+    ASSERT_NE(f.board->Layers(ElementType::Honey)[1], nullptr);
+    EXPECT_EQ(f.board->Layers(ElementType::Honey)[1]->transform.position(), f.CellWorld(1, 0));
+    EXPECT_EQ(f.board->Layers(ElementType::Honey)[1]->GetComponent<Engine::SpriteRenderer>()->sortingOrder,
+              -1);
+    ASSERT_NE(f.board->Layers(ElementType::Ice)[2], nullptr);
+    EXPECT_EQ(f.board->Layers(ElementType::Ice)[2]->GetComponent<Engine::SpriteRenderer>()->sortingOrder, 1);
+    EXPECT_NE(f.board->Layers(ElementType::Syrup1)[3], nullptr);
+    EXPECT_NE(f.board->Layers(ElementType::Syrup2)[5], nullptr);
     for (std::size_t i = 0; i < 6; ++i) {
-        const int layers = (f.board->honeys[i] != nullptr) + (f.board->ices[i] != nullptr) +
-                           (f.board->syrups1[i] != nullptr) + (f.board->syrups2[i] != nullptr);
+        const int layers = (f.board->Layers(ElementType::Honey)[i] != nullptr) +
+                           (f.board->Layers(ElementType::Ice)[i] != nullptr) +
+                           (f.board->Layers(ElementType::Syrup1)[i] != nullptr) +
+                           (f.board->Layers(ElementType::Syrup2)[i] != nullptr);
         EXPECT_EQ(layers, i == 0 || i == 4 ? 0 : 1) << "cell " << i;
     }
     EXPECT_TRUE(f.board->IsHole(1, 0));
@@ -233,7 +236,7 @@ TEST(Collectables, GoalsAllowWhatTheLevelDoesNotAlreadyPlace) {
     };
     BoardFixture f({"R ch G", "B G R"}, {}, options);
     ASSERT_TRUE(f.loaded);
-    EXPECT_EQ(f.board->eligibleCollectables,
+    EXPECT_EQ(f.board->EligibleCollectables(),
               (std::vector<CollectableType>{CollectableType::Cherry, CollectableType::Cherry,
                                             CollectableType::Watermelon, CollectableType::Watermelon}));
 
@@ -248,12 +251,12 @@ TEST(Collectables, GoalsAllowWhatTheLevelDoesNotAlreadyPlace) {
     }
     EXPECT_EQ(spawned[CollectableType::Cherry], 2);
     EXPECT_EQ(spawned[CollectableType::Watermelon], 2);
-    EXPECT_TRUE(f.board->eligibleCollectables.empty());
+    EXPECT_TRUE(f.board->EligibleCollectables().empty());
     EXPECT_NE(dynamic_cast<Candy*>(f.board->CreateTile(0, 1, true)), nullptr);
 
     // A restart counts again from the goals.
     ASSERT_TRUE(f.board->ResetLevelData());
-    EXPECT_EQ(f.board->eligibleCollectables.size(), 4u);
+    EXPECT_EQ(f.board->EligibleCollectables().size(), 4u);
 }
 
 TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {

@@ -131,7 +131,8 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
     const GameBoard& b = g.board;
     const int w = b.width(), h = b.height();
     const auto cells = static_cast<std::size_t>(w * h);
-    for (const auto* list : {&b.honeys, &b.ices, &b.syrups1, &b.syrups2})
+    for (const auto* list : {&b.Layers(ElementType::Honey), &b.Layers(ElementType::Ice),
+                             &b.Layers(ElementType::Syrup1), &b.Layers(ElementType::Syrup2)})
         if (list->size() != cells) faults << "a layer list has " << list->size() << " entries\n";
     if (b.tiles.size() != cells || b.tilePositions.size() != cells) {
         faults << "tiles/positions have " << b.tiles.size() << "/" << b.tilePositions.size() << " entries\n";
@@ -171,10 +172,10 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
         const int x = int(i) % w, y = int(i) / w;
         const ElementType e = b.ElementAt(x, y);
         const std::pair<const std::vector<Engine::GameObject*>*, ElementType> lists[] = {
-            {&b.honeys, ElementType::Honey},
-            {&b.ices, ElementType::Ice},
-            {&b.syrups1, ElementType::Syrup1},
-            {&b.syrups2, ElementType::Syrup2}};
+            {&b.Layers(ElementType::Honey), ElementType::Honey},
+            {&b.Layers(ElementType::Ice), ElementType::Ice},
+            {&b.Layers(ElementType::Syrup1), ElementType::Syrup1},
+            {&b.Layers(ElementType::Syrup2), ElementType::Syrup2}};
         for (const auto& [list, kind] : lists) {
             const Engine::GameObject* layer = (*list)[i];
             if ((layer != nullptr) != (e == kind))
@@ -221,7 +222,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
 
     if (b.currentLimit < 0) faults << "currentLimit " << b.currentLimit << "\n";
     if (!inPlay) return faults.str();
-    if (b.inputLocked) faults << "input still locked\n";
+    if (b.InputLocked()) faults << "input still locked\n";
     if (b.currentlySwapping) faults << "still swapping\n";
     if (g.scene.boosterMode) faults << "still in booster mode\n";
     return faults.str();
@@ -239,7 +240,7 @@ struct Tally {
             for (int x = 0; x < b.width(); ++x) ++t.layers[b.ElementAt(x, y)];
         for (const auto* tile : b.tiles)
             if (const auto* block = dynamic_cast<const SpecialBlock*>(tile)) ++t.blocks[block->type];
-        t.eligible = b.eligibleCollectables.size();
+        t.eligible = b.EligibleCollectables().size();
         return t;
     }
 };

@@ -57,7 +57,7 @@ TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
     EXPECT_EQ(Stock(f, BoosterType::Bomb), 1);
     EXPECT_EQ(f.board->currentLimit, 30);  // no move charged
     EXPECT_FALSE(f.scene->boosterMode);
-    EXPECT_TRUE(f.board->inputLocked);  // gravity started
+    EXPECT_TRUE(f.board->InputLocked());  // gravity started
 }
 
 TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {

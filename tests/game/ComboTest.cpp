@@ -121,7 +121,7 @@ TEST_P(ComboSweep, ClearsItsCellsOnce) {
     EXPECT_TRUE(reports[0].created.empty());
     EXPECT_GE(CountOf(TakeSounds(f), c.sound), 1);
     EXPECT_EQ(f.board->currentLimit, 29);  // charged as any swap
-    EXPECT_TRUE(f.board->inputLocked);     // gravity has started
+    EXPECT_TRUE(f.board->InputLocked());   // gravity has started
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +233,7 @@ TEST(Combo, ColorBombWithStripedMakesStripedPiecesThatFireLater) {
 
     // Nothing falls and input stays shut until they fire 1.5 s after the combo.
     f.Advance(1.2f);
-    EXPECT_TRUE(f.board->inputLocked);
+    EXPECT_TRUE(f.board->InputLocked());
     for (const auto& [x, y] : made) EXPECT_NE(dynamic_cast<StripedCandy*>(f.At(x, y)), nullptr);
     f.Advance(0.5f);  // fired; gravity waits another 0.5 s
     for (const auto& [x, y] : made) EXPECT_EQ(f.At(x, y), nullptr) << x << "," << y;

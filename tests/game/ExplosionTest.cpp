@@ -134,7 +134,7 @@ TEST(ExplosionTest, GeneratedPiecesExplodeAfterTheirWaitThenGravityFollows) {
     f.Advance(0.1f);
     EXPECT_EQ(f.board->IndexOf(striped), -1);
     EXPECT_EQ(f.At(1, 1), nullptr);  // the line went; gravity waits 0.5 s
-    EXPECT_TRUE(f.board->inputLocked);
+    EXPECT_TRUE(f.board->InputLocked());
     f.Advance(0.5f);
     EXPECT_NE(f.At(1, 1), nullptr);
 }

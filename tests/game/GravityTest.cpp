@@ -79,7 +79,7 @@ TEST(GravityTest, WholeMoveTimeline) {
     SimulateSwap(f, 3, 0, 2, 0);
     const double start = f.world->time().time;
     ASSERT_TRUE(f.board->HandleMatches(true));
-    EXPECT_TRUE(f.board->inputLocked);
+    EXPECT_TRUE(f.board->InputLocked());
     EXPECT_FALSE(f.board->Settled());
     for (int x = 0; x < 3; ++x) EXPECT_NE(f.At(x, 0), nullptr) << "fell at once";
 
@@ -106,8 +106,8 @@ TEST(GravityTest, WholeMoveTimeline) {
     EXPECT_EQ(f.board->consecutiveCascades, static_cast<int>(passes.passes.size()) - 1);
     // One end check per gravity routine: after every cascade pass and at the settle.
     EXPECT_EQ(f.scene->endChecks - endChecksBefore, static_cast<int>(passes.passes.size()));
-    EXPECT_FALSE(f.board->inputLocked);
-    EXPECT_FALSE(f.board->explodedChocolate);
+    EXPECT_FALSE(f.board->InputLocked());
+    EXPECT_FALSE(f.board->ExplodedChocolate());
 }
 
 TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
@@ -119,7 +119,7 @@ TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
     const int checks = f.scene->endChecks;
     f.Advance(1.0f - 2 * kFrame);
     EXPECT_EQ(f.scene->endChecks, checks);  // the routine still waits
-    EXPECT_TRUE(f.board->inputLocked);
+    EXPECT_TRUE(f.board->InputLocked());
     f.Advance(3 * kFrame);
     EXPECT_EQ(f.scene->endChecks, checks + 1);
 }
@@ -127,15 +127,16 @@ TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
 TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
     BoardFixture f({"R R R G", "B O P B", "O ch B O"});
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->currentlyAwarding = true;
+    f.board->AwardSpecialCandies();  // its first step waits a second
+    ASSERT_TRUE(f.board->CurrentlyAwarding());
     int passes = 0;
     f.board->onResolutionPass.AddListener([&](const PassReport&) { ++passes; });
     f.board->ApplyGravity();
     f.Advance(1.0f + 2 * kFrame);
     EXPECT_EQ(passes, 0);
     EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
-    EXPECT_GE(f.scene->endChecks, 2);   // before and after collecting
-    EXPECT_TRUE(f.board->inputLocked);  // only a settle opens input
+    EXPECT_GE(f.scene->endChecks, 2);     // before and after collecting
+    EXPECT_TRUE(f.board->InputLocked());  // only a settle opens input
 }
 
 TEST(GravityTest, CollectedCollectablesStartAnotherGravityCycle) {
@@ -173,11 +174,11 @@ TEST(GravityTest, SettlingSpreadsChocolateOnlyAfterAMoveThatDestroyedNone) {
         BoardFixture f({"R R R C O", "B O P B P", "O P B U Y", "P B O U C"});
         ASSERT_TRUE(f.loaded) << f.error;
         ASSERT_TRUE(f.board->HandleMatches(false));
-        EXPECT_TRUE(f.board->explodedChocolate);
+        EXPECT_TRUE(f.board->ExplodedChocolate());
         RunUntilSettled(f);
         ASSERT_TRUE(f.board->Settled());
         EXPECT_EQ(CountPieces(f, "C"), 1) << f.Pieces();
-        EXPECT_FALSE(f.board->explodedChocolate);  // cleared once the board settled
+        EXPECT_FALSE(f.board->ExplodedChocolate());  // cleared once the board settled
     }
 }
 

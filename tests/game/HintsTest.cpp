@@ -52,7 +52,7 @@ TEST_P(NoCandidate, ListedButNotHintedSoTheBoardRegenerates) {
     EXPECT_TRUE(Lists(f.board->possibleSwaps, f.At(c.ax, c.ay), f.At(c.bx, c.by)));
 
     f.board->HighlightRandomMatch();
-    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    EXPECT_TRUE(f.board->SuggestedMatch().empty());
     EXPECT_EQ(f.scene->openedPopups, std::vector<std::string>{"Popups/RegenLevelPopup"});
 }
 
@@ -79,13 +79,13 @@ TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
 
     f.board->HighlightRandomMatch();
     if (c.highlighted) {
-        ASSERT_EQ(f.board->suggestedMatch.size(), 2u);
-        EXPECT_EQ(f.board->suggestedMatch[0], f.At(0, 0));
-        EXPECT_EQ(f.board->suggestedMatch[1], f.At(1, 0));  // left is off the board, right comes next
+        ASSERT_EQ(f.board->SuggestedMatch().size(), 2u);
+        EXPECT_EQ(f.board->SuggestedMatch()[0], f.At(0, 0));
+        EXPECT_EQ(f.board->SuggestedMatch()[1], f.At(1, 0));  // left is off the board, right comes next
         EXPECT_EQ(TriggerCount(f.At(0, 0), "SuggestedMatch"), 1);
         EXPECT_TRUE(f.scene->openedPopups.empty());
     } else {
-        EXPECT_TRUE(f.board->suggestedMatch.empty());
+        EXPECT_TRUE(f.board->SuggestedMatch().empty());
         EXPECT_EQ(f.scene->openedPopups.size(), 1u);
     }
 }
@@ -111,10 +111,10 @@ TEST_P(HintDelay, ShownOnceAfterTheIdleTime) {
 
     f.board->StartHintRoutine();
     f.Advance(c.delay - 0.05f);
-    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    EXPECT_TRUE(f.board->SuggestedMatch().empty());
     f.Advance(0.1f);
-    ASSERT_EQ(f.board->suggestedMatch.size(), 3u);
-    const Tile* moved = f.board->suggestedMatch[0];
+    ASSERT_EQ(f.board->SuggestedMatch().size(), 3u);
+    const Tile* moved = f.board->SuggestedMatch()[0];
     EXPECT_EQ(moved, f.At(0, 0));  // the red moves right onto the green
     EXPECT_FALSE(f.board->HintRunning());
 
@@ -128,13 +128,13 @@ TEST(Hint, MoveRemovesItWithReset) {
     BoardFixture f(kOneMove);
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->HighlightRandomMatch();
-    const auto shown = f.board->suggestedMatch;
+    const auto shown = f.board->SuggestedMatch();
     ASSERT_FALSE(shown.empty());
 
     f.Press(1, 0);
     f.MoveTo(0, 0);
     while (f.world->input().HasQueued()) f.Frames(1);
-    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    EXPECT_TRUE(f.board->SuggestedMatch().empty());
     for (const Tile* tile : shown) EXPECT_EQ(TriggerCount(tile, "Reset"), 1);
 }
 
@@ -148,9 +148,9 @@ TEST(Hint, GravityStopsAPendingHint) {
     f.Advance(1.2f);  // the board settles and starts a fresh idle period
     EXPECT_TRUE(f.board->HintRunning());
     f.Advance(4.0f);
-    EXPECT_TRUE(f.board->suggestedMatch.empty());
+    EXPECT_TRUE(f.board->SuggestedMatch().empty());
     f.Advance(1.0f);
-    EXPECT_FALSE(f.board->suggestedMatch.empty());
+    EXPECT_FALSE(f.board->SuggestedMatch().empty());
 }
 
 TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
@@ -245,10 +245,10 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
 
     for (const int expected : {0, 1, 2, 4, 5}) {
         board.HighlightRandomMatch();
-        ASSERT_EQ(board.suggestedMatch.size(), 3u) << "lesson " << expected;
+        ASSERT_EQ(board.SuggestedMatch().size(), 3u) << "lesson " << expected;
         const auto& swap = lessons[static_cast<std::size_t>(expected)];
         // Row r's lesson: the right-hand piece moves left onto the odd one out.
-        EXPECT_EQ(board.suggestedMatch[0], swap.tileB) << "lesson " << expected;
+        EXPECT_EQ(board.SuggestedMatch()[0], swap.tileB) << "lesson " << expected;
         EXPECT_EQ(text.text, "Swap Left");
         EXPECT_TRUE(pointer.activeSelf());
         EXPECT_TRUE(textObject.activeSelf());

@@ -48,8 +48,8 @@ TEST(ObstacleTest, DoubleSyrupNeedsTwoExplosionsScoringEachLayer) {
     EXPECT_EQ(f.board->gameState.collectedElements.at(ElementType::Syrup1), 1);
     EXPECT_EQ(f.board->gameState.score,
               config.GetElementScore(ElementType::Syrup2) + config.GetElementScore(ElementType::Syrup1));
-    EXPECT_EQ(f.board->syrups1[1], nullptr);
-    EXPECT_EQ(f.board->syrups2[1], nullptr);
+    EXPECT_EQ(f.board->Layers(ElementType::Syrup1)[1], nullptr);
+    EXPECT_EQ(f.board->Layers(ElementType::Syrup2)[1], nullptr);
 }
 
 TEST(ObstacleTest, PlainMatchDestroysANeighbouringMarshmallow) {
@@ -104,7 +104,7 @@ TEST(ObstacleTest, ChocolateTakenByALineStillCountsAsDestroyedChocolate) {
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
     EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Chocolate), 1);
-    EXPECT_TRUE(f.board->explodedChocolate);
+    EXPECT_TRUE(f.board->ExplodedChocolate());
     EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
 }
 
@@ -120,7 +120,7 @@ TEST(ObstacleTest, BlockersTakenByAStripedChainPlayOnlyTheMatchSound) {
         EXPECT_EQ(CountOf(sounds, "Marshmallow") + CountOf(sounds, "Chocolate"), 0) << token;
         EXPECT_GT(CountOf(sounds, "CandyMatch"), 0) << token;
         const bool chocolate = std::string(token) == "C";
-        EXPECT_EQ(f.board->explodedChocolate, chocolate) << token;
+        EXPECT_EQ(f.board->ExplodedChocolate(), chocolate) << token;
         EXPECT_EQ(f.board->gameState.destroyedAllChocolates, chocolate) << token;
     }
 }
@@ -131,7 +131,7 @@ TEST(ObstacleTest, DestroyingTheLastChocolateSetsTheFlag) {
         ASSERT_TRUE(f.loaded) << f.error;
         f.board->ExplodeTile(f.At(0, 0), false);
         EXPECT_FALSE(f.board->gameState.destroyedAllChocolates);
-        EXPECT_TRUE(f.board->explodedChocolate);
+        EXPECT_TRUE(f.board->ExplodedChocolate());
         f.board->ExplodeTile(f.At(2, 0), false);
         EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
     }
@@ -141,7 +141,7 @@ TEST(ObstacleTest, DestroyingTheLastChocolateSetsTheFlag) {
         f.board->ExplodeTileNonRecursive(f.At(1, 0));
         EXPECT_EQ(f.At(1, 0), nullptr);
         EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
-        EXPECT_FALSE(f.board->explodedChocolate);
+        EXPECT_FALSE(f.board->ExplodedChocolate());
     }
 }
 
@@ -155,13 +155,18 @@ TEST(ObstacleTest, UnbreakableIsNeverDestroyed) {
 }
 
 TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
+    {  // a chocolate went this move: none spreads
+        BoardFixture f({"R C B O", "G B O P", "O P C Y"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.board->ExplodeTile(f.At(0, 0), false);  // takes the chocolate beside it
+        ASSERT_TRUE(f.board->ExplodedChocolate());
+        ASSERT_EQ(CountPieces(f, "C"), 1);
+        f.board->ExpandChocolate();
+        EXPECT_EQ(CountPieces(f, "C"), 1);
+    }
     BoardFixture f({"C R B O", "G B O P", "O P C Y"});
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->explodedChocolate = true;
-    f.board->ExpandChocolate();
-    EXPECT_EQ(CountPieces(f, "C"), 2);
-
-    f.board->explodedChocolate = false;
+    ASSERT_FALSE(f.board->ExplodedChocolate());
     TakeSounds(f);
     f.board->ExpandChocolate();
     EXPECT_EQ(CountPieces(f, "C"), 3);
@@ -189,11 +194,11 @@ TEST(ObstacleTest, ChocolateEatsACollectableWithoutCountingIt) {
                        level.goals.push_back(goal);
                    }});
     ASSERT_TRUE(f.loaded) << f.error;
-    ASSERT_EQ(f.board->eligibleCollectables.size(), 1u);
+    ASSERT_EQ(f.board->EligibleCollectables().size(), 1u);
     f.board->ExpandChocolate();
     EXPECT_EQ(f.Pieces(), "C C U\nU U U");
     EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 0);
-    EXPECT_EQ(f.board->eligibleCollectables.size(), 1u);
+    EXPECT_EQ(f.board->EligibleCollectables().size(), 1u);
 }
 
 TEST(ObstacleTest, CollectablesAreCollectedAsTheLowestPieceOfTheirColumn) {

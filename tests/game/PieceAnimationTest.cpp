@@ -128,10 +128,10 @@ TEST(PieceAnimation, ThePressAndTheHintOfTheBoardReachTheAnimator) {
     EXPECT_EQ(AnimatorOf(f.At(0, 0)).CurrentState(), "Idle");
 
     f.board->HighlightRandomMatch();
-    ASSERT_FALSE(f.board->suggestedMatch.empty());
+    ASSERT_FALSE(f.board->SuggestedMatch().empty());
     f.Advance(0.5f);
-    for (Tile* tile : f.board->suggestedMatch) EXPECT_EQ(AnimatorOf(tile).CurrentState(), "SuggestedMatch");
-    const auto hinted = f.board->suggestedMatch;
+    for (Tile* tile : f.board->SuggestedMatch()) EXPECT_EQ(AnimatorOf(tile).CurrentState(), "SuggestedMatch");
+    const auto hinted = f.board->SuggestedMatch();
     f.board->ClearSuggestedMatch();
     f.Advance(0.3f);
     for (Tile* tile : hinted) EXPECT_TRUE(AtRest(tile));

@@ -192,7 +192,7 @@ TEST(ResolutionTest, ASpecialInTheFirstMatchDelaysGravityByHalfASecond) {
     BoardFixture f({"Rh R R B O", "B O P Y P", "G G G G B", "O P B O P"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
-    EXPECT_TRUE(f.board->inputLocked);
+    EXPECT_TRUE(f.board->InputLocked());
     EXPECT_EQ(f.At(0, 0), nullptr);  // nothing has fallen yet
     f.Advance(0.45f);
     EXPECT_EQ(f.At(0, 0), nullptr);
@@ -215,7 +215,7 @@ TEST(ResolutionTest, BoardWithoutMatchesChangesNothing) {
     EXPECT_FALSE(f.board->HandleMatches(false));
     EXPECT_EQ(f.board->consecutiveCascades, 4);
     EXPECT_EQ(f.Pieces(), before);
-    EXPECT_FALSE(f.board->inputLocked);
+    EXPECT_FALSE(f.board->InputLocked());
     EXPECT_EQ(f.board->RunningGravityRoutines(), 0);
 }
 

@@ -62,7 +62,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
 
     f.Advance(0.2f);
     EXPECT_FALSE(f.board->currentlySwapping);
-    EXPECT_TRUE(f.board->inputLocked);  // gravity took over from the swap
+    EXPECT_TRUE(f.board->InputLocked());  // gravity took over from the swap
     EXPECT_GT(f.board->gameState.score, 0);
     EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 3);
 }
@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, MoveCharge,
 TEST(SwapInput, LockedBoardIgnoresThePointer) {
     BoardFixture f(kOneMove);
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->inputLocked = true;
+    f.board->ApplyGravity();  // locks input until the board has landed, a second later
+    ASSERT_TRUE(f.board->InputLocked());
     f.Press(1, 0);
     f.MoveTo(0, 0);
     Flush(f);
