@@ -82,14 +82,15 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
         app.add_option("--seed", seed, "Seed for the random source (N >= 1), for reproducible play")
             ->type_name("N")
             ->check(DecimalCheck(1, UINT64_MAX));
-    app.add_option("--size", size, "Screen size the game sees, in pixels")
-        ->type_name("WxH")
-        ->capture_default_str()
-        ->check([](const std::string& s) {
-            return ParseSize(s) ? std::string()
-                                : "expected WxH with sides from " + std::to_string(kMinSide) + " to " +
-                                      std::to_string(kMaxSide) + ", e.g. 540x960, got '" + s + "'";
-        });
+    auto* sizeOpt = app.add_option("--size", size, "Screen size the game sees, in pixels")
+                        ->type_name("WxH")
+                        ->capture_default_str()
+                        ->check([](const std::string& s) {
+                            return ParseSize(s)
+                                       ? std::string()
+                                       : "expected WxH with sides from " + std::to_string(kMinSide) + " to " +
+                                             std::to_string(kMaxSide) + ", e.g. 540x960, got '" + s + "'";
+                        });
     auto* headlessOpt = app.add_flag("--headless", o.headless, "Run without a window, sound or drawing");
     app.add_option("--screenshot", o.screenshotPath, "Write a PNG of the last frame and exit")
         ->type_name("PATH")
@@ -141,6 +142,7 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args, std::ostrea
     if (framesOpt->count()) o.frames = static_cast<int>(*ParseDecimal(frames));
     if (levelOpt->count()) o.level = static_cast<int>(*ParseDecimal(level));
     std::tie(o.width, o.height) = *ParseSize(size);
+    o.sizeGiven = sizeOpt->count() > 0;
     for (const auto& [sub, command] : subcommands)
         if (sub->parsed()) result.command = command;
     return result;

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> storePath;
     std::optional<std::uint64_t> seed;  // --seed; unset: seeded from the clock
     int width = 540, height = 960;      // --size WxH
+    bool sizeGiven = false;             // --size was given (tools with windows of their own size)
     std::string screenshotPath;         // --screenshot; empty: none
     std::optional<int> frames;          // --frames; unset: until the window closes
     bool headless = false;              // --headless

@@ -12,6 +12,7 @@ std::unique_ptr<Command> MakeBoardCommand();
 std::unique_ptr<Command> MakeSimCommand();
 std::unique_ptr<Command> MakeScriptCommand();
 std::unique_ptr<Command> MakeBotCommand();
+std::unique_ptr<Command> MakeEditCommand();
 
 std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeSimCommand());
     commands.push_back(MakeScriptCommand());
     commands.push_back(MakeBotCommand());
+    commands.push_back(MakeEditCommand());
     return commands;
 }
 

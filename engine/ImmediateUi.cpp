@@ -78,6 +78,7 @@ void ImmediateUi::BeginFrame(World& world, float fontPixels) {
     ImGui::NewFrame();
     inFrame_ = true;
     buttonsDrawing_.clear();
+    centresDrawing_.clear();
 }
 
 void ImmediateUi::EndFrame() {
@@ -90,6 +91,7 @@ void ImmediateUi::EndFrame() {
     inFrame_ = false;
     drawn_ = true;
     buttonsDrawn_.swap(buttonsDrawing_);
+    centresDrawn_.swap(centresDrawing_);
     scriptedPresses_.clear();  // a press is for the frame that follows it only
 }
 
@@ -102,7 +104,15 @@ ImDrawData* ImmediateUi::DrawData() const {
 bool ImmediateUi::Button(const char* label, const ImVec2& size) {
     buttonsDrawing_.emplace_back(label);
     const bool clicked = ImGui::Button(label, size);
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    centresDrawing_.push_back({(min.x + max.x) / 2, (min.y + max.y) / 2});
     return clicked || scriptedPresses_.count(label) > 0;
+}
+
+std::optional<std::pair<float, float>> ImmediateUi::ButtonCentre(const std::string& label) const {
+    for (std::size_t i = 0; i < buttonsDrawn_.size() && i < centresDrawn_.size(); ++i)
+        if (buttonsDrawn_[i] == label) return centresDrawn_[i];
+    return std::nullopt;
 }
 
 void ImmediateUi::QueueKey(Key key, bool down) { keys_.emplace_back(key, down); }

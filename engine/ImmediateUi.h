@@ -6,6 +6,7 @@
 // and tests can press a button by its label.
 #pragma once
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,11 +40,22 @@ public:
     void PressButton(const std::string& label) { scriptedPresses_.insert(label); }
     // Labels of the buttons drawn in the last frame, for tests and tools.
     const std::vector<std::string>& ButtonsDrawn() const { return buttonsDrawn_; }
+    // Where a button of the last frame sits on the screen, for tests that click it.
+    std::optional<std::pair<float, float>> ButtonCentre(const std::string& label) const;
 
     // From the window: text typed and editing keys since the last frame.
     enum class Key { Backspace, Delete, Enter, Left, Right, Tab, Escape };
     void QueueText(const std::string& utf8) { text_ += utf8; }
     void QueueKey(Key key, bool down);
+    // Ctrl and a letter ('z'), for tools' shortcuts; each taken once by whoever asks.
+    void QueueShortcut(char letter) { shortcuts_ += letter; }
+    bool TakeShortcut(char letter) {
+        const auto at = shortcuts_.find(letter);
+        if (at == std::string::npos) return false;
+        shortcuts_.erase(at, 1);
+        return true;
+    }
+    void ClearShortcuts() { shortcuts_.clear(); }
     // The desktop's console key (backquote) was pressed; taken once by whoever listens.
     void QueueToggle() { ++toggles_; }
     bool TakeToggle() { return toggles_ > 0 && toggles_-- > 0; }
@@ -59,7 +71,8 @@ private:
     float fontPixels_ = 0;
     std::set<std::string> scriptedPresses_;
     std::vector<std::string> buttonsDrawn_, buttonsDrawing_;
-    std::string text_;
+    std::vector<std::pair<float, float>> centresDrawn_, centresDrawing_;
+    std::string text_, shortcuts_;
     std::vector<std::pair<Key, bool>> keys_;
     int toggles_ = 0;
 };

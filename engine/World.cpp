@@ -850,6 +850,7 @@ void World::Run(int maxFrames) {
     double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         if (quitRequested_ || !backend_->PollEvents(*this)) {
+            if (!quitRequested_ && closeGuard_ && !closeGuard_()) continue;
             quitRequested_ = true;
             break;
         }

@@ -153,6 +153,9 @@ public:
     // Runs until the backend reports a closed window or Quit() is called; paces frames.
     void Run(int maxFrames = -1);
     void Quit() { quitRequested_ = true; }
+    // Asked when the player closes the window; false keeps the world running (a tool
+    // with unsaved work asks first and calls Quit itself). Quit() is never asked.
+    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     void SetApplicationPaused(bool paused);  // tells OnApplicationPause
 
     // Services.
@@ -288,6 +291,7 @@ private:
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;
+    std::function<bool()> closeGuard_;
     bool timeJumps_ = true;
     bool presents_ = true;
 };

@@ -384,6 +384,10 @@ namespace {
 void HandleKey(World& world, const SDL_KeyboardEvent& key, bool down) {
     using Key = ImmediateUi::Key;
     auto& ui = world.immediateUi();
+    if (down && (key.keysym.mod & KMOD_CTRL) && key.keysym.sym >= SDLK_a && key.keysym.sym <= SDLK_z) {
+        ui.QueueShortcut(char('a' + (key.keysym.sym - SDLK_a)));
+        return;
+    }
     switch (key.keysym.sym) {
     case SDLK_BACKQUOTE:
         if (down && !key.repeat) ui.QueueToggle();
