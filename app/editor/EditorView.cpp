@@ -234,7 +234,7 @@ void EditorView::SyncBoard() {
     const float areaHeight = h - TopBarHeight();
     const float perUnit =
         std::max(8.0f, std::min(areaWidth / (boardWidth_ + 0.6f), areaHeight / (boardHeight_ + 0.6f)));
-    if (auto* camera = Engine::Camera::main()) {
+    if (auto* camera = Engine::Camera::main(gameObject().world())) {
         camera->orthographicSize = h / (2 * perUnit);
         const float centreX = (BoardLeft() + BoardRight()) / 2, centreY = TopBarHeight() + areaHeight / 2;
         camera->gameObject().transform.localPosition = {(w / 2 - centreX) / perUnit,
@@ -272,7 +272,7 @@ void EditorView::SyncBoard() {
 
 bool EditorView::CellAt(float screenX, float screenY, int& x, int& y) const {
     if (screenX < BoardLeft() || screenX >= BoardRight() || screenY < TopBarHeight()) return false;
-    auto* camera = Engine::Camera::main();
+    auto* camera = Engine::Camera::main(gameObject().world());
     if (!camera || boardWidth_ == 0) return false;
     const auto world = camera->ScreenToWorldPoint({screenX, screenY});
     x = int(std::floor(world.x + boardWidth_ / 2.0f));
@@ -392,7 +392,7 @@ void EditorView::Frame() {
     DrawSettings();
     DrawCloseQuestion();
     // Marks the pictures cannot show: random pieces and empty cells.
-    auto* camera = Engine::Camera::main();
+    auto* camera = Engine::Camera::main(gameObject().world());
     if (!camera) return;
     auto* draw = ImGui::GetForegroundDrawList();
     const Level& level = model->level();
@@ -448,8 +448,9 @@ void EditorView::DrawTopBar() {
             ImGui::SameLine();
             if (ui.Button("Stop", {0, 0})) estimator->Stop();
         } else if (ui.Button("Estimate", {0, 0})) {
+            // The two policies play side by side, half the cores each.
             estimator->Start(model->WriteText(), estimatePlays, 1,
-                             int(std::max(1u, std::thread::hardware_concurrency())));
+                             int(std::max(1u, std::thread::hardware_concurrency() / 2)));
             status = "Estimating with " + std::to_string(estimatePlays) + " plays a policy";
         }
         ImGui::SameLine();

@@ -79,7 +79,7 @@ protected:
     // The screen point of a cell's centre.
     std::pair<float, float> CellCentre(int x, int y) const {
         const auto& level = session_.model.level();
-        const auto p = Engine::Camera::main()->WorldToScreenPoint(
+        const auto p = Engine::Camera::main(*world_)->WorldToScreenPoint(
             {x - (level.width - 1) / 2.0f, (level.height - 1) / 2.0f - y, 0});
         return {p.x, p.y};
     }
