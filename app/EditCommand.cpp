@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/Commands.h"
+#include "app/RunGame.h"
 #include "app/editor/EditorModel.h"
 #include "app/editor/EditorView.h"
 #include "art/Art.h"
@@ -80,9 +81,7 @@ public:
         int frames = options.frames.value_or(screenshot ? 30 : -1);
         if (window) {
             try {
-                window->DrawAhead(world);
-                world.AdvanceFrames(1);
-                window->Open(&world);
+                OpenWindow(*window, world);
             } catch (const std::exception& e) {
                 context.err << "monster-match edit: cannot open a window: " << e.what() << "\n";
                 return 1;
