@@ -9,6 +9,8 @@
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 #include "game/ui/BuyBoosterButton.h"
 #include "game/ui/PopupTemplate.h"
 
@@ -122,13 +124,13 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
                                       });
         return;
     }
-    // Through the coin system, so that every coin display hears of it.
-    Common::SpendCoins(world(), cost);
+    // The price and the stock in one batch; not kept, nothing is shown as bought.
+    (void)stock;
+    if (!Common::BuyBooster(store, type, cost, Lookup(config->ingameBoosterAmount, type))) return;
+    if (auto* coins = Common::PuzzleMatchManager::Coins(world())) coins->Refresh();
     if (coinParticles) coinParticles->Play();
     Core::SoundManager::Play(world(), Core::SoundNames::CoinsPopButton);
-    const int now = stock + Lookup(config->ingameBoosterAmount, type);
-    store.SetInt(stockKey, now);
-    buyButton->UpdateAmount(now);
+    buyButton->UpdateAmount(store.GetInt(stockKey));
 }
 
 namespace {

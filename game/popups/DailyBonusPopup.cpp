@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "game/popups/PrizeSprites.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
 #include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/PopupTemplate.h"
@@ -53,19 +54,13 @@ void DailyBonusPopup::SetInfo(int day) {
 void DailyBonusPopup::OnButtonPressed() {
     if (closing()) return;
     AnalyticsEvents::Raise(gameObject().world(), AnalyticsEvents::DailyBonus);
-    if (const auto booster = Common::PrizeBooster(currentType))
-        IncreaseBoosters(*booster);
-    else
-        Common::GivePrize(world(), currentType, currentAmount);
+    // The coin views count up as the prize flies in.
+    if (auto* coins = Common::PuzzleMatchManager::Coins(world())) coins->Refresh();
     if (day_ >= 0 && static_cast<std::size_t>(day_) < items.size() && items[static_cast<std::size_t>(day_)])
         if (auto* image = items[static_cast<std::size_t>(day_)]->itemImage)
             if (auto* rect = image->gameObject().GetComponent<Engine::RectTransform>())
                 UI::FlyPrizeToBar(gameObject().world(), currentType, *rect);
     Close();
-}
-
-void DailyBonusPopup::IncreaseBoosters(Common::BoosterType type) {
-    Common::IncreaseBoosterStock(gameObject().world().store(), type, currentAmount);
 }
 
 namespace {

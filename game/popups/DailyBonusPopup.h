@@ -31,8 +31,8 @@ public:
     int currentAmount = 0;
 
     void SetInfo(int day);
+    // The prize is stored with the day when the popup opens; collecting shows it going.
     void OnButtonPressed();
-    void IncreaseBoosters(Common::BoosterType type);
 
 private:
     int day_ = -1;  // today's widget, where the prize flies from

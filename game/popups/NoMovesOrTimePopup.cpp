@@ -11,6 +11,7 @@
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 #include "game/ui/PopupTemplate.h"
 
 namespace Korvane::Game::Popups {
@@ -97,8 +98,9 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
         OpenCoinsPopup();
         return;
     }
-    if (auto* manager = Common::PuzzleMatchManager::In(world()); manager && manager->coinsSystem)
-        manager->coinsSystem->SpendCoins(price);
+    // Not kept: the session stops, and the extra moves are not given.
+    if (!Common::PayCoins(store, price)) return;
+    if (auto* coins = Common::PuzzleMatchManager::Coins(world())) coins->Refresh();
     if (coinParticles) coinParticles->Play();
     Core::SoundManager::Play(world(), Core::SoundNames::CoinsPopButton);
     Close();

@@ -13,7 +13,11 @@
 #include "game/popups/RewardedAdButton.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 #include "game/ui/PopupTemplate.h"
 #include "game/ui/PrizeFlight.h"
 
@@ -116,16 +120,19 @@ void SpinWheelPopup::OnSpinButtonPressed() {
                 });
             return;
         }
-        Common::SpendCoins(world, spinCost);
     }
+    // The prize is drawn and kept with the charge before the wheel turns: the wheel then
+    // shows what is already stored, and a game closed meanwhile has it.
+    const int draw = Common::DrawSpinWheelSegment(world.random());
+    const int maxLives = Common::PuzzleMatchManager::MaxLives(world);
+    if (!Common::StoreSpin(store, world.clock().Local(), isFreeSpin ? 0 : spinCost,
+                           spinWheelItems[static_cast<std::size_t>(draw)], maxLives))
+        return;
     isSpinning = true;
-    store.SetInt(std::string(Keys::IsRewardAdsEnabled), 1);
     Engine::Log("Reward Value " + std::to_string(store.GetInt(std::string(Keys::IsRewardAdsEnabled))));
-    selectedItem = Common::DrawSpinWheelSegment(world.random());
+    selectedItem = draw;
     Engine::Log("Number ==== " + std::to_string(selectedItem));
     if (wheelAnimator) wheelAnimator->SetTrigger(kTriggers[static_cast<std::size_t>(selectedItem)]);
-    store.SetInt(numSpinsKey, store.GetInt(numSpinsKey) + 1);
-    Common::StampToday(store, dateLastSpinKey, world.clock().Local());
 }
 
 void SpinWheelPopup::OnRewardAdsButtonPressed() {
@@ -158,19 +165,13 @@ void SpinWheelPopup::OnSpinWheelAnimationFinished() {
         });
 }
 
+// The prize is in the store with the spin; the coin and lives views hear of it here.
 void SpinWheelPopup::AwardPrize() {
     if (static_cast<std::size_t>(selectedItem) >= spinWheelItems.size()) return;
-    const auto& item = spinWheelItems[static_cast<std::size_t>(selectedItem)];
-    if (const auto booster = Common::PrizeBooster(item.type))
-        IncreaseBoosters(*booster);
-    else
-        Common::GivePrize(world(), item.type, item.amount);
-}
-
-void SpinWheelPopup::IncreaseBoosters(Common::BoosterType type) {
-    if (static_cast<std::size_t>(selectedItem) >= spinWheelItems.size()) return;
-    Common::IncreaseBoosterStock(gameObject().world().store(), type,
-                                 spinWheelItems[static_cast<std::size_t>(selectedItem)].amount);
+    if (auto* coins = Common::PuzzleMatchManager::Coins(world())) coins->Refresh();
+    auto* lives = Common::PuzzleMatchManager::Lives(world());
+    if (spinWheelItems[static_cast<std::size_t>(selectedItem)].type == Common::DailyBonusType::Lives && lives)
+        lives->StopCountdown();
 }
 
 void SpinWheelPrizePopup::SetInfo(const Common::SpinWheelItem& item) {

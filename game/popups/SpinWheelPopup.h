@@ -70,8 +70,8 @@ public:
     void OnRewardAdsButtonPressed();
     void OnCloseButtonPressed();
     void OnSpinWheelAnimationFinished();
+    // Tells the coin and lives views of the spin as the wheel stops; it was stored before it turned.
     void AwardPrize();
-    void IncreaseBoosters(Common::BoosterType type);
 
     std::array<SpinWheelWidget*, 8> Widgets() const;
 

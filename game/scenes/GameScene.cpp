@@ -17,6 +17,7 @@
 #include "game/services/AdsManager.h"
 #include "game/systems/LivesSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 #include "game/ui/BuyBoosterButton.h"
 #include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
@@ -193,19 +194,15 @@ void GameScene::EndLockedAttempt() {
 
 void GameScene::Win() {
     outcome_ = Outcome::Won;
-    auto& store = gameObject().world().store();
-    const std::string key(Keys::NextLevel);
-    const int next = std::max(1, store.GetInt(key));
-    const bool unlocked = level.id == next;
-    if (unlocked) store.SetInt(key, next + 1);
-    if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->unlockedNextLevel = unlocked;
+    // The next level, the stars and the best score in one batch, at the win itself.
+    const int score = gameBoard ? gameBoard->gameState.score : 0;
+    const auto stored = Common::StoreWin(gameObject().world().store(), level.id, StarsFor(score), score);
+    if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->unlockedNextLevel = stored.unlocked;
     // Moves left on a level that awards them become exploding special pieces first;
     // the award opens the win popup itself.
     if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
         gameBoard->currentLimit >= 1) {
-        // The award takes many seconds: what is won so far is kept now, so that a game
-        // closed meanwhile does not lose it; the win popup raises it with the award's points.
-        StoreRecords(gameBoard->gameState.score);
+        // What is won so far was kept above; the win popup raises it with the award's points.
         awarding_ = true;
         gameBoard->AwardSpecialCandies();
         return;
@@ -254,13 +251,7 @@ void GameScene::FillWinPopup(Popups::WinPopup& popup) {
 
 // The level's stars and best score; both only ever rise.
 void GameScene::StoreRecords(int score) {
-    auto& store = gameObject().world().store();
-    const std::string starsKey = Keys::LevelStarsKey(level.id);
-    const int old = store.GetInt(starsKey);
-    const int stars = StarsFor(score);
-    if (stars == 3 || (stars > 0 && old <= stars)) store.SetInt(starsKey, stars);
-    const std::string scoreKey = Keys::LevelScoreKey(level.id);
-    if (store.GetInt(scoreKey) < score) store.SetInt(scoreKey, score);
+    Common::StoreRecords(gameObject().world().store(), level.id, StarsFor(score), score);
 }
 
 std::vector<Popups::GoalResult> GameScene::GoalResults() const {

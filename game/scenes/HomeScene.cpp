@@ -9,7 +9,11 @@
 #include "game/popups/SettingsPopup.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/systems/CoinsSystem.h"
 #include "game/systems/DailyRewards.h"
+#include "game/systems/LivesSystem.h"
+#include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -27,18 +31,21 @@ Engine::Routine HomeScene::CheckDailyBonusRoutine() {
     auto& world = gameObject().world();
     const auto due = Common::CheckDailyBonusDue(world.store(), world.clock().Local());
     if (due == Common::DailyBonusDue::NotYet) co_return;
-    if (due == Common::DailyBonusDue::DueFromDayZero) {
-        world.store().DeleteKey(dateLastPlayedKey);
-        world.store().DeleteKey(dailyBonusDayKey);
-    }
-    AwardDailyBonus();
+    AwardDailyBonus(due);
 }
 
-void HomeScene::AwardDailyBonus() {
+void HomeScene::AwardDailyBonus(Common::DailyBonusDue due) {
     auto& world = gameObject().world();
-    // The check has cleared a broken streak already; the award stamps today and moves on.
-    const int day =
-        Common::AwardDailyBonusDay(world.store(), world.clock().Local(), Common::DailyBonusDue::Due);
+    auto* manager = Common::PuzzleMatchManager::In(world);
+    if (!manager) return;
+    // The day and its prize in one batch: a game closed with the popup open has the prize.
+    const auto given = Common::StoreDailyBonus(world.store(), world.clock().Local(), due,
+                                               manager->gameConfig.dailyBonus, manager->gameConfig.maxLives);
+    if (!given) return;
+    const int day = *given;
+    if (manager->gameConfig.dailyBonus[static_cast<std::size_t>(day)].type == Common::DailyBonusType::Lives &&
+        manager->livesSystem)
+        manager->livesSystem->StopCountdown();
     OpenPopup<Popups::DailyBonusPopup>(Popups::DailyBonusPopupPath, [day](Popups::DailyBonusPopup* popup) {
         if (popup) popup->SetInfo(day);
     });

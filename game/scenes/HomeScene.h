@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "game/core/BaseScene.h"
 #include "game/core/SceneNames.h"
+#include "game/systems/DailyRewards.h"
 
 namespace Korvane::Game::Scenes {
 
@@ -22,7 +23,8 @@ public:
 
     void Start() override;
     void CheckDailyBonus();
-    void AwardDailyBonus();
+    // `due` restarts the streak when a day was skipped.
+    void AwardDailyBonus(Common::DailyBonusDue due = Common::DailyBonusDue::Due);
     void UpdateButtons();
     void OnSettingsButtonPressed();
     void OnSoundButtonPressed();

@@ -24,6 +24,8 @@ void CoinsSystem::WriteBalance(Engine::KeyValueStore& store, int balance) {
 
 int CoinsSystem::Balance() const { return ReadBalance(gameObject().world().store()); }
 
+void CoinsSystem::Refresh() const { Tell(Balance()); }
+
 void CoinsSystem::BuyCoins(int amount) {
     auto& store = gameObject().world().store();
     // A huge pack on a huge balance saturates rather than wrapping to a debt.

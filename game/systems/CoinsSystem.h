@@ -25,6 +25,8 @@ public:
     void Unsubscribe(const void* owner);
 
     int Balance() const;
+    // Tells every listener the stored balance: after a change made in a batch of its own.
+    void Refresh() const;
 
     // Every write of the balance goes through here, so that a caller that must store
     // something else in the same commit (a purchase's receipt) can.

@@ -1,28 +1,13 @@
 #include "game/systems/IapManager.h"
 
-#include <sstream>
-#include <vector>
-
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 
 namespace Korvane::Game::Common {
-
-namespace {
-
-const std::string kCredited(PersistentKeys::CreditedTransactions);
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-}  // namespace
 
 IapManager::IapManager(Engine::World& world, const GameConfiguration& config)
     : world_(world), config_(config) {
@@ -54,28 +39,19 @@ Engine::PurchaseProcessingResult IapManager::ProcessPurchase(const Engine::Produ
     if (!item) return Engine::PurchaseProcessingResult::Complete;  // not ours to credit
 
     auto& store = world_.store();
-    auto credited = Words(store.GetString(kCredited));
     const std::string& transaction = purchased.transactionID;
-    for (const auto& seen : credited)
-        if (!transaction.empty() && seen == transaction) {
-            Engine::Log("IapManager: transaction " + transaction + " was credited before; completing it");
-            return Engine::PurchaseProcessingResult::Complete;
-        }
-
-    const int balance = CoinsSystem::ReadBalance(store);
-    // Coins and receipt in one commit, before the service hears "complete".
-    if (!transaction.empty()) credited.push_back(transaction);
-    while (static_cast<int>(credited.size()) > kRememberedTransactions) credited.erase(credited.begin());
-    std::string list;
-    for (const auto& word : credited) list += (list.empty() ? "" : " ") + word;
-    auto* coins = PuzzleMatchManager::Coins(world_);
-    store.WriteTogether([&] {
-        if (!transaction.empty()) store.SetString(kCredited, list);
-        if (coins)
-            coins->BuyCoins(item->numCoins);
-        else
-            CoinsSystem::WriteBalance(store, balance + item->numCoins);
-    });
+    if (CreditedBefore(store, transaction)) {
+        Engine::Log("IapManager: transaction " + transaction + " was credited before; completing it");
+        return Engine::PurchaseProcessingResult::Complete;
+    }
+    // Coins and receipt in one batch, before the service hears "complete". Not kept: the
+    // purchase stays pending and is delivered again at the next start.
+    if (!CreditPurchase(store, transaction, item->numCoins)) {
+        Engine::LogError("IapManager: the coins of transaction " + transaction +
+                         " could not be stored; the purchase stays pending");
+        return Engine::PurchaseProcessingResult::Pending;
+    }
+    if (auto* coins = PuzzleMatchManager::Coins(world_)) coins->Refresh();
 
     Announce(kPurchaseTitle, PurchasedText(item->numCoins));
     return Engine::PurchaseProcessingResult::Complete;

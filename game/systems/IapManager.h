@@ -47,10 +47,6 @@ public:
     static std::string PurchasedText(int numCoins);
     static std::string FailureText(const std::string& productTitle, Engine::PurchaseFailureReason reason);
 
-    // Transactions already credited, kept so that a delivery repeated after a crash
-    // credits nothing. The most recent ones are enough: a store repeats only its last.
-    static constexpr int kRememberedTransactions = 32;
-
     // The screen that shows the alerts listens here, known by its owner: a later
     // listener takes the place of an earlier one, and with none the alert is not shown.
     using AlertListener = std::function<void(const std::string& title, const std::string& body)>;

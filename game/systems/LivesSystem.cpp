@@ -14,6 +14,7 @@
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/systems/Transactions.h"
 
 namespace Korvane::Game::Common {
 
@@ -171,10 +172,9 @@ void LivesSystem::RefillLives(bool isRewaardAdsEnabled) {
             StartCountdown(config->timeToNextLife);
         return;
     }
-    if (Lives() < config->maxLives) SetLives(config->maxLives);
-    if (auto* coins =
-            PuzzleMatchManager::In(world()) ? PuzzleMatchManager::In(world())->coinsSystem : nullptr)
-        coins->SpendCoins(config->livesRefillCost);
+    // Lives and price in one batch.
+    if (!RefillLivesForCoins(gameObject().world().store(), config->maxLives, config->livesRefillCost)) return;
+    if (auto* coins = PuzzleMatchManager::Coins(world())) coins->Refresh();
     StopCountdown();
 }
 

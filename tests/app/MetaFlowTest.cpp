@@ -98,6 +98,7 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
     EXPECT_EQ(d->Dump()["scene"], "HomeScene");
     ASSERT_TRUE(d->Wait(0.4, error));
     EXPECT_TRUE(d->PopupPaths().empty());  // the check waits half a second
+    const int coins = Store(*d).GetInt("num_coins");
     ASSERT_TRUE(d->Wait(0.6, error));
     ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
     EXPECT_EQ(Store(*d).GetString("date_last_played"), "03/07/2024 00:00:00");
@@ -113,7 +114,7 @@ TEST_F(MetaFlow, FreshInstallOpensTheTitleAndTheFirstBonusThenTheMapAtLevelOne) 
         EXPECT_TRUE(tick.y + tick.h <= amount.y || amount.y + amount.h <= tick.y)
             << "day " << day << ": " << tick.y << "+" << tick.h << " " << amount.y << "+" << amount.h;
     }
-    const int coins = Store(*d).GetInt("num_coins");
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 50) << "stored with the day, as the popup opens";
     ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // Coins1, 50
     EXPECT_EQ(Store(*d).GetInt("num_coins"), coins + 50);
     EXPECT_EQ(Store(*d).GetInt("DailyBonus"), 1);
@@ -325,14 +326,15 @@ TEST_F(MetaFlow, TheBonusComesOncePerCalendarDayAndASkippedDayRestartsTheStreak)
     ASSERT_TRUE(d->Restart(error)) << error;           // the same evening
     ASSERT_TRUE(d->Wait(1, error));
     EXPECT_TRUE(d->PopupPaths().empty());
+    const int before = Store(*d).GetInt("num_boosters_0");
     d->Clock(86400 + 59 * 60 - 3);  // the next day at 23:59
     ASSERT_TRUE(d->Restart(error)) << error;
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_EQ(d->PopupPaths(), std::vector<std::string>{"Popups/DailyBonusPopup"});
     EXPECT_EQ(Sprite(*d, "Day2"), "daily_active");
     EXPECT_EQ(Sprite(*d, "Day3"), "daily_inactive");
-    const int before = Store(*d).GetInt("num_boosters_0");
-    ASSERT_TRUE(Press(*d, "CollectButton")) << error;  // day 1: a Lollipop
+    EXPECT_EQ(Store(*d).GetInt("num_boosters_0"), before + 1);  // day 1: a Lollipop, with the day
+    ASSERT_TRUE(Press(*d, "CollectButton")) << error;
     EXPECT_EQ(Store(*d).GetInt("num_boosters_0"), before + 1);
     // Back to the map and home again the same day: no second bonus.
     ASSERT_TRUE(d->Wait(1, error));
@@ -527,8 +529,10 @@ TEST_F(SpinWheel, FreeThenAdvertThenPaidThroughADayAndFreeAgainPastMidnight) {
     OpenWheel(*d);
     auto* wheel = Wheel(*d);
     ASSERT_TRUE(Press(*d, "SpinButton")) << error;
-    EXPECT_EQ(Store(*d).GetInt("num_coins"), 0);  // exactly the price
-    wheel->OnSpinButtonPressed();                 // counted, ignored while it turns
+    // Exactly the price, and the prize with it before the wheel turns.
+    const auto& prize = items[static_cast<std::size_t>(wheel->selectedItem)];
+    EXPECT_EQ(Store(*d).GetInt("num_coins"), prize.type <= DailyBonusType::Coins6 ? prize.amount : 0);
+    wheel->OnSpinButtonPressed();  // counted, ignored while it turns
     EXPECT_EQ(Store(*d).GetInt("Use Spin"), 5);
     EXPECT_NE(wheel->selectedItem, 6);
     ASSERT_TRUE(d->Wait(5, error));
