@@ -154,7 +154,12 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         ParseResult parsed = commandLine.Parse(args, out, err);
         if (parsed.exitStatus) return *parsed.exitStatus;
-        if (parsed.command) return parsed.command->Run(CommandContext{parsed.options, out, err});
+        if (parsed.command) {
+            // A command given a store checks it as the game does, before it plays on it.
+            if (parsed.options.storePath && !CheckNamedStore(*parsed.options.storePath, err))
+                return kStoreFailed;
+            return parsed.command->Run(CommandContext{parsed.options, out, err});
+        }
         return RunGame(parsed.options, err);
     } catch (const std::exception& e) {
         err << "monster-match: " << e.what() << "\n";

@@ -31,6 +31,7 @@ Engine::WorldOptions CommandContext::WorldOptions() const {
     Engine::WorldOptions world;
     world.assetsRoot = options.assetsRoot;
     world.storePath = options.storePath.value_or(":memory:");
+    world.storeNamed = options.storePath.has_value();
     world.seed = options.seed.value_or(0);
     world.screenWidth = options.width;
     world.screenHeight = options.height;

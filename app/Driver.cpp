@@ -17,6 +17,7 @@
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/board/GameBoard.h"
 #include "game/core/BaseScene.h"
+#include "game/services/StoreGuard.h"
 
 namespace App {
 
@@ -80,11 +81,22 @@ bool Driver::Open(std::string& error) {
     Engine::WorldOptions world;
     world.assetsRoot = options_.game.assetsRoot;
     world.storePath = options_.game.storePath.value_or(":memory:");
+    world.storeNamed = options_.game.storePath.has_value();
     world.seed = options_.game.seed.value_or(0);
     world.screenWidth = options_.game.width;
     world.screenHeight = options_.game.height;
     world.clockStart = clockStart_;
     world_ = std::make_unique<Engine::World>(world, backend_.get());
+    {
+        std::ostringstream why;
+        if (!CheckStores(*world_, why)) {
+            storeFailed_ = true;
+            error = why.str();
+            while (!error.empty() && error.back() == '\n') error.pop_back();
+            if (error.rfind("monster-match: ", 0) == 0) error.erase(0, 15);
+            return false;
+        }
+    }
     world_->analytics().SetFile(options_.game.analyticsPath.value_or(""));
     if (options_.game.seed) world_->random().Seed(*options_.game.seed);
     for (const auto& [key, value] : carriedStore_) {
@@ -101,6 +113,7 @@ bool Driver::Open(std::string& error) {
         while (!error.empty() && error.back() == '\n') error.pop_back();
         return false;
     }
+    Korvane::Game::Services::GuardStore(*world_);
     if (options_.beforeFirstFrame) options_.beforeFirstFrame(*world_);
     // The first frame: every object of the first scene has started.
     return Frame(error);
@@ -224,6 +237,10 @@ bool Driver::Wait(double seconds, std::string& error) {
     while (world_->time().unscaledTime + 1e-4 < until)
         if (!Frame(error)) return false;
     return true;
+}
+
+std::string Driver::StoreFault() const {
+    return world_ ? Korvane::Game::Services::StoreFault(*world_) : std::string();
 }
 
 void Driver::Clock(double seconds) { world_->clock().Jump(seconds); }
@@ -475,6 +492,11 @@ int RunScript(Driver& driver, const std::string& script, const std::string& file
                         Trim(std::string_view(step.text).substr(bar + 1)));
             break;
         }
+        }
+        if (const std::string fault = driver.StoreFault(); !fault.empty()) {
+            err << fileName << ":" << step.line
+                << ": your progress could not be saved, so the game stopped: " << fault << "\n";
+            return kStoreFailed;
         }
         if (!ok) {
             err << fileName << ":" << step.line << ": " << error << "\n";

@@ -75,6 +75,10 @@ public:
     nlohmann::ordered_json Dump();
 
     Engine::World& world() { return *world_; }
+    // The store or the ledger could not be opened (Start failed for it) or a write to
+    // either was not kept: the game stopped. Empty while both keep progress.
+    std::string StoreFault() const;
+    bool StoreFailed() const { return storeFailed_ || !StoreFault().empty(); }
     bool windowed() const { return options_.window; }
     // The active scene's controller, when it has one.
     Korvane::Core::BaseScene* Scene();
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<Engine::World> world_;
     // A memory store would not outlive a restart; its keys are carried across.
     std::vector<std::pair<std::string, Engine::KeyValueStore::Value>> carriedStore_;
+    bool storeFailed_ = false;
     std::optional<double> clockStart_;                   // for the next world
     std::vector<Engine::AnalyticsEvent> earlierEvents_;  // sent by worlds before a restart
 };

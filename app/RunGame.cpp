@@ -24,9 +24,40 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/services/DebugConsole.h"
+#include "game/services/StoreGuard.h"
 #include "game/systems/PuzzleMatchManager.h"
 
 namespace App {
+
+namespace {
+
+bool CheckStore(const Engine::KeyValueStore& store, const char* what, std::ostream& err) {
+    if (store.InUse()) {
+        err << "monster-match: " << what << " '" << store.path()
+            << "' is in use by another program; is the game already running?\n";
+        return false;
+    }
+    if (store.Problem() != Engine::StoreProblem::None) {
+        err << "monster-match: " << store.Fault() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CheckNamedStore(const std::string& path, std::ostream& err) {
+    if (path == ":memory:") return true;
+    const Engine::KeyValueStore::Options named{Engine::KeyValueStore::kDefaultBusyTimeoutMs, false};
+    return CheckStore(Engine::KeyValueStore(path, named), "the progress store", err) &&
+           CheckStore(Engine::KeyValueStore(path + "-purchases", named), "the purchase ledger", err);
+}
+
+bool CheckStores(Engine::World& world, std::ostream& err) {
+    if (!CheckStore(world.store(), "the progress store", err)) return false;
+    auto* local = world.localPurchases();
+    return !local || CheckStore(local->Ledger(), "the purchase ledger", err);
+}
 
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
     if (options.level &&
@@ -95,6 +126,7 @@ Engine::WorldOptions GameWorldOptions(const Options& options) {
     Engine::WorldOptions worldOptions;
     worldOptions.assetsRoot = options.assetsRoot;
     worldOptions.storePath = options.storePath.value_or(Engine::KeyValueStore::DefaultPath());
+    worldOptions.storeNamed = options.storePath.has_value();
     worldOptions.seed = options.seed.value_or(0);
     worldOptions.screenWidth = options.width;
     worldOptions.screenHeight = options.height;
@@ -123,17 +155,10 @@ int RunGame(const Options& options, std::ostream& err) {
                                                       Engine::SdlBackend::OpenLater{});
     Engine::World world(worldOptions, window.get());
     // Playing on would keep progress the player then loses; the file stays untouched.
-    if (world.store().InUse()) {
-        err << "monster-match: the progress store '" << worldOptions.storePath
-            << "' is in use by another program; is the game already running?\n";
-        return 2;
-    }
-    if (world.store().Problem() != Engine::StoreProblem::None) {
-        err << "monster-match: " << world.store().Fault() << "\n";
-        return 2;
-    }
+    if (!CheckStores(world, err)) return kStoreFailed;
     world.analytics().SetFile(options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
     if (!SetUpGame(world, options, err)) return 1;
+    Korvane::Game::Services::GuardStore(world);
     if (options.console) {
         // Asked for by name: open on its log, bar shown; a swipe or ` puts it away.
         auto* console = AddDebugConsole(world);
@@ -152,6 +177,10 @@ int RunGame(const Options& options, std::ostream& err) {
         if (frames > 0) --frames;  // the first was stepped while the window opened
     }
     world.Run(frames);
+    if (const std::string fault = Korvane::Game::Services::StoreFault(world); !fault.empty()) {
+        err << "monster-match: your progress could not be saved, so the game stopped: " << fault << "\n";
+        return kStoreFailed;
+    }
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
         return 1;

@@ -1,6 +1,7 @@
 // Starting the game itself: the world, its backend, the scenes, the frame loop.
 #pragma once
 #include <iosfwd>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "engine/World.h"
@@ -21,6 +22,14 @@ Engine::WorldOptions GameWorldOptions(const Options& options);
 // start the game through here. False, with the reason on `err`, when --level names a
 // level without a file.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err);
+
+// The status of a run that stopped because progress could not be kept.
+inline constexpr int kStoreFailed = 2;
+// The game's store and the purchase ledger can keep progress: opened on their files and
+// not held by another program. False, with the reason on `err`, when not.
+bool CheckStores(Engine::World& world, std::ostream& err);
+// The same for a store named on the command line, before any world opens it.
+bool CheckNamedStore(const std::string& path, std::ostream& err);
 
 // With the game set up in `world` and `window` not open yet: steps the first frame, draws
 // its pictures on workers and opens the window meanwhile. Throws std::runtime_error when

@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/Driver.h"
+#include "app/RunGame.h"
 
 namespace App {
 
@@ -49,7 +50,7 @@ public:
         std::string error;
         if (!driver.Start(error)) {
             err << "monster-match script: " << error << "\n";
-            return 1;
+            return driver.StoreFailed() ? kStoreFailed : 1;
         }
         return RunScript(driver, *text, file_, context.out, err);
     }

@@ -1,6 +1,7 @@
 #include "engine/Purchasing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -53,8 +54,9 @@ struct LocalPurchaseService::Impl {
     // Callbacks queued with the frame they were queued in; run in a later frame.
     std::deque<std::pair<long, std::function<void()>>> queue;
 
-    Impl(World& w, const std::string& ledgerPath, std::string list)
-        : world(w), ledger(ledgerPath), productListPath(std::move(list)) {}
+    Impl(World& w, const std::string& ledgerPath, std::string list, bool named)
+        : world(w), ledger(ledgerPath, KeyValueStore::Options{KeyValueStore::kDefaultBusyTimeoutMs, !named}),
+          productListPath(std::move(list)) {}
 
     Product* Find(const std::string& id) {
         for (auto& p : products)
@@ -68,8 +70,8 @@ void LocalStoreHost::OnDestroy() {
 }
 
 LocalPurchaseService::LocalPurchaseService(World& world, const std::string& ledgerPath,
-                                           std::string productListPath)
-    : impl_(std::make_unique<Impl>(world, ledgerPath, std::move(productListPath))) {}
+                                           std::string productListPath, bool named)
+    : impl_(std::make_unique<Impl>(world, ledgerPath, std::move(productListPath), named)) {}
 
 LocalPurchaseService::~LocalPurchaseService() {
     if (auto* host = impl_->host.Get())
@@ -202,13 +204,25 @@ void LocalPurchaseService::Answer(LocalPurchaseAnswer answer) {
         });
         return;
     }
-    // The payment is taken: the ledger keeps the purchase until the game completes it.
+    // The payment is taken only once the ledger keeps the purchase until the game
+    // completes it. The id carries the time it was made, so that a ledger lost and
+    // started again never hands out an id the game has credited before.
     const int number = impl_->ledger.GetInt(kNextTransaction) + 1;
-    product.transactionID = "local-" + std::to_string(number);
-    impl_->ledger.WriteTogether([&] {
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    product.transactionID = "local-" + std::to_string(millis) + "-" + std::to_string(number);
+    const bool kept = impl_->ledger.WriteTogether([&] {
         impl_->ledger.SetInt(kNextTransaction, number);
         impl_->ledger.SetString(kPendingPrefix + product.transactionID, id);
     });
+    if (!kept) {
+        impl_->queue.emplace_back(frame, [this, product] {
+            if (impl_->listener)
+                impl_->listener->OnPurchaseFailed(product, PurchaseFailureReason::PurchasingUnavailable);
+        });
+        return;
+    }
     impl_->queue.emplace_back(frame, [this, product] {
         if (impl_->listener &&
             impl_->listener->ProcessPurchase(product) == PurchaseProcessingResult::Complete)
@@ -224,15 +238,16 @@ void LocalPurchaseService::Finish(const std::string& transactionId) {
 
 std::vector<std::pair<std::string, std::string>> LocalPurchaseService::Unfinished() const {
     std::vector<std::pair<std::string, std::string>> out;
-    // Transaction numbers are dense from 1: walk them rather than list the table.
-    const int last = impl_->ledger.GetInt(kNextTransaction);
-    for (int n = 1; n <= last; ++n) {
-        const std::string transaction = "local-" + std::to_string(n);
-        const std::string key = kPendingPrefix + transaction;
-        if (impl_->ledger.HasKey(key)) out.emplace_back(transaction, impl_->ledger.GetString(key));
-    }
+    const std::string prefix = kPendingPrefix;
+    for (const auto& [key, value] : impl_->ledger.Entries())
+        if (key.rfind(prefix, 0) == 0)
+            if (const auto* product = std::get_if<std::string>(&value))
+                out.emplace_back(key.substr(prefix.size()), *product);
     return out;
 }
+
+const KeyValueStore& LocalPurchaseService::Ledger() const { return impl_->ledger; }
+KeyValueStore& LocalPurchaseService::Ledger() { return impl_->ledger; }
 
 void LocalPurchaseService::Deliver() {
     const long frame = impl_->world.time().frameCount;

@@ -106,8 +106,9 @@ struct LocalProductListing {
 class LocalPurchaseService final : public PurchaseService, public StoreController, public ExtensionProvider {
 public:
     // `ledgerPath`: where approved purchases wait for the game (":memory:" keeps nothing).
+    // `named`: the ledger sits beside a store the player named (see WorldOptions::storeNamed).
     LocalPurchaseService(World& world, const std::string& ledgerPath,
-                         std::string productListPath = "Store/products");
+                         std::string productListPath = "Store/products", bool named = false);
     ~LocalPurchaseService() override;
 
     void Initialize(StoreListener* listener, const ConfigurationBuilder& catalogue) override;
@@ -128,6 +129,10 @@ public:
 
     // The ledger's entries not yet completed by the game (transaction id, product id).
     std::vector<std::pair<std::string, std::string>> Unfinished() const;
+    // The ledger itself: checked at start like the game's store (in use, unusable), and
+    // faulted when a write to it fails.
+    const KeyValueStore& Ledger() const;
+    KeyValueStore& Ledger();
     // Reads a product list from JSON text: [{"id": ..., "title": ..., "price": ...}].
     // Empty with `error` set when the text is not such a list.
     static std::vector<LocalProductListing> ParseProductList(const std::string& json, std::string& error);

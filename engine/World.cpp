@@ -244,10 +244,14 @@ void World::NotifyReparented(GameObject& object) {
 
 World::World(WorldOptions options, Backend* backend)
     : impl_(std::make_unique<Impl>()), backend_(backend), random_(options.seed ? options.seed : ClockSeed()),
-      store_(std::make_unique<KeyValueStore>(options.storePath)), resources_(options.assetsRoot),
-      scheduler_(std::make_unique<Scheduler>(*this)), tweens_(std::make_unique<TweenRunner>(*this)),
-      screenWidth_(options.screenWidth), screenHeight_(options.screenHeight) {
+      store_(std::make_unique<KeyValueStore>(
+          options.storePath,
+          KeyValueStore::Options{KeyValueStore::kDefaultBusyTimeoutMs, !options.storeNamed})),
+      resources_(options.assetsRoot), scheduler_(std::make_unique<Scheduler>(*this)),
+      tweens_(std::make_unique<TweenRunner>(*this)), screenWidth_(options.screenWidth),
+      screenHeight_(options.screenHeight) {
     storePath_ = options.storePath;
+    storeNamed_ = options.storeNamed;
     if (!backend_) {
         ownedBackend_ = std::make_unique<HeadlessBackend>();
         backend_ = ownedBackend_.get();
@@ -280,7 +284,7 @@ PurchaseService& World::purchases() {
     if (!purchases_) {
         // The store's ledger sits beside the game's store, so that it lives as long.
         const std::string ledger = storePath_ == ":memory:" ? storePath_ : storePath_ + "-purchases";
-        purchases_ = std::make_unique<LocalPurchaseService>(*this, ledger);
+        purchases_ = std::make_unique<LocalPurchaseService>(*this, ledger, "Store/products", storeNamed_);
     }
     return *purchases_;
 }

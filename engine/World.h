@@ -53,6 +53,9 @@ struct TemplateRequest {
 struct WorldOptions {
     std::string assetsRoot = "assets";
     std::string storePath = ":memory:";
+    // The store was named by the player: a file there that is not a database is refused,
+    // never moved aside as the game's own damaged store would be.
+    bool storeNamed = false;
     std::uint64_t seed = 0;  // 0: seeded from the clock
     int screenWidth = 540, screenHeight = 960;
     // Local wall clock at start, in UTC seconds; unset: the real time. Headless worlds
@@ -288,6 +291,7 @@ private:
     std::vector<std::pair<const void*, void*>> services_;
     MainCameraMemo mainCameraMemo_;
     std::string storePath_;
+    bool storeNamed_ = false;
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;

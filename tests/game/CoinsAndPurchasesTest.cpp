@@ -2,6 +2,8 @@
 // store (approved, cancelled, declined, unknown packs, a store that never starts), the
 // alerts over the coin shop, and purchases that survive a crash once and only once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -12,6 +14,7 @@
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/IapRow.h"
+#include "game/services/StoreGuard.h"
 #include "game/systems/IapManager.h"
 
 namespace {
@@ -259,6 +262,49 @@ TEST_F(Purchases, APurchaseInterruptedByACrashIsCreditedOnce) {
         OpenScene();
         EXPECT_EQ(StoredCoins(), 2500);
     }
+    world.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// The payment is taken but the disk is full: nothing is announced or credited, the game
+// stops with its message, and the purchase stays with the store until a start that can
+// keep its coins.
+TEST_F(Purchases, APurchaseWhoseCoinsCannotBeStoredStaysPendingUntilTheyCanBe) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mm-iap-full-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "store.sqlite").string();
+    MakeWorld(path);
+    OpenScene();
+    Korvane::Game::Services::GuardStore(*world);
+    OpenShop();
+    Press("PurchaseButton3");
+    world->Find("BuyProductButton")->GetComponent<Engine::ClickReceiver>()->onClick.Invoke();  // paid
+    ASSERT_EQ(Store().Unfinished().size(), 1u);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 0;  // no file may be written: the disk is full
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    world->Advance(0.5f);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(StoredCoins(), kInitialCoins);
+    EXPECT_EQ(Shop()->numCoinsText->text, "500");
+    EXPECT_NE(Alert().second, "You purchased 2500 coins!");
+    EXPECT_EQ(Store().Unfinished().size(), 1u) << "not confirmed to the store";
+    auto* stop = world->Find(Korvane::Game::Services::StoreFailureName);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->FindDescendant("Title")->GetComponent<Engine::Text>()->text, "Progress cannot be saved");
+    EXPECT_EQ(world->time().timeScale, 0);
+
+    MakeWorld(path);  // the next start, with room on the disk
+    OpenScene();
+    EXPECT_EQ(StoredCoins(), kInitialCoins + 2500);
+    EXPECT_TRUE(Store().Unfinished().empty());
     world.reset();
     std::filesystem::remove_all(dir);
 }
