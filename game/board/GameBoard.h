@@ -157,6 +157,8 @@ public:
     // When set, ResetLevelData builds from a copy of this level instead of the file
     // "Levels/<selected level>" (tools and tests).
     std::optional<Level> levelOverride;
+    // Otherwise it builds from "Levels/<levelNumber>": the scene sets the level the player chose.
+    int levelNumber = 0;
     // When set, LoadLevel uses a copy of this configuration instead of reading
     // "game_configuration" (tools that take a configuration file).
     std::optional<GameConfiguration> configOverride;

@@ -14,7 +14,6 @@
 #include "game/core/SoundManager.h"
 #include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"
-#include "game/systems/PuzzleMatchManager.h"
 
 namespace Korvane::Game::Common {
 
@@ -139,12 +138,7 @@ bool GameBoard::ResetLevelData() {
     if (levelOverride) {
         level = *levelOverride;
     } else {
-        if (!PuzzleMatchManager::In(world())) {
-            Engine::LogError("GameBoard: no application manager to say which level to load");
-            return false;
-        }
-        const std::string path =
-            "Levels/" + std::to_string(PuzzleMatchManager::In(world())->lastSelectedLevel);
+        const std::string path = "Levels/" + std::to_string(levelNumber);
         auto loaded = FileUtils::LoadJsonFile<Level>(gameObject().world().resources(), path);
         if (!loaded) return false;
         level = std::move(*loaded);

@@ -48,13 +48,24 @@ const char* LevelStateName(LevelState state) {
     return "Intro";
 }
 
+bool GameScene::ChooseLevel() {
+    if (gameBoard->levelOverride) return true;
+    const auto* manager = Common::PuzzleMatchManager::In(world());
+    if (!manager) {
+        Engine::LogError("GameBoard: no application manager to say which level to load");
+        return false;
+    }
+    gameBoard->levelNumber = manager->lastSelectedLevel;
+    return true;
+}
+
 void GameScene::Start() {
     compliments.reserve(kComplimentsKept);
     if (auto* lives = Common::PuzzleMatchManager::Lives(world())) lives->SetLevelInPlay(*this, *this);
     if (!runsLevelFlow || !gameBoard) return;
     gameBoard->InitializeObjectPools();
     // A level that cannot be read has been logged with its file and fault; nothing opens.
-    if (!gameBoard->LoadLevel()) return;
+    if (!ChooseLevel() || !gameBoard->LoadLevel()) return;
     level = gameBoard->level;
     OpenLevelGoalsPopup();
 }
@@ -119,7 +130,7 @@ void GameScene::RestartGame() {
     awarding_ = false;
     shownStars = -1;
     CancelInvoke(kAfterWinPopup);
-    if (!gameBoard->ResetLevelData()) return;
+    if (!ChooseLevel() || !gameBoard->ResetLevelData()) return;
     level = gameBoard->level;
     OpenLevelGoalsPopup();
 }

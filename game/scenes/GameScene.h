@@ -145,6 +145,8 @@ public:
 
 private:
     void ClosePauseMenu();
+    // The board is told which level the player chose; false, logged, without a manager to say.
+    bool ChooseLevel();
     void StoreRecords(int score);
     enum class Outcome { None, Won, OutOfLimit, Lost };
     Outcome outcome_ = Outcome::None;
