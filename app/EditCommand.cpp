@@ -37,6 +37,8 @@ public:
     void AddOptions(CLI::App& command) override {
         command.add_option("file", file_, "Level file to edit (created on the first save)")
             ->type_name("FILE");
+        command.add_flag("--estimate", estimate_, "Start the bot's estimate as the editor opens");
+        command.add_flag("--estimate-on-pause", estimateOnPause_, "Estimate again whenever edits pause");
     }
 
     int Run(const CommandContext& context) override {
@@ -74,6 +76,8 @@ public:
             session.status = "Restored unsaved edits from " + model.AutosavePath();
         else if (!file_.empty() && !std::filesystem::exists(file_))
             session.status = "New file " + file_;
+        session.estimateNow = estimate_;
+        session.autoEstimate = estimateOnPause_;
         Editor::RegisterEditorScenes(world, session);
         world.LoadSceneNow(Editor::EditorSceneName);
 
@@ -107,6 +111,7 @@ public:
 
 private:
     std::string file_;
+    bool estimate_ = false, estimateOnPause_ = false;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -376,14 +377,42 @@ void EditorView::Update() {
         sinceDiskCheck_ = 0;
     }
     if (estimator) {
+        if (estimator->Running()) {
+            slowestFrame_ = std::max(slowestFrame_, double(world.time().unscaledDeltaTime));
+        }
         std::string error;
         if (auto result = estimator->TakeResult(error)) {
             model->SetEstimate(std::move(*result));
-            status = "Estimate done";
+            estimateSeconds_ =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - estimateStarted_).count();
+            char text[96];
+            std::snprintf(text, sizeof text, "Estimate done in %.2f s; slowest frame meanwhile %.0f ms",
+                          estimateSeconds_, slowestFrame_ * 1000);
+            status = text;
         } else if (!error.empty()) {
             status = "Estimate failed: " + error;
         }
+        // Automatic estimates wait for a pause in the edits, and never repeat one.
+        const std::string text = model->WriteText();
+        if (text != watchedText_)
+            watchedText_ = text, sinceEdit_ = 0;
+        else
+            sinceEdit_ += dt;
+        if (session->estimateNow || (session->autoEstimate && !stroking_ && sinceEdit_ >= estimatePause &&
+                                     text != estimatedText_ && !estimator->Running()))
+            StartEstimate();
+        session->estimateNow = false;
     }
+}
+
+void EditorView::StartEstimate() {
+    estimatedText_ = model->WriteText();
+    slowestFrame_ = estimateSeconds_ = 0;
+    estimateStarted_ = std::chrono::steady_clock::now();
+    // The two policies play side by side, half the cores each.
+    estimator->Start(estimatedText_, estimatePlays, 1,
+                     int(std::max(1u, std::thread::hardware_concurrency() / 2)));
+    status = "Estimating with " + std::to_string(estimatePlays) + " plays a policy";
 }
 
 void EditorView::Frame() {
@@ -405,8 +434,10 @@ void EditorView::Frame() {
             if (!mark) continue;
             const auto p =
                 camera->WorldToScreenPoint({x - (level.width - 1) / 2.0f, (level.height - 1) / 2.0f - y, 0});
-            const ImVec2 size = ImGui::CalcTextSize(mark);
-            draw->AddText({p.x - size.x / 2, p.y - size.y / 2}, IM_COL32(60, 40, 90, 255), mark);
+            const float fontSize = std::clamp(camera->PixelsPerUnit() * 0.45f, 10.0f, 48.0f);
+            const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(fontSize, 1e9f, 0, mark);
+            draw->AddText(ImGui::GetFont(), fontSize, ImVec2(p.x - size.x / 2, p.y - size.y / 2),
+                          IM_COL32(90, 60, 130, 220), mark);
         }
     if (rectX_ >= 0) {
         const auto& pointer = gameObject().world().input().pointer();
@@ -448,11 +479,10 @@ void EditorView::DrawTopBar() {
             ImGui::SameLine();
             if (ui.Button("Stop", {0, 0})) estimator->Stop();
         } else if (ui.Button("Estimate", {0, 0})) {
-            // The two policies play side by side, half the cores each.
-            estimator->Start(model->WriteText(), estimatePlays, 1,
-                             int(std::max(1u, std::thread::hardware_concurrency() / 2)));
-            status = "Estimating with " + std::to_string(estimatePlays) + " plays a policy";
+            StartEstimate();
         }
+        ImGui::SameLine();
+        ImGui::Checkbox("on pause", &session->autoEstimate);
         ImGui::SameLine();
     }
     std::string file = (savePath.empty() ? std::string("untitled") : savePath) + (model->Dirty() ? " *" : "");

@@ -4,6 +4,7 @@
 // file's actions in a bar along the top. Panels are Dear ImGui over the game's
 // renderer, as the developer console is. Every change goes through the EditorModel.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ struct EditorSession {
     Brush brush;
     Tool tool = Tool::Paint;
     std::string status;
+    bool autoEstimate = false;   // estimate again once edits pause
+    bool estimateNow = false;    // start one on the next frame (edit --estimate)
     bool askingToClose = false;  // the window was closed with unsaved edits
     bool discarded = false;      // and the designer chose to lose them
     // For the world's close guard: true when the window may close now.
@@ -52,6 +55,7 @@ public:
     // Real seconds between autosaves of unsaved edits, and between looks at the file.
     float autosaveEvery = 2.0f, diskCheckEvery = 1.0f;
     int estimatePlays = 200;
+    float estimatePause = 1.5f;  // real seconds without an edit before an automatic estimate
 
     void Start() override;
     void Update() override;
@@ -86,7 +90,12 @@ private:
     int boardWidth_ = 0, boardHeight_ = 0;
     bool stroking_ = false;
     int rectX_ = -1, rectY_ = -1;
-    double sinceAutosave_ = 0, sinceDiskCheck_ = 0;
+    double sinceAutosave_ = 0, sinceDiskCheck_ = 0, sinceEdit_ = 0;
+    std::string estimatedText_, watchedText_;
+    // The slowest frame while the bot plays, to show that the editor stays responsive.
+    double slowestFrame_ = 0, estimateSeconds_ = 0;
+    std::chrono::steady_clock::time_point estimateStarted_;
+    void StartEstimate();
     bool diskChanged_ = false;
     std::string boardText_;
     bool boardTextStale_ = true;
