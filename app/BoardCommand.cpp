@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/TextFile.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
@@ -71,14 +72,7 @@ public:
         }
         // Without a configuration the board is the same; only the camera zoom needs it.
 
-        auto& cameraObject = world.CreateObject("Main Camera");
-        cameraObject.tag = "MainCamera";
-        cameraObject.AddComponent<Engine::Camera>();
-        const auto pools = CreateBoardPools(world);
-        auto& boardObject = world.CreateObject("GameBoard");
-        auto& board = boardObject.AddComponent<GameBoard>();
-        board.tilePool = pools.tilePool;
-        board.fxPool = pools.fxPool;
+        auto& board = *BuildBareBoard(world).board;
         board.gameConfig = std::move(config);
         board.levelOverride = std::move(*level);
 

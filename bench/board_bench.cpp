@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
@@ -36,13 +37,7 @@ struct Scene {
         options.seed = 7;
         options.presentation = presentation;
         world = std::make_unique<Engine::World>(options);
-        auto& camera = world->CreateObject("Main Camera");
-        camera.tag = "MainCamera";
-        camera.AddComponent<Engine::Camera>();
-        const auto pools = CreateBoardPools(*world);
-        board = &world->CreateObject("GameBoard").AddComponent<GameBoard>();
-        board->tilePool = pools.tilePool;
-        board->fxPool = pools.fxPool;
+        board = BuildBareBoard(*world).board;
         board->gameConfig.defaultZoomLevel = 1.1f;
         if (fillPools) board->InitializeObjectPools();
     }

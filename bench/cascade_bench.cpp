@@ -10,10 +10,10 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
-#include "game/scenes/GameScene.h"
 
 using namespace Korvane::Game::Common;
 
@@ -42,18 +42,9 @@ struct CascadeScene {
         Engine::WorldOptions options;
         options.seed = kSeed;
         world = std::make_unique<Engine::World>(options);
-        auto& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.tag = "MainCamera";
-        cameraObject.AddComponent<Engine::Camera>();
-        const auto pools = CreateBoardPools(*world);
-        auto& scene = world->CreateObject("GameScene").AddComponent<Korvane::Game::Scenes::GameScene>();
-        board = &world->CreateObject("GameBoard").AddComponent<GameBoard>();
-        board->tilePool = pools.tilePool;
-        board->fxPool = pools.fxPool;
-        board->listener = &scene;
+        board = BuildBareBoard(*world).board;
         board->gameConfig.defaultZoomLevel = 1.1f;
         board->gameConfig.defaultTileScore = 60;
-        scene.gameBoard = board;
         board->onResolutionPass.AddListener([this](const PassReport&) { ++passes; });
         world->AdvanceFrames(1);
         board->InitializeObjectPools();

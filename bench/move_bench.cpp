@@ -10,10 +10,10 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
 #include "game/records/JsonMapping.h"
-#include "game/scenes/GameScene.h"
 
 using namespace Korvane::Game::Common;
 
@@ -40,17 +40,10 @@ struct MoveScene {
         Engine::WorldOptions options;
         options.seed = kSeed;
         world = std::make_unique<Engine::World>(options);
-        auto& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.tag = "MainCamera";
-        camera = &cameraObject.AddComponent<Engine::Camera>();
-        const auto pools = CreateBoardPools(*world);
-        auto& scene = world->CreateObject("GameScene").AddComponent<Korvane::Game::Scenes::GameScene>();
-        board = &world->CreateObject("GameBoard").AddComponent<GameBoard>();
-        board->tilePool = pools.tilePool;
-        board->fxPool = pools.fxPool;
-        board->listener = &scene;
+        const auto bare = BuildBareBoard(*world);
+        camera = bare.camera;
+        board = bare.board;
         board->gameConfig.defaultZoomLevel = 1.1f;
-        scene.gameBoard = board;
         world->AdvanceFrames(1);
         board->InitializeObjectPools();
     }

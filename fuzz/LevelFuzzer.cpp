@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
 #include "game/records/JsonMapping.h"
@@ -27,14 +28,7 @@ struct Bench {
     GameBoard* board = nullptr;
 
     Bench() : world(Options()) {
-        auto& camera = world.CreateObject("Main Camera");
-        camera.tag = "MainCamera";
-        camera.AddComponent<Engine::Camera>();
-        const auto pools = CreateBoardPools(world);
-        auto& boardObject = world.CreateObject("GameBoard");
-        board = &boardObject.AddComponent<GameBoard>();
-        board->tilePool = pools.tilePool;
-        board->fxPool = pools.fxPool;
+        board = BuildBareBoard(world).board;
         board->gameConfig.defaultZoomLevel = 1.25f;
         world.AdvanceFrames(1);
         board->InitializeObjectPools();

@@ -113,7 +113,6 @@ void BuyBoostersPopup::OnBuyButtonPressed() {
         // Back to the same offer once the coin shop closes.
         Engine::Handle<Korvane::Core::BaseScene> sceneHandle(scene);
         Engine::Handle<UI::BuyBoosterButton> button(buyButton);
-        level->PopupOpened(Core::PopupNames::BuyCoins);
         scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyCoins,
                                       [sceneHandle, button](Core::Popup* coinShop) {
                                           if (!coinShop) return;

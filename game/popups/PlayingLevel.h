@@ -29,9 +29,6 @@ public:
     virtual void Continue() = 0;
     virtual void OpenLosePopup() = 0;
     virtual void OpenBuyBoostersPopup(UI::BuyBoosterButton* button) = 0;
-    // A popup opened over the level outside its own flow (the coin shop from a booster
-    // offer), for whoever watches the level.
-    virtual void PopupOpened(const std::string& path) = 0;
 
 protected:
     ~PlayingLevel() = default;

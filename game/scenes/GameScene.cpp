@@ -60,7 +60,6 @@ bool GameScene::ChooseLevel() {
 }
 
 void GameScene::Start() {
-    compliments.reserve(kComplimentsKept);
     if (auto* lives = Common::PuzzleMatchManager::Lives(world())) lives->SetLevelInPlay(*this, *this);
     if (!runsLevelFlow || !gameBoard) return;
     gameBoard->InitializeObjectPools();
@@ -173,7 +172,6 @@ LevelState GameScene::State() const {
 }
 
 void GameScene::CheckEndGame() {
-    ++endChecks;
     if (!runsLevelFlow || gameFinished || !gameBoard) return;
     const bool goalsMet = GoalsMet();
     if (gameBoard->currentLimit == 0) {
@@ -307,9 +305,6 @@ void GameScene::OnPauseButtonPressed() {
 }
 
 void GameScene::ShowComplimentText(Common::ComplimentType type) {
-    // What the board asked for, the last few: a long session keeps no more.
-    if (compliments.size() >= kComplimentsKept) compliments.erase(compliments.begin());
-    compliments.push_back(type);
     if (gameFinished || !fxPool || !fxPool->complimentTextPool) return;
     Engine::GameObject* object = fxPool->complimentTextPool->GetObject();
     if (!object) return;

@@ -87,7 +87,6 @@ public:
     Common::LimitType Limit() const override { return level.limitType; }
     bool Started() const override { return gameStarted; }
     bool Locked() const override { return gameBoard && gameBoard->boardLocked; }
-    void PopupOpened(const std::string& path) override { openedPopups.push_back(path); }
 
     // Asked by the board after every resolution pass and when it settles, and by the
     // clock of a timed level when it reaches 0. The first call that finds the end decides it.
@@ -108,10 +107,7 @@ public:
     // Pops a compliment over the board, unless the level has ended.
     virtual void ShowComplimentText(Common::ComplimentType type);
     // Opens a popup by resource path (the board's regeneration notice).
-    virtual void OpenPopup(const std::string& path) {
-        openedPopups.push_back(path);
-        OpenPopup<Korvane::Core::Popup>(path, {}, true);
-    }
+    virtual void OpenPopup(const std::string& path) { OpenPopup<Korvane::Core::Popup>(path, {}, true); }
 
     // What the board tells: shown on the display and the booster bar, or answered by
     // the end check, a compliment or a popup (GameSceneBoard.cpp).
@@ -136,12 +132,6 @@ public:
     int StarsFor(int score) const;
     // Stars shown by the last win popup; -1 before any.
     int shownStars = -1;
-
-    // What the board asked for, read by tests and tools.
-    int endChecks = 0;
-    std::vector<Common::ComplimentType> compliments;
-    static constexpr std::size_t kComplimentsKept = 64;
-    std::vector<std::string> openedPopups;
 
 private:
     void ClosePauseMenu();

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
 #include "game/board/TutorialPointer.h"
@@ -275,13 +276,9 @@ void BuildGameScene(Engine::World& world) {
     const Tutorial tutorial = BuildTutorial(world, canvasObject);
     BuildPauseButton(world, canvasObject, scene);
 
-    auto& centerObject = world.CreateObject("BoardCenter");
-    auto& boardObject = world.CreateObject("GameBoard");
-    auto& board = boardObject.AddComponent<Common::GameBoard>();
+    auto& board = Common::BuildBoard(world, pools);
+    auto& boardObject = board.gameObject();
     board.listener = &scene;
-    board.tilePool = pools.tilePool;
-    board.fxPool = pools.fxPool;
-    board.boardCenter = &centerObject;
     board.gameSounds = BoardSounds();
     board.tutorialViews = {tutorial.pointer, tutorial.background, tutorial.text, tutorial.title};
     framing.board = &board;

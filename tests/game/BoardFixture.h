@@ -17,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "BoardEvents.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "game/board/BoardBuilder.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
@@ -102,16 +104,12 @@ public:
         ui = &uiObject.AddComponent<Korvane::Game::UI::GameUi>();
         boosterBar = &uiObject.AddComponent<Korvane::Game::UI::BoosterBar>();
 
-        auto& centerObject = world->CreateObject("BoardCenter");
-        centerObject.transform.localPosition = {0, options_.boardCenterY, 0};
-        auto& boardObject = world->CreateObject("GameBoard");
-        board = &boardObject.AddComponent<GameBoard>();
+        board = &BuildBoard(*world, pools);
+        board->boardCenter->transform.localPosition = {0, options_.boardCenterY, 0};
         board->listener = scene;
+        events = std::make_unique<BoardEvents>(*board);
         scene->gameUi = ui;
         scene->boosterBar = boosterBar;
-        board->tilePool = tilePool;
-        board->fxPool = fxPool;
-        board->boardCenter = &centerObject;
         scene->gameBoard = board;
 
         auto parsed = BoardGrammar::Parse(pieces, layers);
@@ -174,6 +172,7 @@ public:
     Korvane::Game::Scenes::GameScene* scene = nullptr;
     Korvane::Game::UI::GameUi* ui = nullptr;
     Korvane::Game::UI::BoosterBar* boosterBar = nullptr;
+    std::unique_ptr<BoardEvents> events;  // what the board told the scene
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     bool loaded = false;  // ResetLevelData succeeded

@@ -470,6 +470,7 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
     std::mt19937 rng(seed);
     GameBoard& b = g.board;
     if (!g.scene.runsLevelFlow) Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
+    const BoardEvents events(b);  // counts the regenerations until this returns
     // The listeners outlive this call on a board that goes on; they count only until it returns.
     auto counting = std::make_shared<SoakStats*>(&stats);
     struct Stop {
@@ -558,10 +559,10 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         // Idle now and then, so hints, regeneration and its popup take their turn.
         bool regenerated = false;
         if (!Ended(g) && (b.possibleSwaps.empty() || rng() % 8 == 0)) {
-            const auto popups = g.scene.openedPopups.size();
+            const auto popups = events.popups.size();
             g.world.Advance(5.5f);
-            regenerated = g.scene.openedPopups.size() > popups;
-            stats.regenerations += int(g.scene.openedPopups.size() - popups);
+            regenerated = events.popups.size() > popups;
+            stats.regenerations += int(events.popups.size() - popups);
             if (!SettleBoard(g)) return what.str() + ": never settled after idling\n" + before;
         }
         if (stats.passes > passes) mayHoldLines = false;

@@ -84,7 +84,7 @@ TEST(GravityTest, WholeMoveTimeline) {
     for (int x = 0; x < 3; ++x) EXPECT_NE(f.At(x, 0), nullptr) << "fell at once";
 
     double settledAt = -1;
-    const int endChecksBefore = f.scene->endChecks;
+    const int endChecksBefore = f.events->endChecks;
     for (int frame = 0; frame < 60 * 30 && settledAt < 0; ++frame) {
         f.Frames(1);
         if (f.board->Settled()) settledAt = f.world->time().time;
@@ -105,7 +105,7 @@ TEST(GravityTest, WholeMoveTimeline) {
     EXPECT_GE(settledAt - start, 1.0);
     EXPECT_EQ(f.board->consecutiveCascades, static_cast<int>(passes.passes.size()) - 1);
     // One end check per gravity routine: after every cascade pass and at the settle.
-    EXPECT_EQ(f.scene->endChecks - endChecksBefore, static_cast<int>(passes.passes.size()));
+    EXPECT_EQ(f.events->endChecks - endChecksBefore, static_cast<int>(passes.passes.size()));
     EXPECT_FALSE(f.board->InputLocked());
     EXPECT_FALSE(f.board->ExplodedChocolate());
 }
@@ -116,12 +116,12 @@ TEST(GravityTest, NextPassWaitsOneSecondAfterTheFall) {
     int passes = 0;
     f.board->onResolutionPass.AddListener([&](const PassReport&) { ++passes; });
     ASSERT_TRUE(f.board->HandleMatches(false));
-    const int checks = f.scene->endChecks;
+    const int checks = f.events->endChecks;
     f.Advance(1.0f - 2 * kFrame);
-    EXPECT_EQ(f.scene->endChecks, checks);  // the routine still waits
+    EXPECT_EQ(f.events->endChecks, checks);  // the routine still waits
     EXPECT_TRUE(f.board->InputLocked());
     f.Advance(3 * kFrame);
-    EXPECT_EQ(f.scene->endChecks, checks + 1);
+    EXPECT_EQ(f.events->endChecks, checks + 1);
 }
 
 TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
@@ -135,7 +135,7 @@ TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
     f.Advance(1.0f + 2 * kFrame);
     EXPECT_EQ(passes, 0);
     EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
-    EXPECT_GE(f.scene->endChecks, 2);     // before and after collecting
+    EXPECT_GE(f.events->endChecks, 2);    // before and after collecting
     EXPECT_TRUE(f.board->InputLocked());  // only a settle opens input
 }
 

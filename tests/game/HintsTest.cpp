@@ -53,7 +53,7 @@ TEST_P(NoCandidate, ListedButNotHintedSoTheBoardRegenerates) {
 
     f.board->HighlightRandomMatch();
     EXPECT_TRUE(f.board->SuggestedMatch().empty());
-    EXPECT_EQ(f.scene->openedPopups, std::vector<std::string>{"Popups/RegenLevelPopup"});
+    EXPECT_EQ(f.events->popups, std::vector<std::string>{"Popups/RegenLevelPopup"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,10 +83,10 @@ TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
         EXPECT_EQ(f.board->SuggestedMatch()[0], f.At(0, 0));
         EXPECT_EQ(f.board->SuggestedMatch()[1], f.At(1, 0));  // left is off the board, right comes next
         EXPECT_EQ(TriggerCount(f.At(0, 0), "SuggestedMatch"), 1);
-        EXPECT_TRUE(f.scene->openedPopups.empty());
+        EXPECT_TRUE(f.events->popups.empty());
     } else {
         EXPECT_TRUE(f.board->SuggestedMatch().empty());
-        EXPECT_EQ(f.scene->openedPopups.size(), 1u);
+        EXPECT_EQ(f.events->popups.size(), 1u);
     }
 }
 
@@ -177,7 +177,7 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
 
     f.board->StartHintRoutine();
     f.Advance(5.05f);
-    ASSERT_EQ(f.scene->openedPopups.size(), 1u);
+    ASSERT_EQ(f.events->popups.size(), 1u);
     f.Frames(3);  // the template loads on a later frame
     ASSERT_EQ(f.scene->currentPopups.size(), 1u);
     ASSERT_EQ(f.scene->currentPanels.size(), 1u);

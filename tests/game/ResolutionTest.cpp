@@ -232,10 +232,10 @@ TEST(ResolutionTest, CascadeComplimentsComeWithTheSecondFourthAndSixthCascade) {
         ASSERT_TRUE(f.board->HandleMatches(false));
         EXPECT_EQ(f.board->consecutiveCascades, c.before + 1);
         if (c.compliment) {
-            ASSERT_EQ(f.scene->compliments.size(), 1u) << c.before;
-            EXPECT_EQ(f.scene->compliments[0], *c.compliment) << c.before;
+            ASSERT_EQ(f.events->compliments.size(), 1u) << c.before;
+            EXPECT_EQ(f.events->compliments[0], *c.compliment) << c.before;
         } else {
-            EXPECT_TRUE(f.scene->compliments.empty()) << c.before;
+            EXPECT_TRUE(f.events->compliments.empty()) << c.before;
         }
     }
 }
@@ -247,7 +247,7 @@ TEST(ResolutionTest, PlayerPassResetsTheCascadeCount) {
     SimulateSwap(f, 3, 0, 2, 0);
     ASSERT_TRUE(f.board->HandleMatches(true));
     EXPECT_EQ(f.board->consecutiveCascades, 0);
-    EXPECT_TRUE(f.scene->compliments.empty());
+    EXPECT_TRUE(f.events->compliments.empty());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ struct Replay {
         out << f->Dump() << "score " << state.score << " limit " << board.currentLimit << " cascades "
             << board.consecutiveCascades << " chocolates " << state.destroyedAllChocolates << " swaps "
             << board.possibleSwaps.size() << " frame " << f->world->time().frameCount << " popups "
-            << f->scene->openedPopups.size() << "\n";
+            << f->events->popups.size() << "\n";
         for (const auto& [k, v] : state.collectedCandies) out << "candy" << int(k) << "=" << v << " ";
         for (const auto& [k, v] : state.collectedElements) out << "element" << int(k) << "=" << v << " ";
         for (const auto& [k, v] : state.collectedSpecialBlocks) out << "block" << int(k) << "=" << v << " ";
