@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsEvents.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/World.h"
@@ -9,7 +10,9 @@ namespace AnalyticsEvents {
 int Raise(Engine::World& world, const CounterEvent& counter) {
     auto& store = world.store();
     const std::string key(counter.counterKey);
-    store.SetInt(key, store.GetInt(key) + 1);
+    // Saturates: a count at its top stays there rather than wrapping to a negative one.
+    const int count = store.GetInt(key);
+    store.SetInt(key, count < INT_MAX ? count + 1 : count);
     const int value = store.GetInt(key);  // what the store holds is what is reported
     world.analytics().LogEvent(std::string(counter.event), std::string(counter.parameter), value);
     return value;

@@ -2,6 +2,7 @@
 // manager and the services object as the first scene makes them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -137,6 +138,9 @@ TEST_F(ServicesTest, CounterEventsRaiseTheirKeyAndAppendOneJsonLineEach) {
     EXPECT_EQ(lines[2]["value"], 7);
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(), 19u);  // "YYYY-MM-DD HH:MM:SS"
     std::filesystem::remove_all(dir);
+
+    world.store().SetInt("Buy COins", INT_MAX);  // a count at its top stays there
+    EXPECT_EQ(AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins), INT_MAX);
 }
 
 TEST_F(ServicesTest, AnUnwritableAnalyticsFileIsReportedOnceAndTheGameGoesOn) {
