@@ -8,8 +8,11 @@
 #include <tuple>
 
 #include "app/RunGame.h"
+#include "engine/Analytics.h"
 #include "engine/Camera.h"
 #include "engine/Heap.h"
+#include "engine/Messaging.h"
+#include "engine/Platform.h"
 #include "engine/PointerEvents.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
@@ -97,7 +100,7 @@ bool Driver::Open(std::string& error) {
             return false;
         }
     }
-    world_->analytics().SetFile(options_.game.analyticsPath.value_or(""));
+    world_->platform().analytics().SetFile(options_.game.analyticsPath.value_or(""));
     if (options_.game.seed) world_->random().Seed(*options_.game.seed);
     for (const auto& [key, value] : carriedStore_) {
         if (const int* number = std::get_if<int>(&value))
@@ -257,14 +260,14 @@ bool Driver::Restart(std::string& error) {
     world_->Run(1);
     if (world_->store().path() == ":memory:") carriedStore_ = world_->store().Entries();
     clockStart_ = world_->clock().Now();  // the device's clock does not restart with the game
-    const auto& sent = world_->analytics().sent();
+    const auto& sent = world_->platform().analytics().sent();
     earlierEvents_.insert(earlierEvents_.end(), sent.begin(), sent.end());
     world_.reset();
     return Open(error);
 }
 
 void Driver::Push(const std::string& title, const std::string& body) {
-    world_->push().Deliver({"Monster Match", title, body});
+    world_->platform().push().Deliver({"Monster Match", title, body});
     world_->AdvanceFrames(1);
 }
 
@@ -313,7 +316,7 @@ nlohmann::ordered_json Driver::Dump() {
             {{"time", e.time}, {"event", e.event}, {"parameter", e.parameter}, {"value", e.value}});
     };
     for (const auto& e : earlierEvents_) add(e);
-    for (const auto& e : world_->analytics().sent()) add(e);
+    for (const auto& e : world_->platform().analytics().sent()) add(e);
     dump["events"] = std::move(events);
     return dump;
 }

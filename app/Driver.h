@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/Analytics.h"
 #include "engine/World.h"
 
 namespace Engine {

@@ -11,7 +11,10 @@
 
 #include "art/Art.h"
 #include "art/Sounds.h"
+#include "engine/Analytics.h"
 #include "engine/Heap.h"
+#include "engine/Platform.h"
+#include "engine/Purchasing.h"
 #include "engine/Store.h"
 #include "engine/Timeline.h"
 #include "engine/World.h"
@@ -55,7 +58,7 @@ bool CheckNamedStore(const std::string& path, std::ostream& err) {
 
 bool CheckStores(Engine::World& world, std::ostream& err) {
     if (!CheckStore(world.store(), "the progress store", err)) return false;
-    auto* local = world.localPurchases();
+    auto* local = world.platform().localPurchases();
     return !local || CheckStore(local->Ledger(), "the purchase ledger", err);
 }
 
@@ -156,7 +159,8 @@ int RunGame(const Options& options, std::ostream& err) {
     Engine::World world(worldOptions, window.get());
     // Playing on would keep progress the player then loses; the file stays untouched.
     if (!CheckStores(world, err)) return kStoreFailed;
-    world.analytics().SetFile(options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
+    world.platform().analytics().SetFile(
+        options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
     if (!SetUpGame(world, options, err)) return 1;
     Korvane::Game::Services::GuardStore(world);
     if (options.console) {

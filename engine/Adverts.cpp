@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -34,7 +35,7 @@ Advert::Advert(World& world, AdvertFormat format, std::string unitId)
 void Advert::Load() {
     if (state_ != State::New) return;
     state_ = State::Loading;
-    loadLeft_ = world_.adverts().loadSeconds;
+    loadLeft_ = world_.platform().adverts().loadSeconds;
 }
 
 void Advert::Show() {
@@ -47,7 +48,7 @@ void Advert::Show() {
         return;
     }
     state_ = State::Showing;
-    watchLeft_ = world_.adverts().watchSeconds;
+    watchLeft_ = world_.platform().adverts().watchSeconds;
     OpenCard();
     opening.Invoke();
 }
@@ -56,7 +57,7 @@ void Advert::Tick(float seconds) {
     if (state_ == State::Loading) {
         loadLeft_ -= seconds;
         if (loadLeft_ > 0) return;
-        if (world_.adverts().available) {
+        if (world_.platform().adverts().available) {
             state_ = State::Loaded;
             loaded.Invoke();
         } else {

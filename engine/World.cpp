@@ -17,7 +17,9 @@
 #include "engine/Due.h"
 #include "engine/Heap.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/PointerEvents.h"
+#include "engine/Purchasing.h"
 #include "engine/Scheduler.h"
 #include "engine/TweenRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -250,8 +252,7 @@ World::World(WorldOptions options, Backend* backend)
       resources_(options.assetsRoot), scheduler_(std::make_unique<Scheduler>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)), screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight) {
-    storePath_ = options.storePath;
-    storeNamed_ = options.storeNamed;
+    platform_ = std::make_unique<Platform>(*this, clock_, options.storePath, options.storeNamed);
     if (!backend_) {
         ownedBackend_ = std::make_unique<HeadlessBackend>();
         backend_ = ownedBackend_.get();
@@ -270,6 +271,7 @@ World::~World() {
     impl_->deadObjects.clear();
     impl_->deadComponents.clear();
     impl_->owned.clear();
+    platform_->SetPurchaseService(nullptr);  // its ledger goes before the rest of the world
 }
 
 void World::PutService(const void* key, void* service) {
@@ -279,19 +281,6 @@ void World::PutService(const void* key, void* service) {
 
 bool World::InStep() const { return impl_->inStep; }
 AudioDevice& World::audio() { return backend_->Audio(); }
-
-PurchaseService& World::purchases() {
-    if (!purchases_) {
-        // The store's ledger sits beside the game's store, so that it lives as long.
-        const std::string ledger = storePath_ == ":memory:" ? storePath_ : storePath_ + "-purchases";
-        purchases_ = std::make_unique<LocalPurchaseService>(*this, ledger, "Store/products", storeNamed_);
-    }
-    return *purchases_;
-}
-
-void World::SetPurchaseService(std::unique_ptr<PurchaseService> service) { purchases_ = std::move(service); }
-
-LocalPurchaseService* World::localPurchases() { return dynamic_cast<LocalPurchaseService*>(&purchases()); }
 
 // --- objects ---------------------------------------------------------------------
 
@@ -732,8 +721,7 @@ void World::Frame(float dt, int frames) {
     time_.time += time_.deltaTime;
     time_.frameCount += frames;
     clock_.Advance(dt);
-    push_.Update();
-    adverts_.Update(dt);
+    platform_->Update(dt);
 
     input_.BeginFrame(dt);
     auto& requests = impl_->requests;
@@ -811,7 +799,7 @@ int World::FramesUntilDue(int cap, bool anyBackend) {
         return 1;
     if (!impl_->unstarted.empty() || !impl_->requests.empty() || impl_->pendingScene) return 1;
     for (int list = 0; list < 3; ++list) MergeHookList(list);
-    if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || push_.HasPending()) return 1;
+    if (!impl_->lists[1].members.empty() || time_.timeScale <= 0 || platform_->HasPendingPush()) return 1;
     const double dt = double(FrameSeconds()) * time_.timeScale;
     int frames = scheduler_->FramesUntilDue(dt, cap);
     if (frames > 1) frames = tweens_->FramesUntilDue(dt, frames);
@@ -822,7 +810,7 @@ int World::FramesUntilDue(int cap, bool anyBackend) {
             if (due < std::numeric_limits<double>::infinity()) frames = FramesToReach(0, due, dt, frames);
         }
     if (frames > 1) {
-        const double due = adverts_.SecondsUntilDue();  // real time
+        const double due = platform_->SecondsUntilAdvertDue();  // real time
         if (due < std::numeric_limits<double>::infinity())
             frames = FramesToReach(0, due, FrameSeconds(), frames);
     }

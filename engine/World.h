@@ -17,16 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Adverts.h"
-#include "engine/Analytics.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Images.h"
 #include "engine/ImmediateUi.h"
 #include "engine/Input.h"
-#include "engine/Messaging.h"
 #include "engine/Object.h"
-#include "engine/Purchasing.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
@@ -37,6 +33,7 @@
 namespace Engine {
 
 class Canvas;       // UI roots
+class Platform;     // the SDK stand-ins
 class Scheduler;    // routines and delayed calls
 class TweenRunner;  // live tweens
 
@@ -167,12 +164,8 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
-    // Platform SDK stand-ins.
-    Analytics& analytics() { return analytics_; }
-    Adverts& adverts() { return adverts_; }
-    PushMessaging& push() { return push_; }
-    SocialSdk& social() { return social_; }
-    AdvertMediation& mediation() { return mediation_; }
+    // The platform's SDK stand-ins (engine/Platform.h).
+    Platform& platform() { return *platform_; }
     ImmediateUi& immediateUi() { return immediateUi_; }
     const WallClock& clock() const { return clock_; }
     KeyValueStore& store() { return *store_; }
@@ -183,11 +176,6 @@ public:
     Backend* backend() const { return backend_; }
     Scheduler& scheduler() { return *scheduler_; }
     TweenRunner& tweens() { return *tweens_; }
-    // The platform's purchase service: the local stand-in unless one was set.
-    PurchaseService& purchases();
-    void SetPurchaseService(std::unique_ptr<PurchaseService> service);
-    // The stand-in, when it is the service in use (scripts answer its sheet).
-    LocalPurchaseService* localPurchases();
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int w, int h) {
@@ -275,11 +263,7 @@ private:
     Input input_;
     Random random_;
     WallClock clock_;
-    Analytics analytics_{clock_};
-    Adverts adverts_{*this};
-    PushMessaging push_;
-    SocialSdk social_;
-    AdvertMediation mediation_;
+    std::unique_ptr<Platform> platform_;
     ImmediateUi immediateUi_;
     std::unique_ptr<KeyValueStore> store_;
     Resources resources_;
@@ -287,11 +271,8 @@ private:
     AudioRegistry audioClips_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenRunner> tweens_;
-    std::unique_ptr<PurchaseService> purchases_;
     std::vector<std::pair<const void*, void*>> services_;
     MainCameraMemo mainCameraMemo_;
-    std::string storePath_;
-    bool storeNamed_ = false;
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;

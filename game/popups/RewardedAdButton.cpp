@@ -1,6 +1,8 @@
 #include "game/popups/RewardedAdButton.h"
 
+#include "engine/Adverts.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
 #include "game/core/PopupNames.h"
@@ -41,7 +43,8 @@ void RewardedAdButton::Start() {
 }
 
 void RewardedAdButton::requestRewardAds() {
-    rewardedAd = gameObject().world().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
+    rewardedAd =
+        gameObject().world().platform().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
     Engine::Handle<RewardedAdButton> self(this);
     rewardedAd->loaded.AddListener([] { Engine::Log("HandleRewardedAdLoaded event received"); });
     rewardedAd->failedToLoad.AddListener([](const std::string& message) {

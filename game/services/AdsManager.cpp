@@ -1,6 +1,8 @@
 #include "game/services/AdsManager.h"
 
+#include "engine/Adverts.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "game/core/SingleInstance.h"
 #include "game/systems/PuzzleMatchManager.h"
@@ -20,7 +22,7 @@ void AdsManager::Start() {
         isTestAdsEnabled = settings.testMode;
     }
     if (isTestAdsEnabled) testAdsEnabled();
-    gameObject().world().adverts().Initialize(appID);
+    gameObject().world().platform().adverts().Initialize(appID);
     requestInterstitial();
     requestRewardAds();
 }
@@ -66,13 +68,15 @@ void AdsManager::AttachRewardedHandlers(Engine::Advert& advert) {
 }
 
 void AdsManager::requestInterstitial() {
-    interstitial = gameObject().world().adverts().Create(Engine::AdvertFormat::Interstitial, interstitialID);
+    interstitial =
+        gameObject().world().platform().adverts().Create(Engine::AdvertFormat::Interstitial, interstitialID);
     interstitial->Load();
     AttachLogHandlers(*interstitial);
 }
 
 void AdsManager::requestRewardAds() {
-    rewardedAd = gameObject().world().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
+    rewardedAd =
+        gameObject().world().platform().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
     AttachRewardedHandlers(*rewardedAd);
     rewardedAd->Load();
 }
@@ -93,7 +97,7 @@ void AdsManager::bannerRequest() {
     // Size and position only shape the banner a real SDK would draw; the stand-in keeps
     // the choice for whoever reads it.
     adsize = isBannerAdSizeEnabled ? customBannerSize : Engine::Vec2{320, 50};
-    bannerView = gameObject().world().adverts().Create(Engine::AdvertFormat::Banner, bannerID);
+    bannerView = gameObject().world().platform().adverts().Create(Engine::AdvertFormat::Banner, bannerID);
     bannerView->Load();
     AttachLogHandlers(*bannerView);
 }

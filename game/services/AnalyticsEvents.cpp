@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "engine/Analytics.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 
 namespace AnalyticsEvents {
@@ -14,12 +16,12 @@ int Raise(Engine::World& world, const CounterEvent& counter) {
     const int count = store.GetInt(key);
     store.SetInt(key, count < INT_MAX ? count + 1 : count);
     const int value = store.GetInt(key);  // what the store holds is what is reported
-    world.analytics().LogEvent(std::string(counter.event), std::string(counter.parameter), value);
+    world.platform().analytics().LogEvent(std::string(counter.event), std::string(counter.parameter), value);
     return value;
 }
 
 void LogLevelStart(Engine::World& world, int level) {
-    world.analytics().LogEvent(std::string(LevelStart), std::string(LevelStartParameter), level);
+    world.platform().analytics().LogEvent(std::string(LevelStart), std::string(LevelStartParameter), level);
 }
 
 }  // namespace AnalyticsEvents

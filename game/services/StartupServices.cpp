@@ -2,7 +2,10 @@
 
 #include <random>
 
+#include "engine/Adverts.h"
 #include "engine/Log.h"
+#include "engine/Messaging.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "game/core/SingleInstance.h"
 #include "game/services/AdsManager.h"
@@ -13,7 +16,7 @@ void SocialSdkManager::OnApplicationPause(bool paused) {
 }
 
 void SocialSdkManager::Activate() {
-    auto& social = gameObject().world().social();
+    auto& social = gameObject().world().platform().social();
     if (social.IsInitialized()) {
         social.ActivateApp();
         return;
@@ -22,7 +25,7 @@ void SocialSdkManager::Activate() {
 }
 
 void PushNotificationController::Start() {
-    auto& push = gameObject().world().push();
+    auto& push = gameObject().world().platform().push();
     Engine::Handle<PushNotificationController> self(this);
     push.tokenReceived.AddListener([self](const std::string& token) {
         if (auto* controller = self.Get()) controller->OnTokenReceived(token);
@@ -53,8 +56,8 @@ void MediationInit::Start() {
     auto& world = gameObject().world();
     if (auto* manager = PuzzleMatchManager::In(world); mediationAdUnitId.empty() && manager)
         mediationAdUnitId = manager->gameConfig.adverts.mediationAdUnitId;
-    world.adverts().Initialize("", [] {});
-    world.mediation().Initialize(mediationAdUnitId);
+    world.platform().adverts().Initialize("", [] {});
+    world.platform().mediation().Initialize(mediationAdUnitId);
 }
 
 void SessionManager::Awake() { KeepSingleInstance(*this); }

@@ -1,6 +1,8 @@
 #include "game/services/StoreGuard.h"
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Purchasing.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -34,7 +36,8 @@ void Label(Engine::World& world, const char* name, Engine::GameObject& parent, E
 
 std::string StoreFault(Engine::World& world) {
     std::string fault = FaultOf(world.store());
-    if (auto* local = world.localPurchases(); local && fault.empty()) fault = FaultOf(local->Ledger());
+    if (auto* local = world.platform().localPurchases(); local && fault.empty())
+        fault = FaultOf(local->Ledger());
     return fault;
 }
 
@@ -45,7 +48,7 @@ void GuardStore(Engine::World& world) {
         if (world.backend()->Headless()) world.Quit();
     };
     world.store().OnFault(stop);
-    if (auto* local = world.localPurchases()) local->Ledger().OnFault(stop);
+    if (auto* local = world.platform().localPurchases()) local->Ledger().OnFault(stop);
 }
 
 void ShowStoreFailure(Engine::World& world, const std::string& fault) {

@@ -1,6 +1,8 @@
 #include "game/systems/IapManager.h"
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Purchasing.h"
 #include "engine/World.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"
@@ -14,10 +16,10 @@ IapManager::IapManager(Engine::World& world, const GameConfiguration& config)
     Engine::ConfigurationBuilder builder;
     for (const auto& item : config_.iapItems)
         builder.AddProduct(item.storeId, Engine::ProductType::Consumable);
-    world_.purchases().Initialize(this, builder);
+    world_.platform().purchases().Initialize(this, builder);
 }
 
-IapManager::~IapManager() { world_.purchases().Detach(this); }
+IapManager::~IapManager() { world_.platform().purchases().Detach(this); }
 
 void IapManager::OnInitialized(Engine::StoreController* storeController,
                                Engine::ExtensionProvider* extensionProvider) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "engine/Adverts.h"
+#include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
@@ -551,7 +553,7 @@ TEST_F(SpinWheel, WithoutAnAdvertTheOfferSaysSoAndAnAdvertClosedEarlyGivesNoSpin
     ToMap(*d);
     Store(*d).SetInt("isRewardAdsEnabled", 1);
     Store(*d).SetString("date_last_spin", "03/07/2024 00:00:00");
-    d->world().adverts().available = false;
+    d->world().platform().adverts().available = false;
     OpenWheel(*d);
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;
@@ -560,7 +562,7 @@ TEST_F(SpinWheel, WithoutAnAdvertTheOfferSaysSoAndAnAdvertClosedEarlyGivesNoSpin
     ASSERT_TRUE(Press(*d, "CloseButton")) << error;
     ASSERT_TRUE(d->Wait(1, error));
 
-    d->world().adverts().available = true;
+    d->world().platform().adverts().available = true;
     OpenWheel(*d);
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_TRUE(Press(*d, "RewardAdsButton")) << error;
@@ -652,13 +654,13 @@ TEST_F(MapAdverts, APressWithoutAnAdvertWaitsForTheNextRewardWhichGrantsBoth) {
     const int maxLives = PuzzleMatchManager::In(d->world())->gameConfig.maxLives;
     Store(*d).SetInt("num_lives", maxLives - 1);
     const int coins = Store(*d).GetInt("num_coins");
-    d->world().adverts().available = false;
+    d->world().platform().adverts().available = false;
     auto* button = &d->world().CreateObject("AdvertButton").AddComponent<RewardedAdButton>();
     ASSERT_TRUE(d->Wait(1, error));
     button->ShowCoinsRewardedAd(true);  // nothing to show: the wish stays
     EXPECT_EQ(d->world().Find("AdvertCard"), nullptr);
 
-    d->world().adverts().available = true;
+    d->world().platform().adverts().available = true;
     button->requestRewardAds();
     ASSERT_TRUE(d->Wait(1, error));
     button->ShowLifeRewardedAd(true);
@@ -804,7 +806,7 @@ TEST_F(MapBars, TheCoinTabGivesCoinsAndTheLifeTabALifeWhileOneIsMissing) {
 
 TEST_F(MapBars, WithoutAnAdvertTheMapSaysSoForAMoment) {
     auto d = Open();
-    d->world().adverts().available = false;
+    d->world().platform().adverts().available = false;
     ToMap(*d);
     ASSERT_TRUE(d->Wait(1, error));
     ASSERT_TRUE(Press(*d, "CoinsRewardedAdButton")) << error;

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "EconomyFixture.h"
+#include "engine/Analytics.h"
+#include "engine/Platform.h"
 #include "engine/Purchasing.h"
 #include "engine/Store.h"
 #include "game/core/BaseScene.h"
@@ -81,7 +83,7 @@ protected:
         ASSERT_NE(Shop(), nullptr);
     }
     Popups::BuyCoinsPopup* Shop() { return world->FindObjectOfType<Popups::BuyCoinsPopup>(); }
-    Engine::LocalPurchaseService& Store() { return *world->localPurchases(); }
+    Engine::LocalPurchaseService& Store() { return *world->platform().localPurchases(); }
     IapManager& Iap() { return *PuzzleMatchManager::In(*world)->iapManager; }
     // The alert's title and text, or empty when none is open.
     std::pair<std::string, std::string> Alert() {
@@ -143,7 +145,7 @@ TEST_F(Purchases, ApprovedCancelledAndDeclined) {
     EXPECT_EQ(Alert().second, "There was an error when purchasing 500 Coins: Payment was declined.");
     EXPECT_EQ(StoredCoins(), kInitialCoins + 2500);
     EXPECT_EQ(store().GetInt("Buy COins"), 3);
-    const auto& sent = world->analytics().sent();
+    const auto& sent = world->platform().analytics().sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().event, "Buy_Coins");
     EXPECT_EQ(sent.back().parameter, "How_Many_Time_Buy_Coins");
@@ -178,7 +180,7 @@ TEST_F(Purchases, TwoPacksWithOneIdentifierCreditTheFirstAndUnknownOnesNothing) 
 }
 
 TEST_F(Purchases, WithoutAStoreRowsKeepTheirTextAndButtonsOnlyCount) {
-    world->SetPurchaseService(std::make_unique<Engine::LocalPurchaseService>(*world, ":memory:"));
+    world->platform().SetPurchaseService(std::make_unique<Engine::LocalPurchaseService>(*world, ":memory:"));
     PuzzleMatchManager::In(*world)->gameObject().SetActive(true);
     Store().failInitialization = Engine::InitializationFailureReason::PurchasingUnavailable;
     auto iap = std::make_unique<IapManager>(*world, PuzzleMatchManager::In(*world)->gameConfig);

@@ -8,6 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../engine/EngineFixture.h"
+#include "engine/Adverts.h"
+#include "engine/Analytics.h"
+#include "engine/Messaging.h"
+#include "engine/Platform.h"
 #include "engine/UI.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AdsManager.h"
@@ -86,7 +90,7 @@ TEST_F(ServicesTest, AShownInterstitialCountsDownAndClosesWhileItsReplacementLoa
 
 TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
     for (bool watchToEnd : {false, true}) {
-        auto advert = world.adverts().Create(AdvertFormat::Rewarded, "unit");
+        auto advert = world.platform().adverts().Create(AdvertFormat::Rewarded, "unit");
         int rewards = 0, closes = 0;
         advert->earnedReward.AddListener([&](const Engine::AdvertReward&) { ++rewards; });
         advert->closed.AddListener([&] { ++closes; });
@@ -103,7 +107,7 @@ TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(ServicesTest, NoAdvertAvailableFailsTheLoadAndShowsNothing) {
-    world.adverts().available = false;
+    world.platform().adverts().available = false;
     AdsManager::In(world)->requestInterstitial();
     AdsManager::In(world)->requestRewardAds();
     world.Advance(1.0f);
@@ -112,7 +116,7 @@ TEST_F(ServicesTest, NoAdvertAvailableFailsTheLoadAndShowsNothing) {
     AdsManager::In(world)->aftreWinPopUp();
     AdsManager::In(world)->showRewardAds();
     world.AdvanceFrames(2);
-    EXPECT_FALSE(world.adverts().AnyShowing());
+    EXPECT_FALSE(world.platform().adverts().AnyShowing());
     EXPECT_EQ(world.Find("AdvertCard"), nullptr);
 }
 
@@ -120,7 +124,7 @@ TEST_F(ServicesTest, CounterEventsRaiseTheirKeyAndAppendOneJsonLineEach) {
     const auto dir = std::filesystem::temp_directory_path() / ("mm-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "sub" / "analytics.jsonl";
-    world.analytics().SetFile(file.string());
+    world.platform().analytics().SetFile(file.string());
 
     EXPECT_EQ(AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins), 1);
     EXPECT_EQ(AnalyticsEvents::Raise(world, AnalyticsEvents::BuyCoins), 2);
@@ -144,10 +148,10 @@ TEST_F(ServicesTest, CounterEventsRaiseTheirKeyAndAppendOneJsonLineEach) {
 }
 
 TEST_F(ServicesTest, AnUnwritableAnalyticsFileIsReportedOnceAndTheGameGoesOn) {
-    world.analytics().SetFile("/proc/monster-match/analytics.jsonl");
+    world.platform().analytics().SetFile("/proc/monster-match/analytics.jsonl");
     for (int i = 0; i < 3; ++i) AnalyticsEvents::Raise(world, AnalyticsEvents::UseSpin);
     EXPECT_EQ(world.store().GetInt("Use Spin"), 3);
-    EXPECT_EQ(world.analytics().sent().size(), 3u);
+    EXPECT_EQ(world.platform().analytics().sent().size(), 3u);
     int reports = 0;
     for (const auto& e : log.errors) reports += e.find("analytics: could not append") != std::string::npos;
     EXPECT_EQ(reports, 1);
@@ -155,24 +159,24 @@ TEST_F(ServicesTest, AnUnwritableAnalyticsFileIsReportedOnceAndTheGameGoesOn) {
 
 TEST_F(ServicesTest, PushMessagesAreLoggedAndTheTokenNeverIs) {
     EXPECT_EQ(Count("Received Registery Token: "), 1);
-    world.push().Deliver({"Monster Match team", "Lives are full", "Come back and play"});
+    world.platform().push().Deliver({"Monster Match team", "Lives are full", "Come back and play"});
     EXPECT_EQ(Count("Received a new message from : Monster Match team"), 1);
 }
 
 TEST_F(ServicesTest, TheSocialAppIsActivatedAtStartAndOnEveryReturnFromTheBackground) {
-    EXPECT_EQ(world.social().activations(), 1);
+    EXPECT_EQ(world.platform().social().activations(), 1);
     world.SetApplicationPaused(true);
-    EXPECT_EQ(world.social().activations(), 1);
+    EXPECT_EQ(world.platform().social().activations(), 1);
     world.SetApplicationPaused(false);
-    EXPECT_EQ(world.social().activations(), 2);
-    EXPECT_EQ(world.mediation().adUnitId(), "local-test-mediation");
+    EXPECT_EQ(world.platform().social().activations(), 2);
+    EXPECT_EQ(world.platform().mediation().adUnitId(), "local-test-mediation");
 }
 
 TEST_F(ServicesTest, ASecondSceneFindsTheServicesThatSurvived) {
     auto* first = EnsureStartupServices(world);
     EXPECT_EQ(EnsureStartupServices(world), first);
     world.AdvanceFrames(1);
-    EXPECT_EQ(world.social().activations(), 1);
+    EXPECT_EQ(world.platform().social().activations(), 1);
 }
 
 }  // namespace
