@@ -206,6 +206,8 @@ public:
     Engine::Routine StartCountdown();
     // The level has ended: the clock stops (the hint routine keeps running).
     void EndGame();
+    // A timed level's clock still runs (its last second shows 00:00).
+    bool ClockRunning() const { return countdownRoutine_.Running(); }
     // Extra moves or seconds bought: the limit is set to them and a timed level's clock restarts.
     void Continue();
     // The limit as moves, or as "mm:ss" on a timed level.

@@ -18,6 +18,8 @@ void GameBoard::StartGame() {
 Engine::Routine GameBoard::StartCountdown() {
     while (true) {
         if (currentLimit <= 0) {
+            // The clock has ended as the end check looks: not running any more.
+            countdownRoutine_.Reset();
             if (listener) listener->OnLevelMayHaveEnded();
             co_return;
         }

@@ -28,12 +28,17 @@ void SetFallingTrigger(Tile& tile) {
 // Counts a running gravity routine for as long as its frame lives, stopped early or not.
 struct GravityCount {
     explicit GravityCount(int& count) : count_(count) { ++count_; }
-    ~GravityCount() { --count_; }
+    ~GravityCount() { Release(); }
     GravityCount(const GravityCount&) = delete;
     GravityCount& operator=(const GravityCount&) = delete;
+    void Release() {
+        if (counted_) --count_;
+        counted_ = false;
+    }
 
 private:
     int& count_;
+    bool counted_ = true;
 };
 }  // namespace
 
@@ -64,6 +69,8 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
         StartHintRoutine();
     }
     if (CheckCollectables()) ApplyGravity();
+    // This routine is done: a board it leaves still is judged as at rest.
+    running.Release();
     if (listener) listener->OnLevelMayHaveEnded();
 }
 

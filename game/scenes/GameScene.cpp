@@ -70,6 +70,10 @@ void GameScene::Start() {
 }
 
 void GameScene::Update() {
+    // The limit ran out while the board was still moving (a cascade, a bounce, a booster):
+    // the end is judged once it is still, popup or not.
+    if (runsLevelFlow && gameStarted && !gameFinished && gameBoard && LimitRunOut() && gameBoard->Settled())
+        CheckEndGame();
     if (!gameBoard || !currentPopups.empty()) return;
     if (runsLevelFlow && (!gameStarted || gameFinished)) return;
     if (boosterMode && currentBoosterButton) {
@@ -118,7 +122,9 @@ void GameScene::ClosePauseMenu() {
 void GameScene::Continue() {
     gameFinished = false;
     outcome_ = Outcome::None;
-    if (gameBoard) gameBoard->Continue();
+    if (!gameBoard) return;
+    gameBoard->Continue();
+    CheckEndGame();
 }
 
 void GameScene::RestartGame() {
@@ -171,10 +177,19 @@ LevelState GameScene::State() const {
     }
 }
 
+// No move left, or the clock has ended (a timed level's limit reads 0 for its last second).
+bool GameScene::LimitRunOut() const {
+    return gameBoard && gameBoard->currentLimit == 0 &&
+           (level.limitType != Common::LimitType::Time || !gameBoard->ClockRunning());
+}
+
 void GameScene::CheckEndGame() {
     if (!runsLevelFlow || gameFinished || !gameBoard) return;
     const bool goalsMet = GoalsMet();
-    if (gameBoard->currentLimit == 0) {
+    if (LimitRunOut()) {
+        // A move is judged on the board it leaves at rest: the passes still to come may
+        // meet the goals. Update asks again once the board is still.
+        if (!goalsMet && !gameBoard->Settled()) return;
         EndGame();
         if (goalsMet) {
             Win();
@@ -290,7 +305,10 @@ void GameScene::OpenLosePopup() {
         if (!scene || !popup) return;
         popup->SetLevel(scene->level.id);
         popup->SetScore(scene->gameBoard ? scene->gameBoard->gameState.score : 0);
-        popup->SetGoals(scene->GoalResults());
+        // The goals that were not met, and only those: the player sees what was missing.
+        auto unmet = scene->GoalResults();
+        std::erase_if(unmet, [](const Popups::GoalResult& r) { return r.completed; });
+        popup->SetGoals(unmet);
     });
 }
 

@@ -88,8 +88,9 @@ public:
     bool Started() const override { return gameStarted; }
     bool Locked() const override { return gameBoard && gameBoard->boardLocked; }
 
-    // Asked by the board after every resolution pass and when it settles, and by the
-    // clock of a timed level when it reaches 0. The first call that finds the end decides it.
+    // Asked by the board after every resolution pass and when it settles, by the clock of
+    // a timed level when it reaches 0, and after a continue. Goals met win at once; a
+    // limit run out with goals unmet is judged only on a board at rest.
     virtual void CheckEndGame();
     // Told by the board when no move is left and regeneration could not make one: the
     // attempt ends as out of moves, with no extra moves offered (they could not be played).
@@ -137,6 +138,7 @@ private:
     void ClosePauseMenu();
     // The board is told which level the player chose; false, logged, without a manager to say.
     bool ChooseLevel();
+    bool LimitRunOut() const;
     void StoreRecords(int score);
     enum class Outcome { None, Won, OutOfLimit, Lost };
     Outcome outcome_ = Outcome::None;

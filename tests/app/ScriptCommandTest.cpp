@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -193,6 +194,42 @@ TEST_F(ScriptCommand, PlaysALevelToAWinAndReplaysIt) {
 }  // namespace
 
 namespace {
+
+// The last move (or second) is judged on the board its cascade leaves: (1,1)-(1,2)
+// lines up R R R at the bottom, then B B B and Y Y Y fall into lines, 180 in all.
+TEST_F(ScriptCommand, ALastMoveWhoseCascadeMeetsTheGoalWins) {
+    const std::map<char, const char*> names = {{'G', "GreenCandy"},
+                                               {'Y', "YellowCandy"},
+                                               {'R', "RedCandy"},
+                                               {'B', "BlueCandy"},
+                                               {'O', "OrangeCandy"}};
+    for (const char* limitType : {"Moves", "Time"}) {
+        for (const int goal : {150, 5000}) {
+            SCOPED_TRACE(std::string(limitType) + " " + std::to_string(goal));
+            json level = Level();
+            json tiles = json::array();
+            for (const char* row : {"GYYG", "YRBO", "RBRB"})
+                for (const char* c = row; *c; ++c)
+                    tiles.push_back({{"$type", "Korvane.Game.Common.CandyTile"}, {"type", names.at(*c)}});
+            level["tiles"] = tiles;
+            level["availableColors"] = {"Orange", "Purple", "Yellow"};
+            level["limitType"] = limitType, level["limit"] = 1;
+            level["goals"][0]["score"] = goal;
+            std::ofstream(dir_ / "assets" / "Levels" / "1.json") << level.dump();
+            const Outcome run = Run({Script("wait 2.5\nswap 1,1:1,2\nwait 12\ndump\n"), "--level", "1"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const auto dumps = Dumps(run.out);
+            ASSERT_EQ(dumps.size(), 1u);
+            const json& end = dumps[0];
+            if (goal == 150) {
+                EXPECT_EQ(end["popups"][0], "Popups/WinPopup") << end.dump();
+                EXPECT_EQ(end["store"]["next_level"], 2);
+            } else {
+                EXPECT_EQ(end["popups"], json({"Popups/NoMovesOrTimePopup"})) << end.dump();
+            }
+        }
+    }
+}
 
 TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
     const std::string events = (dir_ / "events.jsonl").string();

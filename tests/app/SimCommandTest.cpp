@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -155,6 +156,52 @@ TEST_F(SimCommand, TheEndObjectShowsWhereTheLevelStandsAndWhatIsOpen) {
             EXPECT_EQ(e["stars"], 2);  // exactly score2
         else
             EXPECT_TRUE(e["stars"].is_null());
+    }
+}
+
+// The move (1,1)-(1,2) lines up R R R in the bottom row; the rows above then fall into
+// B B B and Y Y Y: 60 points at the first pass, 180 once the board is still.
+json CascadeLevel(const char* limitType, int goal) {
+    const std::map<char, const char*> names = {{'G', "GreenCandy"},
+                                               {'Y', "YellowCandy"},
+                                               {'R', "RedCandy"},
+                                               {'B', "BlueCandy"},
+                                               {'O', "OrangeCandy"}};
+    json tiles = json::array();
+    for (const char* row : {"GYYG", "YRBO", "RBRB"})
+        for (const char* c = row; *c; ++c)
+            tiles.push_back({{"$type", "Korvane.Game.Common.CandyTile"}, {"type", names.at(*c)}});
+    json level = Level();
+    level["width"] = 4, level["height"] = 3, level["tiles"] = tiles;
+    level["limitType"] = limitType, level["limit"] = 1;
+    level["availableColors"] = {"Orange", "Purple", "Yellow"};
+    level["goals"][0]["score"] = goal;
+    return level;
+}
+
+// The last move, or the last second, is judged on the board its cascade leaves at rest.
+TEST_F(SimCommand, TheLastMoveIsJudgedWhenItsCascadeHasEnded) {
+    struct Case {
+        const char* limitType;
+        int goal;
+        const char* state;
+        const char* popup;
+    };
+    for (const Case& c : {Case{"Moves", 150, "Won", "Popups/WinPopup"},
+                          Case{"Moves", 5000, "OutOfLimit", "Popups/NoMovesOrTimePopup"},
+                          Case{"Time", 150, "Won", "Popups/WinPopup"},
+                          Case{"Time", 5000, "OutOfLimit", "Popups/NoMovesOrTimePopup"}}) {
+        SCOPED_TRACE(std::string(c.limitType) + " " + std::to_string(c.goal));
+        std::ofstream(levelFile_) << CascadeLevel(c.limitType, c.goal).dump();
+        const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,1:1,2"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json doc = json::parse(run.out);
+        ASSERT_EQ(doc["moves"].size(), 1u);
+        EXPECT_TRUE(doc["moves"][0]["accepted"]);
+        const json& e = doc["end"];
+        EXPECT_EQ(e["state"], c.state);
+        EXPECT_EQ(e["popups"], json({c.popup}));
+        EXPECT_GE(e["score"].get<int>(), 180);
     }
 }
 

@@ -132,8 +132,10 @@ TEST(LevelFlow, EachWayALevelEnds) {
         {"last-move win", TwoMoveLevel(60, 1), 1, LevelState::Won, "WinPopup"},
         {"early win", TwoMoveLevel(60, 2), 1, LevelState::Won, "WinPopup"},
         {"out of moves", TwoMoveLevel(1000, 2), 2, LevelState::OutOfLimit, "NoMovesOrTimePopup"},
-        // The first pass of the last move decides; the cascade that would meet the goal comes too late.
-        {"out of moves before the cascade", CascadeLevel(150), 1, LevelState::OutOfLimit,
+        // The last move is judged on the board it leaves at rest: its cascade's later
+        // passes meet the goal (120 after the first pass, 180 at rest).
+        {"last move won by its cascade", CascadeLevel(150), 1, LevelState::Won, "WinPopup", 1, 1, 1, 2},
+        {"out of moves after the whole cascade", CascadeLevel(5000), 1, LevelState::OutOfLimit,
          "NoMovesOrTimePopup", 1, 1, 1, 2},
     };
     for (auto& c : cases) {
@@ -147,13 +149,74 @@ TEST(LevelFlow, EachWayALevelEnds) {
         }
         s.world->Advance(0.7f);
         EXPECT_TRUE(s.Popups().empty());  // the end popup waits 0.75 s
-        s.world->Advance(4);
+        // However long the cascade runs, the level ends once the board is still.
+        EXPECT_TRUE(s.world->AdvanceUntil(
+            [&] { return s.scene->State() != LevelState::Playing && s.board->Settled(); }, 60));
+        s.world->Advance(1);
         EXPECT_EQ(s.scene->State(), c.state);
         EXPECT_EQ(s.Popups(), std::vector<std::string>{c.popup});
         // No more moves reach the board.
         const auto before = Common::BoardGrammar::BoardPieces(*s.board);
         s.Swap(0, 1, 1, 1);
         EXPECT_EQ(Common::BoardGrammar::BoardPieces(*s.board), before);
+    }
+}
+
+// The clock reaching zero while a cascade runs waits for the board to rest: the
+// cascade may still meet the goal (150 is met at the second pass, 5000 never).
+TEST(LevelFlow, ATimedLevelIsJudgedWhenTheBoardRestsAfterTheClockRunsOut) {
+    for (const auto& [goal, state, popup] :
+         {std::tuple{150, LevelState::Won, "WinPopup"},
+          std::tuple{5000, LevelState::OutOfLimit, "NoMovesOrTimePopup"}}) {
+        SCOPED_TRACE(goal);
+        Common::Level level = CascadeLevel(goal);
+        level.limitType = Common::LimitType::Time;
+        level.limit = 1;  // 00:00 at once, judged a second later
+        Scene s(std::move(level));
+        s.Swap(1, 1, 1, 2, 1.2f);
+        EXPECT_EQ(s.board->currentLimit, 0);
+        EXPECT_FALSE(s.board->Settled());
+        EXPECT_EQ(s.scene->State(), LevelState::Playing) << "the cascade is still running";
+        s.world->Advance(5);
+        EXPECT_TRUE(s.board->Settled());
+        EXPECT_GE(s.board->gameState.score, 180);
+        EXPECT_EQ(s.scene->State(), state);
+        EXPECT_EQ(s.Popups(), std::vector<std::string>{popup});
+    }
+}
+
+// A continue asks the end check again: goals met by then win at once, and a lose popup
+// lists only the goals that were missed.
+TEST(LevelFlow, AContinueRunsTheEndCheckAndTheLosePopupNamesOnlyUnmetGoals) {
+    auto collect = [](int red) {
+        auto goal = std::make_shared<Common::CollectCandyGoal>();
+        goal->candyType = Common::CandyColor::Red;
+        goal->amount = red;
+        return goal;
+    };
+    {
+        Common::Level level = TwoMoveLevel(1000, 1);
+        Scene s(std::move(level));
+        s.store().SetInt("num_coins", 500);
+        s.Swap(2, 0, 3, 0);
+        ASSERT_EQ(s.scene->State(), LevelState::OutOfLimit);
+        s.board->gameState.score = 1000;  // met while the offer stood
+        s.Tap("PlayButton");
+        EXPECT_EQ(s.scene->State(), LevelState::Won);
+    }
+    for (const auto& [red, badges] : {std::pair{3, 0u}, std::pair{10, 1u}}) {
+        SCOPED_TRACE(red);
+        Common::Level level = TwoMoveLevel(1000, 1);
+        level.goals.push_back(collect(red));  // the move collects three
+        Scene s(std::move(level));
+        s.Swap(2, 0, 3, 0);
+        s.Tap("ExitButton");
+        s.world->Advance(0.5f);
+        ASSERT_EQ(s.scene->State(), LevelState::Lost);
+        auto* lose = s.Top<Popups::LosePopup>();
+        ASSERT_NE(lose, nullptr);
+        EXPECT_EQ(lose->goalGroup->children().size(), badges);
+        EXPECT_EQ(lose->scoreOnlyReachedText->activeSelf(), badges == 0) << "then only the score was missed";
     }
 }
 
