@@ -398,10 +398,12 @@ void EditorView::Update() {
             watchedText_ = text, sinceEdit_ = 0;
         else
             sinceEdit_ += dt;
-        if (session->estimateNow || (session->autoEstimate && !stroking_ && sinceEdit_ >= estimatePause &&
-                                     text != estimatedText_ && !estimator->Running()))
+        // Asked for at start: once the first frames (the pictures drawn) are past.
+        const bool startNow = session->estimateNow && ++framesSeen_ > 10;
+        if (startNow || (session->autoEstimate && !stroking_ && sinceEdit_ >= estimatePause &&
+                         text != estimatedText_ && !estimator->Running()))
             StartEstimate();
-        session->estimateNow = false;
+        if (startNow) session->estimateNow = false;
     }
 }
 
@@ -583,41 +585,6 @@ void EditorView::DrawSettings() {
     if (ImGui::InputInt3("Star scores", stars))
         model->Change([&](Level& l) { l.score1 = stars[0], l.score2 = stars[1], l.score3 = stars[2]; });
 
-    if (ImGui::CollapsingHeader("Colours and boosters", ImGuiTreeNodeFlags_DefaultOpen)) {
-        for (const auto& entry : EnumInfo<CandyColor>::values) {
-            const auto& colours = level.availableColors;
-            bool on = std::find(colours.begin(), colours.end(), entry.value) != colours.end();
-            if (entry.value != CandyColor::Blue && entry.value != CandyColor::Purple) ImGui::SameLine();
-            if (ImGui::Checkbox(std::string(entry.name).c_str(), &on))
-                model->Change([&](Level& l) {
-                    auto& list = l.availableColors;
-                    if (on)
-                        list.push_back(entry.value);
-                    else
-                        list.erase(std::remove(list.begin(), list.end(), entry.value), list.end());
-                    std::sort(list.begin(), list.end());
-                });
-        }
-        for (const auto& entry : EnumInfo<BoosterType>::values) {
-            const auto found = level.availableBoosters.find(entry.value);
-            bool on = found != level.availableBoosters.end() && found->second;
-            if (entry.value != BoosterType::Lollipop) ImGui::SameLine();
-            if (ImGui::Checkbox((std::string(entry.name) + "##booster").c_str(), &on))
-                model->Change([&](Level& l) { l.availableBoosters[entry.value] = on; });
-        }
-        bool award = level.awardSpecialCandies;
-        if (ImGui::Checkbox("Award moves left as", &award))
-            model->Change([&](Level& l) { l.awardSpecialCandies = award; });
-        ImGui::SameLine();
-        AwardedSpecialCandyType awarded = level.awardedSpecialCandyType;
-        ImGui::SetNextItemWidth(100);
-        if (EnumCombo("##award", awarded))
-            model->Change([&](Level& l) { l.awardedSpecialCandyType = awarded; });
-        int chance = level.collectableChance;
-        if (ImGui::SliderInt("Collectable chance", &chance, 0, 99))
-            model->Change([&](Level& l) { l.collectableChance = chance; });
-    }
-
     if (ImGui::CollapsingHeader("Goals", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (std::size_t i = 0; i < level.goals.size(); ++i) {
             ImGui::PushID(int(i));
@@ -742,6 +709,41 @@ void EditorView::DrawSettings() {
             if (ui.Button("Apply stars", {0, 0})) model->ApplyProposedStars();
         }
     }
+    if (ImGui::CollapsingHeader("Colours and boosters", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (const auto& entry : EnumInfo<CandyColor>::values) {
+            const auto& colours = level.availableColors;
+            bool on = std::find(colours.begin(), colours.end(), entry.value) != colours.end();
+            if (entry.value != CandyColor::Blue && entry.value != CandyColor::Purple) ImGui::SameLine();
+            if (ImGui::Checkbox(std::string(entry.name).c_str(), &on))
+                model->Change([&](Level& l) {
+                    auto& list = l.availableColors;
+                    if (on)
+                        list.push_back(entry.value);
+                    else
+                        list.erase(std::remove(list.begin(), list.end(), entry.value), list.end());
+                    std::sort(list.begin(), list.end());
+                });
+        }
+        for (const auto& entry : EnumInfo<BoosterType>::values) {
+            const auto found = level.availableBoosters.find(entry.value);
+            bool on = found != level.availableBoosters.end() && found->second;
+            if (entry.value != BoosterType::Lollipop) ImGui::SameLine();
+            if (ImGui::Checkbox((std::string(entry.name) + "##booster").c_str(), &on))
+                model->Change([&](Level& l) { l.availableBoosters[entry.value] = on; });
+        }
+        bool award = level.awardSpecialCandies;
+        if (ImGui::Checkbox("Award moves left as", &award))
+            model->Change([&](Level& l) { l.awardSpecialCandies = award; });
+        ImGui::SameLine();
+        AwardedSpecialCandyType awarded = level.awardedSpecialCandyType;
+        ImGui::SetNextItemWidth(100);
+        if (EnumCombo("##award", awarded))
+            model->Change([&](Level& l) { l.awardedSpecialCandyType = awarded; });
+        int chance = level.collectableChance;
+        if (ImGui::SliderInt("Collectable chance", &chance, 0, 99))
+            model->Change([&](Level& l) { l.collectableChance = chance; });
+    }
+
     ImGui::PopItemWidth();
     ImGui::End();
 }

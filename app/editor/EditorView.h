@@ -95,6 +95,7 @@ private:
     // The slowest frame while the bot plays, to show that the editor stays responsive.
     double slowestFrame_ = 0, estimateSeconds_ = 0;
     std::chrono::steady_clock::time_point estimateStarted_;
+    int framesSeen_ = 0;
     void StartEstimate();
     bool diskChanged_ = false;
     std::string boardText_;
