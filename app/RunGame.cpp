@@ -62,6 +62,27 @@ bool CheckStores(Engine::World& world, std::ostream& err) {
     return !local || CheckStore(local->Ledger(), "the purchase ledger", err);
 }
 
+namespace {
+
+// Every level of the map reads cleanly; otherwise the first fault, with its file and
+// member, before the manager seeds, gives or spends anything.
+bool CheckLevelFiles(Engine::World& world, std::ostream& err) {
+    const int last = Korvane::Game::Scenes::LastLevelNumber(world.resources());
+    for (int n = 1; n <= last; ++n) {
+        const std::string path = "Levels/" + std::to_string(n);
+        if (!Korvane::Core::FileUtils::FileExists(world.resources(), path)) continue;
+        const auto level =
+            Korvane::Core::FileUtils::LoadJsonFile<Korvane::Game::Common::Level>(world.resources(), path);
+        if (!level) {
+            err << "monster-match: cannot start: " << level.ErrorText() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) {
     if (options.level &&
         (*options.level < 1 || !Korvane::Core::FileUtils::FileExists(
@@ -79,7 +100,13 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         Korvane::Art::RegisterSoundsAsMade(world.audioClips());
 
     using Korvane::Game::Common::PuzzleMatchManager;
+    if (!CheckLevelFiles(world, err)) return false;
     if (!PuzzleMatchManager::In(world)) Korvane::Game::Common::BuildGameManager(world);
+    // Without its configuration the manager seeds nothing; the game does not start.
+    if (const auto* manager = PuzzleMatchManager::In(world); manager && !manager->configurationLoaded) {
+        err << "monster-match: cannot start: " << manager->configurationFault << "\n";
+        return false;
+    }
 
     // In build order: the title screen, the map, the game.
     Korvane::Game::Scenes::RegisterHomeScene(world);

@@ -20,7 +20,7 @@ Engine::WorldOptions GameWorldOptions(const Options& options);
 // scenes (HomeScene, LevelScene, GameScene), and the first scene loaded: the title
 // screen, or with --level that level directly. The window and the script driver both
 // start the game through here. False, with the reason on `err`, when --level names a
-// level without a file.
+// level without a file, or the configuration or a level of the map cannot be read.
 bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err);
 
 // The status of a run that stopped because progress could not be kept.

@@ -24,6 +24,7 @@ void PuzzleMatchManager::Awake() {
     auto config = Core::FileUtils::LoadJsonFile<GameConfiguration>(world.resources(), "game_configuration");
     if (!config) {
         // The loader has logged the file and the fault; start-up stops here.
+        configurationFault = config.ErrorText();
         Engine::LogError("PuzzleMatchManager: no configuration; keys not seeded");
         return;
     }

@@ -28,6 +28,8 @@ public:
     IapManager* iapManager = nullptr;
     // False when "game_configuration" could not be read: nothing was seeded.
     bool configurationLoaded = false;
+    // Why it could not be read: the file, the member and the fault.
+    std::string configurationFault;
 
     PuzzleMatchManager();
     ~PuzzleMatchManager() override;

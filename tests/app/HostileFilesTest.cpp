@@ -13,6 +13,7 @@
 
 #include "RunMain.h"
 #include "RunProgram.h"
+#include "engine/Store.h"
 #include "engine/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +178,41 @@ TEST_F(HostileFiles, TheGameReportsAHostileLevelAndKeepsRunning) {
                                 dir);
     ASSERT_NE(run.status, -1) << "ended by a signal";
     EXPECT_NE(run.err.find("1.json: notes[0]"), std::string::npos) << run.err;
+}
+
+// A configuration or a level of the map that cannot be read stops the game before its
+// first frame, naming the file and the member, with nothing seeded, given or spent.
+TEST_F(HostileFiles, ABrokenConfigurationOrLevelStopsTheGameBeforeAnythingIsGiven) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"game_configuration.json", R"("maxLives": 5)", R"("maxLives": "five")",
+         "game_configuration.json: maxLives"},
+        {"Levels/7.json", R"("limit": 26)", R"("limit": "many")", "7.json: limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir / "assets");
+        fs::copy(std::string(MM_SOURCE_DIR) + "/assets", dir / "assets", fs::copy_options::recursive);
+        const fs::path file = dir / "assets" / c.file;
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(file, std::ios::trunc) << text;
+        const std::string store = (dir / "store.sqlite").string();
+        fs::remove(store);
+        const auto run = TestSupport::RunProgram(
+            {"--headless", "--frames", "3", "--store", store, "--assets", (dir / "assets").string()}, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_TRUE(Engine::KeyValueStore(store).Entries().empty()) << "nothing seeded or given";
+    }
 }
 
 }  // namespace
