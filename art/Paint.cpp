@@ -7,6 +7,8 @@
 #include <future>
 #include <vector>
 
+#include "engine/Workers.h"
+
 namespace Korvane::Art {
 
 Rgb Mix(Rgb a, Rgb b, double t) {
@@ -214,7 +216,7 @@ Engine::Bitmap Paint(int width, int height, double designW, double designH, cons
     std::vector<std::future<void>> drawn;
     for (int i = 1; i < bands; ++i) {
         const int y0 = bm.height * i / bands, y1 = bm.height * (i + 1) / bands;
-        drawn.push_back(std::async(
+        drawn.push_back(Engine::OnWorker(
             [&bm, y0, y1, designW, designH, &draw] { PaintRows(bm, y0, y1 - y0, designW, designH, draw); }));
     }
     PaintRows(bm, 0, bm.height / bands, designW, designH, draw);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/Synth.h"
+#include "engine/Workers.h"
 
 namespace Korvane::Art {
 
@@ -656,9 +657,14 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
             }
         };
         static_assert(std::string_view(sounds[kSize - 1].first) == kMusicLoop);
-        workers.push_back(std::async([work] { work(kSize - 1, 1, kSize); }));
+        if (!Engine::WorkersAvailable()) {
+            work(0, 1, kSize);  // nothing would make them later
+            return made;
+        }
+        workers.push_back(std::async(std::launch::async, [work] { work(kSize - 1, 1, kSize); }));
         for (std::size_t w = 0; w < kEffectWorkers; ++w)
-            workers.push_back(std::async([work, w] { work(w, kEffectWorkers, kSize - 1); }));
+            workers.push_back(
+                std::async(std::launch::async, [work, w] { work(w, kEffectWorkers, kSize - 1); }));
         return made;
     }();
     return clips;

@@ -1,13 +1,18 @@
-// The shared random source. std::uniform_int_distribution over mt19937_64 gives the
-// same sequence for a seed with the same standard library, which is all replays need.
+// The shared random source. The range reduction is the engine's own, not a standard
+// distribution: those differ between standard libraries, and a seed must give the same
+// boards natively and in the browser.
 #include "engine/Random.h"
 
 namespace Engine {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
-    return dist(engine_);
+    const std::uint64_t span = std::uint64_t(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
+    // Draws below 2^64 mod span would make the low values likelier; they are drawn again.
+    const std::uint64_t uneven = (0 - span) % span;
+    std::uint64_t draw = engine_();
+    while (draw < uneven) draw = engine_();
+    return int(std::int64_t(minInclusive) + std::int64_t(draw % span));
 }
 
 float Random::Value() {

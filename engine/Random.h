@@ -1,4 +1,5 @@
-// The one shared random source. Seedable so that any game can be replayed.
+// The one shared random source. Seedable so that any game can be replayed, and the
+// same for a seed on every platform (no standard distribution is used).
 #pragma once
 #include <cstdint>
 #include <random>
@@ -13,7 +14,6 @@ public:
     int Range(int minInclusive, int maxExclusive);
     // Uniform float in [0, 1).
     float Value();
-    std::mt19937_64& Generator() { return engine_; }
 
 private:
     std::mt19937_64 engine_;

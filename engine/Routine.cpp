@@ -30,24 +30,24 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     BlockPool::Free(frame, size);
 }
 
-// Symmetric transfer: the child starts at once and runs to its first wait; the
-// scheduler then finds it through the parent's `child` link.
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
+// The child starts at once and runs to its first wait; the scheduler then finds it
+// through the parent's `child` link.
+CoroutineTransfer Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
     promise_type& child = handle_.promise();
     child.continuation = awaiting;
     child.state = awaiting.promise().state;
     awaiting.promise().child = handle_;
-    return handle_;
+    return TransferTo(handle_);
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+CoroutineTransfer Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
-    if (!p.continuation) return std::noop_coroutine();
+    if (!p.continuation) return TransferTo(std::noop_coroutine());
     auto parent = Handle::from_address(p.continuation.address());
     parent.promise().child = {};
     // A failed child ends the whole nest: the parent is not resumed.
-    if (p.state && p.state->failed) return std::noop_coroutine();
-    return p.continuation;
+    if (p.state && p.state->failed) return TransferTo(std::noop_coroutine());
+    return TransferTo(p.continuation);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -18,11 +18,12 @@
 //   the end-of-frame pass itself).
 // An exception escaping a routine is logged and ends that routine (and its nest).
 #pragma once
-#include <coroutine>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace Engine {
 
@@ -44,7 +45,7 @@ public:
 
     // Awaiting a routine runs it nested in the awaiting one (only inside a Routine).
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
+    CoroutineTransfer await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:
@@ -69,7 +70,7 @@ struct Routine::promise_type {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        CoroutineTransfer await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

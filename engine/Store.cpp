@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/backends/web/BrowserStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,18 @@ KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs)
     : KeyValueStore(path, Options{busyTimeoutMs, true}) {}
 
 KeyValueStore::KeyValueStore(const std::string& path, const Options& options) : path_(path) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's files are gone on reload; its localStorage is kept, and synchronous.
+    if (path != ":memory:") {
+        backend_ = std::make_unique<BrowserStorageBackend>(path);
+        std::string fault;
+        if (!backend_->Load(values_, fault)) {
+            values_.clear();
+            Fail("reading '" + path_ + "' failed: " + fault);
+        }
+        return;
+    }
+#endif
     auto sqlite = std::make_unique<SqliteStoreBackend>(path, options);
     problem_ = sqlite->Problem();
     if (problem_ != StoreProblem::None) {
@@ -199,6 +212,9 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries
 }
 
 std::string KeyValueStore::DefaultPath() {
+#if defined(__EMSCRIPTEN__)
+    return "monster-match/store";  // the name of its localStorage item
+#endif
     fs::path base;
     // Relative values are to be ignored by the XDG rules.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {

@@ -77,6 +77,7 @@ struct World::Impl {
     // When Run last stepped (the backend's clock), so that a Run of one frame at a time
     // (a script in a window) keeps game time with the clock; unset before the first.
     std::optional<double> lastRunStep;
+    bool quitTold = false;  // OnApplicationQuit has run
     bool inStep = false;
     int busy = 0;  // inside a destroy or a scene load
     World* previous = nullptr;
@@ -838,22 +839,27 @@ void World::GiveBackHeap(double now, bool still) {
     }
 }
 
+bool World::RunFrame() {
+    const double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
+    if (quitRequested_ || !backend_->PollEvents(*this)) {
+        if (!quitRequested_ && closeGuard_ && !closeGuard_()) return true;  // the close was turned down
+        quitRequested_ = true;
+        TellQuit();
+        return false;
+    }
+    const double now = backend_->Now();
+    // A long stall (debugger, window drag, a hidden tab) must not turn into one huge step.
+    Step(float(std::clamp(now - last, 0.0, 0.1)));
+    impl_->lastRunStep = now;
+    GiveBackHeap(now, backend_->Still());
+    return true;
+}
+
 void World::Run(int maxFrames) {
-    double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (quitRequested_ || !backend_->PollEvents(*this)) {
-            if (!quitRequested_ && closeGuard_ && !closeGuard_()) continue;
-            quitRequested_ = true;
-            break;
-        }
-        const double now = backend_->Now();
-        // A long stall (debugger, window drag) must not turn into one huge step.
-        Step(float(std::clamp(now - last, 0.0, 0.1)));
-        last = now;
-        impl_->lastRunStep = now;
-        const bool still = backend_->Still();
-        GiveBackHeap(now, still);
-        if (still) {
+        if (!RunFrame()) return;
+        const double now = impl_->lastRunStep.value_or(backend_->Now());
+        if (backend_->Still()) {
             // Nothing on screen changed: sleep on the events until something is due
             // (a routine's wait, a tween's end, a timer), a tenth of a second at most.
             const int idle = FramesUntilDue(kMaxIdleFrames, /*anyBackend=*/true);
@@ -863,7 +869,12 @@ void World::Run(int maxFrames) {
         const double next = now + FrameSeconds();
         if (backend_->Now() < next) backend_->WaitUntil(next);
     }
-    if (quitRequested_) ForEachComponent([](Component& c) { c.OnApplicationQuit(); }, "OnApplicationQuit");
+    if (quitRequested_) TellQuit();
+}
+
+void World::TellQuit() {
+    if (std::exchange(impl_->quitTold, true)) return;
+    ForEachComponent([](Component& c) { c.OnApplicationQuit(); }, "OnApplicationQuit");
 }
 
 void World::SetApplicationPaused(bool paused) {

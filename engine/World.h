@@ -152,6 +152,9 @@ public:
     bool Presents() const { return presents_; }
     // Runs until the backend reports a closed window or Quit() is called; paces frames.
     void Run(int maxFrames = -1);
+    // One frame of Run without its wait: false once the game is to quit (OnApplicationQuit
+    // told). For a loop someone else paces, as the browser's frames do.
+    bool RunFrame();
     void Quit() { quitRequested_ = true; }
     // Asked when the player closes the window; false keeps the world running (a tool
     // with unsaved work asks first and calls Quit itself). Quit() is never asked.
@@ -221,6 +224,7 @@ private:
     void ProcessDestroys();
     void FreeDead();
     void RunStarts();
+    void TellQuit();
     template <class Hook>
     void RunPass(Hook hook, unsigned bit, const char* name);
     void CountHooks(const Component& component, int delta);

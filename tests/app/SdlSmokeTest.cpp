@@ -21,6 +21,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if MM_HAVE_X11
@@ -1007,6 +1008,61 @@ TEST(SdlUnderXvfb, TheGameWindowWritesAScreenshotOfTheSizeAsked) {
     EXPECT_EQ(png.width(), 360);
     EXPECT_EQ(png.height(), 640);
     std::filesystem::remove_all(scratch, ec);
+}
+
+// Without workers (as in the browser; MM_NO_WORKERS forces it here) the game makes its
+// pictures and sounds on the main thread and draws its screens, waiting for nothing.
+TEST(SdlWithoutWorkers, TheGameStartsAndDrawsOnTheMainThread) {
+    std::error_code ec;
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("mm-sdl-workers-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    const auto path = scratch / "shot.png";
+    const auto run = TestSupport::RunProgram(
+        {"--store", ":memory:", "--size", "180x320", "--frames", "30", "--screenshot", path.string()},
+        scratch, {std::string("SDL_VIDEODRIVER=") + kVideoDriver, "SDL_AUDIODRIVER=dummy", "MM_NO_WORKERS=1"},
+        {"timeout", "60"});
+    if (run.status != 0 && run.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << run.err;
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const Png png(path.string());
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 180);
+    std::filesystem::remove_all(scratch, ec);
+}
+
+// Pictures drawn ahead without workers are drawn by the thread that shows them.
+TEST(SdlWithoutWorkers, PicturesAreDrawnOnTheMainThread) {
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const bool workers : {true, false}) {
+        SCOPED_TRACE(workers ? "with workers" : "without");
+        if (workers)
+            unsetenv("MM_NO_WORKERS");
+        else
+            setenv("MM_NO_WORKERS", "1", 1);
+        LateWindow late("threads");
+        std::mutex guard;
+        std::vector<std::thread::id> drawnOn;
+        ImageSource counted = Solid();
+        counted.draw = [&, inner = counted.draw](int w, int h) {
+            const std::lock_guard lock(guard);
+            drawnOn.push_back(std::this_thread::get_id());
+            return inner(w, h);
+        };
+        late.world.images().Register("counted", counted);
+        late.world.Step(1.f / 60);
+        late.backend.DrawAhead(late.world);
+        try {
+            late.backend.Open();
+        } catch (const std::exception& e) {
+            unsetenv("MM_NO_WORKERS");
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+        late.world.Step(1.f / 60);
+        ASSERT_EQ(drawnOn.size(), 1u);
+        EXPECT_EQ(drawnOn[0] == std::this_thread::get_id(), !workers);
+    }
+    unsetenv("MM_NO_WORKERS");
 }
 
 // The caches on a bare software renderer without a display.

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<App::Driver> Open(int width, int height) {
         App::DriverOptions options;
         options.game.assetsRoot = MM_SOURCE_DIR "/assets";
-        options.game.seed = 5;
+        options.game.seed = 6;
         options.game.width = width;
         options.game.height = height;
         auto driver = std::make_unique<App::Driver>(options);
@@ -188,7 +188,7 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         for (const char* booster : {"LollipopButton", "BombButton", "SwitchButton", "ColorBombButton"}) {
             ASSERT_TRUE(Press(*d, booster)) << error;
             ExpectTextsFit(*d, size + " " + booster + " shop");
-            ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+            ASSERT_TRUE(Press(*d, "CloseButton")) << error << " after " << booster;
         }
         ASSERT_TRUE(Press(*d, "PauseButton")) << error;
         ExpectTextsFit(*d, size + " pause");

@@ -33,7 +33,8 @@ using Scenes::LevelState;
 
 // The level flow as the game builds it, past the goals popup.
 struct AwardScene : MMTest::GameSceneFixture {
-    explicit AwardScene(Common::Level level) : GameSceneFixture(std::move(level), 11) {}
+    explicit AwardScene(Common::Level level, std::uint64_t seed = 11)
+        : GameSceneFixture(std::move(level), seed) {}
     void Swap(int ax, int ay, int bx, int by) { Drag(ax, ay, bx, by); }
 };
 
@@ -186,7 +187,7 @@ TEST(Award, SpecialPiecesAlreadyOnTheBoardAndColourBombsExplodeToo) {
     level.score1 = 60, level.score2 = 5000, level.score3 = 9000;
     level.goals.push_back(ScoreGoal(60));
     level.awardSpecialCandies = true;
-    AwardScene s(std::move(level));
+    AwardScene s(std::move(level), 12);  // a seed that puts the awarded candy out of the bomb's row
     PlayToWinPopup(s);
     ASSERT_TRUE(s.board->awardReport);
     const auto& award = *s.board->awardReport;

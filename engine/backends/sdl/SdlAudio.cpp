@@ -34,6 +34,14 @@ Mixer mix{};
 // Loads SDL_mixer and looks up its calls; false (the reason in `error`) when the library
 // or one of them is missing. Once loaded it stays for the process.
 bool LoadMixer(const char* library, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    // The browser loads no libraries at run time: SDL_mixer is linked in.
+    (void)library, (void)error;
+    mix = {Mix_OpenAudio,   Mix_QuerySpec,  Mix_AllocateChannels, Mix_SetPostMix, Mix_HaltChannel,
+           Mix_FreeChunk,   Mix_CloseAudio, Mix_QuickLoad_RAW,    Mix_Volume,     Mix_SetPanning,
+           Mix_PlayChannel, Mix_Playing,    Mix_HookMusic};
+    return true;
+#endif
     static std::string loadedFrom;
     if (loadedFrom == library) return true;
     void* object = SDL_LoadObject(library);

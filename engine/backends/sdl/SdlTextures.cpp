@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Timeline.h"
+#include "engine/Workers.h"
 
 namespace Engine {
 
@@ -111,7 +112,7 @@ static Bitmap DrawForTexture(const ImageSource& source, int width, int height, c
 }
 
 std::future<Bitmap> ImageCache::DrawOnWorker(const ImageSource& source, const Key& key) {
-    return std::async([&source, key] {
+    return OnWorker([&source, key] {
         return DrawForTexture(source, std::get<1>(key), std::get<2>(key), std::get<0>(key));
     });
 }
