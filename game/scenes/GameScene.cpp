@@ -61,7 +61,7 @@ bool GameScene::ChooseLevel() {
 
 void GameScene::Start() {
     if (auto* lives = Common::PuzzleMatchManager::Lives(world())) lives->SetLevelInPlay(*this, *this);
-    if (!runsLevelFlow || !gameBoard) return;
+    if (!gameBoard) return;
     gameBoard->InitializeObjectPools();
     // A level that cannot be read has been logged with its file and fault; nothing opens.
     if (!ChooseLevel() || !gameBoard->LoadLevel()) return;
@@ -72,10 +72,9 @@ void GameScene::Start() {
 void GameScene::Update() {
     // The limit ran out while the board was still moving (a cascade, a bounce, a booster):
     // the end is judged once it is still, popup or not.
-    if (runsLevelFlow && gameStarted && !gameFinished && gameBoard && LimitRunOut() && gameBoard->Settled())
-        CheckEndGame();
+    if (gameStarted && !gameFinished && gameBoard && LimitRunOut() && gameBoard->Settled()) CheckEndGame();
     if (!gameBoard || !currentPopups.empty()) return;
-    if (runsLevelFlow && (!gameStarted || gameFinished)) return;
+    if (!gameStarted || gameFinished) return;
     if (boosterMode && currentBoosterButton) {
         if (currentBoosterButton->boosterType == Common::BoosterType::Switch)
             gameBoard->HandleSwitchBoosterInput(currentBoosterButton->boosterType);
@@ -184,7 +183,7 @@ bool GameScene::LimitRunOut() const {
 }
 
 void GameScene::CheckEndGame() {
-    if (!runsLevelFlow || gameFinished || !gameBoard) return;
+    if (gameFinished || !gameBoard) return;
     const bool goalsMet = GoalsMet();
     if (LimitRunOut()) {
         // A move is judged on the board it leaves at rest: the passes still to come may
@@ -206,7 +205,7 @@ void GameScene::CheckEndGame() {
 }
 
 void GameScene::EndLockedAttempt() {
-    if (!runsLevelFlow || gameFinished || !gameBoard) return;
+    if (gameFinished || !gameBoard) return;
     EndGame();
     outcome_ = Outcome::OutOfLimit;
     // "Regenerating level..." is no longer true.

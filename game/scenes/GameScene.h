@@ -53,10 +53,6 @@ public:
     bool gameStarted = false;
     bool gameFinished = false;
 
-    // Off (tools and tests that drive the board themselves): the controller only
-    // answers the board. On (the game's own scene): it runs the level as well.
-    bool runsLevelFlow = false;
-
     // Booster mode (scene wiring for the overlay: a panel and a prompt, each with a
     // canvas group).
     Engine::Image* ingameBoosterPanel = nullptr;

@@ -293,7 +293,6 @@ void BuildGameScene(Engine::World& world) {
     scene.gameBoard = &board;
     scene.gameUi = &ui;
     scene.fxPool = pools.fxPool;
-    scene.runsLevelFlow = true;
 }
 
 void RegisterGameScene(Engine::World& world) {

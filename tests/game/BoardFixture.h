@@ -1,6 +1,7 @@
 // A headless board for tests: a world with a memory store and a fixed seed, a board
-// camera, the piece and effect pools, a game scene, the in-level display, the booster
-// bar, the sound manager, and a GameBoard built from board-grammar rows.
+// camera, the piece and effect pools, a game scene that leaves the level to the test,
+// the in-level display, the booster bar, the sound manager, and a GameBoard built
+// from board-grammar rows, with a recorder of what the board told (events).
 //
 //   BoardFixture f({"R R G",
 //                   "B B R",
@@ -62,6 +63,17 @@ inline const std::vector<std::string>& BoardSoundNames() {
     return names;
 }
 
+// The game scene without its level flow: it routes touch to the board and runs
+// booster mode as in play, but loads no level (the fixture sets the board up), opens
+// no goals popup and never ends the attempt, so a test drives the board itself.
+class BoardTestScene : public Korvane::Game::Scenes::GameScene {
+public:
+    BoardTestScene() { gameStarted = true; }
+    void Start() override {}
+    void CheckEndGame() override {}
+    void OnBoardLocked() override {}
+};
+
 class BoardFixture {
 public:
     explicit BoardFixture(std::vector<std::string> pieces, std::vector<std::string> layers = {},
@@ -99,7 +111,7 @@ public:
         fxPool = pools.fxPool;
 
         auto& sceneObject = world->CreateObject("GameScene");
-        scene = &sceneObject.AddComponent<Korvane::Game::Scenes::GameScene>();
+        scene = &sceneObject.AddComponent<BoardTestScene>();
         auto& uiObject = world->CreateObject("GameUi");
         ui = &uiObject.AddComponent<Korvane::Game::UI::GameUi>();
         boosterBar = &uiObject.AddComponent<Korvane::Game::UI::BoosterBar>();

@@ -62,12 +62,12 @@ struct Game {
 Game Of(BoardFixture& f) { return {*f.world, *f.board, *f.scene, {}}; }
 
 // The level is over (only the whole game ends one).
-bool Ended(const Game& g) { return g.scene.runsLevelFlow && g.scene.gameFinished; }
+bool Ended(const Game& g) { return g.scene.gameFinished; }
 
 bool Busy(Game& g) {
     if (Ended(g)) return false;
     return !g.board.Settled() || !g.scene.currentPopups.empty() || g.world.input().HasQueued() ||
-           (g.scene.runsLevelFlow && !g.scene.gameStarted);
+           !g.scene.gameStarted;
 }
 
 // Runs frames until the board is still and no popup is open, or the level is over;
@@ -469,7 +469,8 @@ std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start,
 std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan plan = {}) {
     std::mt19937 rng(seed);
     GameBoard& b = g.board;
-    if (!g.scene.runsLevelFlow) Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
+    if (!g.world.HasTemplate(Korvane::Core::PopupNames::RegenLevel))
+        Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
     const BoardEvents events(b);  // counts the regenerations until this returns
     // The listeners outlive this call on a board that goes on; they count only until it returns.
     auto counting = std::make_shared<SoakStats*>(&stats);
