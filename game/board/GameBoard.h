@@ -142,7 +142,8 @@ public:
     // A chocolate went this move, so none spreads when the board settles.
     bool ExplodedChocolate() const { return explodedChocolate_; }
     bool currentlySwapping = false;
-    int consecutiveCascades = 0;
+    // Passes since the player's last move that found matches (the compliments count them).
+    int ConsecutiveCascades() const { return consecutiveCascades_; }
 
     // Told after every resolution pass that found matches (tools, tests).
     Engine::Event<const PassReport&> onResolutionPass;
@@ -313,6 +314,7 @@ private:
     bool currentlyAwarding_ = false;
     bool inputLocked_ = false;
     bool explodedChocolate_ = false;
+    int consecutiveCascades_ = 0;
     std::vector<CollectableType> eligibleCollectables_;
     Engine::RoutineHandle countdownRoutine_;
     Engine::RoutineHandle awardRoutine_;

@@ -119,10 +119,10 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
     }
 
     if (isPlayerMatch) {
-        consecutiveCascades = 0;
+        consecutiveCascades_ = 0;
     } else {
-        const int n = consecutiveCascades;
-        consecutiveCascades = n + 1;
+        const int n = consecutiveCascades_;
+        consecutiveCascades_ = n + 1;
         if (listener) {
             if (n == 1)
                 listener->OnCascadePraised(ComplimentType::Good);

@@ -193,7 +193,7 @@ bool GameBoard::ResetLevelData() {
     if (awardRoutine_.Running()) StopRoutine(awardRoutine_);
     awardRoutine_.Reset();
     awardReport.reset();
-    consecutiveCascades = 0;
+    consecutiveCascades_ = 0;
     currentLimit = level.limit;
     explodedChocolate_ = false;
     gameState.Reset();

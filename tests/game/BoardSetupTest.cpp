@@ -260,7 +260,7 @@ TEST(Collectables, GoalsAllowWhatTheLevelDoesNotAlreadyPlace) {
 }
 
 TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {
-    BoardFixture f({"R G B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."},
+    BoardFixture f({"R R B R", "G B R G", "B R G B"}, {"h . i .", ". s . S", ". . . ."},
                    {.presentation = true});
     ASSERT_TRUE(f.loaded);
     auto countOut = [&] {
@@ -281,23 +281,29 @@ TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {
     const std::size_t made = children();
     SpawnEffect(f.fxPool->redCandyExplosion, {});
 
-    f.board->gameState.score = 500;
-    f.board->currentLimit = 3;
-    f.board->consecutiveCascades = 4;
+    // A move charged and a pass made by hand, left falling: score, limit and cascade count move.
+    f.board->PerformMove();
+    const auto swaps = f.board->DetectPossibleSwaps();
+    ASSERT_FALSE(swaps.empty());
+    f.board->ExchangePieces(swaps[0].tileA->x, swaps[0].tileA->y, swaps[0].tileB->x, swaps[0].tileB->y);
+    ASSERT_TRUE(f.board->HandleMatches(false));
+    ASSERT_GT(f.board->gameState.score, 0);
+    ASSERT_EQ(f.board->currentLimit, 29);
+    ASSERT_EQ(f.board->ConsecutiveCascades(), 1);
     ASSERT_TRUE(f.board->ResetLevelData());
     EXPECT_EQ(countOut(), 28u);
     EXPECT_EQ(children(), made) << "the pools grew";
     EXPECT_TRUE(ActivePositions(f.fxPool->redCandyExplosion).empty());
     EXPECT_EQ(f.board->gameState.score, 0);
     EXPECT_EQ(f.board->currentLimit, 30);
-    EXPECT_EQ(f.board->consecutiveCascades, 0);
-    EXPECT_EQ(f.Dump(), "R G B R\nG B R G\nB R G B\n\nh . i .\n. s . S\n. . . .\n");
+    EXPECT_EQ(f.board->ConsecutiveCascades(), 0);
+    EXPECT_EQ(f.Dump(), "R R B R\nG B R G\nB R G B\n\nh . i .\n. s . S\n. . . .\n");
 }
 
 TEST(BoardReset, RefusedLevelKeepsTheBoardItHad) {
     BoardFixture f({"R G B"});
     ASSERT_TRUE(f.loaded);
-    f.board->levelOverride.reset();  // now the manager's selected level decides, and there is none
+    f.board->levelOverride.reset();  // now "Levels/<levelNumber>" decides, and there is no level 0
     EXPECT_FALSE(f.board->ResetLevelData());
     EXPECT_EQ(f.Pieces(), "R G B");
     EXPECT_EQ(f.board->width(), 3);

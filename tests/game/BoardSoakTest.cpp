@@ -686,7 +686,7 @@ std::string CheckFreshBoardStaysFresh(BoardFixture& f) {
     for (const auto& [k, v] : state.collectedCandies)
         if (v) faults += "candies counted on a board nobody played\n";
     if (f.board->currentLimit != limit) faults += "the limit changed on a board nobody played\n";
-    if (f.board->consecutiveCascades != 0) faults += "cascades counted on a board nobody played\n";
+    if (f.board->ConsecutiveCascades() != 0) faults += "cascades counted on a board nobody played\n";
     return faults;
 }
 

@@ -103,7 +103,7 @@ TEST(GravityTest, WholeMoveTimeline) {
     EXPECT_GE(settledAt - last, 1.0 - 1e-3);
     EXPECT_LE(settledAt - last, 1.5 + 2 * kFrame);
     EXPECT_GE(settledAt - start, 1.0);
-    EXPECT_EQ(f.board->consecutiveCascades, static_cast<int>(passes.passes.size()) - 1);
+    EXPECT_EQ(f.board->ConsecutiveCascades(), static_cast<int>(passes.passes.size()) - 1);
     // One end check per gravity routine: after every cascade pass and at the settle.
     EXPECT_EQ(f.events->endChecks - endChecksBefore, static_cast<int>(passes.passes.size()));
     EXPECT_FALSE(f.board->InputLocked());

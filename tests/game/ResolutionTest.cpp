@@ -207,46 +207,73 @@ TEST(ResolutionTest, PlainPassStartsFallingAtOnce) {
     for (int x = 0; x < 3; ++x) EXPECT_NE(f.At(x, 0), nullptr) << x;
 }
 
+// One more pass that is no player's move: the first move the board knows of is made
+// by hand, without waiting for what the last pass dropped, and resolved as a cascade.
+bool CascadeByHand(BoardFixture& f, bool player = false) {
+    const auto swaps = f.board->DetectPossibleSwaps();
+    if (swaps.empty()) return false;
+    // The cells from the grid: a piece still falling knows its new cell only on landing.
+    const int w = f.board->width(), a = f.board->IndexOf(swaps.front().tileA),
+              b = f.board->IndexOf(swaps.front().tileB);
+    f.board->ExchangePieces(a % w, a / w, b % w, b / w);
+    return f.board->HandleMatches(player);
+}
+
+const std::vector<std::string> kCascadeBoard = {"R R R G B P O Y", "P R P R O B P G", "G Y O P P O O G",
+                                                "G Y G P O Y R R", "B P R B R B O P", "Y O Y O O Y O G",
+                                                "B R R B O G B Y", "O Y B O Y O P B"};
+
 TEST(ResolutionTest, BoardWithoutMatchesChangesNothing) {
-    BoardFixture f({"R G B", "B R G", "G B R"});
+    BoardFixture f(kCascadeBoard);
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->consecutiveCascades = 4;
+    ASSERT_TRUE(f.board->HandleMatches(false));
+    f.world->AdvanceUntil([&f] { return f.board->Settled(); }, 30.0f);  // falls and cascades until it rests
+    ASSERT_TRUE(f.board->Settled());
+    const int cascades = f.board->ConsecutiveCascades();
+    ASSERT_GE(cascades, 1);
     const auto before = f.Pieces();
     EXPECT_FALSE(f.board->HandleMatches(false));
-    EXPECT_EQ(f.board->consecutiveCascades, 4);
+    EXPECT_EQ(f.board->ConsecutiveCascades(), cascades);
     EXPECT_EQ(f.Pieces(), before);
     EXPECT_FALSE(f.board->InputLocked());
     EXPECT_EQ(f.board->RunningGravityRoutines(), 0);
 }
 
 TEST(ResolutionTest, CascadeComplimentsComeWithTheSecondFourthAndSixthCascade) {
-    const struct {
-        int before;  // consecutiveCascades before the pass
-        std::optional<ComplimentType> compliment;
-    } cases[] = {{0, std::nullopt}, {1, ComplimentType::Good},  {2, std::nullopt}, {3, ComplimentType::Super},
-                 {4, std::nullopt}, {5, ComplimentType::Yummy}, {6, std::nullopt}, {7, std::nullopt}};
-    for (const auto& c : cases) {
-        BoardFixture f({"R R R G", "B O P B", "O P B O"});
-        ASSERT_TRUE(f.loaded) << f.error;
-        f.board->consecutiveCascades = c.before;
-        ASSERT_TRUE(f.board->HandleMatches(false));
-        EXPECT_EQ(f.board->consecutiveCascades, c.before + 1);
-        if (c.compliment) {
-            ASSERT_EQ(f.events->compliments.size(), 1u) << c.before;
-            EXPECT_EQ(f.events->compliments[0], *c.compliment) << c.before;
+    // The compliment of the pass made with `before` cascades counted.
+    const std::optional<ComplimentType> expected[] = {
+        std::nullopt, ComplimentType::Good,  std::nullopt, ComplimentType::Super,
+        std::nullopt, ComplimentType::Yummy, std::nullopt, std::nullopt};
+    BoardFixture f(kCascadeBoard);
+    ASSERT_TRUE(f.loaded) << f.error;
+    for (int before = 0; before < 8; ++before) {
+        ASSERT_EQ(f.board->ConsecutiveCascades(), before);
+        f.events->compliments.clear();
+        if (before == 0)
+            ASSERT_TRUE(f.board->HandleMatches(false));
+        else
+            ASSERT_TRUE(CascadeByHand(f)) << before;
+        EXPECT_EQ(f.board->ConsecutiveCascades(), before + 1);
+        const auto& compliment = expected[before];
+        if (compliment) {
+            ASSERT_EQ(f.events->compliments.size(), 1u) << before;
+            EXPECT_EQ(f.events->compliments[0], *compliment) << before;
         } else {
-            EXPECT_TRUE(f.events->compliments.empty()) << c.before;
+            EXPECT_TRUE(f.events->compliments.empty()) << before;
         }
     }
 }
 
 TEST(ResolutionTest, PlayerPassResetsTheCascadeCount) {
-    BoardFixture f({"R R G R", "B O P B", "O P B O"});
+    BoardFixture f(kCascadeBoard);
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->consecutiveCascades = 3;
-    SimulateSwap(f, 3, 0, 2, 0);
-    ASSERT_TRUE(f.board->HandleMatches(true));
-    EXPECT_EQ(f.board->consecutiveCascades, 0);
+    ASSERT_TRUE(f.board->HandleMatches(false));
+    ASSERT_TRUE(CascadeByHand(f));
+    ASSERT_TRUE(CascadeByHand(f));
+    ASSERT_EQ(f.board->ConsecutiveCascades(), 3);
+    f.events->compliments.clear();
+    ASSERT_TRUE(CascadeByHand(f, true));
+    EXPECT_EQ(f.board->ConsecutiveCascades(), 0);
     EXPECT_TRUE(f.events->compliments.empty());
 }
 

@@ -70,7 +70,7 @@ struct Replay {
         const auto& board = *f->board;
         const auto& state = board.gameState;
         out << f->Dump() << "score " << state.score << " limit " << board.currentLimit << " cascades "
-            << board.consecutiveCascades << " chocolates " << state.destroyedAllChocolates << " swaps "
+            << board.ConsecutiveCascades() << " chocolates " << state.destroyedAllChocolates << " swaps "
             << board.possibleSwaps.size() << " frame " << f->world->time().frameCount << " popups "
             << f->events->popups.size() << "\n";
         for (const auto& [k, v] : state.collectedCandies) out << "candy" << int(k) << "=" << v << " ";
