@@ -24,6 +24,8 @@ struct LogState {
     bool toStderr = true;
 };
 
+thread_local const LogSubscribers* t_scoped = nullptr;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -57,6 +59,7 @@ void LogAt(LogLevel level, std::string_view line) {
     // Lines carry file names and file contents; the terminal gets them escaped.
     if (toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
     for (const auto& s : subscribers) s.listener(level, text);
+    if (const auto* scoped = t_scoped) scoped->Deliver(level, text);
 }
 
 void Log(std::string_view line) { LogAt(LogLevel::Info, line); }
@@ -76,6 +79,23 @@ void UnsubscribeLog(int id) {
     auto& subs = state.subscribers;
     std::erase_if(subs, [id](const Subscriber& s) { return s.id == id; });
 }
+
+int LogSubscribers::Subscribe(LogListener listener) {
+    entries_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+}
+
+void LogSubscribers::Unsubscribe(int id) {
+    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+}
+
+void LogSubscribers::Deliver(LogLevel level, const std::string& line) const {
+    const auto entries = entries_;  // a listener may subscribe or unsubscribe while called
+    for (const auto& e : entries) e.listener(level, line);
+}
+
+LogScope::LogScope(const LogSubscribers& subscribers) : previous_(t_scoped) { t_scoped = &subscribers; }
+LogScope::~LogScope() { t_scoped = previous_; }
 
 void SetLogToStderr(bool enabled) {
     LogState& state = State();

@@ -1,9 +1,12 @@
-// Log lines with subscribers. The debug console and tests listen; stderr is one subscriber.
-// Any thread may log: the bot's worlds run side by side on threads of their own.
+// Log lines with subscribers. Tools and tests listen to every line of the process (any
+// thread may log: the bot's worlds run side by side on threads of their own); a world's
+// own subscribers (World::SubscribeLog, the debug console) hear the lines logged while
+// that world runs its frame or a hook of one of its objects, and no other world's.
 #pragma once
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -21,5 +24,34 @@ int SubscribeLog(LogListener listener);
 void UnsubscribeLog(int id);
 // Whether lines also go to stderr (on by default; tests and tools may turn it off).
 void SetLogToStderr(bool enabled);
+
+// Subscribers of one world, on that world's thread.
+class LogSubscribers {
+public:
+    int Subscribe(LogListener listener);
+    void Unsubscribe(int id);
+    void Deliver(LogLevel level, const std::string& line) const;
+
+private:
+    struct Entry {
+        int id;
+        LogListener listener;
+    };
+    std::vector<Entry> entries_;
+    int nextId_ = 1;
+};
+
+// While alive, lines logged on this thread also reach `subscribers` (the running world's);
+// scopes nest, the innermost wins.
+class LogScope {
+public:
+    explicit LogScope(const LogSubscribers& subscribers);
+    ~LogScope();
+    LogScope(const LogScope&) = delete;
+    LogScope& operator=(const LogScope&) = delete;
+
+private:
+    const LogSubscribers* previous_;
+};
 
 }  // namespace Engine

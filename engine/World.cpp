@@ -34,6 +34,7 @@ constexpr double kSceneSettleSeconds = 1.5;
 
 template <class F>
 void Guarded(Component& c, const char* hook, F&& call) {
+    const LogScope scope(c.world().logSubscribers());
     try {
         call();
     } catch (const std::exception& e) {
@@ -715,6 +716,7 @@ void World::Step(float dt) { Frame(dt, 1); }
 
 // One frame, or `frames` frames run as one (a headless jump: nothing is due before its end).
 void World::Frame(float dt, int frames) {
+    const LogScope scope(log_);
     impl_->inStep = true;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;

@@ -22,6 +22,7 @@
 #include "engine/Images.h"
 #include "engine/ImmediateUi.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -167,6 +168,12 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
+    // This world's own log listeners: they hear the lines logged while it runs its frame
+    // or a hook of one of its objects (engine/Log.h).
+    int SubscribeLog(LogListener listener) { return log_.Subscribe(std::move(listener)); }
+    void UnsubscribeLog(int id) { log_.Unsubscribe(id); }
+    const LogSubscribers& logSubscribers() const { return log_; }
+
     // The platform's SDK stand-ins (engine/Platform.h).
     Platform& platform() { return *platform_; }
     ImmediateUi& immediateUi() { return immediateUi_; }
@@ -277,6 +284,7 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::vector<std::pair<const void*, void*>> services_;
     MainCameraMemo mainCameraMemo_;
+    LogSubscribers log_;
     std::string activeScene_;
     int screenWidth_, screenHeight_;
     bool quitRequested_ = false;

@@ -51,7 +51,7 @@ void Log::Awake() {
         return;
     }
     if (!KeepSingleInstance(*this)) return;
-    logListener_ = Engine::SubscribeLog([this](Engine::LogLevel, const std::string& line) {
+    logListener_ = world.SubscribeLog([this](Engine::LogLevel, const std::string& line) {
         consoleUI += '(';
         consoleUI += std::to_string(++logNo);
         consoleUI += ") ";
@@ -61,7 +61,7 @@ void Log::Awake() {
 }
 
 void Log::OnDestroy() {
-    if (logListener_ >= 0) Engine::UnsubscribeLog(logListener_);
+    if (logListener_ >= 0) world().UnsubscribeLog(logListener_);
     ReleaseSingleInstance(*this);
 }
 

@@ -1,4 +1,4 @@
-// The developer's on-screen console: every log line, the pointer position, the scene
+// The developer's on-screen console: every log line of its world, the pointer position, the scene
 // hierarchy with an inspector, statistics of this machine, and a bar of buttons to
 // restart or step scenes, pause or slow time and wipe the store. Drawn with the
 // engine's immediate-mode layer; a vertical swipe at the bottom edge (or the backquote

@@ -12,6 +12,20 @@
 
 namespace {
 
+// Logs its line when it wakes: a line of the world it is made in.
+struct Speaker : Engine::Component {
+    std::string line;
+    bool error = false;
+    void Start() override { error ? Engine::LogError(line) : Engine::Log(line); }
+};
+
+void Say(Engine::World& world, std::string line, bool error = false) {
+    auto& speaker = world.CreateObject("Speaker").AddComponent<Speaker>();
+    speaker.line = std::move(line);
+    speaker.error = error;
+    world.AdvanceFrames(1);
+}
+
 class DebugConsoleTest : public EngineTest::EngineTestBase {
 protected:
     void SetUp() override {
@@ -40,12 +54,16 @@ protected:
     Log* console = nullptr;
 };
 
-TEST_F(DebugConsoleTest, CollectsEveryLogLineNumberedUntilCleared) {
-    Engine::Log("first");
-    Engine::LogError("second");
+TEST_F(DebugConsoleTest, CollectsEveryLogLineOfItsWorldNumberedUntilCleared) {
+    Say(world, "first");
+    Say(world, "second", true);
+    // Another world's lines are not this console's, nor those of no world at all.
+    Engine::World other(Options());
+    Say(other, "elsewhere");
+    Engine::Log("outside");
     EXPECT_EQ(console->consoleUI, "(1) first\n\n(2) second\n\n");
     console->Clear();
-    Engine::Log("third");
+    Say(world, "third");
     EXPECT_EQ(console->consoleUI, "(1) third\n\n");
 }
 
