@@ -43,6 +43,11 @@ public:
 
     int Run(const CommandContext& context) override {
         const Options& options = context.options;
+        if (options.headless && !options.frames) {
+            context.err
+                << "monster-match edit: the editor needs a window; --headless runs only with --frames\n";
+            return kUsageError;
+        }
         Editor::EditorSession session;
         Editor::EditorModel& model = session.model;
         std::string error;

@@ -328,6 +328,34 @@ bool EditorView::Save() {
     return true;
 }
 
+void EditorView::AskToSave() {
+    const auto faults = model->Faults();
+    const bool refused = std::any_of(faults.begin(), faults.end(),
+                                     [](const Fault& f) { return f.severity == Fault::Severity::Error; });
+    if (refused)
+        askingToSave_ = true;  // the game would refuse the file: say so first
+    else
+        Save();
+}
+
+void EditorView::DrawSaveQuestion() {
+    if (!askingToSave_) return;
+    auto& world = gameObject().world();
+    auto& ui = world.immediateUi();
+    ImGui::SetNextWindowPos({world.screenWidth() / 2.0f, world.screenHeight() / 2.0f}, 0, {0.5f, 0.5f});
+    ImGui::Begin("Faults", nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoCollapse);
+    ImGui::TextUnformatted("The game will refuse this level until the faults in red are fixed.");
+    if (ui.Button("Save anyway", {0, 0})) {
+        Save();
+        askingToSave_ = false;
+    }
+    ImGui::SameLine();
+    if (ui.Button("Keep editing", {0, 0})) askingToSave_ = false;
+    ImGui::End();
+}
+
 void EditorView::DrawCloseQuestion() {
     if (!session || !session->askingToClose) return;
     auto& world = gameObject().world();
@@ -355,7 +383,7 @@ void EditorView::Update() {
     const float dt = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1 / 60.0f;
     if (ui.TakeShortcut('z')) model->Undo();
     if (ui.TakeShortcut('y')) model->Redo();
-    if (ui.TakeShortcut('s')) Save();
+    if (ui.TakeShortcut('s')) AskToSave();
     HandlePointer();
     Frame();
     SyncBoard();
@@ -422,6 +450,7 @@ void EditorView::Frame() {
     DrawPalette();
     DrawSettings();
     DrawCloseQuestion();
+    DrawSaveQuestion();
     // Marks the pictures cannot show: random pieces and empty cells.
     auto* camera = Engine::Camera::main(gameObject().world());
     if (!camera) return;
@@ -463,7 +492,7 @@ void EditorView::DrawTopBar() {
     ImGui::Begin("File", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoScrollbar);
-    if (ui.Button("Save", {0, 0})) Save();
+    if (ui.Button("Save", {0, 0})) AskToSave();
     ImGui::SameLine();
     if (ui.Button("Undo", {0, 0})) model->Undo();
     ImGui::SameLine();
@@ -487,8 +516,24 @@ void EditorView::DrawTopBar() {
         ImGui::Checkbox("on pause", &session->autoEstimate);
         ImGui::SameLine();
     }
-    std::string file = (savePath.empty() ? std::string("untitled") : savePath) + (model->Dirty() ? " *" : "");
-    ImGui::TextUnformatted(file.c_str());
+    // The file: typed here, saved to with Save, read with Open.
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s", savePath.c_str());
+    ImGui::SetNextItemWidth(220);
+    if (ImGui::InputTextWithHint("##path", "untitled.json", path, sizeof path)) savePath = path;
+    ImGui::SameLine();
+    if (ui.Button("Open", {0, 0})) {
+        std::string error;
+        if (model->Dirty() && savePath != model->path())
+            status = "Save or undo the edits first: opening " + savePath + " would lose them";
+        else if (model->Open(savePath, error))
+            status = "Opened " + savePath +
+                     (model->RestoreAutosave() ? ", with unsaved edits from its autosave" : "");
+        else
+            status = error;
+    }
+    ImGui::SameLine();
+    ImGui::TextUnformatted(model->Dirty() ? "unsaved" : "saved");
     if (diskChanged_) {
         ImGui::SameLine();
         ImGui::TextColored({1, 0.4f, 0.3f, 1}, "changed on disk!");

@@ -76,6 +76,9 @@ private:
     void DrawPalette();
     void DrawSettings();
     bool Save();
+    void AskToSave();
+    void DrawSaveQuestion();
+    bool askingToSave_ = false;
     void DrawCloseQuestion();
 
     struct CellSprites {

@@ -173,7 +173,8 @@ TEST(EditorModel, PasteRefusesWhatIsNoBoard) {
     EXPECT_FALSE(model.CanUndo());
 }
 
-TEST(EditorModel, ShippedLevelsOpenAndSaveUnchanged) {
+// The levels that ship are played and won, so a fault found in one is the check's own.
+TEST(EditorModel, ShippedLevelsOpenWithoutFaultsAndSaveUnchanged) {
     const auto dir = TempDir("shipped");
     for (int n = 1; n <= 30; ++n) {
         const std::string shipped = MM_SOURCE_DIR "/assets/Levels/" + std::to_string(n) + ".json";
@@ -181,6 +182,7 @@ TEST(EditorModel, ShippedLevelsOpenAndSaveUnchanged) {
         std::string error;
         ASSERT_TRUE(model.Open(shipped, error)) << error;
         EXPECT_FALSE(model.Dirty());
+        for (const auto& fault : model.Faults()) ADD_FAILURE() << "level " << n << ": " << fault.Text();
         const auto copy = (dir / (std::to_string(n) + ".json")).string();
         ASSERT_TRUE(model.Save(copy, error)) << error;
         EXPECT_EQ(Engine::ReadTextFile(copy).text, Engine::ReadTextFile(shipped).text) << n;

@@ -145,7 +145,18 @@ TEST_F(EditorWindow, PaintsPlaysAndSaves) {
     EXPECT_TRUE(session_.model.Dirty());
 }
 
-TEST_F(EditorWindow, ClosingWithUnsavedEditsAsks) {
+TEST_F(EditorWindow, AsksBeforeLosingEditsOrSavingALevelTheGameRefuses) {
+    const std::string file = (TestWindow::ScreenshotDir("editor") / "refused.json").string();
+    std::filesystem::remove(file);
+    world_->FindObjectOfType<EditorView>()->savePath = file;
+    session_.model.Change([](auto& level) { level.limit = 0; });
+    Frames(1);
+    ClickButton("Save");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ClickButton("Save anyway");
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+
     session_.model.PaintCell(0, 0, {BrushKind::Piece, "x"});
     world_->SetCloseGuard([this] { return session_.MayClose(); });
     SDL_Event quit{};
