@@ -156,7 +156,6 @@ TEST_F(EditorWindow, AsksBeforeLosingEditsOrSavingALevelTheGameRefuses) {
     ClickButton("Save anyway");
     EXPECT_TRUE(std::filesystem::exists(file));
 
-
     session_.model.PaintCell(0, 0, {BrushKind::Piece, "x"});
     world_->SetCloseGuard([this] { return session_.MayClose(); });
     SDL_Event quit{};
