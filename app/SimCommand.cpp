@@ -180,7 +180,10 @@ json AwardJson(const GameBoard& board) {
     const auto& award = *board.awardReport;
     json created = json::array();
     for (const auto& piece : award.created) created.push_back(CreatedJson(piece));
-    return {{"created", std::move(created)}, {"exploded", CellsJson(award.exploded)}, {"score", award.score}};
+    return {{"created", std::move(created)},
+            {"exploded", CellsJson(award.exploded)},
+            {"bonus", award.bonus},
+            {"score", award.score}};
 }
 
 // The game scene as the game builds it, on the level and configuration given.

@@ -56,6 +56,7 @@ struct EffectReport {
 struct AwardReport {
     std::vector<PassReport::Created> created;
     std::vector<std::pair<int, int>> exploded;
+    int bonus = 0;  // points added so that each move left was worth an average move
     int score = 0;
 };
 
@@ -121,6 +122,7 @@ public:
     Level level;
     GameState gameState;
     int currentLimit = 0;
+    int movesMade = 0;  // moves charged this attempt, continues included
     std::vector<Tile*> tiles;
     // The layer objects of one kind, a cell's entry null where it has none (read-only).
     const std::vector<Engine::GameObject*>& Layers(ElementType kind) const;

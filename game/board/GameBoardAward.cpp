@@ -1,7 +1,8 @@
 // The end-of-level award: on a won move-limited level every move left becomes a
 // special candy in a random plain candy's cell, then every special candy on the board
 // explodes, one a second in board order, and the win popup opens. The explosions score
-// as usual, so the moves left raise the final score.
+// as usual, and what they leave short of an average played move per move left is added,
+// so the moves left raise the final score at least as much as playing them would.
 #include <algorithm>
 
 #include "engine/World.h"
@@ -27,6 +28,11 @@ void GameBoard::AwardSpecialCandies() { awardRoutine_ = StartRoutine(AwardSpecia
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     currentlyAwarding_ = true;
     awardReport.emplace();
+    // What a played move earned on average in this attempt: each move left is worth at
+    // least that, so that a win with moves to spare never scores less than using them would.
+    const int scoreAtWin = gameState.score;
+    const int movesLeft = currentLimit;
+    const int perMove = movesMade > 0 ? (scoreAtWin + movesMade - 1) / movesMade : 0;
     co_await Engine::WaitForSeconds(kAwardStartSeconds);
 
     if (listener) listener->OnAwardStarted();
@@ -78,6 +84,11 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
     }
 
+    const int floor = movesLeft * perMove;
+    if (const int earned = gameState.score - scoreAtWin; earned < floor) {
+        awardReport->bonus = floor - earned;
+        UpdateScore(awardReport->bonus);
+    }
     awardReport->score = gameState.score;
     if (listener) listener->OnAwardFinished();
 }

@@ -245,6 +245,7 @@ void GameBoard::HandleInput() {
 void GameBoard::PerformMove() {
     ClearSuggestedMatch();
     if (level.limitType != LimitType::Moves) return;
+    ++movesMade;
     currentLimit = currentLimit > 0 ? currentLimit - 1 : 0;
     if (listener) listener->OnLimitChanged(currentLimit);
 }

@@ -197,6 +197,7 @@ bool GameBoard::ResetLevelData() {
     currentLimit = level.limit;
     explodedChocolate_ = false;
     gameState.Reset();
+    movesMade = 0;
 
     // 6. Display.
     if (listener) listener->OnLevelReset(level);

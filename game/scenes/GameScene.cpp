@@ -70,6 +70,8 @@ void GameScene::Start() {
 }
 
 void GameScene::Update() {
+    // A tap while the award runs hurries it to its end.
+    if (awarding_ && world().input().GetPointerDown()) HurryAward();
     // The limit ran out while the board was still moving (a cascade, a bounce, a booster):
     // the end is judged once it is still, popup or not.
     if (gameStarted && !gameFinished && gameBoard && LimitRunOut() && gameBoard->Settled()) CheckEndGame();
@@ -126,12 +128,32 @@ void GameScene::Continue() {
     CheckEndGame();
 }
 
+// The whole game runs faster, not the award alone: its explosions and the falls between
+// them keep their order, so the result and the score are those of the award unhurried.
+void GameScene::HurryAward() {
+    if (awardHurried_) return;
+    awardHurried_ = true;
+    world().time().timeScale *= kAwardHurry;
+}
+
+void GameScene::EndAwardHurry() {
+    if (!awardHurried_) return;
+    awardHurried_ = false;
+    world().time().timeScale /= kAwardHurry;
+}
+
+void GameScene::OnDestroy() {
+    EndAwardHurry();
+    BaseScene::OnDestroy();
+}
+
 void GameScene::RestartGame() {
     if (!gameBoard) return;
     gameStarted = false;
     gameFinished = false;
     outcome_ = Outcome::None;
     awarding_ = false;
+    EndAwardHurry();
     shownStars = -1;
     CancelInvoke(kAfterWinPopup);
     if (!ChooseLevel() || !gameBoard->ResetLevelData()) return;
@@ -254,6 +276,7 @@ void GameScene::aftreWinPopUp() {
 
 void GameScene::OpenWinPopup() {
     awarding_ = false;
+    EndAwardHurry();
     Invoke(kAfterWinPopup, kAfterWinPopupDelay);
     const Engine::Handle<GameScene> self(this);
     OpenPopup<Popups::WinPopup>(Core::PopupNames::Win, [self](Popups::WinPopup* popup) {

@@ -71,6 +71,9 @@ public:
     void OpenBuyBoostersPopup(UI::BuyBoosterButton* button) override;
 
     void Start() override;
+    void OnDestroy() override;
+    // How much faster the award runs once the player taps.
+    static constexpr float kAwardHurry = 5.0f;
     // Touch input goes to the board only while play is on and no popup is open.
     void Update() override;
 
@@ -132,6 +135,9 @@ public:
 
 private:
     void ClosePauseMenu();
+    void HurryAward();
+    void EndAwardHurry();
+    bool awardHurried_ = false;
     // The board is told which level the player chose; false, logged, without a manager to say.
     bool ChooseLevel();
     bool LimitRunOut() const;

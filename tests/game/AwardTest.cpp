@@ -241,3 +241,78 @@ TEST(Award, TheBoosterBarAndThePauseMenuRefuseDuringTheAward) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AwardRun {
+    double seconds = 0;  // real time from the award's start to the win popup
+    Common::AwardReport report;
+    int score = 0;
+    int stars = 0;
+};
+
+// Plays the one winning move with `limit` moves, optionally tapping the board once the
+// award has begun, and follows the award to the win popup. `earlier` points stand on
+// the score before the move, as if from moves before it.
+AwardRun RunAward(int limit, bool tap, Common::Level level = OneMoveWin(1), int earlier = 0) {
+    level.limit = limit;
+    AwardScene s(std::move(level));
+    if (earlier) s.board->UpdateScore(earlier);
+    s.Swap(2, 0, 3, 0);
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.scene->State() == LevelState::Awarding; }, 10));
+    const double start = s.world->time().unscaledTime;
+    if (tap) {
+        s.world->Advance(0.1f);
+        Engine::ClickAt(*s.world, s.Cell(0, 3));
+    }
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 120));
+    AwardRun run;
+    run.seconds = s.world->time().unscaledTime - start;
+    run.report = *s.board->awardReport;
+    run.score = s.board->gameState.score;
+    s.world->Advance(0.5f);
+    EXPECT_EQ(s.world->time().timeScale, 1.0f) << "the game runs at its own pace again";
+    run.stars = s.scene->shownStars;
+    return run;
+}
+
+}  // namespace
+
+// A tap hurries the award: the same pieces made and exploded, the same score, in at
+// most a quarter of the time.
+TEST(Award, ATapHurriesTheAwardToTheSameResult) {
+    const AwardRun slow = RunAward(8, false);
+    const AwardRun fast = RunAward(8, true);
+    EXPECT_GT(slow.seconds, 8.0);
+    EXPECT_LE(fast.seconds * 4, slow.seconds) << fast.seconds << " s against " << slow.seconds << " s";
+    ASSERT_EQ(fast.report.created.size(), slow.report.created.size());
+    for (std::size_t i = 0; i < slow.report.created.size(); ++i) {
+        EXPECT_EQ(fast.report.created[i].kind, slow.report.created[i].kind);
+        EXPECT_EQ(fast.report.created[i].x, slow.report.created[i].x);
+        EXPECT_EQ(fast.report.created[i].y, slow.report.created[i].y);
+    }
+    EXPECT_EQ(fast.report.exploded, slow.report.exploded);
+    EXPECT_EQ(fast.score, slow.score);
+    EXPECT_EQ(fast.stars, slow.stars);
+}
+
+// Each move left is worth at least an average played move, here 1000 (far more than a
+// striped piece's line), so the same win with more moves to spare never scores or shows
+// fewer stars.
+TEST(Award, MoreMovesLeftNeverScoreLessOrEarnFewerStars) {
+    Common::Level level = OneMoveWin(1);
+    level.score1 = 1000, level.score2 = 4000, level.score3 = 9000;
+    int lastScore = 0, lastStars = 0;
+    for (const int limit : {2, 4, 7, 12}) {
+        SCOPED_TRACE(limit);
+        const AwardRun run = RunAward(limit, true, level, 940);
+        const int left = limit - 1;
+        EXPECT_GE(run.score, 1000 + left * 1000);
+        EXPECT_GT(run.report.bonus, 0);
+        EXPECT_EQ(run.report.score, run.score);
+        EXPECT_GE(run.score, lastScore);
+        EXPECT_GE(run.stars, lastStars);
+        lastScore = run.score, lastStars = run.stars;
+    }
+    EXPECT_EQ(lastStars, 3);
+}
