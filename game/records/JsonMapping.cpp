@@ -5,6 +5,7 @@
 // find them; in AllFaults mode the reader carries on past a fault to find the rest.
 #include "game/records/JsonMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -618,6 +619,37 @@ std::vector<LoadFault> CheckLevelAfter(const Level& level, const std::string& fi
         if (collectables > kMaxCollectables)
             fault("goals", "ask for " + std::to_string(collectables) + " collectables; at most " +
                                std::to_string(kMaxCollectables) + " are allowed");
+        for (std::size_t i = 0; i < level.goals.size(); ++i) {
+            const Goal* goal = level.goals[i].get();
+            const std::string member = "goals[" + std::to_string(i) + "]";
+            int amount = 0;
+            if (auto* g = dynamic_cast<const CollectCandyGoal*>(goal)) amount = g->amount;
+            if (auto* g = dynamic_cast<const CollectElementGoal*>(goal)) amount = g->amount;
+            if (auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(goal)) amount = g->amount;
+            if (auto* g = dynamic_cast<const CollectCollectableGoal*>(goal)) amount = g->amount;
+            if (amount < 0)
+                fault(member + ".amount", "is " + std::to_string(amount) + "; an amount cannot be negative");
+            // New pieces come only in the level's colours: a goal for another could never be met.
+            if (auto* g = dynamic_cast<const CollectCandyGoal*>(goal);
+                g && Clean(mapping, "availableColors") && !level.availableColors.empty() &&
+                std::find(level.availableColors.begin(), level.availableColors.end(), g->candyType) ==
+                    level.availableColors.end())
+                fault(member + ".candyType",
+                      "asks for a colour that is not in availableColors, so it can never be met");
+        }
+    }
+    // Drawn as a percentage: r in 0..99 takes a collectable when r <= collectableChance.
+    if (Clean(mapping, "collectableChance") && (level.collectableChance < 0 || level.collectableChance > 100))
+        fault("collectableChance",
+              "is " + std::to_string(level.collectableChance) + "; a chance is 0 to 100 (percent)");
+    if (sizeOk && Clean(mapping, "tiles", true) && !level.tiles.empty()) {
+        const bool fillable = std::any_of(level.tiles.begin(), level.tiles.end(), [](const auto& tile) {
+            if (!tile) return true;
+            if (tile->IsHole()) return false;
+            const auto* block = dynamic_cast<const SpecialBlockTile*>(tile.get());
+            return !block || block->type != SpecialBlockType::Unbreakable;
+        });
+        if (!fillable) fault("tiles", "has no cell a piece can fill (only holes and unbreakable blocks)");
     }
     return faults;
 }
@@ -628,6 +660,41 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
     auto fault = [&](std::string member, std::string message) {
         faults.push_back({file, std::move(member), std::move(message)});
     };
+    if (Clean(mapping, "maxLives") && config.maxLives < 1)
+        fault("maxLives", "is " + std::to_string(config.maxLives) + "; the player needs at least 1 life");
+    // Prices, rewards and amounts: a negative one would pay the player for buying or take for giving.
+    const std::pair<const char*, int> amounts[] = {
+        {"livesRefillCost", config.livesRefillCost}, {"initialCoins", config.initialCoins},
+        {"numExtraMoves", config.numExtraMoves},     {"extraMovesCost", config.extraMovesCost},
+        {"numExtraTime", config.numExtraTime},       {"extraTimeCost", config.extraTimeCost},
+        {"rewardedAdCoins", config.rewardedAdCoins}, {"spinWheelCost", config.spinWheelCost},
+    };
+    for (const auto& [member, value] : amounts)
+        if (Clean(mapping, member) && value < 0)
+            fault(member, "is " + std::to_string(value) + "; it cannot be negative");
+    auto listed = [&](const char* member, std::size_t i, const char* field, int value) {
+        if (value < 0)
+            fault(std::string(member) + "[" + std::to_string(i) + "]." + field,
+                  "is " + std::to_string(value) + "; it cannot be negative");
+    };
+    if (Clean(mapping, "iapItems"))
+        for (std::size_t i = 0; i < config.iapItems.size(); ++i)
+            listed("iapItems", i, "numCoins", config.iapItems[i].numCoins);
+    if (Clean(mapping, "dailyBonus"))
+        for (std::size_t i = 0; i < config.dailyBonus.size(); ++i)
+            listed("dailyBonus", i, "amount", config.dailyBonus[i].amount);
+    if (Clean(mapping, "spinWheelItems"))
+        for (std::size_t i = 0; i < config.spinWheelItems.size(); ++i)
+            listed("spinWheelItems", i, "amount", config.spinWheelItems[i].amount);
+    for (const char* member : {"ingameBoosterAmount", "ingameBoosterCost"}) {
+        if (!Clean(mapping, member)) continue;
+        const auto& map = std::string_view(member) == "ingameBoosterAmount" ? config.ingameBoosterAmount
+                                                                            : config.ingameBoosterCost;
+        for (const auto& [booster, value] : map)
+            if (value < 0)
+                fault(std::string(member) + "." + std::string(EnumName(booster)),
+                      "is " + std::to_string(value) + "; it cannot be negative");
+    }
     // The lives timer divides by it.
     if (Clean(mapping, "timeToNextLife") && config.timeToNextLife <= 0)
         fault("timeToNextLife",

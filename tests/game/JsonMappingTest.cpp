@@ -26,7 +26,7 @@ Json ValidLevel() {
 
 Json ValidConfig() {
     Json c = Json::parse(R"({
-        "timeToNextLife": 1800, "defaultZoomLevel": 1.0,
+        "maxLives": 5, "timeToNextLife": 1800, "defaultZoomLevel": 1.0,
         "ingameBoosterAmount": {"Lollipop": 3, "Bomb": 3, "Switch": 3, "ColorBomb": 3},
         "ingameBoosterCost": {"Lollipop": 100, "Bomb": 150, "Switch": 150, "ColorBomb": 200}
     })");
@@ -256,7 +256,29 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Json& j) {
                       j["goals"] = {{{"$type", "Korvane.Game.Common.CollectCollectableGoal"}, {"amount", 2000000000}}};
                   },
-                  "goals", "collectables"}),
+                  "goals", "collectables"},
+        // Levels that could never be played or won.
+        FaultCase{"NegativeGoalAmount",
+                  [](Json& j) {
+                      j["goals"] = {{{"$type", "Korvane.Game.Common.CollectCandyGoal"}, {"candyType", "Red"},
+                                     {"amount", -3}}};
+                  },
+                  "goals[0].amount", "cannot be negative"},
+        FaultCase{"GoalForAMissingColour",
+                  [](Json& j) {
+                      j["goals"] = {{{"$type", "Korvane.Game.Common.CollectCandyGoal"}, {"candyType", "Purple"},
+                                     {"amount", 3}}};
+                  },
+                  "goals[0].candyType", "not in availableColors"},
+        FaultCase{"ChanceAboveAll", [](Json& j) { j["collectableChance"] = 101; }, "collectableChance",
+                  "0 to 100"},
+        FaultCase{"NegativeChance", [](Json& j) { j["collectableChance"] = -1; }, "collectableChance", "0 to 100"},
+        FaultCase{"OnlyHoles",
+                  [](Json& j) {
+                      j["tiles"] = {{{"$type", "Korvane.Game.Common.HoleTile"}},
+                                    {{"$type", "Korvane.Game.Common.SpecialBlockTile"}, {"type", "Unbreakable"}}};
+                  },
+                  "tiles", "no cell a piece can fill"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFaults, BrokenJsonNamesTheFileAndThePlace) {
@@ -359,7 +381,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "ingameBoosterCost", "misses Bomb"},
         FaultCase{"ShortDailyBonus", [](Json& j) { j["dailyBonus"].erase(6); }, "dailyBonus", "7 days"},
         FaultCase{"ShortWheel", [](Json& j) { j["spinWheelItems"].erase(0); }, "spinWheelItems",
-                  "8 segments"}),
+                  "8 segments"},
+        FaultCase{"NoLives", [](Json& j) { j["maxLives"] = 0; }, "maxLives", "at least 1 life"},
+        FaultCase{"NegativePrice", [](Json& j) { j["livesRefillCost"] = -100; }, "livesRefillCost",
+                  "cannot be negative"},
+        FaultCase{"NegativeBoosterPrice", [](Json& j) { j["ingameBoosterCost"]["Bomb"] = -1; },
+                  "ingameBoosterCost.Bomb", "cannot be negative"},
+        FaultCase{"NegativePrize", [](Json& j) { j["spinWheelItems"][3]["amount"] = -20; },
+                  "spinWheelItems[3].amount", "cannot be negative"},
+        FaultCase{"NegativePack",
+                  [](Json& j) {
+                      j["iapItems"] = {{{"storeId", "a"}, {"numCoins", -500}}};
+                  },
+                  "iapItems[0].numCoins", "cannot be negative"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Screen-size lookup ----

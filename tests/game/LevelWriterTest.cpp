@@ -35,7 +35,7 @@ TEST(LevelWriter, EveryKindOfCellAndGoalReadsBack) {
     level.tiles[10] = nullptr;  // a null entry: a playable cell with no element
     level.limitType = LimitType::Time;
     level.limit = 90;
-    level.availableColors = {CandyColor::Red, CandyColor::Green, CandyColor::Blue};
+    level.availableColors = {CandyColor::Red, CandyColor::Green, CandyColor::Blue, CandyColor::Purple};
     level.score1 = 100, level.score2 = 200, level.score3 = 300;
     level.awardSpecialCandies = true;
     level.awardedSpecialCandyType = AwardedSpecialCandyType::Wrapped;
