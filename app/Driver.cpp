@@ -136,15 +136,17 @@ bool Driver::Frame(std::string& error) {
     return true;
 }
 
-Korvane::Core::BaseScene* Driver::Scene() {
+Korvane::Core::BaseScene* ActiveSceneController(Engine::World& world) {
     // The controller of the active scene; a controller that survives loads has none of its own.
     Korvane::Core::BaseScene* found = nullptr;
-    world_->ForEachActive([&found](Engine::GameObject& object) {
+    world.ForEachActive([&found](Engine::GameObject& object) {
         if (found || object.surviveSceneLoad()) return;
         if (auto* scene = object.GetComponent<Korvane::Core::BaseScene>()) found = scene;
     });
     return found;
 }
+
+Korvane::Core::BaseScene* Driver::Scene() { return ActiveSceneController(*world_); }
 
 std::vector<std::string> Driver::PopupPaths() {
     std::vector<std::string> paths;
@@ -156,8 +158,10 @@ std::vector<std::string> Driver::PopupPaths() {
     return paths;
 }
 
-Engine::GameObject* Driver::FindTappable(const std::string& name) {
-    const auto popups = OpenPopupsTopFirst(Scene());
+Engine::GameObject* Driver::FindTappable(const std::string& name) { return App::FindTappable(*world_, name); }
+
+Engine::GameObject* FindTappable(Engine::World& world, const std::string& name) {
+    const auto popups = OpenPopupsTopFirst(ActiveSceneController(world));
     struct Candidate {
         int layer;  // 0 the topmost popup, ...; popups.size() the scene itself
         int order;  // drawing order: later is on top
@@ -165,12 +169,12 @@ Engine::GameObject* Driver::FindTappable(const std::string& name) {
     };
     std::vector<Candidate> candidates;
     int order = 0;
-    world_->ForEachActive([&](Engine::GameObject& object) {
+    world.ForEachActive([&](Engine::GameObject& object) {
         ++order;
         if (object.name != name) return;
         const auto* receiver = object.GetComponent<Engine::ClickReceiver>();
         if (!receiver || !receiver->enabled() || !object.GetComponent<Engine::RectTransform>()) return;
-        if (!Visible(*world_, object)) return;
+        if (!Visible(world, object)) return;
         const int depth = PopupDepth(object, popups);
         candidates.push_back({depth < 0 ? int(popups.size()) : depth, order, &object});
     });
@@ -205,26 +209,30 @@ bool Driver::Tap(const std::string& name, std::string& error) {
     return true;
 }
 
-bool Driver::Swap(int x1, int y1, int x2, int y2, std::string& error) {
-    auto* board = world_->FindObjectOfType<Korvane::Game::Common::GameBoard>();
-    const Engine::Camera* camera = Engine::Camera::main(world());
+bool CellScreenPoint(Engine::World& world, int x, int y, Engine::Vec2& point, std::string& error) {
+    auto* board = world.FindObjectOfType<Korvane::Game::Common::GameBoard>();
+    const Engine::Camera* camera = Engine::Camera::main(world);
     if (!board || !camera || board->width() <= 0) {
-        error = "there is no board in the scene \"" + world_->ActiveScene() + "\"";
+        error = "there is no board in the scene \"" + world.ActiveScene() + "\"";
         return false;
     }
-    for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}})
-        if (x < 0 || y < 0 || x >= board->width() || y >= board->height()) {
-            error = "cell " + std::to_string(x) + "," + std::to_string(y) + " is outside the " +
-                    std::to_string(board->width()) + " x " + std::to_string(board->height()) + " board";
-            return false;
-        }
-    auto screen = [&](int x, int y) {
-        return camera->WorldToScreenPoint(board->tilePositions.at(std::size_t(x + y * board->width())));
-    };
+    if (x < 0 || y < 0 || x >= board->width() || y >= board->height()) {
+        error = "cell " + std::to_string(x) + "," + std::to_string(y) + " is outside the " +
+                std::to_string(board->width()) + " x " + std::to_string(board->height()) + " board";
+        return false;
+    }
+    point = camera->WorldToScreenPoint(board->tilePositions.at(std::size_t(x + y * board->width())));
+    return true;
+}
+
+bool Driver::Swap(int x1, int y1, int x2, int y2, std::string& error) {
+    Engine::Vec2 from, to;
+    if (!CellScreenPoint(*world_, x1, y1, from, error) || !CellScreenPoint(*world_, x2, y2, to, error))
+        return false;
     auto& input = world_->input();
-    input.QueuePress(screen(x1, y1));
-    input.QueueMove(screen(x2, y2));
-    input.QueueRelease(screen(x2, y2));
+    input.QueuePress(from);
+    input.QueueMove(to);
+    input.QueueRelease(to);
     while (input.HasQueued())
         if (!Frame(error)) return false;
     return true;

@@ -41,6 +41,14 @@ struct DriverOptions {
     std::function<void(Engine::World&)> beforeFirstFrame;
 };
 
+// The lookups the driver taps and swaps through, for any world (the browser test's too).
+// The object a tap on `name` would press (the topmost popup first), or null.
+Engine::GameObject* FindTappable(Engine::World& world, const std::string& name);
+// Where cell (x, y) of the board is on the screen; false with `error` without a board or
+// outside it.
+bool CellScreenPoint(Engine::World& world, int x, int y, Engine::Vec2& point, std::string& error);
+Korvane::Core::BaseScene* ActiveSceneController(Engine::World& world);
+
 class Driver {
 public:
     explicit Driver(DriverOptions options);

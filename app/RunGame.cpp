@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/BrowserLoop.h"
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Analytics.h"
@@ -145,6 +146,9 @@ std::string DefaultAnalyticsFile(const std::string& storePath) {
 }
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
@@ -183,7 +187,8 @@ int RunGame(const Options& options, std::ostream& err) {
     if (!options.headless)
         window = std::make_unique<Engine::SdlBackend>(options.width, options.height, "Monster Match",
                                                       Engine::SdlBackend::OpenLater{});
-    Engine::World world(worldOptions, window.get());
+    auto owned = std::make_unique<Engine::World>(worldOptions, window.get());
+    Engine::World& world = *owned;
     // Playing on would keep progress the player then loses; the file stays untouched.
     if (!CheckStores(world, err)) return kStoreFailed;
     world.platform().analytics().SetFile(
@@ -207,6 +212,12 @@ int RunGame(const Options& options, std::ostream& err) {
         }
         if (frames > 0) --frames;  // the first was stepped while the window opened
     }
+#if defined(__EMSCRIPTEN__)
+    if (window && frames < 0) {
+        RunInBrowser(std::move(window), std::move(owned));
+        return 0;
+    }
+#endif
     world.Run(frames);
     if (const std::string fault = Korvane::Game::Services::StoreFault(world); !fault.empty()) {
         err << "monster-match: your progress could not be saved, so the game stopped: " << fault << "\n";

@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth openbox
   clang-14 libclang-rt-14-dev clang-format
+  emscripten nodejs chromium  # the browser game, its libraries' build and its test
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -18,4 +19,8 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The browser test's driver of Chromium (no browser of its own is downloaded).
+if [ ! -d "$(dirname "$0")/web/node_modules/playwright-core" ]; then
+  (cd "$(dirname "$0")/web" && npm ci --no-audit --no-fund --silent)
 fi

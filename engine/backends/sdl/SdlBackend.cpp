@@ -237,6 +237,19 @@ struct SdlBackend::Impl {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    // Tells the world when the game goes to the background or comes back.
+    void NotePause(World& world) {
+        const bool now = minimized || !focused;
+        // A press must not stay held while the game is in the background.
+        if (now && (mouseDown || fingerDown)) {
+            mouseDown = fingerDown = false;
+            Push(PointerEvent::Release, lastPointer);
+        }
+        if (now == paused) return;
+        paused = now;
+        world.SetApplicationPaused(paused);
+    }
+
     void Push(PointerEvent::Kind kind, Vec2 position) {
         lastPointer = position;
         // Only the latest of consecutive moves matters; the world applies one event a frame.
@@ -443,9 +456,13 @@ bool SdlBackend::PollEvents(World& world) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+                s.minimized = false;
+                s.NotePause(world);
+                s.redraw = true;
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_SHOWN:
                 s.redraw = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -456,6 +473,12 @@ bool SdlBackend::PollEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 s.minimized = true;
+                break;
+            // A browser's tab put away and back (its frames stop meanwhile): the game
+            // hears the pause and the return in order, though both arrive on return.
+            case SDL_WINDOWEVENT_HIDDEN:
+                s.minimized = true;
+                s.NotePause(world);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
@@ -512,12 +535,7 @@ bool SdlBackend::PollEvents(World& world) {
         }
     }
 
-    // A press must not stay held while the game is in the background.
-    const bool paused = s.minimized || !s.focused;
-    if (paused && (s.mouseDown || s.fingerDown)) {
-        s.mouseDown = s.fingerDown = false;
-        s.Push(Impl::PointerEvent::Release, s.lastPointer);
-    }
+    s.NotePause(world);
     for (const auto& event : s.pending) {
         if (event.kind == Impl::PointerEvent::Press) world.input().QueuePress(event.position);
         if (event.kind == Impl::PointerEvent::Move) world.input().QueueMove(event.position);
@@ -528,10 +546,6 @@ bool SdlBackend::PollEvents(World& world) {
     DrawingSize(w, h);
     if (w > 0 && h > 0 && (w != world.screenWidth() || h != world.screenHeight())) world.SetScreenSize(w, h);
 
-    if (paused != s.paused) {
-        s.paused = paused;
-        world.SetApplicationPaused(paused);
-    }
     return open;
 }
 

@@ -1,0 +1,85 @@
+#include "app/BrowserLoop.h"
+
+#include "engine/World.h"
+#include "engine/backends/sdl/SdlBackend.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Driver.h"
+#include "engine/Testing.h"
+#include "game/board/GameBoard.h"
+#include "game/records/PersistentKeys.h"
+#endif
+
+namespace App {
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+struct Page {
+    std::unique_ptr<Engine::SdlBackend> window;  // outlives the world, as on the desktop
+    std::unique_ptr<Engine::World> world;
+};
+
+Page* thePage = nullptr;  // the page's one game, for its test's questions below
+
+void Frame(void* page) {
+    auto& p = *static_cast<Page*>(page);
+    if (!p.world->RunFrame()) emscripten_cancel_main_loop();
+}
+
+const char* Answer(const nlohmann::json& json) {
+    static std::string text;
+    text = json.dump();
+    return text.c_str();
+}
+nlohmann::json Point(Engine::Vec2 p) { return {{"x", p.x}, {"y", p.y}}; }
+}  // namespace
+
+// What the browser test asks the page, through the lookups the script driver uses; points
+// are in the canvas's drawing pixels, with its size to scale them by.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* mm_where(const char* name) {
+    if (!thePage) return Answer(nullptr);
+    Engine::Vec2 point;
+    Engine::GameObject* object = FindTappable(*thePage->world, name);
+    if (!object || !Engine::ScreenPointOf(*object, point)) return Answer(nullptr);
+    return Answer(Point(point));
+}
+EMSCRIPTEN_KEEPALIVE const char* mm_cell(int x, int y) {
+    std::string error;
+    Engine::Vec2 point;
+    if (!thePage || !CellScreenPoint(*thePage->world, x, y, point, error)) return Answer(nullptr);
+    return Answer(Point(point));
+}
+EMSCRIPTEN_KEEPALIVE const char* mm_state() {
+    if (!thePage) return Answer(nullptr);
+    Engine::World& world = *thePage->world;
+    nlohmann::json state{
+        {"scene", world.ActiveScene()},
+        {"width", world.screenWidth()},
+        {"height", world.screenHeight()},
+        {"coins", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NumCoins))},
+        {"nextLevel", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel))}};
+    if (auto* board = world.FindObjectOfType<Korvane::Game::Common::GameBoard>()) {
+        state["score"] = board->gameState.score;
+        state["limit"] = board->currentLimit;
+    }
+    return Answer(state);
+}
+}
+
+void RunInBrowser(std::unique_ptr<Engine::SdlBackend> window, std::unique_ptr<Engine::World> world) {
+    // Kept for the page's life: main's stack is gone once the loop starts.
+    auto* page = new Page{std::move(window), std::move(world)};
+    thePage = page;
+    emscripten_set_main_loop_arg(Frame, page, 0, 0);
+}
+#else
+void RunInBrowser(std::unique_ptr<Engine::SdlBackend>, std::unique_ptr<Engine::World>) {}
+#endif
+
+}  // namespace App
