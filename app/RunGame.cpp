@@ -219,13 +219,13 @@ int RunGame(const Options& options, std::ostream& err) {
     }
 #endif
     world.Run(frames);
-    if (const std::string fault = Korvane::Game::Services::StoreFault(world); !fault.empty()) {
-        err << "monster-match: your progress could not be saved, so the game stopped: " << fault << "\n";
-        return kStoreFailed;
-    }
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
         return 1;
+    }
+    if (const std::string fault = Korvane::Game::Services::StoreFault(world); !fault.empty()) {
+        err << "monster-match: your progress could not be saved, so the game stopped: " << fault << "\n";
+        return kStoreFailed;
     }
     return 0;
 }
