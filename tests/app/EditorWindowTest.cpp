@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "app/PngImage.h"
+#include "app/RunProgram.h"
 #include "app/WindowFixture.h"
 #include "app/editor/EditorView.h"
 #include "engine/Camera.h"
@@ -171,3 +174,30 @@ TEST_F(EditorWindow, AsksBeforeLosingEditsOrSavingALevelTheGameRefuses) {
 }
 
 }  // namespace
+
+// The command as a designer types it: the common options work as for the game, and a
+// file the game cannot read stops it with the file and the fault named.
+TEST(EditCommand, WritesItsFrameAtTheSizeAskedAndRefusesABrokenFile) {
+    const auto dir = TestWindow::ScreenshotDir("editor");
+    const auto shot = (dir / "command.png").string();
+    std::filesystem::remove(shot);
+    const std::vector<std::string> env = {std::string("SDL_VIDEODRIVER=") + kTestVideoDriver,
+                                          "SDL_AUDIODRIVER=dummy"};
+    const auto run = TestSupport::RunProgram({"edit", MM_SOURCE_DIR "/assets/Levels/7.json", "--screenshot",
+                                              shot, "--frames", "3", "--size", "1000x700"},
+                                             dir, env);
+    if (run.status != 0 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
+    const TestPng::Png png(shot);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 1000);
+    EXPECT_EQ(png.height(), 700);
+
+    const auto broken = (dir / "broken.json").string();
+    std::ofstream(broken) << R"({"width": 9, "height": 9, "limitType": "moves"})";
+    const auto refused = TestSupport::RunProgram({"edit", broken, "--frames", "1"}, dir, env);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(broken), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("limitType"), std::string::npos) << refused.err;
+}
