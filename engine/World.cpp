@@ -858,6 +858,10 @@ bool World::RunFrame() {
 }
 
 void World::Run(int maxFrames) {
+    // Each frame's deadline follows the one before, so the time a frame takes to draw
+    // comes out of its wait instead of adding to it; a frame more than one late starts
+    // the count again from now rather than rushing to catch up.
+    double deadline = backend_->Now();
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         if (!RunFrame()) return;
         const double now = impl_->lastRunStep.value_or(backend_->Now());
@@ -866,10 +870,13 @@ void World::Run(int maxFrames) {
             // (a routine's wait, a tween's end, a timer), a tenth of a second at most.
             const int idle = FramesUntilDue(kMaxIdleFrames, /*anyBackend=*/true);
             backend_->WaitForEvents(now + FrameSeconds() * idle);
+            deadline = backend_->Now();
             continue;
         }
-        const double next = now + FrameSeconds();
-        if (backend_->Now() < next) backend_->WaitUntil(next);
+        deadline += FrameSeconds();
+        const double drawn = backend_->Now();
+        if (drawn > deadline + FrameSeconds()) deadline = drawn;
+        if (drawn < deadline) backend_->WaitUntil(deadline);
     }
     if (quitRequested_) TellQuit();
 }

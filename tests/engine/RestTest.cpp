@@ -1,7 +1,7 @@
 // A screen left alone comes to rest: decoration eases into its rest pose after a time
 // without input and input brings it back; a window whose picture is still sleeps until
 // the next thing is due (a delayed call, a tween's end, a component's own tick) and
-// wakes for it on time, keeping game time with the clock.
+// wakes for it on time, keeping game time with the clock; a busy one keeps its frame rate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,6 +159,52 @@ TEST(RestLoop, AStillWindowSleepsUntilWhatIsDueAndWakesForIt) {
     EXPECT_EQ(ticker.ticks - before, 10);
     EXPECT_NEAR(world.time().time - start, window.Now() - clock, 0.11) << "game time kept with the clock";
     EXPECT_LT(window.sleeps.size(), 200u) << "in long sleeps, not frame by frame (600 frames)";
+}
+
+// A window that is always busy drawing, on a virtual clock: each picture takes `draw`
+// seconds, every wait oversleeps a little as a real one does, and the loop's frame
+// starts are recorded.
+class BusyWindow : public Engine::HeadlessBackend {
+public:
+    void WaitUntil(double now) override { HeadlessBackend::WaitUntil(now + oversleep); }
+    bool Headless() const override { return false; }
+    bool PollEvents(Engine::World& world) override {
+        starts.push_back(Now());
+        return HeadlessBackend::PollEvents(world);
+    }
+    void Render(Engine::World& world) override {
+        HeadlessBackend::Render(world);
+        HeadlessBackend::WaitUntil(Now() + (draws.empty() ? draw : draws.front()));
+        if (!draws.empty()) draws.erase(draws.begin());
+    }
+    double draw = 0.007, oversleep = 0.0004;
+    std::vector<double> draws;  // one-off drawing times first, then `draw`
+    std::vector<double> starts;
+};
+
+TEST(RestLoop, BusyFramesKeepTheFrameRateAndALateOneDoesNotRush) {
+    EngineTest::LogCatcher log;
+    BusyWindow window;
+    Engine::World world({}, &window);
+    world.CreateObject("Mover").AddComponent<Ticker>();
+    world.Run(601);
+    const double frame = 1.0 / 60;
+    ASSERT_EQ(window.starts.size(), 601u);
+    EXPECT_NEAR(window.starts.back() - window.starts.front(), 10.0, window.oversleep + 1e-6)
+        << "600 frames in 10 s, drawing time and all";
+    for (std::size_t i = 1; i < window.starts.size(); ++i)
+        ASSERT_NEAR(window.starts[i] - window.starts[i - 1], frame, window.oversleep + 1e-9) << "frame " << i;
+
+    // One picture that takes three frames: the loop goes on from there at the same rate,
+    // without a burst of short frames to make up for it.
+    window.starts.clear();
+    window.draws = {0.05};
+    world.Run(10);
+    ASSERT_EQ(window.starts.size(), 10u);
+    EXPECT_NEAR(window.starts[1] - window.starts[0], 0.05, window.oversleep + 1e-9);
+    for (std::size_t i = 2; i < window.starts.size(); ++i)
+        EXPECT_GT(window.starts[i] - window.starts[i - 1], frame - 1e-9) << "frame " << i;
+    EXPECT_NEAR(window.starts.back() - window.starts[1], 8 * frame, window.oversleep + 1e-6);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -618,9 +619,15 @@ bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {
 double SdlBackend::Now() { return double(SDL_GetPerformanceCounter()) / impl_->ticksPerSecond; }
 
 void SdlBackend::WaitUntil(double now) {
-    // Whole milliseconds: a frame a millisecond late is not seen, a spinning wait is.
-    for (double left = now - Now(); left > 0; left = now - Now())
-        SDL_Delay(Uint32(std::max(1.0, left * 1000.0)));
+    // The system's sleep is good to a tenth of a millisecond or so; whole milliseconds
+    // (SDL_Delay) would stretch every frame. The last sliver yields instead of sleeping.
+    constexpr double kYield = 0.0002;
+    for (double left = now - Now(); left > 0; left = now - Now()) {
+        if (left > kYield)
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - kYield));
+        else
+            std::this_thread::yield();
+    }
 }
 
 void SdlBackend::WaitForEvents(double until) {
