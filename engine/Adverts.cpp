@@ -127,7 +127,7 @@ void Advert::CloseCard() {
 
 void Adverts::Initialize(const std::string& appId, std::function<void()> onComplete) {
     initialized_ = true;
-    Log("adverts: initialised" + (appId.empty() ? std::string() : " for " + appId));
+    LogDebug("adverts: initialised" + (appId.empty() ? std::string() : " for " + appId));
     if (onComplete) onComplete();
 }
 

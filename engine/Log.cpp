@@ -22,6 +22,7 @@ struct LogState {
     std::vector<Subscriber> subscribers;
     int nextId = 1;
     bool toStderr = true;
+    bool debugToStderr = false;
 };
 
 thread_local const LogSubscribers* t_scoped = nullptr;
@@ -37,6 +38,8 @@ const char* Prefix(LogLevel level) {
         return "warning: ";
     case LogLevel::Error:
         return "error: ";
+    case LogLevel::Debug:
+        return "debug: ";
     case LogLevel::Info:
         break;
     }
@@ -54,7 +57,7 @@ void LogAt(LogLevel level, std::string_view line) {
         // A listener may subscribe or unsubscribe others while we call it: call a copy, unlocked.
         const std::lock_guard lock(state.mutex);
         subscribers = state.subscribers;
-        toStderr = state.toStderr;
+        toStderr = state.toStderr && (level != LogLevel::Debug || state.debugToStderr);
     }
     // Lines carry file names and file contents; the terminal gets them escaped.
     if (toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
@@ -62,6 +65,7 @@ void LogAt(LogLevel level, std::string_view line) {
     if (const auto* scoped = t_scoped) scoped->Deliver(level, text);
 }
 
+void LogDebug(std::string_view line) { LogAt(LogLevel::Debug, line); }
 void Log(std::string_view line) { LogAt(LogLevel::Info, line); }
 void LogWarning(std::string_view line) { LogAt(LogLevel::Warning, line); }
 void LogError(std::string_view line) { LogAt(LogLevel::Error, line); }
@@ -101,6 +105,12 @@ void SetLogToStderr(bool enabled) {
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
     state.toStderr = enabled;
+}
+
+void SetDebugLogToStderr(bool enabled) {
+    LogState& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.debugToStderr = enabled;
 }
 
 }  // namespace Engine

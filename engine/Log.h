@@ -10,10 +10,13 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for developers: the listeners (the debug console) get them, the
+// terminal only when asked for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 using LogListener = std::function<void(LogLevel, const std::string&)>;
 
+void LogDebug(std::string_view line);
 void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
@@ -24,6 +27,8 @@ int SubscribeLog(LogListener listener);
 void UnsubscribeLog(int id);
 // Whether lines also go to stderr (on by default; tests and tools may turn it off).
 void SetLogToStderr(bool enabled);
+// Whether debug lines go to stderr too (off by default; MONSTER_MATCH_DEBUG=1 turns it on).
+void SetDebugLogToStderr(bool enabled);
 
 // Subscribers of one world, on that world's thread.
 class LogSubscribers {

@@ -18,18 +18,18 @@ void PushMessaging::Update() {
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     initialized_ = true;
-    Log("social: initialised");
+    LogDebug("social: initialised");
     if (onInitComplete) onInitComplete();
 }
 
 void SocialSdk::ActivateApp() {
     ++activations_;
-    Log("social: app activated");
+    LogDebug("social: app activated");
 }
 
 void AdvertMediation::Initialize(const std::string& adUnitId) {
     adUnitId_ = adUnitId;
-    Log("mediation: initialised for " + adUnitId);
+    LogDebug("mediation: initialised for " + adUnitId);
 }
 
 }  // namespace Engine

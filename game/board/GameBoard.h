@@ -98,8 +98,12 @@ public:
         bool showTutorailComplete = false, isSwaptutorailComplete = false, isVaccineInitialized = false,
              isColorbombExist = false, isAllTutorialComplete = false;
         Tile* endPointPosition = nullptr;
+        bool levelEnded = false;  // set by EndGame, cleared by StartGame and Continue: no lesson shows
     };
     const TutorialState& Tutorial() const { return tutorial_; }
+    // The lesson line, shown only while the level runs.
+    void ShowLesson(const std::string& text);
+    void HideLesson();
 
     // --- The last swap: its two pieces and where they went, for the special piece its
     // match may make (read-only outside the board) ---

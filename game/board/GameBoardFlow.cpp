@@ -7,6 +7,7 @@
 namespace Korvane::Game::Common {
 
 void GameBoard::StartGame() {
+    tutorial_.levelEnded = false;
     if (level.limitType == LimitType::Time) {
         if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
         countdownRoutine_ = StartRoutine(StartCountdown());
@@ -30,11 +31,14 @@ Engine::Routine GameBoard::StartCountdown() {
 }
 
 void GameBoard::EndGame() {
+    tutorial_.levelEnded = true;
+    HideLesson();
     if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
     countdownRoutine_.Reset();
 }
 
 void GameBoard::Continue() {
+    tutorial_.levelEnded = false;
     const bool timed = level.limitType == LimitType::Time;
     currentLimit = timed ? gameConfig.numExtraTime : gameConfig.numExtraMoves;
     if (listener) listener->OnLimitChanged(currentLimit);

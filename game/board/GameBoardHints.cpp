@@ -50,11 +50,45 @@ void SetText(Engine::GameObject* object, const std::string& text) {
 }
 
 std::string DirectionWord(int newX, int newY, int swapX, int swapY) {
-    if (newX == swapX) return swapY < newY ? "Up" : "Down";
-    return swapX < newX ? "Left" : "Right";
+    if (newX == swapX) return swapY < newY ? "up" : "down";
+    return swapX < newX ? "left" : "right";
+}
+
+constexpr const char* kVaccineLesson =
+    "Swap the vaccine with a monster to clear every monster of that colour";
+constexpr const char* kLessonsDone = "Well done! Now meet the goals to win the level";
+
+// What the player does and what it makes happen: `moved` is the piece the lesson moves,
+// `highlighted` how many pieces its line takes.
+std::string LessonText(const std::string& direction, const Tile* moved, std::size_t highlighted) {
+    const std::string swap = "Swap " + direction;
+    if (const auto* striped = TileAs<const StripedCandy>(moved)) {
+        const bool row = striped->direction == StripeDirection::Horizontal;
+        return swap + ": the striped monster clears its whole " + (row ? "row" : "column");
+    }
+    if (TileAs<const WrappedCandy>(moved))
+        return swap + ": the wrapped monster clears the monsters around it";
+    if (highlighted > 3) return swap + ": four or more in a line make a special monster";
+    return swap + " to line up three monsters and clear them";
 }
 
 }  // namespace
+
+void GameBoard::ShowLesson(const std::string& text) {
+    Engine::GameObject* view = tutorialViews.text;
+    if (!view) return;
+    // No lesson over a level that has ended (the win, the award, out of moves).
+    if (tutorial_.levelEnded) {
+        view->SetActive(false);
+        return;
+    }
+    SetText(view, text);
+    view->SetActive(true);
+}
+
+void GameBoard::HideLesson() {
+    if (tutorialViews.text) tutorialViews.text->SetActive(false);
+}
 
 std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
     std::vector<Swap> swaps;
@@ -162,7 +196,7 @@ void GameBoard::HighlightRandomMatch() {
                     if (TileAs<ColorBomb>(tile)) {
                         tutorial_.vaccine = tile;
                         if (auto* animator = AnimatorOf(tile)) animator->SetTrigger("SuggestedMatch");
-                        SetText(tutorialViews.text, "Use vaccine to Kill all adjacent Monster");
+                        ShowLesson(kVaccineLesson);
                         tutorial_.isSwaptutorailComplete = false;
                         tutorial_.isColorbombExist = true;
                         tutorial_.isDeductSwap = false;
@@ -173,6 +207,8 @@ void GameBoard::HighlightRandomMatch() {
                 }
             }
         }
+        // The last swap lesson has been played: its line is no longer true.
+        if (tutorial && !tutorial_.isColorbombExist) HideLesson();
         Invoke("waitTORemoveBlackOutline", kOutlineRemovalSeconds);
     }
     if (tutorial_.isSwaptutorailComplete || tutorial_.isColorbombExist) return;
@@ -243,6 +279,9 @@ void GameBoard::HighlightRandomMatch() {
     SetTile(tileB, ax, ay);
     SetTile(tileA, bx, by);
 
+    // Each lesson names the piece it moves: a special piece taught before says nothing
+    // about a plain line now.
+    if (tutorial) tutorial_.specialTile = nullptr;
     if (HasMatch(bx, by)) {
         for (Tile* t : GetTilesToHighlight(tileA, bx, by)) suggestedMatch_.push_back(t);
         if (tutorial) {
@@ -289,26 +328,8 @@ void GameBoard::HighlightRandomMatch() {
     if (tutorial) {
         tutorial_.firstElement = true;
         SetDimmed(GetTile(tutorial_.newX, tutorial_.newY), false);
-        if (tutorialViews.text) tutorialViews.text->SetActive(true);
-
-        const std::string direction =
-            DirectionWord(tutorial_.newX, tutorial_.newY, tutorial_.swapX, tutorial_.SwapY);
-        // specialTile is never cleared: once a special piece was taught, its line stays.
-        const auto* striped = TileAs<const StripedCandy>(tutorial_.specialTile);
-        const auto* wrapped = TileAs<const WrappedCandy>(tutorial_.specialTile);
-        std::string instruction;
-        if (striped) {
-            const char* line = striped->direction == StripeDirection::Horizontal ? "Horizontal" : "Vertical";
-            instruction = "Swap " + direction + " and Kill Complete " + line + " Monsters Line";
-        } else if (wrapped) {
-            instruction = "Swap " + direction + " and Kill all Adjecent Monsters";
-        } else if (suggestedMatch_.size() > 3) {
-            instruction = "Kill More than 4 Monster and get Special Booster";
-            if (direction == "Right") instruction += "/";
-        } else {
-            instruction = "Swap " + direction;
-        }
-        SetText(tutorialViews.text, instruction);
+        ShowLesson(LessonText(DirectionWord(tutorial_.newX, tutorial_.newY, tutorial_.swapX, tutorial_.SwapY),
+                              tutorial_.specialTile, suggestedMatch_.size()));
     }
 
     SetTile(tileA, ax, ay);
@@ -399,7 +420,11 @@ void GameBoard::TutorialGravityTail() {
         for (const Tile* tile : tiles) SetDimmed(tile, false);
     if (tutorial_.isMatchCountComplete && tutorial_.isAllTutorialComplete) {
         tutorial_.isDeductSwap = false;
-        SetText(tutorialViews.text, "Great , Now Complete Level");
+        // The vaccine lesson stands until the vaccine has been used.
+        const Tile* vaccine = tutorial_.vaccine;
+        const bool vaccineWaits =
+            tutorial_.isColorbombExist && IndexOf(vaccine) >= 0 && TileAs<const ColorBomb>(vaccine);
+        if (!vaccineWaits) ShowLesson(kLessonsDone);
     }
 }
 

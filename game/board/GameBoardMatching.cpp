@@ -47,7 +47,7 @@ const std::vector<Match>& GameBoard::FindMatches() {
         lShapedMatchDetector_.DetectMatches(*this, lShapes_, scratch);
     }
     scratch.shareColors = false;
-    if (!tShapes_.empty()) Engine::Log("L shape Match");
+    if (!tShapes_.empty()) Engine::LogDebug("L shape Match");
     CombineMatches(tShapes_, lShapes_, horizontalLines_, verticalLines_, matches_);
     return matches_;
 }

@@ -13,8 +13,8 @@ void SpriteSwapper::SwapSprite() {
 
 void SpriteSwapper::SetEnabled(bool spriteEnabled) {
     if (image) image->sprite = spriteEnabled ? enabledSprite : disabledSprite;
-    Engine::Log(std::string("SpriteSwapper ") + gameObject().name + ": " +
-                (spriteEnabled ? "True" : "False"));
+    Engine::LogDebug(std::string("SpriteSwapper ") + gameObject().name + ": " +
+                     (spriteEnabled ? "True" : "False"));
 }
 
 }  // namespace Korvane::Core

@@ -47,13 +47,13 @@ const char* BuyBoostersPopup::BoosterName(BoosterType type) {
 const char* BuyBoostersPopup::BoosterDescription(BoosterType type) {
     switch (type) {
     case BoosterType::Lollipop:
-        return "Select one monster of your choice on the Board.";
+        return "Clears one monster of your choice.";
     case BoosterType::Bomb:
-        return "Select a monster of your choice and kill with adjecent neigbour.";
+        return "Clears a monster of your choice and its neighbours.";
     case BoosterType::Switch:
-        return "Swap two monsters of your choice.";
+        return "Swaps two neighbouring monsters, even without a match, and costs no move.";
     case BoosterType::ColorBomb:
-        return "Destory all the monster of same color.";
+        return "Turns a monster into a vaccine: swap it to clear every monster of a colour.";
     }
     return "";
 }

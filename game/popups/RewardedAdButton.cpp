@@ -46,19 +46,19 @@ void RewardedAdButton::requestRewardAds() {
     rewardedAd =
         gameObject().world().platform().adverts().Create(Engine::AdvertFormat::Rewarded, rewardAdsId);
     Engine::Handle<RewardedAdButton> self(this);
-    rewardedAd->loaded.AddListener([] { Engine::Log("HandleRewardedAdLoaded event received"); });
+    rewardedAd->loaded.AddListener([] { Engine::LogDebug("HandleRewardedAdLoaded event received"); });
     rewardedAd->failedToLoad.AddListener([](const std::string& message) {
-        Engine::Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+        Engine::LogDebug("HandleRewardedAdFailedToLoad event received with message: " + message);
     });
-    rewardedAd->opening.AddListener([] { Engine::Log("HandleRewardedAdOpening event received"); });
+    rewardedAd->opening.AddListener([] { Engine::LogDebug("HandleRewardedAdOpening event received"); });
     rewardedAd->failedToShow.AddListener([](const std::string& message) {
-        Engine::Log("HandleRewardedAdFailedToShow event received with message: " + message);
+        Engine::LogDebug("HandleRewardedAdFailedToShow event received with message: " + message);
     });
     rewardedAd->earnedReward.AddListener([self](const Engine::AdvertReward&) {
         if (auto* button = self.Get()) button->HandleUserEarnedReward();
     });
     rewardedAd->closed.AddListener([self] {
-        Engine::Log("HandleRewardedAdClosed event received");
+        Engine::LogDebug("HandleRewardedAdClosed event received");
         if (auto* button = self.Get()) button->requestRewardAds();
     });
     rewardedAd->Load();
@@ -101,14 +101,14 @@ void RewardedAdButton::HandleUserEarnedReward() {
                     alert->SetText("You earned " + std::to_string(coins) + " coins!");
                 });
         }
-        Engine::Log("i am calling ads");
+        Engine::LogDebug("Rewarded advert watched: coins granted");
         isCoinAdsEnabled = false;
     }
     if (isLifeAdsEnabled) {
         if (auto* map = LevelMap(world))
             map->OpenPopup<Popups::RewardLivesPopup>(Popups::RewardLivesPopupPath);
         Invoke(kDelayInShowRewardPopup, kRewardPopupDelay);
-        Engine::Log("Life Ads is Calling Bro");
+        Engine::LogDebug("Rewarded advert watched: a life granted");
         isLifeAdsEnabled = false;
     }
     auto& store = world.store();

@@ -129,9 +129,10 @@ void SpinWheelPopup::OnSpinButtonPressed() {
                            spinWheelItems[static_cast<std::size_t>(draw)], maxLives))
         return;
     isSpinning = true;
-    Engine::Log("Reward Value " + std::to_string(store.GetInt(std::string(Keys::IsRewardAdsEnabled))));
+    Engine::LogDebug("Rewarded wheel adverts enabled: " +
+                     std::to_string(store.GetInt(std::string(Keys::IsRewardAdsEnabled))));
     selectedItem = draw;
-    Engine::Log("Number ==== " + std::to_string(selectedItem));
+    Engine::LogDebug("Wheel stops at prize " + std::to_string(selectedItem));
     if (wheelAnimator) wheelAnimator->SetTrigger(kTriggers[static_cast<std::size_t>(selectedItem)]);
 }
 

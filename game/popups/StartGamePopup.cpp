@@ -25,7 +25,7 @@ void StartGamePopup::LoadLevelData(int levelNum) {
     numLevel = levelNum;
     AnalyticsEvents::LogLevelStart(gameObject().world(), levelNum);
     world.store().SetInt(std::string(Keys::CurrentLevel), levelNum);
-    Engine::Log("num level is = " + std::to_string(levelNum));
+    Engine::LogDebug("Level start popup for level " + std::to_string(levelNum));
     const auto level =
         Core::FileUtils::LoadJsonFile<Common::Level>(world.resources(), "Levels/" + std::to_string(levelNum));
     if (levelText) levelText->text = "Level " + std::to_string(levelNum);

@@ -22,13 +22,13 @@ constexpr float kFadeOutSeconds = 0.2f;
 const char* Prompt(Common::BoosterType type) {
     switch (type) {
     case Common::BoosterType::Lollipop:
-        return "Select one monster of your choice on the Board:";
+        return "Tap a monster to clear it";
     case Common::BoosterType::Bomb:
-        return "Select a monster of your choice and kill with adjecent neigbour:";
+        return "Tap a monster to clear it and its neighbours";
     case Common::BoosterType::Switch:
-        return "Swap two monsters of your choice:";
+        return "Swap any two neighbouring monsters";
     case Common::BoosterType::ColorBomb:
-        return "Destory all the monster of same color:";
+        return "Tap a monster to turn it into a vaccine";
     }
     return "";
 }

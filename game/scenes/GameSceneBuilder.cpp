@@ -55,6 +55,7 @@ public:
     Engine::SpriteRenderer* background = nullptr;
     Engine::SpriteRenderer* frame = nullptr;  // the tray under the cells
     Engine::RectTransform* topBar = nullptr;  // the board stays below it
+    Engine::RectTransform* lesson = nullptr;  // and above the first level's lesson, while it shows
     Engine::Canvas* canvas = nullptr;
 
     // The canvas's match as the configuration set it for this screen.
@@ -82,7 +83,13 @@ public:
                 topRoom =
                     std::max(topRoom, (bar.y + bar.h) / static_cast<float>(world.screenHeight()) + 0.015f);
             }
-            const float band = std::max(0.3f, 1 - topRoom - kBottomRoom);
+            float bottomRoom = kBottomRoom;
+            if (lesson && lesson->gameObject().activeInHierarchy()) {
+                const auto panel = lesson->ScreenRect();
+                bottomRoom =
+                    std::max(bottomRoom, 1 - panel.y / static_cast<float>(world.screenHeight()) + 0.01f);
+            }
+            const float band = std::max(0.3f, 1 - topRoom - bottomRoom);
             const float boardH = board->tileH * static_cast<float>(board->height());
             const float boardW = board->tileW * static_cast<float>(board->width());
             float size = z > 0 ? span * z * aspect / 2 : 0;
@@ -90,7 +97,7 @@ public:
             camera->orthographicSize = size;
             // The board's centre sits in the middle of the band.
             const float centre = board->boardCenter ? board->boardCenter->transform.position().y : 0;
-            const float below = (1 - kBottomRoom - band / 2 - 0.5f) * 2 * size;
+            const float below = (1 - bottomRoom - band / 2 - 0.5f) * 2 * size;
             gameObject().transform.localPosition = {0, centre + below, -10};
             if (frame) {
                 frame->size = {boardW + kFrameMargin * board->tileW, boardH + kFrameMargin * board->tileH};
@@ -159,10 +166,11 @@ Tutorial BuildTutorial(Engine::World& world, Engine::GameObject& canvas) {
     background.SetActive(false);
     t.background = &background;
 
+    // The lines stay under the title ribbon, which stands on the panel's top edge.
     auto& text = Ui(world, "TutorialText", canvas, {0, 0}, {1, 0}, {0, 0}, {kLeft + kPad, 52},
-                    {-(kLeft + kRight + 2 * kPad), 200})
+                    {-(kLeft + kRight + 2 * kPad), 176})
                      .gameObject();
-    AddText(text, "", 50, kInk);
+    AddText(text, "", 44, kInk);
     text.SetActive(false);
     t.text = &text;
 
@@ -274,6 +282,7 @@ void BuildGameScene(Engine::World& world) {
     auto& boosterBar = UI::BuildBoosterBar(world, canvasObject, scene);
     scene.boosterBar = &boosterBar;
     const Tutorial tutorial = BuildTutorial(world, canvasObject);
+    framing.lesson = tutorial.title->GetComponent<Engine::RectTransform>();  // the panel's top edge
     BuildPauseButton(world, canvasObject, scene);
 
     auto& board = Common::BuildBoard(world, pools);

@@ -37,32 +37,33 @@ void AdsManager::testAdsEnabled() {
 }
 
 void AdsManager::AttachLogHandlers(Engine::Advert& advert) {
-    advert.loaded.AddListener([] { Engine::Log("HandleAdLoaded event received"); });
+    advert.loaded.AddListener([] { Engine::LogDebug("HandleAdLoaded event received"); });
     advert.failedToLoad.AddListener([](const std::string& message) {
-        Engine::Log("HandleFailedToReceiveAd event received with message: " + message);
+        Engine::LogDebug("HandleFailedToReceiveAd event received with message: " + message);
     });
-    advert.opening.AddListener([] { Engine::Log("HandleAdOpened event received"); });
-    advert.closed.AddListener([] { Engine::Log("HandleAdClosed event received"); });
-    advert.leavingApplication.AddListener([] { Engine::Log("HandleAdLeavingApplication event received"); });
+    advert.opening.AddListener([] { Engine::LogDebug("HandleAdOpened event received"); });
+    advert.closed.AddListener([] { Engine::LogDebug("HandleAdClosed event received"); });
+    advert.leavingApplication.AddListener(
+        [] { Engine::LogDebug("HandleAdLeavingApplication event received"); });
 }
 
 void AdsManager::AttachRewardedHandlers(Engine::Advert& advert) {
-    advert.loaded.AddListener([] { Engine::Log("HandleRewardedAdLoaded event received"); });
+    advert.loaded.AddListener([] { Engine::LogDebug("HandleRewardedAdLoaded event received"); });
     advert.failedToLoad.AddListener([](const std::string& message) {
-        Engine::Log("HandleRewardedAdFailedToLoad event received with message: " + message);
+        Engine::LogDebug("HandleRewardedAdFailedToLoad event received with message: " + message);
     });
-    advert.opening.AddListener([] { Engine::Log("HandleRewardedAdOpening event received"); });
+    advert.opening.AddListener([] { Engine::LogDebug("HandleRewardedAdOpening event received"); });
     advert.failedToShow.AddListener([](const std::string& message) {
-        Engine::Log("HandleRewardedAdFailedToShow event received with message: " + message);
+        Engine::LogDebug("HandleRewardedAdFailedToShow event received with message: " + message);
     });
     // The win schedule's video gives nothing: its reward is only logged.
     advert.earnedReward.AddListener([](const Engine::AdvertReward& reward) {
-        Engine::Log("HandleRewardedAdRewarded event received for " + std::to_string(reward.amount) + " " +
-                    reward.type);
+        Engine::LogDebug("HandleRewardedAdRewarded event received for " + std::to_string(reward.amount) +
+                         " " + reward.type);
     });
     Engine::Handle<AdsManager> self(this);
     advert.closed.AddListener([self] {
-        Engine::Log("HandleRewardedAdClosed event received");
+        Engine::LogDebug("HandleRewardedAdClosed event received");
         if (auto* manager = self.Get()) manager->requestRewardAds();
     });
 }

@@ -44,7 +44,7 @@ void PushNotificationController::Start() {
 }
 
 void PushNotificationController::OnTokenReceived(const std::string& /*token*/) {
-    Engine::Log("Received Registery Token: ");
+    Engine::LogDebug("Received a registration token");
 }
 
 void PushNotificationController::OnMessageReceived(const Engine::PushMessage& message) {

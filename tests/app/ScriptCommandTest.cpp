@@ -237,7 +237,7 @@ TEST_F(ScriptCommand, PushMessagesAreLoggedAndEventsReachTheDumpAndTheFile) {
         Run({Script("push Lives are full | Come back and play\ndump\n"), "--analytics", events});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Received a new message from : Monster Match"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Received Registery Token: \n"), std::string::npos);  // never the token itself
+    EXPECT_EQ(run.err.find("registration token"), std::string::npos) << "a debug line, off the terminal";
     const json dump = json::parse(run.out);
     ASSERT_TRUE(dump["events"].is_array());
     EXPECT_TRUE(dump["events"].empty());  // nothing the player did yet

@@ -1,10 +1,12 @@
 // Every text a player meets on the title, the map and in a level, laid out by the real
 // font at the screen's size: each fits the box it is drawn in, misses the pictures beside
 // it and stays off the frame at the foot of its popup. The game runs headless through the
-// driver; only the texts are rendered, with SDL_ttf, as the window does.
+// driver; only the texts are rendered, with SDL_ttf, as the window does. In a level no
+// panel of the display stands over the board.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "app/Driver.h"
 #include "app/TestVideo.h"
+#include "engine/Camera.h"
 #include "engine/UI.h"
 #include "engine/backends/sdl/SdlTextures.h"
 #include "game/core/BaseScene.h"
@@ -118,6 +121,47 @@ protected:
         texts_->EndFrame(0);
     }
 
+    // No panel of the level's own display (the bars, the lesson, the buttons) stands over
+    // the board's cells; popups and full-screen shades may.
+    void ExpectBoardClear(App::Driver& d, const std::string& where) {
+        auto* scene = dynamic_cast<Scenes::GameScene*>(d.Scene());
+        ASSERT_NE(scene, nullptr) << where;
+        const auto& board = *scene->gameBoard;
+        auto* cameraObject = d.world().Find("MainCamera");
+        ASSERT_NE(cameraObject, nullptr);
+        const auto* camera = cameraObject->GetComponent<Engine::Camera>();
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (const Engine::Vec3& p : board.tilePositions) {
+            const Engine::Vec2 a =
+                camera->WorldToScreenPoint({p.x - board.tileW / 2, p.y + board.tileH / 2, 0});
+            const Engine::Vec2 b =
+                camera->WorldToScreenPoint({p.x + board.tileW / 2, p.y - board.tileH / 2, 0});
+            left = std::min({left, a.x, b.x});
+            right = std::max({right, a.x, b.x});
+            top = std::min({top, a.y, b.y});
+            bottom = std::max({bottom, a.y, b.y});
+        }
+        ASSERT_LT(left, right) << where;
+        const float screenArea = float(d.world().screenWidth()) * float(d.world().screenHeight());
+        std::vector<Engine::Image*> images;
+        for (auto* root : d.world().RootObjects()) root->GetComponentsInChildren(images);
+        for (auto* image : images) {
+            auto& object = image->gameObject();
+            if (!object.activeInHierarchy() || image->color.a <= 0.05f) continue;
+            bool inPopup = false;
+            for (auto* up = &object; up && !inPopup; up = up->parent())
+                inPopup = up->GetComponent<Korvane::Core::Popup>() != nullptr;
+            auto* rect = object.GetComponent<Engine::RectTransform>();
+            if (inPopup || !rect || !rect->canvas()) continue;
+            const Engine::Rect r = rect->ScreenRect();
+            if (r.w * r.h > 0.5f * screenArea) continue;  // a shade over everything
+            const float ox = std::min(r.x + r.w, right) - std::max(r.x, left);
+            const float oy = std::min(r.y + r.h, bottom) - std::max(r.y, top);
+            EXPECT_FALSE(ox > 2 && oy > 2)
+                << where << ": " << object.name << " covers the board by " << ox << " x " << oy;
+        }
+    }
+
     bool Press(App::Driver& d, const std::string& name, double wait = 0.8) {
         return d.Tap(name, error) && d.Wait(wait, error);
     }
@@ -129,7 +173,8 @@ protected:
 };
 
 TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {360, 640}, {1280, 720}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{540, 960}, {1080, 1920}, {360, 640}, {1280, 720}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         auto d = Open(w, h);
         ASSERT_TRUE(d->Wait(1, error)) << error;
@@ -175,6 +220,7 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         ASSERT_TRUE(Press(*d, "PlayButton", 5)) << error;
         ASSERT_FALSE(d->Texts()["TutorialText"].empty());
         ExpectTextsFit(*d, size + " tutorial");
+        ExpectBoardClear(*d, size + " tutorial");
         ASSERT_TRUE(Press(*d, "PauseButton")) << error;
         ASSERT_TRUE(Press(*d, "ExitButton")) << error;
         ASSERT_TRUE(Press(*d, "ExitButton", 1.5)) << error;
@@ -185,6 +231,7 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         ExpectTextsFit(*d, size + " goals");
         ASSERT_TRUE(d->Wait(3, error)) << error;
         ExpectTextsFit(*d, size + " level");
+        ExpectBoardClear(*d, size + " level");
         for (const char* booster : {"LollipopButton", "BombButton", "SwitchButton", "ColorBombButton"}) {
             ASSERT_TRUE(Press(*d, booster)) << error;
             ExpectTextsFit(*d, size + " " + booster + " shop");

@@ -224,6 +224,7 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
 const std::vector<std::string> kTutorial = {
     "R R G R", "B B O B", "Y Y P Y", "G G R G", "O O B O", "P P Y P", "* G O Y",
 };
+const std::string kVaccineLesson = "Swap the vaccine with a monster to clear every monster of that colour";
 
 TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     BoardOptions options;
@@ -249,7 +250,7 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
         const auto& swap = lessons[static_cast<std::size_t>(expected)];
         // Row r's lesson: the right-hand piece moves left onto the odd one out.
         EXPECT_EQ(board.SuggestedMatch()[0], swap.tileB) << "lesson " << expected;
-        EXPECT_EQ(text.text, "Swap Left");
+        EXPECT_EQ(text.text, "Swap left to line up three monsters and clear them");
         EXPECT_TRUE(pointer.activeSelf());
         EXPECT_TRUE(textObject.activeSelf());
         EXPECT_FALSE(Dimmed(swap.tileA));
@@ -265,7 +266,7 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     EXPECT_TRUE(board.Tutorial().isColorbombExist);
     EXPECT_EQ(board.Tutorial().matchCount, -1);
     EXPECT_EQ(board.Tutorial().vaccine, f.At(0, 6));
-    EXPECT_EQ(text.text, "Use vaccine to Kill all adjacent Monster");
+    EXPECT_EQ(text.text, kVaccineLesson);
     EXPECT_EQ(TriggerCount(f.At(0, 6), "SuggestedMatch"), 1);
     EXPECT_TRUE(Dimmed(f.At(1, 6)));
 
@@ -280,7 +281,8 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
 
     board.TutorialGravityTail();
     EXPECT_FALSE(board.Tutorial().isDeductSwap);
-    EXPECT_EQ(text.text, "Great , Now Complete Level");
+    EXPECT_EQ(text.text, kVaccineLesson) << "the vaccine has not been used yet";
+    EXPECT_TRUE(textObject.activeSelf());
 }
 
 TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {

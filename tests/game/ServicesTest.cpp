@@ -158,7 +158,7 @@ TEST_F(ServicesTest, AnUnwritableAnalyticsFileIsReportedOnceAndTheGameGoesOn) {
 }
 
 TEST_F(ServicesTest, PushMessagesAreLoggedAndTheTokenNeverIs) {
-    EXPECT_EQ(Count("Received Registery Token: "), 1);
+    EXPECT_EQ(Count("Received a registration token"), 1);
     world.platform().push().Deliver({"Monster Match team", "Lives are full", "Come back and play"});
     EXPECT_EQ(Count("Received a new message from : Monster Match team"), 1);
 }

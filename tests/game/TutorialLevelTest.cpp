@@ -1,7 +1,10 @@
 // The shipped first level carries the tutorial: its fixed board must offer exactly the
 // lesson swaps, keep each later lesson intact while the earlier ones are played, and
-// keep the vaccine for the last lesson.
+// keep the vaccine for the last lesson; each lesson says what it teaches, only while the level runs.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "BoardFixture.h"
 #include "engine/Resources.h"
@@ -49,6 +52,13 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     board.StartHintRoutine();
     f.Advance(0.5f);
     int limit = board.currentLimit;
+    // Each names the move and what it makes: the striped line only for the striped lesson.
+    const std::map<int, std::string> lessonTexts = {
+        {0, "Swap down to line up three monsters and clear them"},
+        {1, "Swap left: the striped monster clears its whole row"},
+        {2, "Swap down to line up three monsters and clear them"},
+        {4, "Swap up: four or more in a line make a special monster"},
+    };
     for (const int lesson : {0, 1, 2, 4}) {
         const auto& swap = lessons[static_cast<std::size_t>(lesson)];
         ASSERT_NE(board.IndexOf(swap.tileA), -1) << "lesson " << lesson;
@@ -56,6 +66,8 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
         const int ax = swap.tileA->x, ay = swap.tileA->y, bx = swap.tileB->x, by = swap.tileB->y;
         ASSERT_EQ(std::abs(ax - bx) + std::abs(ay - by), 1) << "lesson " << lesson;
         const int score = board.gameState.score;
+        EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text, lessonTexts.at(lesson));
+        EXPECT_TRUE(textObject.activeSelf()) << "lesson " << lesson;
         f.Press(ax, ay);
         f.MoveTo(bx, by);
         f.Release(bx, by);
@@ -86,5 +98,15 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     EXPECT_GT(board.gameState.collectedCandies[color], 0);
     EXPECT_EQ(ColorBombsOnBoard(board), 0);
     EXPECT_TRUE(board.Settled());
-    EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text, "Great , Now Complete Level");
+    EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text,
+              "Well done! Now meet the goals to win the level");
+    EXPECT_TRUE(textObject.activeSelf());
+
+    // Once the level has ended no lesson stands over the win, nor comes back with the
+    // award's passes.
+    board.EndGame();
+    EXPECT_FALSE(textObject.activeSelf());
+    board.TutorialGravityTail();
+    board.HighlightRandomMatch();
+    EXPECT_FALSE(textObject.activeSelf());
 }
