@@ -70,10 +70,9 @@ void Advert::Tick(float seconds) {
     watchLeft_ -= seconds;
     if (auto* text = countdown_.Get()) {
         const int left = int(std::ceil(std::max(0.0f, watchLeft_)));
-        text->text =
-            left > 0
-                ? (format_ == AdvertFormat::Rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left)
-                : (format_ == AdvertFormat::Rewarded ? "Reward earned!" : "Thanks for watching");
+        const bool promises = format_ == AdvertFormat::Rewarded && grantsReward;
+        text->text = left > 0 ? (promises ? "Reward in " : "Ad ends in ") + std::to_string(left)
+                              : (promises ? "Reward earned!" : "Thanks for watching");
     }
     if (watchLeft_ <= 0 && format_ == AdvertFormat::Rewarded && !rewardGranted_) {
         rewardGranted_ = true;

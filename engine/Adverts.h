@@ -37,6 +37,10 @@ public:
     Event<> closed;
     Event<> leavingApplication;
 
+    // Whether the game gives something for watching this one to the end; the card only
+    // promises a reward when it does.
+    bool grantsReward = true;
+
     void Load();
     bool IsLoaded() const { return state_ == State::Loaded; }
     // Shows a loaded advert; anything else reports failedToShow.

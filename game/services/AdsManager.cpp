@@ -91,7 +91,9 @@ void AdsManager::showInterstitial() {
 }
 
 void AdsManager::showRewardAds() {
-    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+    if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+    rewardedAd->grantsReward = false;  // the win schedule's video gives nothing
+    rewardedAd->Show();
 }
 
 void AdsManager::bannerRequest() {

@@ -60,7 +60,13 @@ TEST_F(ServicesTest, WinsShowTwoInterstitialsThenARewardedVideoAndAgain) {
         shown.push_back(Count("HandleAdOpened event received") > interstitials     ? 'I'
                         : Count("HandleRewardedAdOpening event received") > videos ? 'R'
                                                                                    : '-');
+        // The video grants nothing, so its card promises nothing.
+        auto* countdown = world.Find("AdvertCountdown");
+        ASSERT_NE(countdown, nullptr);
+        const auto& text = countdown->GetComponent<Engine::Text>()->text;
+        EXPECT_EQ(text, "Ad ends in 5") << "win " << win;
         world.Advance(6.0f);  // watched to the end
+        EXPECT_EQ(text, "Thanks for watching") << "win " << win;
         TapCloseAdvert();
         world.Advance(1.0f);  // the replacements load
     }
@@ -96,9 +102,13 @@ TEST_F(ServicesTest, ARewardedAdvertRewardsOnlyWhenWatchedToTheEnd) {
         advert->closed.AddListener([&] { ++closes; });
         advert->Load();
         world.Advance(1.0f);
-        ASSERT_TRUE(advert->IsLoaded());
+        ASSERT_TRUE(advert->IsLoaded()) << watchToEnd;
         advert->Show();
         world.Advance(watchToEnd ? 5.5f : 2.0f);
+        auto* countdown = world.Find("AdvertCountdown");
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_EQ(countdown->GetComponent<Engine::Text>()->text,
+                  watchToEnd ? "Reward earned!" : "Reward in 3");
         TapCloseAdvert();
         EXPECT_EQ(rewards, watchToEnd ? 1 : 0) << watchToEnd;
         EXPECT_EQ(closes, 1);
