@@ -172,9 +172,7 @@ public:
     // Both return false, with the fault logged, when a file cannot be loaded.
     bool LoadLevel();
     void InitializeObjectPools();
-    void ReserveForPlay(int cells);
     bool ResetLevelData();
-    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
     Tile* CreateTile(int x, int y, bool runtime);
     // Inline: the match and move searches read cells millions of times a second.
     Tile* GetTile(int x, int y) const {
@@ -187,7 +185,6 @@ public:
         const auto i = static_cast<std::size_t>(x + y * level.width);
         if (i < tiles.size()) tiles[i] = tile;
     }
-    CandyColor GetRandomCandyColor();
     static bool IsNormalCandy(const Tile* tile);
     static bool IsSpecialCandy(const Tile* tile);
     void CreateSpawnParticles(Engine::Vec3 position);
@@ -243,7 +240,6 @@ public:
 
     // --- Gravity (GameBoardGravity.cpp) ---
     void ApplyGravity();
-    Engine::Routine ApplyGravityAsync(float delay);
     void ApplyGravityInternal();
     int RunningGravityRoutines() const { return runningGravity_; }
     // No gravity routine running and input open.
@@ -251,10 +247,8 @@ public:
 
     // --- Explosions (GameBoardExplosions.cpp) ---
     void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode);
-    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
     void ExplodeTileNonRecursive(Tile* tile);
     void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
-    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
 
     // --- Boosters (GameBoardBoosters.cpp) ---
     void OnBoosterModeEnabled();
@@ -263,7 +257,6 @@ public:
     // touch starts on; the switch swaps the piece pressed with the neighbour dragged onto.
     void HandleBoosterInput(BoosterType type);
     void HandleSwitchBoosterInput(BoosterType type);
-    void ConsumeBooster(BoosterType type);
     // ExplodeTile for the bomb booster: the pieces themselves count toward no goal.
     void ExplodeTileViaBooster(Tile* tile);
 
@@ -271,7 +264,6 @@ public:
     // Turns the moves left into special candies, explodes every special candy on the
     // board one by one, then opens the win popup. Started by the scene's end check.
     void AwardSpecialCandies();
-    Engine::Routine AwardSpecialCandiesAsync();
     // Set when an award starts, cleared with the level data (which also stops the award).
     std::optional<AwardReport> awardReport;
     static constexpr float kAwardStartSeconds = 1.0f;
@@ -279,12 +271,9 @@ public:
 
     // --- Obstacles (GameBoardObstacles.cpp) ---
     void DestroyElements(Tile* tile);
-    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
     void DestroySpecialBlocksInternal(Tile* tile);
     void ExpandChocolate();
-    Tile* CreateChocolate(int x, int y);
     bool CheckCollectables();
-    bool AnyChocolateLeft() const;
 
     // --- Scoring (GameBoardScoring.cpp) ---
     void UpdateScore(int score);
@@ -293,11 +282,9 @@ public:
     std::vector<Swap> DetectPossibleSwaps();
     void DetectPossibleSwaps(std::vector<Swap>& out);  // into `out`, keeping its room
     void RefreshPossibleSwaps();                       // the refresh rule, with its level-1 exception
-    Engine::Routine HighlightRandomMatchAsync();
     void HighlightRandomMatch();
     std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
     void ClearSuggestedMatch();
-    Engine::Routine RegenerateLevel();
     // A move a finger can make: a possible swap, or two neighbours that make a combo,
     // with neither piece iced nor a blocker.
     bool HasPlayableMove();
@@ -305,9 +292,6 @@ public:
     // kRegenerationTries: the board has locked, and the scene ends the attempt.
     bool boardLocked = false;
     static constexpr int kRegenerationTries = 10;
-    void waitTORemoveBlackOutline();
-    void waitToActive();
-    void resetMatchCount() { tutorial_.matchCount = 7; }
     void TutorialGravityTail();
     void StartHintRoutine();  // starts HighlightRandomMatchAsync as the hint routine
     void StopHintRoutine();
@@ -315,6 +299,23 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
+    // Steps of the operations above, for the board's own files.
+    void ReserveForPlay(int cells);
+    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    CandyColor GetRandomCandyColor();
+    Engine::Routine ApplyGravityAsync(float delay);
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+    void ConsumeBooster(BoosterType type);
+    Engine::Routine AwardSpecialCandiesAsync();
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
+    Tile* CreateChocolate(int x, int y);
+    bool AnyChocolateLeft() const;
+    Engine::Routine HighlightRandomMatchAsync();
+    Engine::Routine RegenerateLevel();
+    void waitTORemoveBlackOutline();
+    void waitToActive();
+    void resetMatchCount() { tutorial_.matchCount = 7; }
     std::vector<Engine::GameObject*> honeys_, ices_, syrups1_, syrups2_;
     std::vector<Tile*> suggestedMatch_;
     bool currentlyAwarding_ = false;

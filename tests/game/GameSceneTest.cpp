@@ -222,8 +222,9 @@ TEST(LevelFlow, AContinueRunsTheEndCheckAndTheLosePopupNamesOnlyUnmetGoals) {
 
 TEST(LevelFlow, TheCascadeLevelReallyCascades) {
     // The fixture above is only a test of the end rule if its move does cascade.
-    Scene s(CascadeLevel(1000));
-    s.board->currentLimit = 5;
+    Common::Level level = CascadeLevel(1000);
+    level.limit = 5;  // the level goes on after the move
+    Scene s(std::move(level));
     int passes = 0;
     s.board->onResolutionPass.AddListener([&](const Common::PassReport&) { ++passes; });
     s.Swap(1, 1, 1, 2);
