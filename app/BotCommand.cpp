@@ -33,6 +33,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "game/board/GameBoard.h"
+#include "game/popups/EndGamePopup.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/Goal.h"
 #include "game/records/JsonMapping.h"
@@ -495,9 +496,11 @@ private:
             }
             if (scene->State() == LevelState::Won || scene->State() == LevelState::Awarding) {
                 // The award for moves left adds to the score before the win popup shows it.
-                play.stuck |= !world.AdvanceUntil([&] { return scene->shownStars >= 0; }, kStuckSeconds);
+                play.stuck |= !world.AdvanceUntil(
+                    [&] { return Korvane::Game::Popups::ShownWinPopup(*scene) != nullptr; }, kStuckSeconds);
                 play.won = true;
-                play.stars = std::max(0, scene->shownStars);
+                const auto* win = Korvane::Game::Popups::ShownWinPopup(*scene);
+                play.stars = win ? win->shownStars : 0;
                 play.movesLeft = limitAtEnd.value_or(0);
             }
             play.score = board->gameState.score;

@@ -23,6 +23,7 @@
 #include "engine/World.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
+#include "game/popups/EndGamePopup.h"
 #include "game/records/FileUtils.h"
 #include "game/records/JsonMapping.h"
 #include "game/records/PersistentKeys.h"
@@ -201,9 +202,10 @@ json EndJson(const SimScene& sim) {
     // Every popup template is registered as "Popups/" followed by the name of its root.
     for (const auto& popup : scene.currentPopups)
         if (const auto* object = popup.Get()) popups.push_back("Popups/" + object->name);
-    const bool winShown = state == Scenes::LevelState::Won && scene.shownStars >= 0;
+    const auto* win =
+        state == Scenes::LevelState::Won ? Korvane::Game::Popups::ShownWinPopup(scene) : nullptr;
     return {{"state", Scenes::LevelStateName(state)},
-            {"stars", winShown ? json(scene.shownStars) : json()},
+            {"stars", win ? json(win->shownStars) : json()},
             {"score", sim.board->gameState.score},
             {"popups", std::move(popups)},
             {"award", AwardJson(*sim.board)}};

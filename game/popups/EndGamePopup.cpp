@@ -76,6 +76,13 @@ void WinPopup::Start() {
     Core::SoundManager::Play(world(), Art::kWinFanfare);
 }
 
+const WinPopup* ShownWinPopup(const Korvane::Core::BaseScene& scene) {
+    for (const auto& handle : scene.currentPopups)
+        if (const auto* object = handle.Get())
+            if (const auto* win = object->GetComponent<WinPopup>()) return win;
+    return nullptr;
+}
+
 void WinPopup::SetStars(int count) {
     // 3, or any value but 0 to 2, keeps the three lit stars of the template.
     if (count < 0 || count > 2) {

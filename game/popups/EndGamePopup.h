@@ -10,6 +10,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 #include "game/records/Goal.h"
 
@@ -40,6 +41,10 @@ public:
     void SetGoals(const std::vector<GoalResult>& goals);
     void OnReplayButtonPressed();
 };
+
+class WinPopup;
+// The win popup open over `scene`, filled with its stars; null while there is none.
+const WinPopup* ShownWinPopup(const Korvane::Core::BaseScene& scene);
 
 class WinPopup : public EndGamePopup {
 public:

@@ -154,7 +154,6 @@ void GameScene::RestartGame() {
     outcome_ = Outcome::None;
     awarding_ = false;
     EndAwardHurry();
-    shownStars = -1;
     CancelInvoke(kAfterWinPopup);
     if (!ChooseLevel() || !gameBoard->ResetLevelData()) return;
     level = gameBoard->level;
@@ -289,7 +288,6 @@ void GameScene::FillWinPopup(Popups::WinPopup& popup) {
     const int stars = StarsFor(score);
     StoreRecords(score);
     if (stars != 3) popup.SetStars(stars);
-    shownStars = stars;
     popup.SetLevel(level.id);
     popup.SetScore(score);
     popup.SetGoals(GoalResults());

@@ -130,8 +130,6 @@ public:
     bool GoalsMet() const;
     // The stars the win popup shows for a score (0 to 3).
     int StarsFor(int score) const;
-    // Stars shown by the last win popup; -1 before any.
-    int shownStars = -1;
 
 private:
     void ClosePauseMenu();

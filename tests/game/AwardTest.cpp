@@ -13,6 +13,7 @@
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
+#include "game/popups/EndGamePopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
@@ -134,7 +135,9 @@ TEST(Award, MovesLeftBecomeSpecialCandiesThatExplodeBeforeTheWinPopup) {
         EXPECT_EQ(award.score, s.board->gameState.score);
         EXPECT_EQ(s.scene->State(), LevelState::Won);
         s.world->Advance(1.0f);
-        EXPECT_EQ(s.scene->shownStars, s.scene->StarsFor(award.score));
+        const auto* win = Korvane::Game::Popups::ShownWinPopup(*s.scene);
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->shownStars, s.scene->StarsFor(award.score));
     }
 }
 
@@ -272,7 +275,8 @@ AwardRun RunAward(int limit, bool tap, Common::Level level = OneMoveWin(1), int 
     run.score = s.board->gameState.score;
     s.world->Advance(0.5f);
     EXPECT_EQ(s.world->time().timeScale, 1.0f) << "the game runs at its own pace again";
-    run.stars = s.scene->shownStars;
+    const auto* win = Korvane::Game::Popups::ShownWinPopup(*s.scene);
+    run.stars = win ? win->shownStars : -1;
     return run;
 }
 

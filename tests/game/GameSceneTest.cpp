@@ -255,7 +255,7 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         auto* win = s.Top<Popups::WinPopup>();
         ASSERT_NE(win, nullptr);
         EXPECT_EQ(win->shownStars, c.stars);
-        EXPECT_EQ(s.scene->shownStars, c.stars);
+        EXPECT_EQ(Popups::ShownWinPopup(*s.scene), win);
         EXPECT_EQ(s.store().GetInt("level_stars_1"), c.stars);
         EXPECT_EQ(s.store().GetInt("level_score_1"), 60);
         // Even 0 stars opens the next level.
