@@ -62,6 +62,7 @@ void ShowStoreFailure(Engine::World& world, const std::string& fault) {
     canvas.matchWidthOrHeight = 0;
     // The dim takes every tap: the game below is stopped.
     auto& dim = Engine::CreateUiObject(world, "Dim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    dim.SetFullScreen();
     auto& shade = dim.gameObject().AddComponent<Engine::Image>();
     shade.color = Engine::Color{0, 0, 0, 0.6f};
     shade.raycastTarget = true;

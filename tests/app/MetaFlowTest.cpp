@@ -613,6 +613,25 @@ TEST_F(SpinWheel, EveryPrizeKindIsCredited) {
     EXPECT_EQ(Store(*d).GetInt("num_lives"), PuzzleMatchManager::In(d->world())->gameConfig.maxLives);
 }
 
+// The prize is stored with the spin, before the wheel turns: a game closed during the turn
+// keeps both the charge and the prize, and the wheel stops on what was stored.
+TEST_F(SpinWheel, AGameClosedWhileTheWheelTurnsHasItsPrize) {
+    auto d = Open();
+    ToMap(*d);
+    OpenWheel(*d);
+    auto* wheel = Wheel(*d);
+    ASSERT_TRUE(wheel);
+    for (auto& item : wheel->spinWheelItems) item = {DailyBonusType::Bomb, 2};
+    const int before = Store(*d).GetInt("num_boosters_1");
+    ASSERT_TRUE(Press(*d, "SpinButton")) << error;
+    ASSERT_TRUE(wheel->isSpinning);
+    ASSERT_TRUE(d->Wait(1, error));  // the wheel is still turning
+    ASSERT_TRUE(d->Restart(error)) << error;
+    EXPECT_EQ(Store(*d).GetInt("num_boosters_1"), before + 2);
+    EXPECT_EQ(Store(*d).GetInt("num_spins"), 1);
+    EXPECT_EQ(Store(*d).GetInt("isRewardAdsEnabled"), 1);
+}
+
 }  // namespace
 
 namespace {

@@ -268,6 +268,27 @@ TEST_F(Purchases, APurchaseInterruptedByACrashIsCreditedOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// The ledger is lost (deleted, restored from an old backup) while the game's store still
+// lists what it credited: the next purchase gets an id of its own and its coins arrive.
+TEST_F(Purchases, ALostLedgerNeverRepeatsATransactionId) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("mm-iap-lost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "store.sqlite").string();
+    for (int purchase = 1; purchase <= 2; ++purchase) {
+        MakeWorld(path);
+        OpenScene();
+        OpenShop();
+        Press("PurchaseButton3");
+        Press("BuyProductButton");
+        EXPECT_EQ(StoredCoins(), kInitialCoins + purchase * 2500) << "purchase " << purchase;
+        world.reset();
+        std::filesystem::remove(path + "-purchases");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The payment is taken but the disk is full: nothing is announced or credited, the game
 // stops with its message, and the purchase stays with the store until a start that can
 // keep its coins.
