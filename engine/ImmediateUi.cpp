@@ -115,6 +115,16 @@ std::optional<std::pair<float, float>> ImmediateUi::ButtonCentre(const std::stri
     return std::nullopt;
 }
 
+void* ImmediateUi::Picture(const std::string& name) {
+    return const_cast<char*>(pictures_.insert(name).first->c_str());
+}
+
+const std::string* ImmediateUi::PictureName(const void* texture) const {
+    for (const auto& name : pictures_)
+        if (name.c_str() == texture) return &name;
+    return nullptr;
+}
+
 void ImmediateUi::QueueKey(Key key, bool down) { keys_.emplace_back(key, down); }
 
 const unsigned char* ImmediateUi::FontPixels(int& width, int& height) const {

@@ -60,6 +60,12 @@ public:
     void QueueToggle() { ++toggles_; }
     bool TakeToggle() { return toggles_ > 0 && toggles_-- > 0; }
 
+    // A registered picture (ImageRegistry name) as a texture id for ImGui::Image and draw
+    // lists; the window draws it with the picture, headless runs draw nothing.
+    void* Picture(const std::string& name);
+    // For the window: the name behind such an id, or null for any other texture (the font).
+    const std::string* PictureName(const void* texture) const;
+
     // The font atlas as RGBA pixels, for the window's texture (null before the first frame).
     const unsigned char* FontPixels(int& width, int& height) const;
     void SetFontTexture(void* texture);
@@ -73,6 +79,7 @@ private:
     std::vector<std::string> buttonsDrawn_, buttonsDrawing_;
     std::vector<std::pair<float, float>> centresDrawn_, centresDrawing_;
     std::string text_, shortcuts_;
+    std::set<std::string> pictures_;  // nodes never move: their addresses are the ids
     std::vector<std::pair<Key, bool>> keys_;
     int toggles_ = 0;
 };

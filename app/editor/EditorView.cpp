@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
+#include "game/records/BoardGrammar.h"
 #include "game/records/JsonMapping.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/HomeScene.h"
@@ -100,6 +101,20 @@ std::string PieceSprite(const LevelTile* tile) {
     if (auto* block = dynamic_cast<const SpecialBlockTile*>(tile)) return SpecialBlockSpriteName(block->type);
     if (auto* fruit = dynamic_cast<const CollectableTile*>(tile)) return CollectableSpriteName(fruit->type);
     return {};
+}
+
+// The picture on a palette button: what painting the token puts on the board.
+std::string PaletteSprite(BrushKind kind, const std::string& token) {
+    if (kind == BrushKind::Layer) {
+        if (token == "h") return Names::kHoney;
+        if (token == "i") return Names::kIce;
+        if (token == "s") return Names::kSyrup1;
+        if (token == "S") return Names::kSyrup2;
+        return {};
+    }
+    if (token == "?" || token == "." || token == "x") return {};
+    auto level = BoardGrammar::Parse({token});
+    return level && !level->tiles.empty() ? PieceSprite(level->tiles[0].get()) : std::string();
 }
 
 bool IsRandom(const LevelTile* tile) {
@@ -579,10 +594,16 @@ void EditorView::DrawPalette() {
             ImGui::PushStyleColor(ImGuiCol_Button, on ? ImVec4(1, 1, 1, 1) : TokenColour(token));
             ImGui::PushStyleColor(ImGuiCol_Text, on ? ImVec4(0, 0, 0, 1) : ImVec4(1, 1, 1, 1));
             const std::string label = token + "##" + (kind == BrushKind::Piece ? "piece" : "layer");
-            if (column % 6) ImGui::SameLine();
-            if (ui.Button(label.c_str(), {30, 26})) {
+            if (column % 5) ImGui::SameLine();
+            if (ui.Button(label.c_str(), {34, 34})) {
                 brush = {kind, token};
                 if (tool == Tool::Pick) tool = Tool::Paint;
+            }
+            // The game's own picture over the token, where it has one.
+            if (const std::string picture = PaletteSprite(kind, token); !picture.empty()) {
+                const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+                ImGui::GetWindowDrawList()->AddImage(ui.Picture(picture), {min.x + 2, min.y + 2},
+                                                     {max.x - 2, max.y - 2});
             }
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", TokenName(kind, token).c_str());
             ImGui::PopStyleColor(2);

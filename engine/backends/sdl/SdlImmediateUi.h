@@ -1,6 +1,9 @@
 // Draws the immediate-mode overlay's triangles over the frame with SDL_Renderer.
 #pragma once
 
+#include <functional>
+#include <string>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -15,7 +18,9 @@ public:
     SdlImmediateUi(const SdlImmediateUi&) = delete;
     SdlImmediateUi& operator=(const SdlImmediateUi&) = delete;
 
-    void Draw(ImmediateUi& ui);  // nothing when the last frame drew no overlay
+    // Nothing when the last frame drew no overlay. `picture` makes the texture of a
+    // registered picture at about the pixel size asked (ImmediateUi::Picture ids).
+    void Draw(ImmediateUi& ui, const std::function<SDL_Texture*(const std::string&, int)>& picture);
 
 private:
     SDL_Renderer* renderer_;

@@ -188,7 +188,10 @@ bool SdlPainter::Draw(World& world, bool force) {
             else if (dirty.w > 0 && dirty.h > 0)
                 SDL_RenderCopy(renderer_, kept_, &dirty, &dirty);
         }
-        overlay_.Draw(world.immediateUi());  // developer overlays above everything
+        // Developer overlays above everything, with the world's pictures where they ask.
+        overlay_.Draw(world.immediateUi(), [&](const std::string& name, int pixels) {
+            return images_.Get(world.images(), name, pixels, pixels);
+        });
         std::swap(frame_, shown_);
     }
     if (!same)
