@@ -92,6 +92,7 @@ constexpr int kMaxMoves = 10'000;
 struct Play {
     bool won = false;
     bool stuck = false;
+    bool locked = false;  // ended because no move was left and none could be made
     int stars = 0;
     int score = 0;
     int movesLeft = 0;
@@ -105,7 +106,9 @@ int Percentile(const std::vector<int>& sorted, int p) {
 }
 
 struct Summary {
-    int plays = 0, wins = 0, stuck = 0;
+    int plays = 0, wins = 0, stuck = 0, locked = 0;
+    // Wins by the moves left at the win: how many, and their stars in all.
+    std::map<int, std::pair<int, int>> starsByMovesLeft;
     int stars[4] = {};
     double winRate = 0, meanStars = 0;               // mean over every play: a loss counts 0 stars
     std::vector<int> scores, winScores, movesLeft;   // sorted
@@ -118,7 +121,10 @@ struct Summary {
         for (const auto& play : all) {
             scores.push_back(play.score);
             stuck += play.stuck;
+            locked += play.locked;
             if (play.won) {
+                auto& [count, sum] = starsByMovesLeft[play.movesLeft];
+                ++count, sum += std::clamp(play.stars, 0, 3);
                 ++wins;
                 ++stars[std::clamp(play.stars, 0, 3)];
                 starSum += std::clamp(play.stars, 0, 3);
@@ -156,7 +162,18 @@ struct Summary {
                 {"scoreOnWins", Percentiles(winScores)},
                 {"movesLeftOnWins", Percentiles(movesLeft)},
                 {"goalsUnmet", std::move(goals)},
-                {"stuck", stuck}};
+                {"stuck", stuck},
+                {"locked", locked},
+                {"starsByMovesLeft", StarsByMovesLeft()}};
+    }
+
+    // {"moves left": {"wins", "meanStars"}} of the wins with that many left, fewest first.
+    json StarsByMovesLeft() const {
+        json table = json::object();
+        for (const auto& [left, entry] : starsByMovesLeft)
+            table[std::to_string(left)] = {{"wins", entry.first},
+                                           {"meanStars", double(entry.second) / entry.first}};
+        return table;
     }
 };
 
@@ -250,6 +267,9 @@ public:
             ->type_name("FILE");
         command.add_option("--config", configFile_, "Configuration file (default: the game's own)")
             ->type_name("FILE");
+        command
+            .add_option("--limit", limit_, "Play with this many moves (or seconds) instead of the level's")
+            ->check(CLI::Range(1, 1'000'000));
         command.add_option("--plays", plays_, "Number of plays (per level and policy with --all-levels)")
             ->check(CLI::Range(1, 1'000'000));
         command
@@ -407,7 +427,7 @@ private:
             if (!options.game.storePath) options.game.storePath = ":memory:";
             // The file's level (and configuration) go in place of the shipped ones before the board starts.
             if (target_.FromFile()) options.game.level = 1;
-            if (target_.FromFile() || bot_.config_) {
+            if (target_.FromFile() || bot_.config_ || bot_.limit_) {
                 options.beforeFirstFrame = [this](Engine::World& world) {
                     if (auto* board = world.FindObjectOfType<GameBoard>()) SetOverrides(*board);
                 };
@@ -457,6 +477,16 @@ private:
             if (target_.FromFile())
                 board.levelOverride =
                     std::move(*Korvane::Game::Common::ReadLevel(target_.text, target_.file));
+            if (bot_.limit_) {
+                if (!target_.FromFile()) {
+                    const Engine::Resources resources(context_.options.assetsRoot);
+                    const std::string path = "Levels/" + std::to_string(target_.number);
+                    if (const auto text = resources.LoadText(path))
+                        if (auto level = Korvane::Game::Common::ReadLevel(*text, resources.FileFor(path)))
+                            board.levelOverride = std::move(*level);
+                }
+                if (board.levelOverride) board.levelOverride->limit = bot_.limit_;
+            }
             if (bot_.config_) board.configOverride = *bot_.config_;
         }
 
@@ -503,6 +533,7 @@ private:
                 play.stars = win ? win->shownStars : 0;
                 play.movesLeft = limitAtEnd.value_or(0);
             }
+            play.locked = board->boardLocked;
             play.score = board->gameState.score;
             for (const auto& goal : scene->level.goals)
                 if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
@@ -672,6 +703,7 @@ private:
         out << "\n";
         for (const auto& [goal, count] : summary.unmet) out << "  " << goal << ": " << count << "\n";
         if (summary.stuck) out << "stuck plays: " << summary.stuck << "\n";
+        if (summary.locked) out << "plays ended on a locked board: " << summary.locked << "\n";
         out << "wall time: " << seconds << " s\n";
     }
 
@@ -682,6 +714,7 @@ private:
     std::optional<GameConfiguration> config_;
     int levelNumber_ = 0;
     int plays_ = 100;
+    int limit_ = 0;       // 0: the level's own
     std::string policy_;  // empty: not named (greedy for one level, every policy for all)
     int jobs_ = 0;        // 0: one per core
     bool json_ = false;
