@@ -162,7 +162,7 @@ public:
 
     // --- Setup (GameBoardSetup.cpp) ---
     // When set, ResetLevelData builds from a copy of this level instead of the file
-    // "Levels/<selected level>" (tools and tests).
+    // "Levels/<levelNumber>" (tools and tests).
     std::optional<Level> levelOverride;
     // Otherwise it builds from "Levels/<levelNumber>": the scene sets the level the player chose.
     int levelNumber = 0;

@@ -286,14 +286,16 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
 }
 
 TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
-    // Two moves: (1,0) left makes a red row, (2,3) right an orange one.
+    // At the build one move: (2,3) right makes an orange row; the lesson list freezes it.
     BoardOptions options;
     options.currentLevel = 1;
-    BoardFixture f({"R G R R", "B O Y P", "G B O Y", "O O B O"}, {}, options);
+    BoardFixture f({"R G Y R", "B O R P", "G B P Y", "O O B O"}, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->Tutorial().isDeductSwap);
-    const GameBoard::Swap orangeRow{f.At(2, 3), f.At(3, 3)};
-    f.board->possibleSwaps = {orangeRow};  // the lesson list holds only the orange row
+    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
+    // Then (1,0) left makes a red row as well, outside the list.
+    f.board->ExchangePieces(2, 0, 2, 1);
+    ASSERT_EQ(f.Pieces(), "R G R R\nB O Y P\nG B P Y\nO O B O");
     f.board->RefreshPossibleSwaps();
     ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
 
@@ -304,10 +306,13 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
     f.Advance(0.5f);
 
     // A list with no swap left that can be made would refuse every move for good: the
-    // next refresh takes the board's own moves instead, and freezes those.
-    f.board->possibleSwaps.clear();
+    // next refresh takes the board's own moves instead, and freezes those. The orange
+    // piece of the listed swap moves up, so that swap can no longer be made.
+    f.board->ExchangePieces(3, 3, 3, 2);
     f.board->RefreshPossibleSwaps();
-    EXPECT_GE(f.board->possibleSwaps.size(), 2u);
+    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);  // the red row's, the board's only move
+    EXPECT_EQ(f.board->possibleSwaps[0].tileA, f.At(0, 0));
+    EXPECT_EQ(f.board->possibleSwaps[0].tileB, f.At(1, 0));
     EXPECT_TRUE(f.board->Tutorial().isDeductSwap);
     f.Press(1, 0);
     f.MoveTo(0, 0);
