@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,9 @@ void EstimateRunner::Run(std::string levelFile, int plays, std::uint64_t seed, i
             error = "could not start the bot (" + program_ + ")";
             break;
         }
+        // Below the editor's own priority, so that its frames come first on a busy
+        // machine. Set before the bot starts its threads, which inherit it.
+        ::setpriority(PRIO_PROCESS, id_t(pid), 10);
         std::lock_guard lock(mutex_);
         children_.push_back(pid);
         children.push_back({pid, fds[0], {}});

@@ -454,9 +454,9 @@ void EditorView::StartEstimate() {
     estimatedText_ = model->WriteText();
     slowestFrame_ = estimateSeconds_ = 0;
     estimateStarted_ = std::chrono::steady_clock::now();
-    // The two policies play side by side, half the cores each.
-    estimator->Start(estimatedText_, estimatePlays, 1,
-                     int(std::max(1u, std::thread::hardware_concurrency() / 2)));
+    // The two policies play side by side, half the cores each, less the editor's own.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    estimator->Start(estimatedText_, estimatePlays, 1, int(std::max(1u, (cores - 1) / 2)));
     status = "Estimating with " + std::to_string(estimatePlays) + " plays a policy";
 }
 
