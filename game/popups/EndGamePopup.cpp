@@ -26,9 +26,6 @@ namespace {
 constexpr float kBadgeSize = 150;
 constexpr float kRowWidth = 760;
 constexpr const char* kLevelScene = Core::SceneNames::Level;
-// The third star lands within a second: the win's advert comes a second after the popup.
-constexpr float kFirstStarDelay = 0.2f;
-constexpr float kStarInterval = 0.18f;
 }  // namespace
 
 void EndGamePopup::Start() {
@@ -134,7 +131,8 @@ void LosePopup::OnCloseButtonPressed() {
 
 namespace {
 
-// Ribbon with the level, score, goal row, the score-only line and the avatar.
+// Ribbon with the level, score, goal row, the score-only line and the avatar, which
+// stands wholly inside the popup's bottom-left corner.
 EndGamePopup& BuildEndGameBody(Engine::World& world, Engine::GameObject& root, EndGamePopup& popup,
                                float scoreY, const char* scoreOnlyText) {
     popup.levelText = &TitleRibbon(world, root, "Level 1");
@@ -148,7 +146,7 @@ EndGamePopup& BuildEndGameBody(Engine::World& world, Engine::GameObject& root, E
     popup.scoreOnlyReachedText->SetActive(false);
     for (const bool isBoy : {false, true}) {
         auto& avatar =
-            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 330}, {190, 190});
+            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {125, 300}, {170, 170});
         AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
         (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
     }
@@ -178,7 +176,7 @@ Engine::GameObject* BuildWinPopup(Engine::World& world) {
         popup.stars[i] = &AddImage(star, Names::kStarFilled);
         popup.stars[i]->preserveAspect = true;
         auto& fly = star.AddComponent<StarFlyIn>();
-        fly.delay = kFirstStarDelay + kStarInterval * static_cast<float>(i);
+        fly.delay = WinPopup::kFirstStarDelay + WinPopup::kStarInterval * static_cast<float>(i);
         fly.landSound = Core::SoundNames::StarProgressBar;
         popup.starParticles[i] =
             &BuildSparkBurst(world, star, "Star" + n + "Particles", Names::kStar,

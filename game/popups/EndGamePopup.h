@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
+#include "game/popups/PopupEffects.h"
 #include "game/records/Goal.h"
 
 namespace Korvane::Game::Popups {
@@ -53,6 +54,12 @@ public:
     std::array<SparkBurst*, 3> starWhiteParticles{};
     std::string disabledStarSprite;
     int shownStars = 3;
+
+    // The stars fly in one after another; the last is down this long after the popup opens.
+    static constexpr float kFirstStarDelay = 0.2f;
+    static constexpr float kStarInterval = 0.18f;
+    static constexpr float kStarsLandedSeconds =
+        kFirstStarDelay + 2 * kStarInterval + StarFlyIn::kFlightSeconds;
 
     void Start() override;
     void SetStars(int count);

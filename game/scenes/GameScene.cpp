@@ -27,7 +27,10 @@ namespace Korvane::Game::Scenes {
 namespace {
 namespace Keys = Common::PersistentKeys;
 constexpr const char* kAfterWinPopup = "aftreWinPopUp";
-constexpr float kAfterWinPopupDelay = 1.0f;
+// The win's advert waits for the stars to land and then for the player to take in the
+// score, so the popup is seen before anything covers it.
+constexpr float kScoreSeenSeconds = 1.5f;
+constexpr float kAfterWinPopupDelay = Popups::WinPopup::kStarsLandedSeconds + kScoreSeenSeconds;
 }  // namespace
 
 const char* LevelStateName(LevelState state) {
@@ -268,7 +271,7 @@ void GameScene::OnInvoke(const std::string& name) {
     if (name == kAfterWinPopup) aftreWinPopUp();
 }
 
-// A second after the win popup: the advert schedule of wins.
+// Once the win popup has been seen: the advert schedule of wins.
 void GameScene::aftreWinPopUp() {
     if (AdsManager::In(world())) AdsManager::In(world())->aftreWinPopUp();
 }

@@ -532,19 +532,27 @@ TEST(LevelFlow, ThePauseMenuLeadsToTheExitWhichCostsALife) {
 
 namespace {
 
-TEST(LevelFlow, TheWinAdvertFollowsTheWinPopupASecondLater) {
+TEST(LevelFlow, TheWinAdvertWaitsUntilTheStarsHaveLandedAndTheScoreWasSeen) {
     Scene s(TwoMoveLevel(1));
     s.world->Advance(1.0f);  // the adverts the services asked for have loaded
     s.Swap(2, 0, 3, 0, 0.5f);
     EXPECT_EQ(s.world->Find("AdvertCard"), nullptr);
-    // The stars have all landed before the advert covers the popup.
-    for (int frame = 0; frame < 600 && !s.world->Find("AdvertCard"); ++frame) s.world->Step(1.0f / 60);
+    // The stars have all landed, and stood a good second with the score, before the
+    // advert covers the popup.
+    double landed = -1;
+    for (int frame = 0; frame < 900 && !s.world->Find("AdvertCard"); ++frame) {
+        s.world->Step(1.0f / 60);
+        auto* popup = s.Top<Popups::WinPopup>();
+        if (!popup || landed >= 0) continue;
+        std::vector<Popups::StarFlyIn*> stars;
+        popup->gameObject().GetComponentsInChildren(stars);
+        if (stars.size() == 3 && std::all_of(stars.begin(), stars.end(), [](auto* f) { return f->landed(); }))
+            landed = s.world->time().time;
+    }
     ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
     ASSERT_NE(s.world->Find("AdvertCard"), nullptr);
-    std::vector<Popups::StarFlyIn*> stars;
-    s.Top<Popups::WinPopup>()->gameObject().GetComponentsInChildren(stars);
-    ASSERT_EQ(stars.size(), 3u);
-    for (auto* star : stars) EXPECT_TRUE(star->landed()) << star->gameObject().name;
+    ASSERT_GE(landed, 0) << "the stars landed";
+    EXPECT_GE(s.world->time().time - landed, 1.0) << "the score stood a while";
     s.world->Advance(4.0f);
     ASSERT_NE(s.Top<Popups::WinPopup>(), nullptr);
     ASSERT_NE(AdsManager::In(*s.world), nullptr);
