@@ -24,6 +24,7 @@ inline constexpr const char* RewardLife = "Popups/RewardLife";
 
 // On the home screen and the level map.
 inline constexpr const char* Settings = "Popups/SettingsPopup";
+inline constexpr const char* Help = "Popups/HelpPopup";
 inline constexpr const char* StartGame = "Popups/StartGamePopup";
 inline constexpr const char* DailyBonus = "Popups/DailyBonusPopup";
 inline constexpr const char* SpinWheel = "Popups/SpinWheelPopup";

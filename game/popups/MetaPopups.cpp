@@ -5,6 +5,7 @@
 #include "game/core/PopupNames.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/DailyBonusPopup.h"
+#include "game/popups/HelpPopup.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/popups/StartGamePopup.h"
@@ -15,6 +16,7 @@ void RegisterMetaPopupTemplates(Engine::World& world) {
     world.RegisterTemplate(StartGamePopupPath, BuildStartGamePopup);
     world.RegisterTemplate(DailyBonusPopupPath, BuildDailyBonusPopup);
     world.RegisterTemplate(SettingsPopupPath, BuildSettingsPopup);
+    world.RegisterTemplate(Core::PopupNames::Help, BuildHelpPopup);
     world.RegisterTemplate(SpinWheelPopupPath, BuildSpinWheelPopup);
     world.RegisterTemplate(SpinWheelPrizePopupPath, BuildSpinWheelPrizePopup);
 }

@@ -4,7 +4,9 @@
 
 #include "art/ArtNames.h"
 #include "game/core/BaseScene.h"
+#include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
+#include "game/popups/HelpPopup.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/PopupTemplate.h"
@@ -57,7 +59,7 @@ void SettingsPopup::OnResetProgressButtonPressed() {
 }
 
 void SettingsPopup::OnHelpButtonPressed() {
-    if (auto* scene = parentScene.Get()) OpenAlert(*scene, "Help", "Do you need help?");
+    if (auto* scene = parentScene.Get()) scene->OpenPopup<HelpPopup>(Core::PopupNames::Help);
 }
 
 void SettingsPopup::OnInfoButtonPressed() {

@@ -86,8 +86,13 @@ protected:
                 << where << ": \"" << text->text << "\" (" << object.name << ") is wider than its box";
             EXPECT_LE(drawn->height, box.h * 1.5f + 4)
                 << where << ": \"" << text->text << "\" (" << object.name << ") is taller than its box";
-            // Above the frame at the foot of its popup.
-            for (auto* up = &object; up; up = up->parent()) {
+            // Above the frame at the foot of its popup (a scrolling page passes under it).
+            bool scrolls = false;
+            for (auto* up = &object; up && !scrolls; up = up->parent())
+                scrolls = up->GetComponent<Engine::ScrollView>() != nullptr;
+            if (box.y >= float(d.world().screenHeight()) || box.y + box.h <= 0)
+                continue;  // scrolled out of sight
+            for (auto* up = &object; up && !scrolls; up = up->parent()) {
                 if (!up->GetComponent<Korvane::Core::Popup>()) continue;
                 if (auto* popupRect = up->GetComponent<Engine::RectTransform>()) {
                     const Engine::Rect frame = popupRect->ScreenRect();
@@ -183,6 +188,14 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         ExpectTextsFit(*d, size + " title");
         ASSERT_TRUE(Press(*d, "SettingsButton")) << error;
         ExpectTextsFit(*d, size + " settings");
+        ASSERT_TRUE(Press(*d, "HelpButton")) << error;
+        ASSERT_NE(d->world().Find("HelpPopup"), nullptr);
+        ExpectTextsFit(*d, size + " help");
+        d->world().Find("HelpScroll")->GetComponent<Engine::ScrollView>()->ScrollTo(0);
+        ASSERT_TRUE(d->Wait(0.1, error)) << error;
+        ExpectTextsFit(*d, size + " help, scrolled down");
+        ASSERT_TRUE(Press(*d, "CloseButton")) << error;
+        EXPECT_EQ(d->world().Find("HelpPopup"), nullptr);
         ASSERT_TRUE(Press(*d, "CloseButton")) << error;
         ASSERT_TRUE(Press(*d, "PlayButton", 1.5)) << error;
         ExpectTextsFit(*d, size + " map");
