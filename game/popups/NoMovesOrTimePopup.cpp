@@ -57,8 +57,10 @@ void NoMovesOrTimePopup::SetGameScene(Korvane::Core::BaseScene* scene) {
         if (movesGroup) movesGroup->SetActive(false);
         if (timeGroup) timeGroup->SetActive(false);
         if (playButton) playButton->SetActive(false);
-        if (title1Text) title1Text->text = "Out of moves!";
-        if (title2Text) title2Text->text = "No move is left on the board.";
+        if (coinsGroup) coinsGroup->SetActive(false);
+        // The counter may still show moves: the board, not the limit, has run out.
+        if (title1Text) title1Text->text = "No moves!";
+        if (title2Text) title2Text->text = "No swap on the board can make a line.";
         if (giveUpText) giveUpText->text = "Tap X to end this attempt";
         return;
     }
@@ -148,6 +150,7 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
 
     // The balance, in a pill under the ribbon.
     auto& coins = Centered(world, "Coins", root, {0, 380}, {360, 100}).gameObject();
+    popup.coinsGroup = &coins;
     AddImage(coins, Names::kPanelInset);
     auto& coinIcon = Ui(world, "CoinIcon", coins, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {50, 0}, {90, 90});
     AddImage(coinIcon.gameObject(), Names::kIconCoin).preserveAspect = true;

@@ -25,6 +25,7 @@ public:
     Engine::GameObject* girl = nullptr;
     Engine::GameObject* boy = nullptr;
     Engine::GameObject* playButton = nullptr;
+    Engine::GameObject* coinsGroup = nullptr;
     Engine::Text* giveUpText = nullptr;
     // The scene playing the level the offer is for.
     Engine::Handle<Korvane::Core::BaseScene> gameScene;

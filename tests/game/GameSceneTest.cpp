@@ -471,8 +471,8 @@ TEST(LevelFlow, ABoardThatCannotMakeAMoveEndsTheAttemptInsteadOfWaitingForEver) 
         EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
         ASSERT_EQ(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
         auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
-        EXPECT_EQ(offer->title1Text->text, "Out of moves!");
-        EXPECT_EQ(offer->title2Text->text, "No move is left on the board.");
+        EXPECT_EQ(offer->title1Text->text, "No moves!");
+        EXPECT_EQ(offer->title2Text->text, "No swap on the board can make a line.");
         EXPECT_FALSE(offer->playButton->activeInHierarchy()) << "no extra moves to buy for a locked board";
         EXPECT_EQ(s.store().GetInt("num_coins"), 5000);
         s.Tap("ExitButton");
