@@ -60,11 +60,11 @@ void ShowStoreFailure(Engine::World& world, const std::string& fault) {
     auto& canvas = root.AddComponent<Engine::Canvas>();
     canvas.sortingOrder = 20000;  // over the game and over the store's own sheet
     canvas.matchWidthOrHeight = 0;
-    // The dim takes every tap: the game below is stopped.
-    auto& dim = Engine::CreateUiObject(world, "Dim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    // An opaque backdrop that takes every tap: the game below is stopped, not paused.
+    auto& dim = Engine::CreateUiObject(world, "Backdrop", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     dim.SetFullScreen();
     auto& shade = dim.gameObject().AddComponent<Engine::Image>();
-    shade.color = Engine::Color{0, 0, 0, 0.6f};
+    shade.color = Engine::Color::Rgb(0x2A1E16);
     shade.raycastTarget = true;
 
     auto& panel = Box(world, "Panel", root, {0, 0}, {900, 900}, Engine::Color::Rgb(0xFFF4DF)).gameObject();

@@ -168,7 +168,7 @@ TEST_F(HostileFiles, FaultLinesEscapeWhatATerminalWouldObey) {
 
 // The game itself, as a player would start it on a hostile level: an error naming the
 // file, never a crash.
-TEST_F(HostileFiles, TheGameReportsAHostileLevelAndKeepsRunning) {
+TEST_F(HostileFiles, TheGameReportsAHostileLevelWithoutCrashing) {
     fs::copy(std::string(MM_SOURCE_DIR) + "/assets", dir / "assets", fs::copy_options::recursive);
     std::ofstream(dir / "assets" / "Levels" / "1.json")
         << R"({"notes": )" + Repeat("[", 300000) + Repeat("]", 300000) + "}";
@@ -177,6 +177,7 @@ TEST_F(HostileFiles, TheGameReportsAHostileLevelAndKeepsRunning) {
                                  (dir / "assets").string(), "--level", "1"},
                                 dir);
     ASSERT_NE(run.status, -1) << "ended by a signal";
+    EXPECT_EQ(run.status, 1) << "stopped at start";
     EXPECT_NE(run.err.find("1.json: notes[0]"), std::string::npos) << run.err;
 }
 
