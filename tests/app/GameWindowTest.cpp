@@ -22,6 +22,7 @@
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/records/FileUtils.h"
 #include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
@@ -164,7 +165,12 @@ TEST_F(GameWindow, TheBoardShowsMonstersOfDifferentColours) {
 }
 
 TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
-    Open(0);
+    // Level 1 with four moves: the fourth below is the last.
+    auto levelOne = Korvane::Core::FileUtils::LoadJsonFile<Common::Level>(
+        Engine::Resources(MM_SOURCE_DIR "/assets"), "Levels/1");
+    ASSERT_TRUE(levelOne.ok()) << levelOne.ErrorText();
+    levelOne->limit = 4;
+    Open(0, std::move(*levelOne));
     Shot("01_start");
     ASSERT_TRUE(SwapAny());
     Frames(11);  // the swap slides, the match goes
@@ -183,8 +189,8 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     Shot("05_hint");
     EXPECT_FALSE(board_->SuggestedMatch().empty());
 
-    board_->currentLimit = 1;  // the last move
-    ASSERT_TRUE(SwapAny());
+    ASSERT_EQ(board_->currentLimit, 1);
+    ASSERT_TRUE(SwapAny());  // the last move
     WaitUntilSettled();
     Seconds(1.2f);
     EXPECT_FALSE(scene_->currentPopups.empty());  // the win or the out-of-moves popup
