@@ -13,11 +13,6 @@ import sys
 
 GAME_ORDER = ["core", "records", "board", "systems", "services", "ui", "popups", "scenes"]
 FORBIDDEN = {"engine": ("game", "art", "app"), "art": ("game", "app"), "game": ("app",)}
-# Includes still running up, each to go when its call becomes an announcement.
-# Entries that no longer occur are ignored.
-KNOWN = {
-    ("game/board/GameBoardSetup.cpp", "game/systems/PuzzleMatchManager.h"),
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -43,7 +38,7 @@ def main():
             source = path.relative_to(root)
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                 match = INCLUDE.match(line)
-                if not match or (source.as_posix(), match.group(1)) in KNOWN:
+                if not match:
                     continue
                 why = violation(source, match.group(1))
                 if why:
