@@ -535,7 +535,7 @@ private:
             }
             play.locked = board->boardLocked;
             play.score = board->gameState.score;
-            for (const auto& goal : scene->level.goals)
+            for (const auto& goal : board->level.goals)
                 if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
             return play;
         }

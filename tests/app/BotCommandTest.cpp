@@ -101,6 +101,18 @@ TEST_F(BotCommand, ALevelWonByAnyFirstMoveIsAlwaysWonWithThreeStars) {
     }
 }
 
+// A goal the board marks met as it happens (all chocolate gone) is read from the
+// attempt, not from the level as loaded, so a won play names no unmet goal.
+TEST_F(BotCommand, AWonPlayLeavesNoGoalUnmet) {
+    json level = Level({{"$type", "Korvane.Game.Common.DestroyAllChocolateGoal"}, {"completed", false}});
+    level["tiles"][7] = {
+        {"$type", "Korvane.Game.Common.SpecialBlockTile"}, {"type", "Chocolate"}, {"elementType", "None"}};
+    const json doc = Report({"--level-file", Write("chocolate.json", level.dump()), "--plays", "2", "--seed",
+                             "4", "--policy", "greedy", "--json"});
+    EXPECT_EQ(doc["winRate"], 1.0);
+    EXPECT_EQ(doc["goalsUnmet"], json::array());
+}
+
 // Greedy sees the goal colour; random takes the blue line about half the time, and
 // then the goal is left unmet and named.
 TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJobs) {
