@@ -11,10 +11,11 @@ namespace Korvane::Art {
 namespace {
 
 void DrawHoney(cairo_t* cr) {
-    const Rgb top = Hex(0xFFCB45), bottom = Hex(0xE58A0C), edge = Hex(0xB5620A);
+    // A deep amber: yellow and orange monsters must stand out on it, not melt into it.
+    const Rgb top = Hex(0xC9781C), bottom = Hex(0x8E4A08), edge = Hex(0x6A3604);
     RoundedRect(cr, 2, 2, 96, 96, 16);
     cairo_pattern_t* p = cairo_pattern_create_radial(35, 30, 5, 50, 50, 75);
-    AddStop(p, 0, Lighter(top, 0.3));
+    AddStop(p, 0, Lighter(top, 0.15));
     AddStop(p, 0.5, top);
     AddStop(p, 1, bottom);
     cairo_set_source(cr, p);
@@ -159,13 +160,14 @@ void DrawMarshmallow(cairo_t* cr) {
     cushion(0);
     cairo_pattern_t* p = cairo_pattern_create_radial(40, 36, 4, 50, 50, 62);
     AddStop(p, 0, Hex(0xFFFFFF));
-    AddStop(p, 0.55, Hex(0xFFE6F0));
-    AddStop(p, 1, Hex(0xF7A8C8));
+    // Pinker towards its edge and firmly outlined, so it reads as a block on the pale cells.
+    AddStop(p, 0.5, Hex(0xFFDCEB));
+    AddStop(p, 1, Hex(0xEE8DBA));
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    SetRgb(cr, Hex(0xD97AA5));
-    cairo_set_line_width(cr, 2.4);
+    SetRgb(cr, Hex(0xB84D82));
+    cairo_set_line_width(cr, 3.4);
     cairo_stroke(cr);
     // Soft pink swirl and corner creases.
     cairo_set_source_rgba(cr, 0.96, 0.5, 0.72, 0.75);
