@@ -32,7 +32,7 @@ void BuyCoinsPopup::Start() {
     if (auto* manager = PuzzleMatchManager::In(world); manager && manager->iapManager)
         manager->iapManager->ListenForAlerts(
             this,
-            [&world](const std::string& title, const std::string& body) { ShowAlert(world, title, body); });
+            [w = &world](const std::string& title, const std::string& body) { ShowAlert(*w, title, body); });
     MakeFlightLayer();
     if (!PuzzleMatchManager::In(world) || !iapRowTemplate || !iapItemsParent) return;
     const auto& items = PuzzleMatchManager::In(world)->gameConfig.iapItems;
