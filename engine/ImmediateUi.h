@@ -5,6 +5,7 @@
 // editing keys come from the window. Headless runs build the same frames without drawing,
 // and tests can press a button by its label.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -60,6 +61,19 @@ public:
     void QueueToggle() { ++toggles_; }
     bool TakeToggle() { return toggles_ > 0 && toggles_-- > 0; }
 
+    // The desktop's clipboard, where the window gives one (it sets the two hooks); kept
+    // in the process otherwise, and when the desktop's is empty.
+    std::function<void(const std::string&)> putOnClipboard;
+    std::function<std::string()> takeFromClipboard;
+    void SetClipboardText(const std::string& text) {
+        clipboard_ = text;
+        if (putOnClipboard) putOnClipboard(text);
+    }
+    std::string ClipboardText() const {
+        std::string text = takeFromClipboard ? takeFromClipboard() : std::string();
+        return text.empty() ? clipboard_ : text;
+    }
+
     // A registered picture (ImageRegistry name) as a texture id for ImGui::Image and draw
     // lists; the window draws it with the picture, headless runs draw nothing.
     void* Picture(const std::string& name);
@@ -78,7 +92,7 @@ private:
     std::set<std::string> scriptedPresses_;
     std::vector<std::string> buttonsDrawn_, buttonsDrawing_;
     std::vector<std::pair<float, float>> centresDrawn_, centresDrawing_;
-    std::string text_, shortcuts_;
+    std::string text_, shortcuts_, clipboard_;
     std::set<std::string> pictures_;  // nodes never move: their addresses are the ids
     std::vector<std::pair<Key, bool>> keys_;
     int toggles_ = 0;

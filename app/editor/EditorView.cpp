@@ -622,7 +622,17 @@ void EditorView::DrawPalette() {
     if (ImGui::InputTextMultiline("##board", buffer, sizeof buffer, {kPaletteWidth - 20, 220}))
         boardText_ = buffer;
     boardTextStale_ = false;
-    if (ui.Button("Paste text", {0, 0})) {
+    if (ui.Button("Copy board", {0, 0})) {
+        ui.SetClipboardText(model->CopyBoard());
+        status = "Board copied as text";
+    }
+    ImGui::SameLine();
+    if (ui.Button("Paste board", {0, 0})) {
+        std::string error;
+        status = model->PasteBoard(ui.ClipboardText(), error) ? "Board pasted" : "Not pasted: " + error;
+        boardTextStale_ = true;
+    }
+    if (ui.Button("Take this text", {0, 0})) {
         std::string error;
         status = model->PasteBoard(boardText_, error) ? "Board pasted" : "Not pasted: " + error;
         boardTextStale_ = true;

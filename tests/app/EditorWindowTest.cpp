@@ -138,6 +138,13 @@ TEST_F(EditorWindow, PaintsPlaysAndSaves) {
     EXPECT_EQ(session_.model.WriteText(), before);
     ASSERT_TRUE(session_.model.CanUndo());
 
+    // The board goes out as text and comes back in over an edit.
+    ClickButton("Copy board");
+    EXPECT_EQ(world_->immediateUi().ClipboardText(), session_.model.CopyBoard());
+    session_.model.PaintCell(0, 0, {BrushKind::Piece, "x"});
+    ClickButton("Paste board");
+    EXPECT_EQ(session_.model.WriteText(), before);
+
     ClickButton("Save");
     const auto saved = Engine::ReadTextFile(file).text;
     ASSERT_TRUE(saved) << "nothing saved: " << world_->FindObjectOfType<EditorView>()->status;

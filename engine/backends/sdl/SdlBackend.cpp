@@ -436,6 +436,15 @@ void HandleKey(World& world, const SDL_KeyboardEvent& key, bool down) {
 
 bool SdlBackend::PollEvents(World& world) {
     Impl& s = *impl_;
+    if (auto& ui = world.immediateUi(); !ui.putOnClipboard) {
+        ui.putOnClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+        ui.takeFromClipboard = [] {
+            char* text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        };
+    }
     bool open = true;
     s.pending.clear();
     SDL_Event e;
