@@ -200,7 +200,7 @@ TEST(LevelFlow, AContinueRunsTheEndCheckAndTheLosePopupNamesOnlyUnmetGoals) {
         s.store().SetInt("num_coins", 500);
         s.Swap(2, 0, 3, 0);
         ASSERT_EQ(s.scene->State(), LevelState::OutOfLimit);
-        s.board->gameState.score = 1000;  // met while the offer stood
+        s.board->UpdateScore(1000 - s.board->gameState.score);  // met while the offer stood
         s.Tap("PlayButton");
         EXPECT_EQ(s.scene->State(), LevelState::Won);
     }
@@ -307,7 +307,8 @@ TEST(LevelFlow, OutOfMovesContinuesForCoinsOrEndsInALoss) {
     EXPECT_TRUE(s.Popups().empty());
 
     // Spend the extra moves; with no coins left the offer sends the player on and back.
-    s.board->currentLimit = 1;
+    for (int charged = 0; charged < 4; ++charged) s.board->PerformMove();
+    ASSERT_EQ(s.board->currentLimit, 1);
     s.Swap(6, 0, 7, 0);
     ASSERT_NE(s.Top<Popups::NoMovesOrTimePopup>(), nullptr);
     s.Tap("PlayButton");
