@@ -26,7 +26,13 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::shared_ptr<Common::Goal>>&
             if (!scoreGoal) scoreGoal = score;
             continue;
         }
-        if (goalGroup) BuildGoalBadge(world, *goalGroup, kBadgeSize).Fill(*goal);
+        if (!goalGroup) continue;
+        auto& badge = BuildGoalBadge(world, *goalGroup, kBadgeSize);
+        badge.Fill(*goal);
+        // Its name under the amount: a new player has not met the pictures yet.
+        Template::Label(world, "GoalName", badge.gameObject(), UI::GoalName(*goal), kBadgeSize * 0.18f,
+                        Template::kSoftInk, {0, -kBadgeSize * 0.78f},
+                        {kBadgeSize + kBadgeSpacing, kBadgeSize * 0.3f});
     }
     if (goalGroup) LayoutRow(*goalGroup, kBadgeSize, kBadgeSpacing, kRowWidth);
 

@@ -62,6 +62,44 @@ std::string GoalSprite(const Common::Goal& goal) {
     return GoalPictureSprite(GoalUiElement::GoalPicturePath(goal));
 }
 
+std::string GoalName(const Common::Goal& goal) {
+    using namespace Common;
+    if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) {
+        std::string colour(EnumName(g->candyType));
+        return colour + " monsters";
+    }
+    if (const auto* g = dynamic_cast<const CollectElementGoal*>(&goal)) {
+        switch (g->elementType) {
+        case ElementType::Honey:
+            return "Honey";
+        case ElementType::Ice:
+            return "Ice";
+        case ElementType::Syrup1:
+            return "Syrup";
+        case ElementType::Syrup2:
+            return "Double syrup";
+        case ElementType::None:
+            break;
+        }
+        return {};
+    }
+    if (const auto* g = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) {
+        switch (g->specialBlockType) {
+        case SpecialBlockType::Marshmallow:
+            return "Marshmallow";
+        case SpecialBlockType::Chocolate:
+            return "Chocolate";
+        case SpecialBlockType::Unbreakable:
+            return "Steel crates";
+        }
+        return {};
+    }
+    if (const auto* g = dynamic_cast<const CollectCollectableGoal*>(&goal))
+        return g->collectableType == CollectableType::Cherry ? "Cherries" : "Watermelons";
+    if (dynamic_cast<const DestroyAllChocolateGoal*>(&goal)) return "All chocolate";
+    return {};
+}
+
 std::optional<int> GoalAmount(const Common::Goal& goal) {
     using namespace Common;
     if (const auto* g = dynamic_cast<const CollectCandyGoal*>(&goal)) return g->amount;

@@ -47,6 +47,9 @@ private:
 std::string GoalPictureSprite(const std::string& path);
 // The picture of a goal (empty for a score goal).
 std::string GoalSprite(const Common::Goal& goal);
+// What a goal asks for, in a word or two under its picture: "Red monsters", "Double syrup",
+// "All chocolate"; empty for a score goal.
+std::string GoalName(const Common::Goal& goal);
 // The amount a goal asks for; nothing for one without a count (all the chocolate, score).
 std::optional<int> GoalAmount(const Common::Goal& goal);
 
