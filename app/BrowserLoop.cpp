@@ -55,6 +55,16 @@ EMSCRIPTEN_KEEPALIVE const char* mm_cell(int x, int y) {
     if (!thePage || !CellScreenPoint(*thePage->world, x, y, point, error)) return Answer(nullptr);
     return Answer(Point(point));
 }
+// The board's possible swaps, in its order (the first level's lessons are among them).
+EMSCRIPTEN_KEEPALIVE const char* mm_swaps() {
+    nlohmann::json swaps = nlohmann::json::array();
+    auto* board = thePage ? thePage->world->FindObjectOfType<Korvane::Game::Common::GameBoard>() : nullptr;
+    if (board)
+        for (const auto& swap : board->possibleSwaps)
+            if (swap.tileA && swap.tileB)
+                swaps.push_back({swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y});
+    return Answer(swaps);
+}
 EMSCRIPTEN_KEEPALIVE const char* mm_state() {
     if (!thePage) return Answer(nullptr);
     Engine::World& world = *thePage->world;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <ostream>
 #include <sstream>
@@ -359,8 +360,17 @@ std::string Trim(std::string_view s) {
 std::optional<double> ParseSeconds(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
+#if defined(__cpp_lib_to_chars)
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+#else
+    // libc++ 13 (the browser build's) reads no double with from_chars: strtod, on the
+    // same plain decimal forms only.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    char* stop = nullptr;
+    value = std::strtod(text.c_str(), &stop);
+    if (stop != end || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 

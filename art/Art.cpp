@@ -74,7 +74,7 @@ bool WriteContactSheet(const Engine::ImageRegistry& registry, const std::string&
                 cairo_surface_destroy(pic);
             }
         }
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        SelectDejaVu(cr, false);
         cairo_set_font_size(cr, 11);
         cairo_set_source_rgb(cr, 0.9, 0.92, 1);
         cairo_move_to(cr, x0 + pad, y0 + ch - 5);

@@ -1,5 +1,10 @@
 #include "art/Paint.h"
 
+#include <cairo.h>
+#if !CAIRO_HAS_FC_FONT
+#include <cairo-ft.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -236,10 +241,36 @@ void RegisterPicture(Engine::ImageRegistry& registry, const std::string& name, d
     registry.Register(name, std::move(source));
 }
 
+#if CAIRO_HAS_FC_FONT
+void SelectDejaVu(cairo_t* cr, bool bold) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+#else
+void SelectDejaVu(cairo_t* cr, bool bold) {
+    // Loaded once and kept for the process, as fontconfig's faces are.
+    static FT_Library library = nullptr;
+    static cairo_font_face_t* faces[2] = {};
+    cairo_font_face_t*& face = faces[bold ? 1 : 0];
+    if (!face) {
+        FT_Face file = nullptr;
+        const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if ((library || FT_Init_FreeType(&library) == 0) && FT_New_Face(library, path, 0, &file) == 0)
+            face = cairo_ft_font_face_create_for_ft_face(file, 0);
+    }
+    if (face)
+        cairo_set_font_face(cr, face);
+    else
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+#endif
+
 void DisplayText(cairo_t* cr, const char* text, double cx, double cy, double size, Rgb top, Rgb bottom,
                  Rgb outline, double outlineWidth, double maxWidth) {
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    SelectDejaVu(cr, true);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text, &ext);

@@ -10,6 +10,12 @@
 #include "engine/Images.h"
 
 namespace Korvane::Art {
+// Draws text in DejaVu Sans: by name through fontconfig, or from the font's file where
+// cairo has no fontconfig (the browser), so the art's text never falls to cairo's own font.
+void SelectDejaVu(cairo_t* cr, bool bold);
+}  // namespace Korvane::Art
+
+namespace Korvane::Art {
 
 struct Rgb {
     double r = 0, g = 0, b = 0;

@@ -33,6 +33,8 @@ mm_web_library(nlohmann_json::nlohmann_json)
 mm_web_library(CLI11::CLI11)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)  # none: the work runs on the main thread
 add_compile_options(-fexceptions)  # the game reports faults by throwing
+# libc++ 13 has only the experimental coroutines, which clang 14 calls deprecated.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 set(MM_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(MM_BUILD_BENCH OFF CACHE BOOL "" FORCE)

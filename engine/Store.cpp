@@ -41,16 +41,15 @@ KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs)
 KeyValueStore::KeyValueStore(const std::string& path, const Options& options) : path_(path) {
 #if defined(__EMSCRIPTEN__)
     // The browser's files are gone on reload; its localStorage is kept, and synchronous.
-    if (path != ":memory:") {
-        backend_ = std::make_unique<BrowserStorageBackend>(path);
-        std::string fault;
-        if (!backend_->Load(values_, fault)) {
-            values_.clear();
-            Fail("reading '" + path_ + "' failed: " + fault);
-        }
-        return;
+    // SQLite is not linked there.
+    (void)options;
+    backend_ = std::make_unique<BrowserStorageBackend>(path == ":memory:" ? std::string() : path);
+    std::string fault;
+    if (!backend_->Load(values_, fault)) {
+        values_.clear();
+        Fail("reading '" + path_ + "' failed: " + fault);
     }
-#endif
+#else
     auto sqlite = std::make_unique<SqliteStoreBackend>(path, options);
     problem_ = sqlite->Problem();
     if (problem_ != StoreProblem::None) {
@@ -64,6 +63,7 @@ KeyValueStore::KeyValueStore(const std::string& path, const Options& options) : 
         values_.clear();
         Fail("reading '" + path_ + "' failed: " + fault);
     }
+#endif
 }
 
 KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend, std::string name)

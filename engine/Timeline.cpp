@@ -50,13 +50,21 @@ const State& Timeline() {
 
 }  // namespace
 
+static long ThreadNumber() {
+#if defined(SYS_gettid)
+    return long(syscall(SYS_gettid));
+#else
+    return 0;  // one thread (the browser)
+#endif
+}
+
 bool TimelineOn() { return Timeline().on; }
 
 void TimelineMark(const char* what, const char* detail) {
     const State& state = Timeline();
     if (!state.on) return;
     std::fprintf(stderr, "timeline %7.1f ms  thread %-7ld %s%s%s\n", MonotonicMs() - state.start,
-                 long(syscall(SYS_gettid)), what, detail ? ": " : "", detail ? detail : "");
+                 ThreadNumber(), what, detail ? ": " : "", detail ? detail : "");
 }
 
 }  // namespace Engine

@@ -42,6 +42,7 @@ struct DriverAllocations {
     ~DriverAllocations() { __lsan_enable(); }
 #endif
 };
+#if MM_LOADS_GL_DRIVER
 // Whether the window will draw with OpenGL: not when the player asked for the software
 // renderer, nor on SDL's dummy video driver.
 bool WantsOpenGl() {
@@ -57,7 +58,6 @@ bool WantsOpenGl() {
 // calls then only count a reference. Nothing is ever unloaded, as SDL and Mesa keep
 // them for the process anyway. Mesa's drivers are one file under many names, so the
 // software one stands for all of them; a machine without it merely loads it later.
-#if MM_LOADS_GL_DRIVER
 void PreloadOpenGl() {
     [[maybe_unused]] const DriverAllocations drivers;
     void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);

@@ -62,7 +62,7 @@ bool BrowserStorageBackend::Parse(const std::string& text,
 bool BrowserStorageBackend::Load(std::map<std::string, StoredValue, std::less<>>& out, std::string& fault) {
     out.clear();
 #if defined(__EMSCRIPTEN__)
-    char* text = mm_storage_get(item_.c_str());
+    char* text = item_.empty() ? nullptr : mm_storage_get(item_.c_str());
     if (!text) return true;  // a first start
     const std::string saved(text);
     free(text);
@@ -93,7 +93,7 @@ bool BrowserStorageBackend::Apply(const std::vector<StoreChange>& changes, std::
         }
     }
 #if defined(__EMSCRIPTEN__)
-    if (!mm_storage_set(item_.c_str(), Serialize(next).c_str())) {
+    if (!item_.empty() && !mm_storage_set(item_.c_str(), Serialize(next).c_str())) {
         fault = "the browser would not keep the store (its storage is full or forbidden)";
         return false;
     }

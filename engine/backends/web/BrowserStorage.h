@@ -12,6 +12,7 @@ namespace Engine {
 
 class BrowserStorageBackend final : public StoreBackend {
 public:
+    // An empty item keeps the store in memory only (":memory:").
     explicit BrowserStorageBackend(std::string item) : item_(std::move(item)) {}
     bool Load(std::map<std::string, StoredValue, std::less<>>& out, std::string& fault) override;
     bool Apply(const std::vector<StoreChange>& changes, std::string& fault) override;
