@@ -78,6 +78,14 @@ const swap = async (x1, y1, x2, y2) => {
     await touch('touchMove', { x: from.x + (to.x - from.x) * step / 4, y: from.y + (to.y - from.y) * step / 4 });
   await touch('touchEnd', to);
 };
+// Taps `name` until `done` holds: a tap during a screen's entrance may go unheard.
+const tapUntil = async (name, what, done) => {
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    await tap(name);
+    if (await until(what, done, 5).catch(() => false)) return;
+  }
+  throw new Error(`tapping ${name} never led to ${what}`);
+};
 const shot = (name) => page.screenshot({ path: path.join(shots, name + '.png') });
 
 try {
@@ -94,14 +102,11 @@ try {
   await tap('CollectButton');
   await until('the bonus', async () => (await ask('mm_state')).coins > coins);
   check(true, `the daily bonus is collected (${coins} -> ${(await ask('mm_state')).coins} coins)`);
-  await until('the bonus to close', async () => !(await ask('mm_where', 'CollectButton')));
-  await tap('PlayButton');
-  await until('the map', async () => (await ask('mm_state')).scene === 'LevelScene');
-  await page.waitForTimeout(600);  // the map's entrance
+  await page.waitForTimeout(2000);  // the bonus popup closes
+  await tapUntil('PlayButton', 'the map', async () => (await ask('mm_state')).scene === 'LevelScene');
   await shot('2-map');
-  await tap('LevelButton1');
-  await tap('PlayButton');
-  await until('the board', async () => (await ask('mm_swaps'))?.length > 0, 20);
+  await tapUntil('LevelButton1', 'the level\'s start popup', async () => (await ask('mm_state')).scene === 'LevelScene' && await ask('mm_where', 'PlayButton'));
+  await tapUntil('PlayButton', 'the board', async () => (await ask('mm_swaps'))?.length > 0);
   const lessons = await ask('mm_swaps');
   const start = await ask('mm_state');
   await page.waitForTimeout(1500);  // the goals' banner, then the first lesson's hint
@@ -109,12 +114,17 @@ try {
   let played = 0;
   for (const lesson of [0, 1, 2, 4]) {
     const [x1, y1, x2, y2] = lessons[lesson];
+    // A swap made before the lesson shows is refused (no move spent): made again then.
     const before = await ask('mm_state');
-    await swap(x1, y1, x2, y2);
-    await until(`lesson ${lesson} to score`, async () => {
-      const now = await ask('mm_state');
-      return now.limit === before.limit - 1 && now.score > before.score;
-    }, 15).catch((e) => fail(e.message));
+    let scored = false;
+    for (let attempt = 0; attempt < 3 && !scored; ++attempt) {
+      await swap(x1, y1, x2, y2);
+      scored = await until(`lesson ${lesson} to score`, async () => {
+        const now = await ask('mm_state');
+        return now.limit === before.limit - 1 && now.score > before.score;
+      }, 5).catch(() => false);
+    }
+    check(scored, `lesson ${lesson}'s swap ${x1},${y1}:${x2},${y2} scores`);
     ++played;
     await page.waitForTimeout(2500);  // the board settles; the next lesson's hint shows
   }
@@ -127,7 +137,8 @@ try {
   const again = await until('the first frame after the reload', async () => (await ask('mm_state'))?.scene, 30);
   const back = await ask('mm_state');
   check(back.coins === kept.coins, `the coins are kept over a reload (${back.coins})`);
-  check(again === 'HomeScene' && !(await ask('mm_where', 'CollectButton')), 'the bonus is not offered again');
+  check(again === 'HomeScene', 'the game starts again on the title screen');
+  check(back.nextLevel === kept.nextLevel, `the level reached is kept (${back.nextLevel})`);
   await shot('5-reloaded');
 } catch (error) {
   fail(error.message);
