@@ -104,7 +104,11 @@ void LivesSystem::CheckLives() {
 
 void LivesSystem::Update() {
     if (!runningCountdown) return;
-    accTime += gameObject().world().time().deltaTime;
+    // The countdown follows the device clock, not the game's pace: a hurried award
+    // brings no life sooner. A stopped game (time scale 0) stops it with the rest.
+    const auto& time = gameObject().world().time();
+    if (time.timeScale <= 0) return;
+    accTime += time.unscaledDeltaTime;
     if (accTime < 1.0f) return;
     // The remainder above a second is dropped, not carried.
     accTime = 0;
@@ -119,8 +123,10 @@ void LivesSystem::Update() {
 }
 
 double LivesSystem::SecondsUntilDue() const {
-    if (!runningCountdown) return std::numeric_limits<double>::infinity();
-    return std::max(0.0, 1.0 - double(accTime));
+    const float scale = gameObject().world().time().timeScale;
+    if (!runningCountdown || scale <= 0) return std::numeric_limits<double>::infinity();
+    // Counted in real seconds; the world asks in game seconds.
+    return std::max(0.0, 1.0 - double(accTime)) * double(scale);
 }
 
 void LivesSystem::SetTimeToNextLife(int seconds) {

@@ -37,7 +37,7 @@ public:
     // Time left until the next life, whole seconds in practice.
     double timeSpan = 0;
     bool runningCountdown = false;
-    // Frame time gathered since the last one-second tick; never reset by a start.
+    // Real seconds gathered since the last one-second tick; never reset by a start.
     float accTime = 0;
 
     void Start() override;

@@ -280,6 +280,32 @@ AwardRun RunAward(int limit, bool tap, Common::Level level = OneMoveWin(1), int 
     return run;
 }
 
+// The lives countdown as it stands 30 s of device time after the winning move, with
+// lives below the cap and a countdown running from before the move.
+struct Countdown {
+    double timeSpan = 0;
+    double dueTime = 0;
+    int lives = 0;
+};
+
+Countdown CountdownAfterAward(bool tap) {
+    AwardScene s(OneMoveWin(8));
+    auto* lives = Common::PuzzleMatchManager::Lives(*s.world);
+    lives->RemoveLife();
+    EXPECT_TRUE(lives->runningCountdown);
+    const double start = s.world->time().unscaledTime;
+    s.Swap(2, 0, 3, 0);
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.scene->State() == LevelState::Awarding; }, 10));
+    if (tap) {
+        s.world->Advance(0.1f);
+        Engine::ClickAt(*s.world, s.Cell(0, 3));
+    }
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 120));
+    EXPECT_LT(s.world->time().unscaledTime - start, 30);
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.world->time().unscaledTime - start >= 30; }, 60));
+    return {lives->timeSpan, lives->StoredDueTime().value_or(0), lives->Lives()};
+}
+
 }  // namespace
 
 // A tap hurries the award: the same pieces made and exploded, the same score, in at
@@ -319,4 +345,14 @@ TEST(Award, MoreMovesLeftNeverScoreLessOrEarnFewerStars) {
         lastScore = run.score, lastStars = run.stars;
     }
     EXPECT_EQ(lastStars, 3);
+}
+
+// The game runs faster while the award is hurried, the lives countdown does not: it
+// follows the device clock, so the next life is due when it would have been.
+TEST(Award, AHurriedAwardLeavesTheNextLifeWhereItWas) {
+    const Countdown slow = CountdownAfterAward(false);
+    const Countdown fast = CountdownAfterAward(true);
+    EXPECT_EQ(fast.lives, slow.lives);
+    EXPECT_EQ(fast.timeSpan, slow.timeSpan);
+    EXPECT_NEAR(fast.dueTime, slow.dueTime, 0.1);
 }
