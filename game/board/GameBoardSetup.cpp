@@ -156,8 +156,9 @@ bool GameBoard::ResetLevelData() {
     currentlySwapping = false;
     drag = false;
     selectedTile = nullptr;
-    swap_.lastSelectedTile = nullptr;
-    swap_.lastOtherSelectedTile = nullptr;
+    // The whole memo, its direction too: a colour bomb's swap leaves the direction as it
+    // was, so a striped piece its cascade makes would take the last attempt's.
+    swap_ = {};
 
     // 3. Per-cell lists, rebuilt below.
     const auto cells = static_cast<std::size_t>(std::max(0, level.width * level.height));

@@ -141,40 +141,54 @@ TEST_F(BotCommand, GreedyTakesTheGoalColourLineAndRandomReplaysTheSameWithAnyJob
 
 // A thread plays on in the world of its last play, the level put back: each play
 // scores as it does alone in a world of its own, and eight threads report what one does.
+// Level 21 places colour bombs: their swaps open a play, and a striped piece their
+// cascade makes takes its direction from the last plain swap, which a fresh attempt
+// has not made.
 TEST_F(BotCommand, PlaysInAReusedWorldScoreAsInFreshOnesOnAnyNumberOfThreads) {
-    constexpr int kPlays = 8, kSeed = 7;
-    const std::vector<std::string> args = {
-        "--level", "5", "--plays", std::to_string(kPlays), "--seed", std::to_string(kSeed), "--json"};
-    auto with = [&](const char* jobs) {
-        auto a = args;
-        a.insert(a.end(), {"--jobs", jobs});
-        return Report(a);
+    constexpr int kPlays = 8;
+    struct Case {
+        const char* level;
+        int seed;
+        bool wonAndLost;  // wins and losses both: the win count has something to tell apart
     };
-    const json once = with("1");
-    EXPECT_EQ(with("8"), once);
+    for (const Case c : {Case{"5", 7, true}, Case{"21", 1, false}}) {
+        SCOPED_TRACE(std::string("level ") + c.level);
+        const std::vector<std::string> args = {
+            "--level", c.level, "--plays", std::to_string(kPlays), "--seed", std::to_string(c.seed),
+            "--json"};
+        auto with = [&](const char* jobs) {
+            auto a = args;
+            a.insert(a.end(), {"--jobs", jobs});
+            return Report(a);
+        };
+        const json once = with("1");
+        EXPECT_EQ(with("8"), once);
 
-    // Alone, each play is the first of its world.
-    int wins = 0;
-    json stars = json::array({0, 0, 0, 0});
-    std::vector<int> scores;
-    std::map<std::string, int> unmet;
-    for (int i = 0; i < kPlays; ++i) {
-        const json alone =
-            Report({"--level", "5", "--plays", "1", "--seed", std::to_string(kSeed + i), "--json"});
-        wins += alone["wins"].get<int>();
-        for (int s = 0; s < 4; ++s) stars[s] = stars[s].get<int>() + alone["stars"][s].get<int>();
-        scores.push_back(alone["score"]["p50"].get<int>());
-        for (const auto& goal : alone["goalsUnmet"]) unmet[goal["goal"]] += goal["unmetIn"].get<int>();
+        // Alone, each play is the first of its world.
+        int wins = 0;
+        json stars = json::array({0, 0, 0, 0});
+        std::vector<int> scores;
+        std::map<std::string, int> unmet;
+        for (int i = 0; i < kPlays; ++i) {
+            const json alone =
+                Report({"--level", c.level, "--plays", "1", "--seed", std::to_string(c.seed + i), "--json"});
+            wins += alone["wins"].get<int>();
+            for (int s = 0; s < 4; ++s) stars[s] = stars[s].get<int>() + alone["stars"][s].get<int>();
+            scores.push_back(alone["score"]["p50"].get<int>());
+            for (const auto& goal : alone["goalsUnmet"]) unmet[goal["goal"]] += goal["unmetIn"].get<int>();
+        }
+        EXPECT_EQ(once["wins"], wins);
+        EXPECT_EQ(once["stars"], stars);
+        std::sort(scores.begin(), scores.end());
+        EXPECT_EQ(once["score"]["p10"], scores[0]);  // nearest rank of 8: the 1st, 4th and 8th
+        EXPECT_EQ(once["score"]["p50"], scores[3]);
+        EXPECT_EQ(once["score"]["p90"], scores[7]);
+        for (const auto& goal : once["goalsUnmet"]) EXPECT_EQ(goal["unmetIn"], unmet[goal["goal"]]) << goal;
+        if (c.wonAndLost) {
+            EXPECT_GT(wins, 0);
+            EXPECT_LT(wins, kPlays);
+        }
     }
-    EXPECT_EQ(once["wins"], wins);
-    EXPECT_EQ(once["stars"], stars);
-    std::sort(scores.begin(), scores.end());
-    EXPECT_EQ(once["score"]["p10"], scores[0]);  // nearest rank of 8: the 1st, 4th and 8th
-    EXPECT_EQ(once["score"]["p50"], scores[3]);
-    EXPECT_EQ(once["score"]["p90"], scores[7]);
-    for (const auto& goal : once["goalsUnmet"]) EXPECT_EQ(goal["unmetIn"], unmet[goal["goal"]]) << goal;
-    EXPECT_GT(wins, 0);  // a level with wins and losses: the comparison has something to tell apart
-    EXPECT_LT(wins, kPlays);
 }
 
 // Nothing on the board can meet the goal: every play is lost, whatever the policy.

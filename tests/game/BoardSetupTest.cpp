@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "BoardFixture.h"
 #include "engine/Render.h"
@@ -338,6 +339,28 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildAlsoWhenATutorialRestarts) {
     ASSERT_TRUE(t.board->ResetLevelData());
     EXPECT_FALSE(t.board->possibleSwaps.empty());
     EXPECT_TRUE(t.board->Tutorial().isDeductSwap);
+}
+
+// A colour bomb's swap keeps the last swap's direction for the striped piece its cascade
+// makes; a restart forgets the last attempt's, or its first such piece would point as
+// the last attempt's last swap did.
+TEST(BoardReset, RestartForgetsTheLastSwap) {
+    BoardFixture f({"R G B", "G R R", "B O Y"});
+    ASSERT_TRUE(f.loaded) << f.error;
+    const GameBoard::SwapMemo fresh = f.board->LastSwap();
+    f.board->ExchangePieces(0, 0, 0, 1);  // down column 0: a red row
+    ASSERT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Vertical);
+    ASSERT_TRUE(f.board->ResetLevelData());
+    const auto& memo = f.board->LastSwap();
+    EXPECT_EQ(memo.swapDirection, fresh.swapDirection);
+    EXPECT_EQ(memo.lastSelectedTile, nullptr);
+    EXPECT_EQ(memo.lastOtherSelectedTile, nullptr);
+    EXPECT_EQ(std::tie(memo.lastSelectedTileX, memo.lastSelectedTileY, memo.lastOtherSelectedTileX,
+                       memo.lastOtherSelectedTileY, memo.lastSelectedCandyColor,
+                       memo.lastOtherSelectedCandyColor),
+              std::tie(fresh.lastSelectedTileX, fresh.lastSelectedTileY, fresh.lastOtherSelectedTileX,
+                       fresh.lastOtherSelectedTileY, fresh.lastSelectedCandyColor,
+                       fresh.lastOtherSelectedCandyColor));
 }
 
 TEST(BoardSetup, RestartEndsWhateverTheLastAttemptStillHadRunning) {
