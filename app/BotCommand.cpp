@@ -1,7 +1,6 @@
 // `bot`: plays a level many times headless through the game's own scene and input
 // and reports how hard it is: win rate, stars, scores, moves left, goals unmet.
-// Each play is seeded from --seed plus its index, so a run replays; plays at once run
-// on threads, each reusing its world from play to play.
+// The plays themselves are BotRunner's, which the editor's estimate runs too.
 // With --all-levels it plays every shipped level with every policy and prints the
 // difficulty table (and, with --plot, draws it).
 #include <unistd.h>
@@ -27,6 +26,7 @@
 
 #include "app/BotPlot.h"
 #include "app/BotPolicy.h"
+#include "app/BotRunner.h"
 #include "app/Commands.h"
 #include "app/Driver.h"
 #include "engine/Audio.h"
@@ -79,103 +79,8 @@ std::vector<BotMove> PlayableMoves(Korvane::Game::Common::GameBoard& board) {
 namespace {
 
 using json = nlohmann::ordered_json;
-using Korvane::Game::Common::GameBoard;
 using Korvane::Game::Common::GameConfiguration;
 using Korvane::Game::Common::Level;
-using Korvane::Game::Scenes::GameScene;
-using Korvane::Game::Scenes::LevelState;
-
-// Game time one wait may take before a play counts as stuck (a cascade, the award).
-constexpr float kStuckSeconds = 600.0f;
-constexpr int kMaxMoves = 10'000;
-
-struct Play {
-    bool won = false;
-    bool stuck = false;
-    bool locked = false;  // ended because no move was left and none could be made
-    int stars = 0;
-    int score = 0;
-    int movesLeft = 0;
-    std::vector<std::string> unmet;
-};
-
-// Nearest rank; `sorted` is not empty.
-int Percentile(const std::vector<int>& sorted, int p) {
-    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-struct Summary {
-    int plays = 0, wins = 0, stuck = 0, locked = 0;
-    // Wins by the moves left at the win: how many, and their stars in all.
-    std::map<int, std::pair<int, int>> starsByMovesLeft;
-    int stars[4] = {};
-    double winRate = 0, meanStars = 0;               // mean over every play: a loss counts 0 stars
-    std::vector<int> scores, winScores, movesLeft;   // sorted
-    std::vector<std::pair<std::string, int>> unmet;  // most often first
-
-    explicit Summary(const std::vector<Play>& all) {
-        plays = int(all.size());
-        std::map<std::string, int> unmetCount;
-        int starSum = 0;
-        for (const auto& play : all) {
-            scores.push_back(play.score);
-            stuck += play.stuck;
-            locked += play.locked;
-            if (play.won) {
-                auto& [count, sum] = starsByMovesLeft[play.movesLeft];
-                ++count, sum += std::clamp(play.stars, 0, 3);
-                ++wins;
-                ++stars[std::clamp(play.stars, 0, 3)];
-                starSum += std::clamp(play.stars, 0, 3);
-                movesLeft.push_back(play.movesLeft);
-                winScores.push_back(play.score);
-            }
-            for (const auto& goal : play.unmet) ++unmetCount[goal];
-        }
-        std::sort(scores.begin(), scores.end());
-        std::sort(movesLeft.begin(), movesLeft.end());
-        std::sort(winScores.begin(), winScores.end());
-        unmet.assign(unmetCount.begin(), unmetCount.end());
-        std::stable_sort(unmet.begin(), unmet.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        winRate = plays ? double(wins) / plays : 0;
-        meanStars = plays ? double(starSum) / plays : 0;
-    }
-
-    json Percentiles(const std::vector<int>& sorted) const {
-        if (sorted.empty()) return nullptr;
-        return {{"p10", Percentile(sorted, 10)},
-                {"p50", Percentile(sorted, 50)},
-                {"p90", Percentile(sorted, 90)}};
-    }
-
-    json Json() const {
-        json goals = json::array();
-        for (const auto& [goal, count] : unmet) goals.push_back({{"goal", goal}, {"unmetIn", count}});
-        return {{"plays", plays},
-                {"wins", wins},
-                {"winRate", winRate},
-                {"stars", {stars[0], stars[1], stars[2], stars[3]}},
-                {"meanStars", meanStars},
-                {"score", Percentiles(scores)},
-                {"scoreOnWins", Percentiles(winScores)},
-                {"movesLeftOnWins", Percentiles(movesLeft)},
-                {"goalsUnmet", std::move(goals)},
-                {"stuck", stuck},
-                {"locked", locked},
-                {"starsByMovesLeft", StarsByMovesLeft()}};
-    }
-
-    // {"moves left": {"wins", "meanStars"}} of the wins with that many left, fewest first.
-    json StarsByMovesLeft() const {
-        json table = json::object();
-        for (const auto& [left, entry] : starsByMovesLeft)
-            table[std::to_string(left)] = {{"wins", entry.first},
-                                           {"meanStars", double(entry.second) / entry.first}};
-        return table;
-    }
-};
 
 std::string Percent(double rate) {
     std::ostringstream text;
@@ -246,15 +151,6 @@ private:
     int id_ = 0;
 };
 
-// What one run plays: a shipped level by number, or a level read from a file. The
-// file's text is kept and read again for every play: a level's goals are shared
-// between copies, and a play marks its own (the chocolate goal keeps `completed`).
-struct Target {
-    int number = 0;
-    std::string file, text;
-    bool FromFile() const { return !file.empty(); }
-};
-
 class BotCommand : public Command {
 public:
     std::string Name() const override { return "bot"; }
@@ -315,7 +211,7 @@ public:
             return RunAllLevels(context);
         }
 
-        Target target;
+        BotTarget target;
         if (!levelFile_.empty()) {
             const auto text = ReadTextFile(levelFile_);
             if (!text) {
@@ -339,7 +235,7 @@ public:
         QuietLog quiet(ShowProgress(context));
         const auto started = std::chrono::steady_clock::now();
         ProgressBar progress(ShowProgress(context), plays_);
-        std::vector<Play> plays;
+        std::vector<BotPlay> plays;
         std::string error;
         if (!Plays(context, target, Policy(), progress, plays, error)) {
             progress.Finish();
@@ -349,7 +245,7 @@ public:
         progress.Finish();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        Report(App::Summary(plays), seconds, context.out);
+        Report(BotSummary(plays), seconds, context.out);
         return 0;
     }
 
@@ -358,197 +254,22 @@ private:
         return &context.err == &std::cerr && ::isatty(STDERR_FILENO);
     }
 
-    int Jobs() const {
-        return std::min(jobs_ ? jobs_ : int(std::max(1u, std::thread::hardware_concurrency())), plays_);
+    bool Plays(const CommandContext& context, const BotTarget& target, const std::string& policy,
+               ProgressBar& progress, std::vector<BotPlay>& plays, std::string& error) const {
+        BotRun run;
+        run.game = context.options;
+        run.target = target;
+        run.policy = policy;
+        run.plays = plays_;
+        run.jobs = jobs_;
+        run.seed = context.options.seed.value_or(0);
+        run.limit = limit_;
+        run.config = config_;
+        auto played = RunBotPlays(run, error, {[&progress](int) { progress.Step(); }, nullptr});
+        if (!played) return false;
+        plays = std::move(*played);
+        return true;
     }
-
-    // Plays at once run on threads, a world each; thread after thread takes the next
-    // play not yet taken. A play's figures depend only on its seed, so which thread
-    // plays it changes nothing.
-    bool Plays(const CommandContext& context, const Target& target, const std::string& policy,
-               ProgressBar& progress, std::vector<Play>& plays, std::string& error) {
-        plays.assign(std::size_t(plays_), Play{});
-        const std::uint64_t seed = context.options.seed.value_or(0);
-        std::atomic<int> next{0};
-        std::atomic<bool> failed{false};
-        std::mutex mutex;  // the bar and the first error
-        auto fail = [&](const std::string& why) {
-            const std::lock_guard lock(mutex);
-            if (!failed.exchange(true)) error = why;
-        };
-        auto work = [&] {
-            try {
-                Player player(*this, context, target, policy);
-                for (int i; !failed && (i = next++) < plays_;) {
-                    std::string playError;
-                    auto play = player.Run(seed + std::uint64_t(i), playError);
-                    if (!play) return fail(playError);
-                    plays[std::size_t(i)] = std::move(*play);
-                    const std::lock_guard lock(mutex);
-                    progress.Step();
-                }
-            } catch (const std::exception& e) {
-                fail(std::string("a play failed: ") + e.what());
-            }
-        };
-        const int jobs = Jobs();
-        if (jobs == 1) {
-            work();
-        } else {
-            std::vector<std::thread> threads;
-            threads.reserve(std::size_t(jobs));
-            for (int job = 0; job < jobs; ++job) threads.emplace_back(work);
-            for (auto& thread : threads) thread.join();
-        }
-        return !failed;
-    }
-
-    // One thread's plays in one world: the first play starts the game, each later one
-    // puts the level back as the game's own replay does (popups gone, the store as it
-    // was at the first start, the random source seeded for the play), which costs a
-    // small part of building and tearing down a world.
-    class Player {
-    public:
-        Player(const BotCommand& bot, const CommandContext& context, const Target& target,
-               const std::string& policyName)
-            : bot_(bot), context_(context), target_(target), policy_(MakeBotPolicy(policyName)) {}
-
-        std::optional<App::Play> Run(std::uint64_t seed, std::string& error) {
-            if (!(driver_ ? Reset(seed) : Start(seed, error))) return std::nullopt;
-            return PlayToTheEnd(error);
-        }
-
-    private:
-        bool Start(std::uint64_t seed, std::string& error) {
-            DriverOptions options;
-            options.game = context_.options;
-            options.game.seed = seed;
-            options.game.level = target_.number;
-            if (!options.game.storePath) options.game.storePath = ":memory:";
-            // The file's level (and configuration) go in place of the shipped ones before the board starts.
-            if (target_.FromFile()) options.game.level = 1;
-            if (target_.FromFile() || bot_.config_ || bot_.limit_) {
-                options.beforeFirstFrame = [this](Engine::World& world) {
-                    if (auto* board = world.FindObjectOfType<GameBoard>()) SetOverrides(*board);
-                };
-            }
-            driver_ = std::make_unique<Driver>(options);
-            if (!driver_->Start(error)) {
-                if (error.rfind("monster-match: ", 0) == 0) error.erase(0, 15);
-                while (!error.empty() && error.back() == '\n') error.pop_back();
-                return false;
-            }
-            auto& world = driver_->world();
-            board_ = world.FindObjectOfType<GameBoard>();
-            scene_ = board_ ? world.FindObjectOfType<GameScene>() : nullptr;
-            if (!scene_) {
-                error = "the game scene has no board";
-                return false;
-            }
-            startStore_ = world.store().Entries();
-            return true;
-        }
-
-        bool Reset(std::uint64_t seed) {
-            auto& world = driver_->world();
-            for (auto* list : {&scene_->currentPopups, &scene_->currentPanels}) {
-                for (const auto& entry : *list)
-                    if (auto* object = entry.Get()) world.Destroy(*object);
-                list->clear();
-            }
-            scene_->StopAllRoutines();  // a popup on its way
-            auto& store = world.store();
-            store.DeleteAll();
-            for (const auto& [key, value] : startStore_) {
-                if (const int* number = std::get_if<int>(&value))
-                    store.SetInt(key, *number);
-                else
-                    store.SetString(key, std::get<std::string>(value));
-            }
-            world.random().Seed(seed);
-            SetOverrides(*board_);
-            scene_->RestartGame();
-            return true;
-        }
-
-        // A level's goals are shared between copies and a play marks its own (the
-        // chocolate goal keeps `completed`): every play reads the file's text anew.
-        void SetOverrides(GameBoard& board) const {
-            if (target_.FromFile())
-                board.levelOverride =
-                    std::move(*Korvane::Game::Common::ReadLevel(target_.text, target_.file));
-            if (bot_.limit_) {
-                if (!target_.FromFile()) {
-                    const Engine::Resources resources(context_.options.assetsRoot);
-                    const std::string path = "Levels/" + std::to_string(target_.number);
-                    if (const auto text = resources.LoadText(path))
-                        if (auto level = Korvane::Game::Common::ReadLevel(*text, resources.FileFor(path)))
-                            board.levelOverride = std::move(*level);
-                }
-                if (board.levelOverride) board.levelOverride->limit = bot_.limit_;
-            }
-            if (bot_.config_) board.configOverride = *bot_.config_;
-        }
-
-        std::optional<App::Play> PlayToTheEnd(std::string& error) {
-            auto& world = driver_->world();
-            auto* board = board_;
-            auto* scene = scene_;
-            App::Play play;
-            std::optional<int> limitAtEnd;
-            std::vector<BotMove> moves;
-            auto ended = [&] {
-                if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->currentLimit;
-                return scene->gameFinished;
-            };
-            // Ready for a move: the goals popup closed by itself, the board still, a move open
-            // (with none, the board regenerates by itself).
-            auto ready = [&] {
-                if (ended()) return true;
-                if (!scene->gameStarted || !board->Settled() || !scene->currentPopups.empty() ||
-                    board->InputLocked())
-                    return false;
-                moves = PlayableMoves(*board);
-                return !moves.empty();
-            };
-            for (int count = 0; count < kMaxMoves; ++count) {
-                if (!world.AdvanceUntil(ready, kStuckSeconds)) {
-                    play.stuck = true;
-                    break;
-                }
-                if (ended()) break;
-                const auto& swap = moves[policy_->Choose(*board, moves, world.random())].swap;
-                std::string swapError;
-                if (!driver_->Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y, swapError)) {
-                    error = swapError;
-                    return std::nullopt;
-                }
-            }
-            if (scene->State() == LevelState::Won || scene->State() == LevelState::Awarding) {
-                // The award for moves left adds to the score before the win popup shows it.
-                play.stuck |= !world.AdvanceUntil(
-                    [&] { return Korvane::Game::Popups::ShownWinPopup(*scene) != nullptr; }, kStuckSeconds);
-                play.won = true;
-                const auto* win = Korvane::Game::Popups::ShownWinPopup(*scene);
-                play.stars = win ? win->shownStars : 0;
-                play.movesLeft = limitAtEnd.value_or(0);
-            }
-            play.locked = board->boardLocked;
-            play.score = board->gameState.score;
-            for (const auto& goal : board->level.goals)
-                if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
-            return play;
-        }
-
-        const BotCommand& bot_;
-        const CommandContext& context_;
-        const Target& target_;
-        std::unique_ptr<BotPolicy> policy_;
-        std::unique_ptr<Driver> driver_;
-        GameBoard* board_ = nullptr;
-        GameScene* scene_ = nullptr;
-        std::vector<std::pair<std::string, Engine::KeyValueStore::Value>> startStore_;
-    };
 
     int RunAllLevels(const CommandContext& context) {
         const int levels =
@@ -565,7 +286,7 @@ private:
             int level;
             std::string limit;
             std::vector<std::string> goals;
-            std::vector<App::Summary> byPolicy;
+            std::vector<BotSummary> byPolicy;
         };
         std::vector<Row> rows;
         const Engine::Resources resources(context.options.assetsRoot);
@@ -579,9 +300,9 @@ private:
             }
             for (const auto& policy : policies) {
                 progress.Label("level " + std::to_string(n) + ", " + policy);
-                std::vector<Play> plays;
+                std::vector<BotPlay> plays;
                 std::string error;
-                if (!Plays(context, Target{n, {}, {}}, policy, progress, plays, error)) {
+                if (!Plays(context, BotTarget{n, {}, {}}, policy, progress, plays, error)) {
                     progress.Finish();
                     context.err << "monster-match bot: level " << n << ": " << error << "\n";
                     return kUsageError;
@@ -671,7 +392,7 @@ private:
         return true;
     }
 
-    void Report(const App::Summary& summary, double seconds, std::ostream& out) const {
+    void Report(const BotSummary& summary, double seconds, std::ostream& out) const {
         if (json_) {
             json document;
             document["level"] = levelFile_.empty() ? json(levelNumber()) : json(levelFile_);

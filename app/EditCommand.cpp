@@ -22,13 +22,6 @@ namespace App {
 
 namespace {
 
-// The game's own binary, which plays the estimate's bot.
-std::string ThisProgram() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("monster-match") : self.string();
-}
-
 class EditCommand : public Command {
 public:
     std::string Name() const override { return "edit"; }
@@ -76,7 +69,7 @@ public:
         // Playing the level needs the game's manager; its progress stays in the memory store.
         Korvane::Game::Common::BuildGameManager(world);
         session.savePath = file_;
-        session.estimator = std::make_unique<Editor::EstimateRunner>(ThisProgram(), options.assetsRoot);
+        session.estimator = std::make_unique<Editor::EstimateRunner>(options.assetsRoot);
         if (restored)
             session.status = "Restored unsaved edits from " + model.AutosavePath();
         else if (!file_.empty() && !std::filesystem::exists(file_))

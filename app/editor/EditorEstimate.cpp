@@ -1,19 +1,7 @@
 #include "app/editor/EditorEstimate.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-
-extern char** environ;
 
 namespace App::Editor {
 
@@ -44,6 +32,23 @@ bool ReadBotReport(const std::string& text, PolicyEstimate& estimate, std::strin
     return true;
 }
 
+PolicyEstimate ToPolicyEstimate(const std::string& policy, const BotSummary& summary) {
+    PolicyEstimate estimate;
+    estimate.policy = policy;
+    estimate.plays = summary.plays;
+    estimate.wins = summary.wins;
+    estimate.winRate = summary.winRate;
+    estimate.meanStars = summary.meanStars;
+    auto percentiles = [](const std::vector<int>& sorted) {
+        if (sorted.empty()) return std::vector<int>{};
+        return std::vector<int>{Percentile(sorted, 10), Percentile(sorted, 50), Percentile(sorted, 90)};
+    };
+    estimate.scoreOnWins = percentiles(summary.winScores);
+    estimate.movesLeftOnWins = percentiles(summary.movesLeft);
+    estimate.goalsUnmet = summary.unmet;
+    return estimate;
+}
+
 Estimate CombineEstimates(std::vector<PolicyEstimate> policies) {
     Estimate estimate;
     std::stable_sort(policies.begin(), policies.end(), [](const auto& a, const auto& b) {
@@ -58,40 +63,58 @@ Estimate CombineEstimates(std::vector<PolicyEstimate> policies) {
     return estimate;
 }
 
-EstimateRunner::EstimateRunner(std::string program, std::string assetsRoot)
-    : program_(std::move(program)), assetsRoot_(std::move(assetsRoot)) {}
+EstimateRunner::EstimateRunner(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
 
-EstimateRunner::~EstimateRunner() { Stop(); }
+EstimateRunner::~EstimateRunner() {
+    Stop();
+    for (auto& job : stopped_)
+        if (job->thread.joinable()) job->thread.join();
+}
 
 void EstimateRunner::Start(const std::string& levelText, int plays, std::uint64_t seed, int jobs) {
     Stop();
-    // A file of its own per estimate: the bot reads the level as the game would.
-    static std::atomic<int> counter{0};
-    const auto file =
-        std::filesystem::temp_directory_path() /
-        ("monster-match-estimate-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
-    std::ofstream(file) << levelText;
-    stop_ = false;
-    finished_ = 0;
-    running_ = true;
-    worker_ = std::thread([this, file = file.string(), plays, seed, jobs] { Run(file, plays, seed, jobs); });
+    {
+        std::lock_guard lock(mutex_);
+        result_.reset();
+        error_.clear();
+    }
+    current_ = std::make_unique<Job>();
+    current_->total = 2 * std::max(plays, 1);
+    Job& job = *current_;
+    job.thread =
+        std::thread([this, &job, levelText, plays, seed, jobs] { Run(job, levelText, plays, seed, jobs); });
 }
 
 void EstimateRunner::Stop() {
-    stop_ = true;
-    {
-        std::lock_guard lock(mutex_);
-        for (int pid : children_) ::kill(pid, SIGTERM);
+    JoinEnded();
+    if (!current_) return;
+    current_->stop = true;
+    stopped_.push_back(std::move(current_));
+}
+
+void EstimateRunner::JoinEnded() {
+    for (auto it = stopped_.begin(); it != stopped_.end();) {
+        if ((*it)->done) {
+            if ((*it)->thread.joinable()) (*it)->thread.join();
+            it = stopped_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    if (worker_.joinable()) worker_.join();
-    running_ = false;
 }
 
 void EstimateRunner::Wait() {
-    if (worker_.joinable()) worker_.join();
+    if (current_ && current_->thread.joinable()) current_->thread.join();
+}
+
+bool EstimateRunner::Running() const { return current_ && !current_->done; }
+
+float EstimateRunner::Progress() const {
+    return current_ ? float(current_->played) / float(current_->total) : 0.0f;
 }
 
 std::optional<Estimate> EstimateRunner::TakeResult(std::string& error) {
+    JoinEnded();
     std::lock_guard lock(mutex_);
     error = std::move(error_);
     error_.clear();
@@ -100,81 +123,39 @@ std::optional<Estimate> EstimateRunner::TakeResult(std::string& error) {
     return result;
 }
 
-void EstimateRunner::Run(std::string levelFile, int plays, std::uint64_t seed, int jobs) {
-    struct Child {
-        int pid = -1, fd = -1;
-        std::string out;
-    };
-    std::vector<Child> children;
-    std::string error;
-    for (const char* policy : {"greedy", "random"}) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            error = "could not start the bot";
-            break;
-        }
-        const std::vector<std::string> args = {program_,       "bot",
-                                               "--level-file", levelFile,
-                                               "--plays",      std::to_string(plays),
-                                               "--seed",       std::to_string(seed),
-                                               "--policy",     policy,
-                                               "--jobs",       std::to_string(jobs),
-                                               "--assets",     assetsRoot_,
-                                               "--json"};
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        int pid = -1;
-        const int spawned = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            error = "could not start the bot (" + program_ + ")";
-            break;
-        }
-        // Below the editor's own priority, so that its frames come first on a busy
-        // machine. Set before the bot starts its threads, which inherit it.
-        ::setpriority(PRIO_PROCESS, id_t(pid), 10);
-        std::lock_guard lock(mutex_);
-        children_.push_back(pid);
-        children.push_back({pid, fds[0], {}});
-    }
+void EstimateRunner::Run(Job& job, std::string levelText, int plays, std::uint64_t seed, int jobs) {
+    BotRun run;
+    run.game.assetsRoot = assetsRoot_;
+    run.game.storePath = ":memory:";
+    run.target = {0, "the edited level", std::move(levelText)};
+    run.plays = plays;
+    run.jobs = jobs;
+    run.seed = seed;
+    // Below the editor's own thread, so that its frames come first on a busy machine.
+    run.nice = 10;
     std::vector<PolicyEstimate> policies;
-    for (auto& child : children) {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(child.fd, buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            child.out.append(buffer, std::size_t(n));
-        }
-        ::close(child.fd);
-        int status = 0;
-        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (stop_) continue;
-        PolicyEstimate policy;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (error.empty()) error = "the bot could not play the level";
-        } else if (std::string readError; !ReadBotReport(child.out, policy, readError)) {
-            if (error.empty()) error = readError;
-        } else {
-            policies.push_back(std::move(policy));
-        }
-        ++finished_;
+    std::string error;
+    int before = 0;  // plays of the policies already done
+    for (const char* policy : {"greedy", "random"}) {
+        run.policy = policy;
+        BotRunHooks hooks;
+        hooks.stop = &job.stop;
+        hooks.onPlay = [&job, before](int done) { job.played = before + done; };
+        const auto played = RunBotPlays(run, error, hooks);
+        if (!played) break;
+        policies.push_back(ToPolicyEstimate(policy, BotSummary(*played)));
+        before += plays;
     }
-    std::filesystem::remove(levelFile);
-    std::lock_guard lock(mutex_);
-    children_.clear();
-    if (!stop_) {
-        if (error.empty()) result_ = CombineEstimates(std::move(policies));
-        error_ = error;
+    {
+        std::lock_guard lock(mutex_);
+        if (!job.stop) {
+            if (policies.size() == 2)
+                result_ = CombineEstimates(std::move(policies));
+            else
+                error_ = error;
+        }
     }
-    running_ = false;
+    job.done = true;
 }
 
 }  // namespace App::Editor

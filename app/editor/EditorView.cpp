@@ -441,6 +441,11 @@ void EditorView::Update() {
             watchedText_ = text, sinceEdit_ = 0;
         else
             sinceEdit_ += dt;
+        // Figures of a level no longer on screen are of no use: an edit stops them.
+        if (estimator->Running() && text != estimatedText_) {
+            estimator->Stop();
+            status = "Estimate stopped: the level changed";
+        }
         // Asked for at start: once the first frames (the pictures drawn) are past.
         const bool startNow = session->estimateNow && ++framesSeen_ > 10;
         if (startNow || (session->autoEstimate && !stroking_ && sinceEdit_ >= estimatePause &&
@@ -454,9 +459,9 @@ void EditorView::StartEstimate() {
     estimatedText_ = model->WriteText();
     slowestFrame_ = estimateSeconds_ = 0;
     estimateStarted_ = std::chrono::steady_clock::now();
-    // The two policies play side by side, half the cores each, less the editor's own.
+    // One policy after the other, on every core but the editor's own, eight at most.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    estimator->Start(estimatedText_, estimatePlays, 1, int(std::max(1u, (cores - 1) / 2)));
+    estimator->Start(estimatedText_, estimatePlays, 1, int(std::clamp(cores - 1, 1u, 8u)));
     status = "Estimating with " + std::to_string(estimatePlays) + " plays a policy";
 }
 

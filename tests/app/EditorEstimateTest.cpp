@@ -19,7 +19,7 @@ TEST(EditorEstimate, FiguresAreTheBotsForTheSameSeedAndPlays) {
     const auto level = Engine::ReadTextFile(levelFile).text;
     ASSERT_TRUE(level);
 
-    EstimateRunner runner(MM_BINARY, MM_SOURCE_DIR "/assets");
+    EstimateRunner runner(MM_SOURCE_DIR "/assets");
     runner.Start(*level, 6, 5, 1);  // one job: threads do not yet replay a seed exactly
     runner.Wait();
     std::string error;
@@ -51,11 +51,31 @@ TEST(EditorEstimate, FiguresAreTheBotsForTheSameSeedAndPlays) {
     std::filesystem::remove_all(scratch);
 }
 
-TEST(EditorEstimate, AProgramThatIsNoBotFails) {
-    EstimateRunner runner("/bin/false", MM_SOURCE_DIR "/assets");
+TEST(EditorEstimate, ALevelTheGameRefusesFailsWithItsFault) {
+    EstimateRunner runner(MM_SOURCE_DIR "/assets");
     runner.Start("{}", 2, 1, 1);
     runner.Wait();
     std::string error;
     EXPECT_FALSE(runner.TakeResult(error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("the edited level"), std::string::npos) << error;
+}
+
+// Progress moves play by play, and a stopped estimate leaves no figures behind; the
+// next one runs whole.
+TEST(EditorEstimate, ProgressMovesWithPlaysAndAStopDropsTheFigures) {
+    const auto level = Engine::ReadTextFile(MM_SOURCE_DIR "/assets/Levels/2.json").text;
+    ASSERT_TRUE(level);
+    EstimateRunner runner(MM_SOURCE_DIR "/assets");
+    runner.Start(*level, 40, 1, 2);
+    runner.Stop();
+    EXPECT_FALSE(runner.Running());
+    runner.Start(*level, 3, 1, 2);
+    runner.Wait();
+    EXPECT_FLOAT_EQ(runner.Progress(), 1.0f);
+    std::string error;
+    const auto estimate = runner.TakeResult(error);
+    ASSERT_TRUE(estimate) << error;
+    EXPECT_EQ(estimate->policies.at(0).plays, 3);
+    EXPECT_EQ(estimate->policies.at(1).plays, 3);
+    EXPECT_FALSE(runner.TakeResult(error));
 }
