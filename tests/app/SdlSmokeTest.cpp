@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -741,6 +742,88 @@ TEST(SdlOpenLater, EitherRendererTakesThePicturesDrawnAhead) {
         EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), {0, 0xFF, 0}));
         EXPECT_TRUE(Near(png.At(5, 5), {0x10, 0x20, 0x30}));
         unsetenv("SDL_RENDER_DRIVER");
+    }
+}
+
+// A popup's backdrop: a translucent full-screen fill darkens everything below it, the
+// world's sprites and the canvas alike, with either renderer, and still does once the
+// screen has been left alone and only a clock ticks.
+TEST(SdlBackdrop, ATranslucentFullScreenFillDarkensWhatIsBelow) {
+    setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const char* renderer : {"", "software"}) {
+        SCOPED_TRACE(*renderer ? renderer : "default renderer");
+        if (*renderer) setenv("SDL_RENDER_DRIVER", renderer, 1);
+        std::unique_ptr<SdlBackend> backend;
+        try {
+            backend = std::make_unique<SdlBackend>(kWidth, kHeight, "backdrop");
+        } catch (const std::exception& e) {
+            unsetenv("SDL_RENDER_DRIVER");
+            GTEST_SKIP() << "no SDL renderer here: " << e.what();
+        }
+        unsetenv("SDL_RENDER_DRIVER");
+        WorldOptions options;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        auto world = std::make_unique<World>(options, backend.get());
+        world->images().Register("solid", Solid());
+        GameObject& camera = world->CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform.localPosition = {0, 0, -10};
+        camera.AddComponent<Camera>().backgroundColor = Color::Rgb(0x102030);
+        auto& board = world->CreateObject("board").AddComponent<SpriteRenderer>();
+        board.sprite = "solid";
+        board.size = {8, 12};  // past every edge
+        board.color = Color::Rgb(0xFF0000);
+
+        GameObject& canvasObject = world->CreateObject("Canvas");
+        canvasObject.AddComponent<RectTransform>().SetFullScreen();
+        canvasObject.AddComponent<Canvas>();
+        GameObject& hudObject = world->CreateObject("hud", &canvasObject);
+        auto& hudRect = hudObject.AddComponent<RectTransform>();
+        hudRect.anchorMin = {0, 0.8f}, hudRect.anchorMax = {1, 1}, hudRect.sizeDelta = {0, 0};
+        hudObject.AddComponent<Image>().color = Color::Rgb(0xFFFFFF);
+        auto& clock = world->CreateObject("clock", &hudObject).AddComponent<Text>();
+        clock.gameObject().AddComponent<RectTransform>().SetFullScreen();
+        clock.color = Color::Rgb(0x000000);
+        clock.text = "0:42";
+        GameObject& panel = world->CreateObject("Panel", &canvasObject);
+        panel.AddComponent<RectTransform>().SetFullScreen();
+        auto& dim = panel.AddComponent<Image>();
+
+        const auto shot = [&](const char* name) {
+            const auto path =
+                std::filesystem::temp_directory_path() / ("mm-sdl-backdrop-" + std::string(name) + ".png");
+            EXPECT_TRUE(backend->SaveScreenshot(*world, path.string()));
+            return Png(path.string());
+        };
+        const auto under = [](Rgb below, Color fill) {
+            const auto mix = [&](int b, float f) {
+                return int(std::lround(f * 255 * fill.a + b * (1 - fill.a)));
+            };
+            return Rgb{mix(below.r, fill.r), mix(below.g, fill.g), mix(below.b, fill.b)};
+        };
+        for (const Color fill :
+             {Color{0, 0, 0, 0.7f}, Color{0x2A / 255.f, 0x1E / 255.f, 0x16 / 255.f, 0.6f}}) {
+            dim.color = fill;
+            world->Step(1.f / 60);
+            const Png png = shot("straight");
+            EXPECT_TRUE(Near(png.At(100, 200), under({255, 0, 0}, fill), 3)) << "the world below";
+            EXPECT_TRUE(Near(png.At(5, 5), under({255, 255, 255}, fill), 3)) << "the canvas below";
+        }
+
+        // Left alone, then clock ticks, as under a popup at rest.
+        world->Step(float(Engine::Ambient::kRestSeconds) + 1);
+        for (const char* text : {"0:41", "0:40"}) {
+            world->Step(1.f / 60);
+            world->Step(0.6f);
+            clock.text = text;
+            world->Step(1.f / 60);
+        }
+        const Png png = shot("at-rest");
+        EXPECT_TRUE(Near(png.At(100, 200), under({255, 0, 0}, dim.color), 3)) << "the world below";
+        EXPECT_TRUE(Near(png.At(5, 5), under({255, 255, 255}, dim.color), 3)) << "the canvas below";
+        world.reset();
     }
 }
 
