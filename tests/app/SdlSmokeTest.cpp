@@ -188,6 +188,23 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
     EXPECT_TRUE(Near(png.At(kWidth / 2 + 30, kHeight / 2), {0x20, 0x40, 0xF0}, 3)) << "the opaque half";
 }
 
+// One frame of ten seconds or more (a window that slept) keeps the pictures and texts it
+// shows: the frame after it is the same picture, not one drawn again from new textures.
+TEST_F(SdlSmoke, OneLongFrameKeepsWhatItShows) {
+    Sprite("red", {0, 0, 0}, {2, 2}, Color::Rgb(0xFF0000));
+    GameObject& canvasObject = world_->CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>().SetFullScreen();
+    canvasObject.AddComponent<Canvas>();
+    UiObject("label", canvasObject, {0, 0.8f}, {1, 1}).AddComponent<Text>().text = "12";
+    world_->Step(1.f / 60);
+    world_->Step(1.f / 60);
+    const std::size_t pictures = backend_->CachedPictures();
+    world_->Step(12.f);
+    world_->Step(1.f / 60);
+    EXPECT_TRUE(backend_->Still()) << "nothing was made again";
+    EXPECT_EQ(backend_->CachedPictures(), pictures);
+}
+
 // A frame that shows what is already on screen is not drawn again; anything that
 // changes the picture (a move, a colour, a text) draws it, and a screenshot always does.
 TEST_F(SdlSmoke, AStillFrameIsNotDrawnAgainAndAnyChangeIs) {

@@ -266,6 +266,11 @@ void ImageCache::EndFrame(double now) {
     if (now < now_) {  // another world's clock: what was used counts as used now
         for (auto& [key, entry] : entries_) entry.usedAt = std::min(entry.usedAt, now);
         sweptAt_ = std::min(sweptAt_, now);
+    } else if (now - now_ >= kForgetAfterSeconds) {
+        // What this frame drew bears the last frame's time: after one long frame (a
+        // window that slept) it would be forgotten while on screen.
+        for (auto& [key, entry] : entries_)
+            if (entry.usedAt >= now_) entry.usedAt = now;
     }
     now_ = now;
     if (now - sweptAt_ < kSweepEverySeconds) return;
@@ -458,6 +463,11 @@ void TextCache::EndFrame(double now) {
         for (auto& [key, entry] : entries_) entry.usedAt = std::min(entry.usedAt, now);
         for (auto& [key, font] : fonts_) font.second = std::min(font.second, now);
         sweptAt_ = std::min(sweptAt_, now);
+    } else if (now - now_ >= kForgetAfterSeconds) {  // one long frame, as for pictures
+        for (auto& [key, entry] : entries_)
+            if (entry.usedAt >= now_) entry.usedAt = now;
+        for (auto& [key, font] : fonts_)
+            if (font.second >= now_) font.second = now;
     }
     now_ = now;
     const bool over = entries_.size() > kMaxTexts;
