@@ -763,8 +763,8 @@ TEST(SdlOpenLater, EitherRendererTakesThePicturesDrawnAhead) {
 }
 
 // A popup's backdrop: a translucent full-screen fill darkens everything below it, the
-// world's sprites and the canvas alike, with either renderer, and still does once the
-// screen has been left alone and only a clock ticks.
+// world's sprites and the canvas alike, with either renderer, drawn straight to the
+// screen and, once the screen has been left alone, where only a clock ticks.
 TEST(SdlBackdrop, ATranslucentFullScreenFillDarkensWhatIsBelow) {
     setenv("SDL_VIDEODRIVER", kVideoDriver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -829,7 +829,8 @@ TEST(SdlBackdrop, ATranslucentFullScreenFillDarkensWhatIsBelow) {
             EXPECT_TRUE(Near(png.At(5, 5), under({255, 255, 255}, fill), 3)) << "the canvas below";
         }
 
-        // Left alone, then clock ticks, as under a popup at rest.
+        // Left alone, then clock ticks, as under a popup at rest: the first fills the
+        // kept picture, the next is drawn only where it changed.
         world->Step(float(Engine::Ambient::kRestSeconds) + 1);
         for (const char* text : {"0:41", "0:40"}) {
             world->Step(1.f / 60);
@@ -837,6 +838,7 @@ TEST(SdlBackdrop, ATranslucentFullScreenFillDarkensWhatIsBelow) {
             clock.text = text;
             world->Step(1.f / 60);
         }
+        EXPECT_LT(backend->LastDrawnPixels(), long(kWidth) * kHeight / 4) << "drawn where it changed";
         const Png png = shot("at-rest");
         EXPECT_TRUE(Near(png.At(100, 200), under({255, 0, 0}, dim.color), 3)) << "the world below";
         EXPECT_TRUE(Near(png.At(5, 5), under({255, 255, 255}, dim.color), 3)) << "the canvas below";
