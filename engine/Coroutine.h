@@ -19,7 +19,8 @@ using std::experimental::suspend_never;
 
 namespace Engine {
 
-#if defined(__wasm__) && !defined(__wasm_tail_call__)
+// MM_PLAIN_RESUME picks the plain call natively, to test that path.
+#if (defined(__wasm__) && !defined(__wasm_tail_call__)) || defined(MM_PLAIN_RESUME)
 using CoroutineTransfer = void;
 inline void TransferTo(std::coroutine_handle<> next) noexcept { next.resume(); }
 #else
