@@ -290,6 +290,8 @@ struct Countdown {
 
 Countdown CountdownAfterAward(bool tap) {
     AwardScene s(OneMoveWin(8));
+    // Both runs start on the same whole second, so whole-second counts compare.
+    s.world->clock().Set(1'700'000'000.0);
     auto* lives = Common::PuzzleMatchManager::Lives(*s.world);
     lives->RemoveLife();
     EXPECT_TRUE(lives->runningCountdown);
