@@ -10,6 +10,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
@@ -432,6 +433,7 @@ void EditorView::Update() {
             std::snprintf(text, sizeof text, "Estimate done in %.2f s; slowest frame meanwhile %.0f ms",
                           estimateSeconds_, slowestFrame_ * 1000);
             status = text;
+            Engine::Log(text);  // for the measurements of docs/editor.md
         } else if (!error.empty()) {
             status = "Estimate failed: " + error;
         }
