@@ -6,15 +6,50 @@
 // Mastered quiet (-22 dBFS RMS) so that the effects sit well above it.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "art/Synth.h"
 
 namespace Korvane::Art {
 
+namespace {
+
+constexpr double kMusicRms = 0.08;  // -22 dBFS: the effects sit well above it
+
+struct Placed {
+    const std::vector<float>* part;
+    float pan;  // -1 left .. 1 right
+};
+
+// Equal-power panning into one stereo mix, gently saturated (continuous, so a loop's
+// seam stays smooth) and brought to the music's loudness.
+std::vector<float> Master(std::initializer_list<Placed> parts) {
+    const size_t total = parts.begin()->part->size();
+    std::vector<float> stereo(total * 2, 0.f);
+    for (const auto& [part, pan] : parts) {
+        const float angle = (pan + 1) * float(M_PI) / 4;
+        const float left = std::cos(angle) * float(M_SQRT2), right = std::sin(angle) * float(M_SQRT2);
+        for (size_t i = 0; i < total; ++i) {
+            stereo[2 * i] += (*part)[i] * left;
+            stereo[2 * i + 1] += (*part)[i] * right;
+        }
+    }
+    double energy = 0;
+    for (float& v : stereo) {
+        v = std::tanh(v * 1.3f);
+        energy += double(v) * v;
+    }
+    const double rms = std::sqrt(energy / double(std::max<size_t>(1, stereo.size())));
+    const float gain = rms > 0 ? float(kMusicRms / rms) : 0.f;
+    for (float& v : stereo) v *= gain;
+    return stereo;
+}
+
+}  // namespace
+
 std::vector<float> MusicLoop() {
     using namespace Synth;
-    constexpr double kMusicRms = 0.08;  // -22 dBFS
     constexpr double kBpm = 112;
     constexpr double kEighth = 30.0 / kBpm;
     constexpr int kBars = 8;
@@ -169,35 +204,122 @@ std::vector<float> MusicLoop() {
         Bell(bells, t, Note(n.note), len + 0.25, 0.16, true, 2);
     }
 
-    // Equal-power panning into the stereo mix.
-    std::vector<float> stereo(total * 2, 0.f);
-    auto place = [&](const std::vector<float>& part, float pan) {
-        const float angle = (pan + 1) * float(M_PI) / 4;
-        const float left = std::cos(angle) * float(M_SQRT2), right = std::sin(angle) * float(M_SQRT2);
-        for (size_t i = 0; i < total; ++i) {
-            stereo[2 * i] += part[i] * left;
-            stereo[2 * i + 1] += part[i] * right;
-        }
-    };
-    place(centre, 0);
-    place(stabsLeft, -0.55f);
-    place(stabsRight, 0.55f);
-    place(padLeft, -0.8f);
-    place(padRight, 0.8f);
-    place(hats, 0.45f);
-    place(bells, 0.35f);
-    place(echo, -0.6f);
+    return Master({{&centre, 0},
+                   {&stabsLeft, -0.55f},
+                   {&stabsRight, 0.55f},
+                   {&padLeft, -0.8f},
+                   {&padRight, 0.8f},
+                   {&hats, 0.45f},
+                   {&bells, 0.35f},
+                   {&echo, -0.6f}});
+}
 
-    // Gentle saturation keeps peaks round; it is continuous, so the seam stays smooth.
-    double energy = 0;
-    for (float& v : stereo) {
-        v = std::tanh(v * 1.3f);
-        energy += double(v) * v;
+// The menus' music: calmer than the play loop. Eight bars in F major (F C Dm Bb F Am
+// Bb C) at 84 beats a minute: a music box plays rolling arpeggios over a warm pad and a
+// soft bass on the first and third beats, a flute-like sine carries a slow tune, and a
+// brushed shaker keeps the time. Everything wraps at the loop's end, as in the play loop.
+std::vector<float> MenuMusicLoop() {
+    using namespace Synth;
+    constexpr double kBpm = 84;
+    constexpr double kEighth = 30.0 / kBpm;
+    constexpr int kBars = 8;
+    const size_t total = size_t(std::lround(kBars * 8 * kEighth * kRate));
+    std::vector<float> centre(total, 0.f), boxLeft(total, 0.f), boxRight(total, 0.f), padLeft(total, 0.f),
+        padRight(total, 0.f), shaker(total, 0.f), flute(total, 0.f), echo(total, 0.f);
+    auto at = [&](int bar, double eighth) { return (bar * 8 + eighth) * kEighth; };
+
+    struct Chord {
+        int root;
+        int triad[3];
+    };
+    const Chord chords[kBars] = {{41, {65, 69, 72}}, {48, {64, 67, 72}}, {50, {65, 69, 74}},
+                                 {46, {65, 70, 74}}, {41, {65, 69, 72}}, {45, {64, 69, 72}},
+                                 {46, {65, 70, 74}}, {48, {64, 67, 70}}};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = chords[bar];
+        for (const auto& [pos, offset] : {std::pair{0.0, 0}, std::pair{4.0, 7}, std::pair{6.0, 12}})
+            Add(centre,
+                Tone{.wave = Wave::Sine,
+                     .freq = Note(c.root + offset),
+                     .start = at(bar, pos),
+                     .length = kEighth * (pos == 0 ? 3.5 : 1.8),
+                     .attack = 0.02,
+                     .decay = 0.6,
+                     .release = 0.1,
+                     .amp = 0.5},
+                true);
+        // The pad: the triad an octave down, detuned wide, swelling in.
+        for (int n : c.triad)
+            for (int side = 0; side < 2; ++side)
+                Add(side ? padRight : padLeft,
+                    Tone{.wave = Wave::Triangle,
+                         .freq = Note(n - 12) * (side ? 1.003 : 0.997),
+                         .start = at(bar, 0),
+                         .length = 8 * kEighth + 0.4,
+                         .attack = 0.5,
+                         .release = 0.5,
+                         .amp = 0.07,
+                         .vibrato = 0.002,
+                         .vibratoHz = side ? 4.1 : 3.6,
+                         .lowpass = 1200},
+                    true);
+        // The music box rolls up and down the chord, one note an eighth, left and right.
+        const int roll[8] = {0, 1, 2, 3, 2, 1, 0, 1};
+        for (int e = 0; e < 8; ++e) {
+            const int i = roll[e];
+            const int note = i < 3 ? c.triad[i] : c.triad[0] + 12;
+            Bell(e % 2 ? boxRight : boxLeft, at(bar, e), Note(note + 12), kEighth * 3, 0.08, true, 3);
+        }
+        // A brushed shaker on the off-beats, a little louder on the second and fourth.
+        for (int e = 1; e < 8; e += 2)
+            Add(shaker,
+                Noise{.start = at(bar, e),
+                      .length = 0.09,
+                      .attack = 0.01,
+                      .decay = 0.025,
+                      .amp = e % 4 == 3 ? 0.07 : 0.045,
+                      .filter = Filter::High,
+                      .cutoff = 6000,
+                      .seed = std::uint32_t(900 + bar * 8 + e)},
+                true);
     }
-    const double rms = std::sqrt(energy / double(std::max<size_t>(1, stereo.size())));
-    const float gain = rms > 0 ? float(kMusicRms / rms) : 0.f;
-    for (float& v : stereo) v *= gain;
-    return stereo;
+
+    // The tune: (bar, start eighth, length in eighths, note), long notes and rests.
+    const struct {
+        int bar;
+        double pos, len;
+        int note;
+    } tune[] = {
+        {0, 0, 3, 72}, {0, 3, 1, 74}, {0, 4, 4, 77}, {1, 0, 3, 76}, {1, 3, 1, 74}, {1, 4, 4, 72},
+        {2, 0, 2, 74}, {2, 2, 2, 77}, {2, 4, 4, 81}, {3, 0, 3, 79}, {3, 3, 1, 77}, {3, 4, 4, 74},
+        {4, 0, 3, 72}, {4, 3, 1, 77}, {4, 4, 4, 81}, {5, 0, 3, 84}, {5, 3, 1, 81}, {5, 4, 4, 76},
+        {6, 0, 2, 77}, {6, 2, 2, 74}, {6, 4, 4, 70}, {7, 0, 6, 72}, {7, 6, 2, 69},
+    };
+    for (const auto& n : tune) {
+        const Tone lead{.wave = Wave::Sine,
+                        .freq = Note(n.note),
+                        .start = at(n.bar, n.pos),
+                        .length = n.len * kEighth + 0.15,
+                        .attack = 0.05,
+                        .decay = 1.2,
+                        .release = 0.15,
+                        .amp = 0.16,
+                        .vibrato = 0.005,
+                        .vibratoHz = 4.8};
+        Add(flute, lead, true);
+        Tone repeat = lead;
+        repeat.start += 2 * kEighth;
+        repeat.amp = 0.05;
+        Add(echo, repeat, true);
+    }
+    return Master({{&centre, 0},
+                   {&flute, 0.1f},
+                   {&boxLeft, -0.5f},
+                   {&boxRight, 0.5f},
+                   {&padLeft, -0.8f},
+                   {&padRight, 0.8f},
+                   {&shaker, 0.4f},
+                   {&echo, -0.55f}});
 }
 
 }  // namespace Korvane::Art

@@ -16,7 +16,8 @@
 
 namespace Korvane::Art {
 
-std::vector<float> MusicLoop();  // Music.cpp
+std::vector<float> MusicLoop();      // Music.cpp
+std::vector<float> MenuMusicLoop();  // Music.cpp
 
 namespace {
 
@@ -635,11 +636,13 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
             {"Rain", Rain},
             {kWinFanfare, WinFanfare},
             {kLoseSting, LoseSting},
+            {kMenuMusicLoop, MenuMusicLoop},
             {kMusicLoop, MusicLoop},
         };
-        // The music on a worker of its own, the short effects shared by two more: a clip
-        // each would crowd the cores while the window opens and its pictures are drawn.
-        constexpr std::size_t kSize = std::size(sounds), kEffectWorkers = 2;
+        // The music on a worker of its own (the menus' loop first: the game opens on a
+        // menu), the short effects shared by two more: a clip each would crowd the cores
+        // while the window opens and its pictures are drawn.
+        constexpr std::size_t kSize = std::size(sounds), kMusic = 2, kEffectWorkers = 2;
         auto promised = std::make_shared<std::array<std::promise<Clip>, kSize>>();
         std::vector<std::pair<const char*, Made>> made;
         for (std::size_t i = 0; i < kSize; ++i)
@@ -651,20 +654,21 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
                 clip->name = sounds[i].first;
                 clip->sampleRate = kRate;
                 clip->SetSamples(sounds[i].second());
-                clip->channels = std::string_view(sounds[i].first) == kMusicLoop ? 2 : 1;
+                clip->channels = i >= kSize - kMusic ? 2 : 1;
                 clip->kept = true;  // held by `clips` for the process
                 (*promised)[i].set_value(std::move(clip));
             }
         };
-        static_assert(std::string_view(sounds[kSize - 1].first) == kMusicLoop);
+        static_assert(std::string_view(sounds[kSize - 2].first) == kMenuMusicLoop &&
+                      std::string_view(sounds[kSize - 1].first) == kMusicLoop);
         if (!Engine::WorkersAvailable()) {
             work(0, 1, kSize);  // nothing would make them later
             return made;
         }
-        workers.push_back(std::async(std::launch::async, [work] { work(kSize - 1, 1, kSize); }));
+        workers.push_back(std::async(std::launch::async, [work] { work(kSize - kMusic, 1, kSize); }));
         for (std::size_t w = 0; w < kEffectWorkers; ++w)
             workers.push_back(
-                std::async(std::launch::async, [work, w] { work(w, kEffectWorkers, kSize - 1); }));
+                std::async(std::launch::async, [work, w] { work(w, kEffectWorkers, kSize - kMusic); }));
         return made;
     }();
     return clips;
@@ -691,7 +695,7 @@ void RegisterSilentSounds(Engine::AudioRegistry& registry) {
         registry.Register(std::move(clip));
     };
     for (const char* name : kGameSoundNames) add(name);
-    for (const char* name : {kClick, kWinFanfare, kLoseSting, kMusicLoop}) add(name);
+    for (const char* name : {kClick, kWinFanfare, kLoseSting, kMenuMusicLoop, kMusicLoop}) add(name);
 }
 
 }  // namespace Korvane::Art

@@ -35,8 +35,10 @@ inline constexpr std::array<const char*, 21> kGameSoundNames{"Button",
 inline constexpr const char* kClick = "Click";
 inline constexpr const char* kWinFanfare = "WinFanfare";
 inline constexpr const char* kLoseSting = "LoseSting";
-// A cheerful loop of about 17 s that wraps seamlessly; play it looped.
+// The music, two loops that wrap seamlessly; play them looped. The levels' is a lively
+// loop of about 17 s, the menus' (home and map) a calmer one of about 23 s.
 inline constexpr const char* kMusicLoop = "music_loop";
+inline constexpr const char* kMenuMusicLoop = "music_menu";
 
 // Starts making the sounds (on worker threads where there are any). Call it early to
 // make them while the window opens.

@@ -8,8 +8,8 @@
 //
 // Scenarios: match (one plain match, music off), striped (a striped piece clears its
 // row, music off), chain (a row clear that fires a column: about twenty pops at once,
-// music off), music (the loop alone), level (level N played by a simple bot with the
-// music on, for S seconds).
+// music off), music (the levels' loop alone), menu-music (the map's loop alone), level (level N played by a
+// simple bot with the music on, for S seconds).
 #include <SDL.h>
 
 #include <algorithm>
@@ -39,6 +39,8 @@
 #include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
 #include "game/systems/PuzzleMatchManager.h"
 
 namespace {
@@ -58,7 +60,9 @@ struct Format {
 // the disk driver's capture lines up with what the game starts.
 class Session {
 public:
-    Session(const fs::path& capture, bool music, int level, std::optional<Common::Level> board)
+    // With `map`, the session opens on the level map instead of a level.
+    Session(const fs::path& capture, bool music, int level, std::optional<Common::Level> board,
+            bool map = false)
         : level_(level) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
@@ -79,7 +83,12 @@ public:
         Common::BuildGameManager(*world_);
         Scenes::RegisterGameScene(*world_);
         board_ = std::move(board);
-        Open();
+        if (map) {
+            Scenes::RegisterLevelScene(*world_);
+            world_->LoadSceneNow(Scenes::LevelSceneName);
+        } else {
+            Open();
+        }
         started_ = std::chrono::steady_clock::now();
     }
 
@@ -299,9 +308,9 @@ int main(int argc, char** argv) {
         else if (a == "--level")
             level = std::stoi(value());
         else {
-            std::cerr
-                << "usage: sound-levels [--out DIR] [--only match|striped|chain|music|level] [--seconds S] "
-                   "[--level N]\n";
+            std::cerr << "usage: sound-levels [--out DIR] [--only "
+                         "match|striped|chain|music|menu-music|level] [--seconds S] "
+                         "[--level N]\n";
             return 2;
         }
     }
@@ -341,6 +350,12 @@ int main(int argc, char** argv) {
              Session s(file, true, 1, Board({}));
              f = s.format();
              s.Seconds(20.0f);
+         }},
+        {"menu-music",
+         [](const fs::path& file, Format& f) {
+             Session s(file, true, 1, std::nullopt, true);
+             f = s.format();
+             s.Seconds(25.0f);
          }},
         {"level",
          [seconds, level](const fs::path& file, Format& f) {

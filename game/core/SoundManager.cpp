@@ -222,4 +222,16 @@ Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<s
     return managerObject;
 }
 
+void UseSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+                     const std::string& music) {
+    if (!SoundManager::In(world)) {
+        CreateSoundObjects(world, permanentSounds, music);
+        return;
+    }
+    auto* player = world.Service<BackgroundMusic>();
+    if (!player || !player->audioSource || player->audioSource->clip == music) return;
+    player->audioSource->clip = music;
+    player->audioSource->Play();  // keeps its mute: the music switch is left as it is
+}
+
 }  // namespace Korvane::Core

@@ -108,5 +108,10 @@ public:
 // surviving scene changes. `music` is the clip name of the loop.
 Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
                                        const std::string& music);
+// Builds them if the world has none yet, then plays `music` in place of the loop that
+// plays now. The loop already playing goes on where it is, so scenes that share a loop
+// pass it along unbroken.
+void UseSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+                     const std::string& music);
 
 }  // namespace Korvane::Core

@@ -249,7 +249,7 @@ void BuildGameScene(Engine::World& world) {
     EnsureStartupServices(world);
     world.CreateObject("SetFps").AddComponent<Common::SetFps>();
     // They survive scene loads; a second copy would only destroy itself.
-    if (!Core::SoundManager::In(world)) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
+    Core::UseSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
 
     auto& cameraObject = world.CreateObject("MainCamera");
     cameraObject.tag = "MainCamera";

@@ -24,7 +24,7 @@ Engine::Canvas& BuildMenuBase(Engine::World& world, Engine::Color cameraColor) {
     world.CreateObject("Loader").AddComponent<Common::Loader>();
     world.CreateObject("SetFps").AddComponent<Common::SetFps>();
     EnsureStartupServices(world);
-    if (!Core::SoundManager::In(world)) Core::CreateSoundObjects(world, PermanentSounds(), Art::kMusicLoop);
+    Core::UseSoundObjects(world, PermanentSounds(), Art::kMenuMusicLoop);
     auto& cameraObject = world.CreateObject("MainCamera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform.localPosition = {0, 0, -10};

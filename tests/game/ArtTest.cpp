@@ -160,8 +160,8 @@ TEST(ArtTest, ContactSheetIsWritten) {
 TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
     std::vector<std::string> names(Korvane::Art::kGameSoundNames.begin(),
                                    Korvane::Art::kGameSoundNames.end());
-    names.insert(names.end(),
-                 {Korvane::Art::kWinFanfare, Korvane::Art::kLoseSting, Korvane::Art::kMusicLoop});
+    names.insert(names.end(), {Korvane::Art::kWinFanfare, Korvane::Art::kLoseSting, Korvane::Art::kMusicLoop,
+                               Korvane::Art::kMenuMusicLoop});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const Engine::AudioClip* clip = Sounds().Find(name);
@@ -176,7 +176,7 @@ TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
             energy += double(s) * s;
         }
         EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.005) << "too quiet";
-        if (name != Korvane::Art::kMusicLoop) {
+        if (name != Korvane::Art::kMusicLoop && name != Korvane::Art::kMenuMusicLoop) {
             EXPECT_EQ(clip->channels, 1);
             EXPECT_LE(clip->length(), 3.5f);
             // Mastered with headroom: several effects together still leave room below full scale.
@@ -188,33 +188,40 @@ TEST(ArtTest, EverySoundIsRegisteredAudibleAndClean) {
     }
 }
 
-TEST(ArtTest, MusicIsAWideStereoLoopWithoutAClick) {
-    const Engine::AudioClip* music = Sounds().Find(Korvane::Art::kMusicLoop);
-    ASSERT_NE(music, nullptr);
-    ASSERT_EQ(music->channels, 2);
-    EXPECT_GE(music->length(), 15.f);
-    EXPECT_LE(music->length(), 30.f);
-    std::vector<float> s(music->samples.size());
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = music->Sample(i);
-    const std::size_t frames = music->frames();
-    double lr = 0, ll = 0, rr = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        lr += double(s[2 * i]) * s[2 * i + 1];
-        ll += double(s[2 * i]) * s[2 * i];
-        rr += double(s[2 * i + 1]) * s[2 * i + 1];
+TEST(ArtTest, EachMusicIsAWideStereoLoopWithoutAClick) {
+    for (const char* loop : {Korvane::Art::kMusicLoop, Korvane::Art::kMenuMusicLoop}) {
+        SCOPED_TRACE(loop);
+        const Engine::AudioClip* music = Sounds().Find(loop);
+        ASSERT_NE(music, nullptr);
+        ASSERT_EQ(music->channels, 2);
+        EXPECT_GE(music->length(), 15.f);
+        EXPECT_LE(music->length(), 30.f);
+        std::vector<float> s(music->samples.size());
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = music->Sample(i);
+        const std::size_t frames = music->frames();
+        double lr = 0, ll = 0, rr = 0;
+        for (std::size_t i = 0; i < frames; ++i) {
+            lr += double(s[2 * i]) * s[2 * i + 1];
+            ll += double(s[2 * i]) * s[2 * i];
+            rr += double(s[2 * i + 1]) * s[2 * i + 1];
+        }
+        EXPECT_LT(lr / std::sqrt(ll * rr), 0.95) << "the channels are nearly the same: no width";
+        EXPECT_GT(lr / std::sqrt(ll * rr), 0.3) << "the channels have little in common";
+        for (std::size_t c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c);
+            // The step across the seam is no bigger than the steps inside the music.
+            double largestStep = 0;
+            for (std::size_t i = 1; i < frames; ++i)
+                largestStep = std::max(largestStep, double(std::abs(s[2 * i + c] - s[2 * (i - 1) + c])));
+            const double seam = std::abs(s[c] - s[2 * (frames - 1) + c]);
+            EXPECT_LT(seam, 0.05);
+            EXPECT_LE(seam, largestStep * 0.5);
+        }
     }
-    EXPECT_LT(lr / std::sqrt(ll * rr), 0.95) << "the channels are nearly the same: no width";
-    EXPECT_GT(lr / std::sqrt(ll * rr), 0.3) << "the channels have little in common";
-    for (std::size_t c = 0; c < 2; ++c) {
-        SCOPED_TRACE(c);
-        // The step across the seam is no bigger than the steps inside the music.
-        double largestStep = 0;
-        for (std::size_t i = 1; i < frames; ++i)
-            largestStep = std::max(largestStep, double(std::abs(s[2 * i + c] - s[2 * (i - 1) + c])));
-        const double seam = std::abs(s[c] - s[2 * (frames - 1) + c]);
-        EXPECT_LT(seam, 0.05);
-        EXPECT_LE(seam, largestStep * 0.5);
-    }
+    // Two loops, not one twice: they differ in length (tempo) as well as in notes.
+    EXPECT_GT(std::abs(Sounds().Find(Korvane::Art::kMusicLoop)->length() -
+                       Sounds().Find(Korvane::Art::kMenuMusicLoop)->length()),
+              2.f);
 }
 
 }  // namespace

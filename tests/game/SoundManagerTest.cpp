@@ -19,6 +19,10 @@
 #include "engine/World.h"
 #include "game/core/SoundNames.h"
 #include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/HomeScene.h"
+#include "game/scenes/HomeSceneBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSceneBuilder.h"
 #include "game/systems/PuzzleMatchManager.h"
 
 #ifndef MM_SOURCE_DIR
@@ -344,6 +348,51 @@ TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
         EXPECT_NE(world.audioClips().Find(name), nullptr) << "\"" << name << "\" has no clip";
     }
     for (const auto& name : registered) EXPECT_NE(world.audioClips().Find(name), nullptr) << name;
+}
+
+// The menus share one loop and the levels play another: moving between two scenes of
+// one loop goes on with it, and a change of loop starts the new one, muted if the
+// music is switched off.
+TEST(SceneMusic, MenusAndLevelsEachKeepTheirOwnLoop) {
+    namespace Scenes = Korvane::Game::Scenes;
+    Engine::WorldOptions options;
+    options.assetsRoot = MM_SOURCE_DIR "/assets";
+    options.presentation = true;
+    Engine::World world(options);
+    for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
+        for (const auto& name : *list) RegisterSilence(world, name, 64);
+    for (const char* loop : {Korvane::Art::kMusicLoop, Korvane::Art::kMenuMusicLoop})
+        RegisterSilence(world, loop);
+    Korvane::Game::Common::BuildGameManager(world)
+        ->GetComponent<Korvane::Game::Common::PuzzleMatchManager>()
+        ->lastSelectedLevel = 1;
+    Scenes::RegisterHomeScene(world);
+    Scenes::RegisterLevelScene(world);
+    Scenes::RegisterGameScene(world);
+    auto& recorder = dynamic_cast<Engine::RecordingAudioDevice&>(world.audio());
+    const auto played = [&recorder](const char* clip) {
+        const auto all = recorder.played();
+        return std::count(all.begin(), all.end(), clip);
+    };
+    const auto enter = [&world](const char* scene) {
+        world.LoadScene(scene);
+        world.AdvanceFrames(3);
+    };
+
+    world.LoadSceneNow(Scenes::HomeSceneName);
+    world.AdvanceFrames(3);
+    enter(Scenes::LevelSceneName);
+    EXPECT_EQ(played(Korvane::Art::kMenuMusicLoop), 1);
+    EXPECT_EQ(played(Korvane::Art::kMusicLoop), 0);
+    enter(Scenes::GameSceneName);
+    enter(Scenes::GameSceneName);  // the next attempt
+    EXPECT_EQ(played(Korvane::Art::kMusicLoop), 1);
+
+    SoundManager::In(world)->SetMusicEnabled(false);
+    enter(Scenes::LevelSceneName);
+    EXPECT_EQ(played(Korvane::Art::kMenuMusicLoop), 2);
+    EXPECT_TRUE(world.Service<BackgroundMusic>()->audioSource->mute);
+    EXPECT_EQ(world.Service<BackgroundMusic>()->audioSource->clip, Korvane::Art::kMenuMusicLoop);
 }
 
 }  // namespace
