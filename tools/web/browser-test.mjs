@@ -40,7 +40,10 @@ const figures = {};
 // A phone: portrait, three device pixels to a CSS pixel, touch.
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 const page = await context.newPage();
-page.on('console', (message) => { if (message.type() === 'error') fail('console error: ' + message.text()); });
+page.on('console', (message) => {
+  if (process.env.MM_WEB_LOG) console.log('page: ' + message.text());
+  if (message.type() === 'error') fail('console error: ' + message.text());
+});
 page.on('pageerror', (error) => fail('page error: ' + error.message + (process.env.MM_WEB_STACKS ? '\n' + error.stack : '')));
 const cdp = await context.newCDPSession(page);
 
