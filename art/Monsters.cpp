@@ -172,22 +172,49 @@ void Face(cairo_t* cr, int color) {
     MouthAt(cr, s);
 }
 
+// Bold bands across the body in the stripe's direction, edged dark so they read on
+// the light colours too; a cell is only about 55 px wide at 540 x 960.
 void Bands(cairo_t* cr, int color, bool horizontal) {
     const Rgb base = kStyles[color].base;
     // Bands centred on the body's middle; the triangle's mass sits lower.
     const double mid = color == 2 ? 62 : 52;
     for (int i = -1; i <= 1; ++i) {
-        const double c = (horizontal ? mid : 50) + i * 21;
+        const double c = (horizontal ? mid : 50) + i * 23;
         cairo_new_path(cr);
         if (horizontal)
-            cairo_rectangle(cr, 0, c - 5.5, 100, 11);
+            cairo_rectangle(cr, 0, c - 7, 100, 14);
         else
-            cairo_rectangle(cr, c - 5.5, 0, 11, 100);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+            cairo_rectangle(cr, c - 7, 0, 14, 100);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
         cairo_fill_preserve(cr);
-        SetRgb(cr, Darker(base, 0.25), 0.55);
-        cairo_set_line_width(cr, 1.4);
+        SetRgb(cr, Darker(base, 0.45), 0.9);
+        cairo_set_line_width(cr, 2.2);
         cairo_stroke(cr);
+    }
+}
+
+// Arrowheads at both ends of the stripe's line, pointing the way it fires.
+void StripeArrows(cairo_t* cr, int color, bool horizontal) {
+    const Rgb edge = Darker(kStyles[color].base, 0.55);
+    const double mid = horizontal && color == 2 ? 62 : 52;
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, 50, horizontal ? mid : 50);
+        cairo_rotate(cr, horizontal ? (side < 0 ? M_PI : 0) : (side < 0 ? -M_PI / 2 : M_PI / 2));
+        // Pointing along +x, its tip at the picture's edge.
+        const double tip = horizontal ? 48.5 : (side < 0 ? 48.5 : 47);
+        cairo_new_path(cr);
+        cairo_move_to(cr, tip, 0);
+        cairo_line_to(cr, tip - 11, -10);
+        cairo_line_to(cr, tip - 11, 10);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        SetRgb(cr, edge);
+        cairo_set_line_width(cr, 2.4);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_restore(cr);
     }
 }
 
@@ -229,6 +256,7 @@ void Body(cairo_t* cr, int color, Mark mark) {
     cairo_arc(cr, s.gloss.x + s.glossRX + 3, s.gloss.y - 3, 2.2, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
     cairo_fill(cr);
+    if (mark == Mark::StripedH || mark == Mark::StripedV) StripeArrows(cr, color, mark == Mark::StripedH);
     Face(cr, color);
 }
 
