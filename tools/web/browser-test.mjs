@@ -102,7 +102,8 @@ try {
   await shot('1-title');
 
   const coins = state.coins;
-  await tap('CollectButton');
+  // The bonus is stored as its popup opens; Collect closes it and flies the coins in.
+  await tapUntil('CollectButton', 'the bonus popup closing', async () => !(await ask('mm_where', 'CollectButton')));
   await until('the bonus', async () => (await ask('mm_state')).coins > coins);
   check(true, `the daily bonus is collected (${coins} -> ${(await ask('mm_state')).coins} coins)`);
   await page.waitForTimeout(2000);  // the bonus popup closes
