@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "KillTestOptions.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "game/records/PersistentKeys.h"
@@ -178,28 +179,11 @@ std::string Insane(const Engine::KeyValueStore& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 1000;
-    unsigned seed = 1;
-    std::string dir;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--rounds"))
-            rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed"))
-            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--dir"))
-            dir = argv[i + 1];
-        else {
-            std::fprintf(stderr, "usage: economy_kill_test [--rounds N] [--seed S] [--dir DIR]\n");
-            return 2;
-        }
-    }
-    bool ownDir = false;
-    if (dir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "mm-economy-kill-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) return 2;
-        dir = tmpl;
-        ownDir = true;
-    }
+    const auto options = ParseKillTestOptions(argc, argv, "economy_kill_test");
+    if (!options) return 2;
+    const int rounds = options->rounds;
+    const unsigned seed = options->seed;
+    const std::string& dir = options->dir;
     const std::string file = (fs::path(dir) / "store.sqlite").string();
     fs::remove(file);
     Engine::SetLogToStderr(false);
@@ -274,6 +258,6 @@ int main(int argc, char** argv) {
                 "landed whole, "
                 "%lld rounds failed\n",
                 rounds, changes, inFlight, failures);
-    if (ownDir) fs::remove_all(dir);
+    if (options->ownDir) fs::remove_all(dir);
     return failures ? 1 : 0;
 }
