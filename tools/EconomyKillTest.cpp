@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "KillTestOptions.h"
+#include "KillTest.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "game/records/PersistentKeys.h"
@@ -127,22 +127,6 @@ bool Change(Engine::KeyValueStore& store, long long step) {
         if (!Change(store, step)) _exit(4);
         if (write(ackFd, &step, sizeof step) != static_cast<ssize_t>(sizeof step)) _exit(5);
     }
-}
-
-std::string IntegrityCheck(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 using Entries = std::vector<std::pair<std::string, Engine::KeyValueStore::Value>>;

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "KillTestOptions.h"
+#include "KillTest.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 
@@ -59,23 +59,6 @@ std::string Text(int round, int index) {
         const Ack ack{round, i};
         if (write(ackFd, &ack, sizeof ack) != static_cast<ssize_t>(sizeof ack)) _exit(2);
     }
-}
-
-std::string IntegrityCheck(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    // Read-write, as the game opens it: a hot journal left by the kill is rolled back first.
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // The value the last acknowledged write left for key `index` of `round`.

@@ -1,7 +1,9 @@
-// The command line both kill tests take: [--rounds N] [--seed S] [--dir DIR]. Without
-// --dir they work in a temporary folder of their own, removed at the end.
+// What both kill tests share: their command line ([--rounds N] [--seed S] [--dir DIR];
+// without --dir a temporary folder of their own, removed at the end) and the check of
+// the file a kill left.
 #pragma once
 
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -40,4 +42,22 @@ inline std::optional<KillTestOptions> ParseKillTestOptions(int argc, char** argv
         options.ownDir = true;
     }
     return options;
+}
+
+// SQLite's own check of the file, opened read-write as the game opens it, so that a hot
+// journal left by the kill is rolled back first. "ok" when whole.
+inline std::string IntegrityCheck(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        else
+            result = sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
 }
