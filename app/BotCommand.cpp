@@ -58,7 +58,7 @@ std::vector<BotMove> PlayableMoves(Korvane::Game::Common::GameBoard& board) {
         return tile && !dynamic_cast<const SpecialBlock*>(tile) && !board.IsIced(tile->x, tile->y);
     };
     std::vector<BotMove> moves;
-    for (const auto& swap : board.possibleSwaps)
+    for (const auto& swap : board.PossibleSwaps())
         if (movable(swap.tileA) && movable(swap.tileB)) moves.push_back({swap, false});
     auto listed = [&moves](const Tile* a, const Tile* b) {
         return std::any_of(moves.begin(), moves.end(), [&](const BotMove& m) {
@@ -71,7 +71,7 @@ std::vector<BotMove> PlayableMoves(Korvane::Game::Common::GameBoard& board) {
                 Tile* a = board.GetTile(x, y);
                 Tile* b = board.GetTile(nx, ny);
                 if (!movable(a) || !movable(b) || listed(a, b)) continue;
-                if (board.comboDetector.GetCombo(b, a)) moves.push_back({{a, b}, true});
+                if (board.ComboDetector().GetCombo(b, a)) moves.push_back({{a, b}, true});
             }
     return moves;
 }

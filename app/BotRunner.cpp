@@ -136,7 +136,7 @@ private:
         std::optional<int> limitAtEnd;
         std::vector<BotMove> moves;
         auto ended = [&] {
-            if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->currentLimit;
+            if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->CurrentLimit();
             return scene->gameFinished;
         };
         // Ready for a move: the goals popup closed by itself, the board still, a move open
@@ -172,9 +172,9 @@ private:
             play.movesLeft = limitAtEnd.value_or(0);
         }
         play.locked = board->boardLocked;
-        play.score = board->gameState.score;
-        for (const auto& goal : board->level.goals)
-            if (goal && !goal->IsComplete(board->gameState)) play.unmet.push_back(goal->ToString());
+        play.score = board->GameState().score;
+        for (const auto& goal : board->Level().goals)
+            if (goal && !goal->IsComplete(board->GameState())) play.unmet.push_back(goal->ToString());
         return play;
     }
 

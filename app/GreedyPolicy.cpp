@@ -44,7 +44,7 @@ public:
 
     std::size_t Choose(const GameBoard& board, const std::vector<BotMove>& moves,
                        Engine::Random& /*random*/) override {
-        const Wants wants(board.level);
+        const Wants wants(board.Level());
         std::size_t best = 0;
         double bestValue = -1;
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -98,7 +98,7 @@ private:
             if (wants.Color(*at(x, y))) v += kGoal;
             if (special[std::size_t(x + y * w)]) v += 2 * kSpecial;  // it goes off
             if (wants.layers)
-                if (const LevelTile* lt = board.level.TileAt(x, y);
+                if (const LevelTile* lt = board.Level().TileAt(x, y);
                     lt && lt->elementType != ElementType::None)
                     v += kGoal;
             if (wants.blockers)

@@ -177,8 +177,8 @@ json EffectJson(const EffectReport& effect) {
 }
 
 json AwardJson(const GameBoard& board) {
-    if (!board.awardReport) return nullptr;
-    const auto& award = *board.awardReport;
+    if (!board.AwardReport()) return nullptr;
+    const auto& award = *board.AwardReport();
     json created = json::array();
     for (const auto& piece : award.created) created.push_back(CreatedJson(piece));
     return {{"created", std::move(created)},
@@ -206,7 +206,7 @@ json EndJson(const SimScene& sim) {
         state == Scenes::LevelState::Won ? Korvane::Game::Popups::ShownWinPopup(scene) : nullptr;
     return {{"state", Scenes::LevelStateName(state)},
             {"stars", win ? json(win->shownStars) : json()},
-            {"score", sim.board->gameState.score},
+            {"score", sim.board->GameState().score},
             {"popups", std::move(popups)},
             {"award", AwardJson(*sim.board)}};
 }
@@ -445,16 +445,16 @@ public:
             for (const auto& pass : passes) passList.push_back(PassJson(pass));
             entry["passes"] = std::move(passList);
             entry["settled"] = BoardJson(board);
-            entry["score"] = board.gameState.score;
-            entry["limit"] = board.currentLimit;
-            entry["possibleSwaps"] = board.possibleSwaps.size();
+            entry["score"] = board.GameState().score;
+            entry["limit"] = board.CurrentLimit();
+            entry["possibleSwaps"] = board.PossibleSwaps().size();
             json swapCells = json::array();
-            for (const auto& possible : board.possibleSwaps)
+            for (const auto& possible : board.PossibleSwaps())
                 if (possible.tileA && possible.tileB)
                     swapCells.push_back(
                         {{possible.tileA->x, possible.tileA->y}, {possible.tileB->x, possible.tileB->y}});
             entry["possibleSwapCells"] = std::move(swapCells);
-            const auto& state = board.gameState;
+            const auto& state = board.GameState();
             entry["state"] = {{"collectedCandies", CountsByName(state.collectedCandies)},
                               {"collectedElements", CountsByName(state.collectedElements)},
                               {"collectedSpecialBlocks", CountsByName(state.collectedSpecialBlocks)},

@@ -92,8 +92,9 @@ struct PlayedScene {
 
     // The next move, once the board is still.
     void MoveIfSettled() {
-        if (!board->Settled() || board->possibleSwaps.empty()) return;
-        const auto swap = board->possibleSwaps[static_cast<std::size_t>(moves) % board->possibleSwaps.size()];
+        if (!board->Settled() || board->PossibleSwaps().empty()) return;
+        const auto swap =
+            board->PossibleSwaps()[static_cast<std::size_t>(moves) % board->PossibleSwaps().size()];
         const auto* camera = Engine::Camera::main(*world);
         auto cell = [&](const Common::Tile* t) {
             return camera->WorldToScreenPoint(

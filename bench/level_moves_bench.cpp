@@ -123,8 +123,8 @@ struct LevelRun {
         const auto movable = [&b](const Tile* t) {
             return t && !TileAs<const SpecialBlock>(t) && !b.IsIced(t->x, t->y);
         };
-        for (std::size_t tries = 0; tries < b.possibleSwaps.size(); ++tries) {
-            const auto& swap = b.possibleSwaps[next_++ % b.possibleSwaps.size()];
+        for (std::size_t tries = 0; tries < b.PossibleSwaps().size(); ++tries) {
+            const auto& swap = b.PossibleSwaps()[next_++ % b.PossibleSwaps().size()];
             const int ia = b.IndexOf(swap.tileA), ib = b.IndexOf(swap.tileB);
             if (ia < 0 || ib < 0 || !movable(swap.tileA) || !movable(swap.tileB)) continue;
             f->Press(ia % b.width(), ia / b.width());
@@ -160,9 +160,9 @@ void BM_SettledMoves(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = g_allocations;
         run.reshuffled = false;
-        const int limitBefore = run.f->board->currentLimit;
+        const int limitBefore = run.f->board->CurrentLimit();
         const bool moved = run.Move();
-        if (run.f->board->currentLimit == limitBefore) ++unplayed;
+        if (run.f->board->CurrentLimit() == limitBefore) ++unplayed;
         allocations += g_allocations - before;
         ++moves;
         if (run.reshuffled) {

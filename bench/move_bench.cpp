@@ -86,7 +86,7 @@ void BM_WholeMove(benchmark::State& state) {
             state.SkipWithError("level 1 does not build");
             return;
         }
-        const int before = scene.board->currentLimit;
+        const int before = scene.board->CurrentLimit();
         state.ResumeTiming();
 
         auto& input = scene.world->input();
@@ -103,7 +103,7 @@ void BM_WholeMove(benchmark::State& state) {
             return;
         }
 
-        if (scene.board->currentLimit != before - 1) {
+        if (scene.board->CurrentLimit() != before - 1) {
             state.SkipWithError("the swap was not accepted");
             return;
         }

@@ -139,9 +139,9 @@ public:
                 Open();
                 continue;
             }
-            if (gameBoard_->Settled() && !gameBoard_->possibleSwaps.empty()) {
-                const auto& swap = gameBoard_->possibleSwaps[std::size_t(
-                    world_->random().Range(0, int(gameBoard_->possibleSwaps.size())))];
+            if (gameBoard_->Settled() && !gameBoard_->PossibleSwaps().empty()) {
+                const auto& swap = gameBoard_->PossibleSwaps()[std::size_t(
+                    world_->random().Range(0, int(gameBoard_->PossibleSwaps().size())))];
                 Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y);
             }
             Frames(1);

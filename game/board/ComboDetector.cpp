@@ -30,14 +30,22 @@ ComboDetector::ComboDetector()
               std::make_unique<ColorBombWithCandyCombo>(),
               std::make_unique<TwoWrappedCandyCombo>(),
               std::make_unique<WrappedWithStripedCandyCombo>(),
-              std::make_unique<TwoStripedCandyCombo>()} {}
+              std::make_unique<TwoStripedCandyCombo>()} {
+    for (auto& combo : combos_) combo->lists_ = &lists_;
+}
 
 ComboDetector::~ComboDetector() = default;
 
 void ComboDetector::Reserve(std::size_t cells) {
-    snapshot.reserve(cells);
-    targets.reserve(cells);
-    generated.reserve(cells);
+    lists_.snapshot.reserve(cells);
+    lists_.targets.reserve(cells);
+    lists_.generated.reserve(cells);
+}
+
+void ComboDetector::GiveBack(std::vector<Tile*>&& generated) {
+    if (generated.capacity() <= lists_.generated.capacity()) return;
+    generated.clear();
+    lists_.generated = std::move(generated);
 }
 
 Combo* ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {

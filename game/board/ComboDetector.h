@@ -14,6 +14,12 @@ class GameBoard;
 class Tile;
 class FxPool;
 
+// Lists the combos fill as they resolve, kept from move to move (sized at level load);
+// `generated` goes with the pieces a colour bomb made until they fire.
+struct ComboLists {
+    std::vector<Tile*> snapshot, targets, generated;
+};
+
 class Combo {
 public:
     // tileA: the piece the finger moved onto; tileB: the piece dragged. When Resolve runs
@@ -22,9 +28,17 @@ public:
     Tile* tileB = nullptr;
 
     virtual ~Combo() = default;
-    virtual void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) = 0;
+    virtual void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) = 0;
     // The class name, for tools.
     virtual const char* Name() const = 0;
+
+protected:
+    // The detector's lists, shared by its combos (one resolves at a time).
+    ComboLists& lists() { return *lists_; }
+
+private:
+    friend class ComboDetector;
+    ComboLists* lists_ = nullptr;
 };
 
 class ComboDetector {
@@ -40,12 +54,12 @@ public:
     // the next call; null when the pair makes none.
     Combo* GetCombo(Tile* tileA, Tile* tileB) const;
 
-    // Lists the combos fill as they resolve, kept from move to move (sized at level load);
-    // `generated` goes with the pieces a colour bomb made until they fire.
-    std::vector<Tile*> snapshot, targets, generated;
     void Reserve(std::size_t cells);
+    // A colour bomb's list of pieces, once they have fired, comes back with its room.
+    void GiveBack(std::vector<Tile*>&& generated);
 
 private:
+    ComboLists lists_;
     std::array<std::unique_ptr<Combo>, 7> combos_;
 };
 

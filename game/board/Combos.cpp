@@ -33,17 +33,16 @@ CandyColor ColorOf(const Tile* tile) {
 
 // The board list from its last entry to its first: bottom-right to top-left.
 template <class F>
-void SweepBoard(GameBoard& board, const std::vector<Tile*>& tiles, F&& visit) {
+void SweepBoard(std::vector<Tile*>& snapshot, const std::vector<Tile*>& tiles, F&& visit) {
     // A copy (into the detector's kept list): the visit may clear and refill cells as it goes.
-    auto& snapshot = board.comboDetector.snapshot;
     snapshot.assign(tiles.begin(), tiles.end());
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
         if (*it) visit(*it);
 }
 
 // The detector's kept list of a sweep's targets, emptied.
-std::vector<Tile*>& Targets(GameBoard& board) {
-    auto& targets = board.comboDetector.targets;
+std::vector<Tile*>& Targets(ComboLists& lists) {
+    auto& targets = lists.targets;
     targets.clear();
     return targets;
 }
@@ -51,10 +50,11 @@ std::vector<Tile*>& Targets(GameBoard& board) {
 // Every candy of `color` leaves; in its cell a new special piece of that colour is
 // made by `create`, and all of them fire together after the delay.
 template <class Create>
-void ReplaceColorAndFire(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color, Create&& create) {
-    std::vector<Tile*> generated = std::move(board.comboDetector.generated);  // given back when they fire
+void ReplaceColorAndFire(GameBoard& board, ComboLists& lists, const std::vector<Tile*>& tiles,
+                         CandyColor color, Create&& create) {
+    std::vector<Tile*> generated = std::move(lists.generated);  // given back when they fire
     generated.clear();
-    SweepBoard(board, tiles, [&](Tile* tile) {
+    SweepBoard(lists.snapshot, tiles, [&](Tile* tile) {
         if (!IsCandyOf(tile, color)) return;
         const int i = board.IndexOf(tile);
         if (i < 0) return;
@@ -92,7 +92,7 @@ void ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<Tile*>& tilesTo
     }
 }
 
-void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
+void ColorBombCombo::Resolve(GameBoard& board, const std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const Engine::Vec3 centre = PositionOf(tileB);
     Tile* bomb = TileAs<ColorBomb>(tileA) ? tileA : tileB;
     board.ExplodeTileNonRecursive(bomb);
@@ -100,46 +100,48 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, Fx
     SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
 }
 
-void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
+void ColorBombWithCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) {
     const CandyColor color = TileAs<Candy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
-    SweepBoard(board, tiles, [&](Tile* tile) {
+    SweepBoard(lists().snapshot, tiles, [&](Tile* tile) {
         if (IsCandyOf(tile, color)) board.ExplodeTileNonRecursive(tile);
     });
     SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
     board.ApplyGravity();
 }
 
-void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
+void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles,
+                                             FxPool& fxPool) {
     const CandyColor color = TileAs<StripedCandy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
     auto& random = board.gameObject().world().random();
-    ReplaceColorAndFire(board, tiles, color, [&](int x, int y) {
+    ReplaceColorAndFire(board, lists(), tiles, color, [&](int x, int y) {
         return random.Range(0, 2) == 0 ? board.CreateHorizontalStripedTile(x, y, color)
                                        : board.CreateVerticalStripedTile(x, y, color);
     });
 }
 
-void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) {
+void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles,
+                                             FxPool& fxPool) {
     const CandyColor color = TileAs<WrappedCandy>(tileA) ? ColorOf(tileA) : ColorOf(tileB);
     ColorBombCombo::Resolve(board, tiles, fxPool);
-    ReplaceColorAndFire(board, tiles, color,
+    ReplaceColorAndFire(board, lists(), tiles, color,
                         [&](int x, int y) { return board.CreateWrappedTile(x, y, color); });
 }
 
-void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& /*fxPool*/) {
-    SweepBoard(board, tiles, [&](Tile* tile) {
+void TwoColorBombCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& /*fxPool*/) {
+    SweepBoard(lists().snapshot, tiles, [&](Tile* tile) {
         if (TileAs<Candy>(tile) || TileAs<ColorBomb>(tile)) board.ExplodeTileNonRecursive(tile);
     });
     SoundManager::Play(board.world(), Core::SoundNames::ColorBomb);
     board.ApplyGravity();
 }
 
-void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
+void TwoStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
     const auto* a = TileAs<const StripedCandy>(tileA);
     const auto* b = TileAs<const StripedCandy>(tileB);
-    auto& targets = Targets(board);
+    auto& targets = Targets(lists());
     if (a && b && a->direction == StripeDirection::Horizontal &&
         b->direction == StripeDirection::Horizontal) {
         for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
@@ -155,9 +157,10 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles
     board.ApplyGravity();
 }
 
-void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
+void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& /*tiles*/,
+                                           FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
-    auto& targets = Targets(board);
+    auto& targets = Targets(lists());
     for (int row = y - 1; row <= y + 1; ++row) ExplodeRow(board, fxPool, targets, row);
     for (int column = x - 1; column <= x + 1; ++column) ExplodeColumn(board, fxPool, targets, column);
     for (auto* tile : targets) board.ExplodeTileNonRecursive(tile);
@@ -165,10 +168,10 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&
     board.ApplyGravity();
 }
 
-void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
+void TwoWrappedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& /*tiles*/, FxPool& fxPool) {
     const int x = tileB->x, y = tileB->y;
     const Engine::Vec3 centre = PositionOf(tileB);
-    auto& targets = Targets(board);
+    auto& targets = Targets(lists());
     targets.reserve(25);
     for (int cy = y - 2; cy <= y + 2; ++cy)
         for (int cx = x - 2; cx <= x + 2; ++cx) targets.push_back(board.GetTile(cx, cy));

@@ -10,30 +10,30 @@ namespace Korvane::Game::Common {
 // flash and sound.
 class ColorBombCombo : public Combo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
 };
 
 class ColorBombWithCandyCombo : public ColorBombCombo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "ColorBombWithCandyCombo"; }
 };
 
 class ColorBombWithStripedCandyCombo : public ColorBombCombo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "ColorBombWithStripedCandyCombo"; }
 };
 
 class ColorBombWithWrappedCandyCombo : public ColorBombCombo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "ColorBombWithWrappedCandyCombo"; }
 };
 
 class TwoColorBombCombo : public ColorBombCombo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "TwoColorBombCombo"; }
 };
 
@@ -44,7 +44,7 @@ void ExplodeColumn(GameBoard& board, FxPool& fxPool, std::vector<Tile*>& tilesTo
 
 class TwoStripedCandyCombo : public Combo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "TwoStripedCandyCombo"; }
     static void ExplodeRow(GameBoard& board, FxPool& fxPool, std::vector<Tile*>& tilesToExplode, int y) {
         Common::ExplodeRow(board, fxPool, tilesToExplode, y);
@@ -56,13 +56,13 @@ public:
 
 class TwoWrappedCandyCombo : public Combo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "TwoWrappedCandyCombo"; }
 };
 
 class WrappedWithStripedCandyCombo : public Combo {
 public:
-    void Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool) override;
+    void Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool) override;
     const char* Name() const override { return "WrappedWithStripedCandyCombo"; }
     static void ExplodeRow(GameBoard& board, FxPool& fxPool, std::vector<Tile*>& tilesToExplode, int y) {
         Common::ExplodeRow(board, fxPool, tilesToExplode, y);

@@ -123,20 +123,26 @@ public:
     void ExchangePieces(int ax, int ay, int bx, int by);
 
     // --- Level and grid ---
-    Level level;
-    GameState gameState;
-    int currentLimit = 0;
+    // The current level, a fresh copy each reset; its cells' elements follow the layers destroyed.
+    const Common::Level& Level() const { return level_; }
+    // The level's counters: score and what the goals count.
+    const Common::GameState& GameState() const { return gameState_; }
+    // Moves or seconds left.
+    int CurrentLimit() const { return currentLimit_; }
     int movesMade = 0;  // moves charged this attempt, continues included
-    std::vector<Tile*> tiles;
+    // The grid: the piece on each cell, or null; cell (x, y) is entry x + y * width.
+    const std::vector<Tile*>& Tiles() const { return tiles_; }
     // The layer objects of one kind, a cell's entry null where it has none (read-only).
     const std::vector<Engine::GameObject*>& Layers(ElementType kind) const;
     std::vector<Engine::Vec3> tilePositions;
-    bool drag = false;
+    // A touch is down on a piece.
+    bool Drag() const { return drag_; }
     Tile* selectedTile = nullptr;
-    std::vector<Swap> possibleSwaps;
+    // The moves that would make a match, as the last refresh found them.
+    const std::vector<Swap>& PossibleSwaps() const { return possibleSwaps_; }
     float tileW = 0, tileH = 0;
     GameConfiguration gameConfig;
-    ComboDetector comboDetector;
+    const Common::ComboDetector& ComboDetector() const { return comboDetector_; }
     // The pieces the hint shows now; empty when none is shown.
     const std::vector<Tile*>& SuggestedMatch() const { return suggestedMatch_; }
     // The hint routine runs (it waits for the board to rest, then shows a move).
@@ -163,7 +169,7 @@ public:
     // --- Setup (GameBoardSetup.cpp) ---
     // When set, ResetLevelData builds from a copy of this level instead of the file
     // "Levels/<levelNumber>" (tools and tests).
-    std::optional<Level> levelOverride;
+    std::optional<Common::Level> levelOverride;
     // Otherwise it builds from "Levels/<levelNumber>": the scene sets the level the player chose.
     int levelNumber = 0;
     // When set, LoadLevel uses a copy of this configuration instead of reading
@@ -177,13 +183,13 @@ public:
     // Inline: the match and move searches read cells millions of times a second.
     Tile* GetTile(int x, int y) const {
         if (!InBoard(x, y)) return nullptr;
-        const auto i = static_cast<std::size_t>(x + y * level.width);
-        return i < tiles.size() ? tiles[i] : nullptr;
+        const auto i = static_cast<std::size_t>(x + y * level_.width);
+        return i < tiles_.size() ? tiles_[i] : nullptr;
     }
     void SetTile(Tile* tile, int x, int y) {
         if (!InBoard(x, y)) return;
-        const auto i = static_cast<std::size_t>(x + y * level.width);
-        if (i < tiles.size()) tiles[i] = tile;
+        const auto i = static_cast<std::size_t>(x + y * level_.width);
+        if (i < tiles_.size()) tiles_[i] = tile;
     }
     static bool IsNormalCandy(const Tile* tile);
     static bool IsSpecialCandy(const Tile* tile);
@@ -193,9 +199,9 @@ public:
     void OnDestroy() override;
 
     // Small helpers shared by the concerns.
-    int width() const { return level.width; }
-    int height() const { return level.height; }
-    bool InBoard(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    int width() const { return level_.width; }
+    int height() const { return level_.height; }
+    bool InBoard(int x, int y) const { return x >= 0 && y >= 0 && x < level_.width && y < level_.height; }
     int IndexOf(const Tile* tile) const;        // -1 when not on the board
     bool IsIced(int x, int y) const;            // the cell's element is Ice
     ElementType ElementAt(int x, int y) const;  // None for missing cells
@@ -265,7 +271,7 @@ public:
     // board one by one, then opens the win popup. Started by the scene's end check.
     void AwardSpecialCandies();
     // Set when an award starts, cleared with the level data (which also stops the award).
-    std::optional<AwardReport> awardReport;
+    const std::optional<Common::AwardReport>& AwardReport() const { return awardReport_; }
     static constexpr float kAwardStartSeconds = 1.0f;
     static constexpr float kAwardPopupSeconds = 1.5f;
 
@@ -299,6 +305,15 @@ public:
     void OnInvoke(const std::string& name) override;
 
 private:
+    Common::Level level_;
+    Common::GameState gameState_;
+    int currentLimit_ = 0;
+    std::vector<Tile*> tiles_;
+    bool drag_ = false;
+    std::vector<Swap> possibleSwaps_;
+    Common::ComboDetector comboDetector_;
+    std::optional<Common::AwardReport> awardReport_;
+
     // Steps of the operations above, for the board's own files.
     void ReserveForPlay(int cells);
     Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);

@@ -27,11 +27,11 @@ void GameBoard::AwardSpecialCandies() { awardRoutine_ = StartRoutine(AwardSpecia
 
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     currentlyAwarding_ = true;
-    awardReport.emplace();
+    awardReport_.emplace();
     // What a played move earned on average in this attempt: each move left is worth at
     // least that, so that a win with moves to spare never scores less than using them would.
-    const int scoreAtWin = gameState.score;
-    const int movesLeft = currentLimit;
+    const int scoreAtWin = gameState_.score;
+    const int movesLeft = currentLimit_;
     const int perMove = movesMade > 0 ? (scoreAtWin + movesMade - 1) / movesMade : 0;
     co_await Engine::WaitForSeconds(kAwardStartSeconds);
 
@@ -39,23 +39,23 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     co_await Engine::WaitForSeconds(kAwardPopupSeconds);
 
     auto& random = gameObject().world().random();
-    const int cells = static_cast<int>(tiles.size());
-    while (currentLimit >= 1) {
+    const int cells = static_cast<int>(tiles_.size());
+    while (currentLimit_ >= 1) {
         // Drawing until a plain candy turns up would never end on a board without one:
         // the creation step ends there and the moves left stay on the counter.
-        if (std::none_of(tiles.begin(), tiles.end(), [](const Tile* t) { return IsNormalCandy(t); })) break;
+        if (std::none_of(tiles_.begin(), tiles_.end(), [](const Tile* t) { return IsNormalCandy(t); })) break;
         int index = random.Range(0, cells);
-        while (!IsNormalCandy(tiles[static_cast<std::size_t>(index)])) index = random.Range(0, cells);
+        while (!IsNormalCandy(tiles_[static_cast<std::size_t>(index)])) index = random.Range(0, cells);
 
-        Tile* candy = tiles[static_cast<std::size_t>(index)];
-        tiles[static_cast<std::size_t>(index)] = nullptr;
+        Tile* candy = tiles_[static_cast<std::size_t>(index)];
+        tiles_[static_cast<std::size_t>(index)] = nullptr;
         ReturnTile(candy);
 
         const int x = index % width(), y = index / width();
         Tile* created = nullptr;
         const char* kind = "Wrapped";
         CandyColor color{};
-        if (level.awardedSpecialCandyType == AwardedSpecialCandyType::Wrapped) {
+        if (level_.awardedSpecialCandyType == AwardedSpecialCandyType::Wrapped) {
             color = GetRandomCandyColor();
             created = CreateWrappedTile(x, y, color);
         } else {
@@ -65,31 +65,31 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
             created =
                 vertical ? CreateVerticalStripedTile(x, y, color) : CreateHorizontalStripedTile(x, y, color);
         }
-        if (created) awardReport->created.push_back({kind, color, x, y});
+        if (created) awardReport_->created.push_back({kind, color, x, y});
 
         Korvane::Core::SoundManager::Play(world(), Core::SoundNames::BoosterAward);
-        --currentLimit;
+        --currentLimit_;
         UpdateLimitText();
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesCreation);
     }
 
     // A piece taken by an earlier explosion's chain is gone from the list by the next step.
-    for (int index = FirstSpecialCandy(tiles); index >= 0; index = FirstSpecialCandy(tiles)) {
-        awardReport->exploded.emplace_back(index % width(), index / width());
-        Tile* special = tiles[static_cast<std::size_t>(index)];
+    for (int index = FirstSpecialCandy(tiles_); index >= 0; index = FirstSpecialCandy(tiles_)) {
+        awardReport_->exploded.emplace_back(index % width(), index / width());
+        Tile* special = tiles_[static_cast<std::size_t>(index)];
         ExplodeTile(special, false);
         // A piece the explosion could not take would be drawn again every second.
-        if (tiles[static_cast<std::size_t>(index)] == special) break;
+        if (tiles_[static_cast<std::size_t>(index)] == special) break;
         ApplyGravity();
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
     }
 
     const int floor = movesLeft * perMove;
-    if (const int earned = gameState.score - scoreAtWin; earned < floor) {
-        awardReport->bonus = floor - earned;
-        UpdateScore(awardReport->bonus);
+    if (const int earned = gameState_.score - scoreAtWin; earned < floor) {
+        awardReport_->bonus = floor - earned;
+        UpdateScore(awardReport_->bonus);
     }
-    awardReport->score = gameState.score;
+    awardReport_->score = gameState_.score;
     if (listener) listener->OnAwardFinished();
 }
 

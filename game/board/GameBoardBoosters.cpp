@@ -71,7 +71,7 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
     if (input.GetPointerDown()) {
         // As above: no switch while pieces fall or the last switch is still under way.
         if (!Settled()) return;
-        drag = true;
+        drag_ = true;
         Tile* hit = TileUnderPointer();
         if (hit && hit->gameObject().tag == kPieceTag) {
             selectedTile = hit;
@@ -81,10 +81,10 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
         return;
     }
     if (input.GetPointerUp()) {
-        drag = false;
+        drag_ = false;
         return;
     }
-    if (!drag || !selectedTile) return;
+    if (!drag_ || !selectedTile) return;
     Tile* hit = TileUnderPointer();
     if (!hit || hit == selectedTile) return;
 
@@ -162,12 +162,12 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
             }
             DestroyElements(e);
             if (!blocker) {
-                tiles[static_cast<std::size_t>(i)] = nullptr;
+                tiles_[static_cast<std::size_t>(i)] = nullptr;
                 NoteCleared(i);
             }
             DestroySpecialBlocks(e, false);
-            if (tiles[static_cast<std::size_t>(i)] == e) {
-                tiles[static_cast<std::size_t>(i)] = nullptr;
+            if (tiles_[static_cast<std::size_t>(i)] == e) {
+                tiles_[static_cast<std::size_t>(i)] = nullptr;
                 NoteCleared(i);
             }
             ReturnTile(e);
@@ -175,7 +175,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
         SoundManager::Play(world(), Core::SoundNames::CandyMatch);
     }
     UpdateScore(total);
-    if (listener) listener->OnGoalsProgressed(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState_);
 }
 
 }  // namespace Korvane::Game::Common

@@ -42,13 +42,13 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
         const int i = IndexOf(e);
         if (i >= 0) {
             if (fxPool) e->ShowExplosionFx(*fxPool);
-            e->UpdateGameState(gameState);
+            e->UpdateGameState(gameState_);
             total += gameConfig.GetTileScore(e);
             DestroyElements(e);
             // The piece leaves its cell before the blocker step, so a blocker reached as its
             // own chain entry is counted, scored and shown once (here), not again by the
             // step's hit on itself; that hit still plays its sound and marks chocolate.
-            tiles[static_cast<std::size_t>(i)] = nullptr;
+            tiles_[static_cast<std::size_t>(i)] = nullptr;
             NoteCleared(i);
             DestroySpecialBlocks(e, didAnySpecialCandyExplode);
             if (didAnySpecialCandyExplode && TileAs<Chocolate>(e)) {
@@ -56,7 +56,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
                 // touches the chocolate flags), but a chocolate taken by the chain is still
                 // a chocolate destroyed this move, and may have been the last one.
                 explodedChocolate_ = true;
-                if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
+                if (!AnyChocolateLeft()) gameState_.destroyedAllChocolates = true;
             }
             ReturnTile(e);
         }
@@ -66,7 +66,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
     if (IsTutorialLevel() && tutorialViews.pointer) tutorialViews.pointer->SetActive(false);
 
     UpdateScore(total);
-    if (listener) listener->OnGoalsProgressed(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState_);
     explodedScratch_ = std::move(explodedTiles);
 }
 
@@ -76,15 +76,15 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile) {
     if (i < 0) return;
 
     if (fxPool) tile->ShowExplosionFx(*fxPool);
-    tile->UpdateGameState(gameState);
+    tile->UpdateGameState(gameState_);
     UpdateScore(gameConfig.GetTileScore(tile));
     DestroyElements(tile);
     ReturnTile(tile);
-    tiles[static_cast<std::size_t>(i)] = nullptr;
+    tiles_[static_cast<std::size_t>(i)] = nullptr;
     NoteCleared(i);
 
-    if (!AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
-    if (listener) listener->OnGoalsProgressed(gameState);
+    if (!AnyChocolateLeft()) gameState_.destroyedAllChocolates = true;
+    if (listener) listener->OnGoalsProgressed(gameState_);
     SoundManager::PlayAt(world(), Core::SoundNames::CandyMatch, tile->gameObject().transform.position());
 }
 
@@ -129,10 +129,7 @@ Engine::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTile
     for (auto* piece : genTiles) ExplodeTile(piece, false);
     StartRoutine(ApplyGravityAsync(0.5f));
     // The list goes back to the combos that fill it, room and all.
-    if (genTiles.capacity() > comboDetector.generated.capacity()) {
-        genTiles.clear();
-        comboDetector.generated = std::move(genTiles);
-    }
+    comboDetector_.GiveBack(std::move(genTiles));
 }
 
 }  // namespace Korvane::Game::Common

@@ -8,7 +8,7 @@ namespace Korvane::Game::Common {
 
 void GameBoard::StartGame() {
     tutorial_.levelEnded = false;
-    if (level.limitType == LimitType::Time) {
+    if (level_.limitType == LimitType::Time) {
         if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
         countdownRoutine_ = StartRoutine(StartCountdown());
     }
@@ -18,13 +18,13 @@ void GameBoard::StartGame() {
 
 Engine::Routine GameBoard::StartCountdown() {
     while (true) {
-        if (currentLimit <= 0) {
+        if (currentLimit_ <= 0) {
             // The clock has ended as the end check looks: not running any more.
             countdownRoutine_.Reset();
             if (listener) listener->OnLevelMayHaveEnded();
             co_return;
         }
-        --currentLimit;
+        --currentLimit_;
         UpdateLimitText();
         co_await Engine::WaitForSeconds(kCountdownTickSeconds);
     }
@@ -39,9 +39,9 @@ void GameBoard::EndGame() {
 
 void GameBoard::Continue() {
     tutorial_.levelEnded = false;
-    const bool timed = level.limitType == LimitType::Time;
-    currentLimit = timed ? gameConfig.numExtraTime : gameConfig.numExtraMoves;
-    if (listener) listener->OnLimitChanged(currentLimit);
+    const bool timed = level_.limitType == LimitType::Time;
+    currentLimit_ = timed ? gameConfig.numExtraTime : gameConfig.numExtraMoves;
+    if (listener) listener->OnLimitChanged(currentLimit_);
     if (timed) {
         if (countdownRoutine_.Running()) StopRoutine(countdownRoutine_);
         countdownRoutine_ = StartRoutine(StartCountdown());
@@ -59,10 +59,10 @@ std::string GameBoard::FormatTimeLimit(int seconds) {
 
 void GameBoard::UpdateLimitText() {
     if (!listener) return;
-    if (level.limitType == LimitType::Time)
-        listener->OnClockTicked(currentLimit);
+    if (level_.limitType == LimitType::Time)
+        listener->OnClockTicked(currentLimit_);
     else
-        listener->OnLimitChanged(currentLimit);
+        listener->OnLimitChanged(currentLimit_);
 }
 
 }  // namespace Korvane::Game::Common

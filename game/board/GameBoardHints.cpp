@@ -142,7 +142,7 @@ void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) {
 
 void GameBoard::RefreshPossibleSwaps() {
     if (!IsTutorialLevel()) {
-        DetectPossibleSwaps(possibleSwaps);
+        DetectPossibleSwaps(possibleSwaps_);
         return;
     }
     // The tutorial keeps its lesson list until the lessons are over, but only while one
@@ -159,9 +159,9 @@ void GameBoard::RefreshPossibleSwaps() {
                        (s.tileA == kept.tileB && s.tileB == kept.tileA);
             });
         };
-        if (std::any_of(possibleSwaps.begin(), possibleSwaps.end(), stillPossible)) return;
+        if (std::any_of(possibleSwaps_.begin(), possibleSwaps_.end(), stillPossible)) return;
     }
-    possibleSwaps.swap(fresh);
+    possibleSwaps_.swap(fresh);
     if (tutorial_.matchCount != -1) tutorial_.isDeductSwap = true;
 }
 
@@ -183,7 +183,7 @@ void GameBoard::HighlightRandomMatch() {
     const bool tutorial = IsTutorialLevel();
     const int w = width(), h = height();
     auto dimBoard = [&] {
-        for (const Tile* tile : tiles) SetDimmed(tile, true);
+        for (const Tile* tile : tiles_) SetDimmed(tile, true);
     };
 
     // After the swap lessons: dim, look for the vaccine, and undim 3 s later.
@@ -219,7 +219,7 @@ void GameBoard::HighlightRandomMatch() {
 
     auto& candidates = hintCandidates_;
     candidates.clear();
-    for (const auto& swap : possibleSwaps) {
+    for (const auto& swap : possibleSwaps_) {
         if (!swap.tileA || !swap.tileB) continue;
         if (IsIced(swap.tileA->x, swap.tileA->y) || IsIced(swap.tileB->x, swap.tileB->y)) continue;
         if (IsBlocker(swap.tileA) || IsBlocker(swap.tileB)) continue;
@@ -365,14 +365,14 @@ void GameBoard::ClearSuggestedMatch() {
 
 bool GameBoard::HasPlayableMove() {
     auto movable = [this](const Tile* tile) { return tile && !IsBlocker(tile) && !IsIced(tile->x, tile->y); };
-    for (const auto& swap : possibleSwaps)
+    for (const auto& swap : possibleSwaps_)
         if (movable(swap.tileA) && movable(swap.tileB)) return true;
     for (int y = 0; y < height(); ++y)
         for (int x = 0; x < width(); ++x) {
             Tile* a = GetTile(x, y);
             if (!movable(a)) continue;
             for (Tile* b : {GetTile(x + 1, y), GetTile(x, y + 1)})
-                if (movable(b) && comboDetector.GetCombo(b, a)) return true;
+                if (movable(b) && comboDetector_.GetCombo(b, a)) return true;
         }
     return false;
 }
@@ -410,14 +410,14 @@ Engine::Routine GameBoard::RegenerateLevel() {
 
 void GameBoard::waitTORemoveBlackOutline() {
     tutorial_.isAllTutorialComplete = true;
-    for (const Tile* tile : tiles) SetDimmed(tile, false);
+    for (const Tile* tile : tiles_) SetDimmed(tile, false);
 }
 
 void GameBoard::waitToActive() { SetDimmed(GetTile(tutorial_.newX, tutorial_.newY), true); }
 
 void GameBoard::TutorialGravityTail() {
     if (IsTutorialLevel())
-        for (const Tile* tile : tiles) SetDimmed(tile, false);
+        for (const Tile* tile : tiles_) SetDimmed(tile, false);
     if (tutorial_.isMatchCountComplete && tutorial_.isAllTutorialComplete) {
         tutorial_.isDeductSwap = false;
         // The vaccine lesson stands until the vaccine has been used.

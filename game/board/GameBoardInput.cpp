@@ -138,7 +138,7 @@ void GameBoard::HandleInput() {
     const auto& input = gameObject().world().input();
 
     if (input.GetPointerDown()) {
-        drag = true;
+        drag_ = true;
         // A press that takes no piece (ice, a blocker, a hole) drops the last selection,
         // or a drag from there would move the piece the player had touched before.
         selectedTile = nullptr;
@@ -151,11 +151,11 @@ void GameBoard::HandleInput() {
     }
 
     if (input.GetPointerUp()) {
-        drag = false;
+        drag_ = false;
         SetTriggerIfAnimated(selectedTile, "Unpressed");  // the selection itself stays
     }
 
-    if (!drag || !selectedTile) return;
+    if (!drag_ || !selectedTile) return;
     // A selection whose piece has left the board since (a booster took it) is dropped.
     if (IndexOf(selectedTile) < 0 || !selectedTile->gameObject().activeInHierarchy()) {
         selectedTile = nullptr;
@@ -174,7 +174,7 @@ void GameBoard::HandleInput() {
     Tile* selected = selectedTile;
     const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
 
-    if (Combo* combo = comboDetector.GetCombo(hovered, selectedTile)) {
+    if (Combo* combo = comboDetector_.GetCombo(hovered, selectedTile)) {
         // The detector's combo, given its pair again on arrival: a search in between may have used it.
         TradePlaces(*this, *selected, *hovered, [combo](GameBoard& b, Tile& s, Tile& h) {
             if (!b.fxPool) {
@@ -184,7 +184,7 @@ void GameBoard::HandleInput() {
             combo->tileA = &h;
             combo->tileB = &s;
             b.BeginEffectReport(combo->Name());
-            combo->Resolve(b, b.tiles, *b.fxPool);
+            combo->Resolve(b, b.Tiles(), *b.fxPool);
             b.EndEffectReport();
         });
         RecordSwap(*selected, hx, hy, *hovered, sx, sy);
@@ -193,7 +193,7 @@ void GameBoard::HandleInput() {
         return;
     }
 
-    const bool known = std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
+    const bool known = std::any_of(possibleSwaps_.begin(), possibleSwaps_.end(), [&](const Swap& swap) {
         return (swap.tileA == hovered && swap.tileB == selected) ||
                (swap.tileA == selected && swap.tileB == hovered);
     });
@@ -244,10 +244,10 @@ void GameBoard::HandleInput() {
 
 void GameBoard::PerformMove() {
     ClearSuggestedMatch();
-    if (level.limitType != LimitType::Moves) return;
+    if (level_.limitType != LimitType::Moves) return;
     ++movesMade;
-    currentLimit = currentLimit > 0 ? currentLimit - 1 : 0;
-    if (listener) listener->OnLimitChanged(currentLimit);
+    currentLimit_ = currentLimit_ > 0 ? currentLimit_ - 1 : 0;
+    if (listener) listener->OnLimitChanged(currentLimit_);
 }
 
 }  // namespace Korvane::Game::Common

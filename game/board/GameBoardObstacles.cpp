@@ -26,7 +26,7 @@ void PlaceLayer(Engine::GameObject& layer, Engine::Vec3 position, int sortingOrd
 
 void GameBoard::DestroyElements(Tile* tile) {
     if (!tile || !InBoard(tile->x, tile->y)) return;
-    auto* levelTile = level.TileAt(tile->x, tile->y);
+    auto* levelTile = level_.TileAt(tile->x, tile->y);
     if (!levelTile) return;
     const auto i = static_cast<std::size_t>(tile->x + tile->y * width());
     const Engine::Vec3 position = i < tilePositions.size() ? tilePositions[i] : Engine::Vec3{};
@@ -37,7 +37,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         if (i < layers.size() && layers[i]) ReturnToPool(layers[i]);
         levelTile->elementType = ElementType::None;
         if (i < layers.size()) layers[i] = nullptr;
-        gameState.AddElement(type);
+        gameState_.AddElement(type);
         UpdateScore(gameConfig.GetElementScore(type));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(type) : nullptr, position);
         SoundManager::PlayAt(world(), sound, position);
@@ -59,7 +59,7 @@ void GameBoard::DestroyElements(Tile* tile) {
         levelTile->elementType = ElementType::Syrup1;
         if (i < syrups2_.size()) syrups2_[i] = nullptr;
         if (i < syrups1_.size()) syrups1_[i] = single;
-        gameState.AddElement(ElementType::Syrup2);
+        gameState_.AddElement(ElementType::Syrup2);
         UpdateScore(gameConfig.GetElementScore(ElementType::Syrup2));
         SpawnEffect(fxPool ? fxPool->GetElementExplosion(ElementType::Syrup2) : nullptr, position);
         SoundManager::PlayAt(world(), Core::SoundNames::Syrup, position);
@@ -78,19 +78,19 @@ void GameBoard::DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode)
     for (const auto& d : kNeighbours) DestroySpecialBlocksInternal(GetTile(tile->x + d[0], tile->y + d[1]));
     DestroySpecialBlocksInternal(tile);
     // The flag only ever goes up: once set, the board need not be searched again.
-    if (!gameState.destroyedAllChocolates && !AnyChocolateLeft()) gameState.destroyedAllChocolates = true;
+    if (!gameState_.destroyedAllChocolates && !AnyChocolateLeft()) gameState_.destroyedAllChocolates = true;
 }
 
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
     auto* block = TileAs<SpecialBlock>(tile);
     if (!block || !block->destructable) return;
     if (const int i = IndexOf(block); i >= 0) {
-        gameState.AddSpecialBlock(block->type);
+        gameState_.AddSpecialBlock(block->type);
         UpdateScore(gameConfig.GetTileScore(block));
         SpawnEffect(fxPool ? fxPool->GetSpecialBlockExplosion(block->type) : nullptr,
                     block->gameObject().transform.position());
         ReturnTile(block);
-        tiles[static_cast<std::size_t>(i)] = nullptr;
+        tiles_[static_cast<std::size_t>(i)] = nullptr;
         NoteCleared(i);
     }
     if (TileAs<Chocolate>(block)) {
@@ -103,7 +103,7 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
 }
 
 bool GameBoard::AnyChocolateLeft() const {
-    for (auto* tile : tiles)
+    for (auto* tile : tiles_)
         if (TileAs<Chocolate>(tile)) return true;
     return false;
 }
@@ -112,7 +112,7 @@ void GameBoard::ExpandChocolate() {
     if (explodedChocolate_) return;  // a move that destroyed chocolate is never followed by spreading
     auto& chocolates = chocolateScratch_;
     chocolates.clear();
-    for (auto* tile : tiles)
+    for (auto* tile : tiles_)
         if (TileAs<Chocolate>(tile)) chocolates.push_back(tile);
     if (chocolates.empty()) return;
     ListShuffle::Shuffle(chocolates, world().random());
@@ -165,7 +165,7 @@ bool GameBoard::CheckCollectables() {
     if (collected.empty()) return false;
 
     for (auto* collectable : collected) {
-        gameState.AddCollectable(collectable->type);
+        gameState_.AddCollectable(collectable->type);
         UpdateScore(gameConfig.GetTileScore(collectable));
         SpawnEffect(fxPool ? fxPool->collectableExplosion : nullptr,
                     collectable->gameObject().transform.position());
@@ -173,7 +173,7 @@ bool GameBoard::CheckCollectables() {
                              collectable->gameObject().transform.position());
         ReturnTile(collectable);
     }
-    if (listener) listener->OnGoalsProgressed(gameState);
+    if (listener) listener->OnGoalsProgressed(gameState_);
     return true;
 }
 

@@ -133,7 +133,7 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
         }
     }
 
-    report.score = gameState.score;
+    report.score = gameState_.score;
     if (reporting) onResolutionPass.Invoke(report);
     matches_ = std::move(matches);
 

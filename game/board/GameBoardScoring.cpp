@@ -4,8 +4,8 @@
 namespace Korvane::Game::Common {
 
 void GameBoard::UpdateScore(int score) {
-    gameState.score += score;
-    if (listener) listener->OnScoreChanged(gameState.score);
+    gameState_.score += score;
+    if (listener) listener->OnScoreChanged(gameState_.score);
 }
 
 }  // namespace Korvane::Game::Common

@@ -136,12 +136,12 @@ bool GameBoard::ResetLevelData() {
     // 1. The level: a fresh copy, so that element layers destroyed in the last
     //    attempt come back. Nothing below runs when it cannot be loaded.
     if (levelOverride) {
-        level = *levelOverride;
+        level_ = *levelOverride;
     } else {
         const std::string path = "Levels/" + std::to_string(levelNumber);
-        auto loaded = FileUtils::LoadJsonFile<Level>(gameObject().world().resources(), path);
+        auto loaded = FileUtils::LoadJsonFile<Common::Level>(gameObject().world().resources(), path);
         if (!loaded) return false;
-        level = std::move(*loaded);
+        level_ = std::move(*loaded);
     }
 
     // 2. No hint from the last attempt, and nothing else of it either: its gravity
@@ -154,27 +154,27 @@ bool GameBoard::ResetLevelData() {
     countdownRoutine_.Reset();
     inputLocked_ = false;
     currentlySwapping = false;
-    drag = false;
+    drag_ = false;
     selectedTile = nullptr;
     // The whole memo, its direction too: a colour bomb's swap leaves the direction as it
     // was, so a striped piece its cascade makes would take the last attempt's.
     swap_ = {};
 
     // 3. Per-cell lists, rebuilt below.
-    const auto cells = static_cast<std::size_t>(std::max(0, level.width * level.height));
+    const auto cells = static_cast<std::size_t>(std::max(0, level_.width * level_.height));
     for (auto* list : {&honeys_, &ices_, &syrups1_, &syrups2_}) {
         list->clear();
         list->reserve(cells);
     }
-    tiles.clear();
-    tiles.reserve(cells);
+    tiles_.clear();
+    tiles_.reserve(cells);
     chocolateScratch_.reserve(cells);
-    comboDetector.Reserve(cells);
-    collectedScratch_.reserve(static_cast<std::size_t>(std::max(0, level.width)));
+    comboDetector_.Reserve(cells);
+    collectedScratch_.reserve(static_cast<std::size_t>(std::max(0, level_.width)));
     // Each cell swaps with its right and lower neighbours at most.
-    for (auto* swaps : {&possibleSwaps, &freshSwaps_, &hintCandidates_}) swaps->reserve(2 * cells);
+    for (auto* swaps : {&possibleSwaps_, &freshSwaps_, &hintCandidates_}) swaps->reserve(2 * cells);
     // A pass's matches: a piece list for every cell at most, none longer than a row and a column.
-    matchScratch_.Reserve(cells, static_cast<std::size_t>(std::max(0, level.width + level.height)));
+    matchScratch_.Reserve(cells, static_cast<std::size_t>(std::max(0, level_.width + level_.height)));
     for (auto* list : {&tShapes_, &lShapes_, &horizontalLines_, &verticalLines_, &matches_})
         list->reserve(cells);
     // A chain lists each piece at most twice; its stack holds each step's set above the last.
@@ -183,7 +183,7 @@ bool GameBoard::ResetLevelData() {
 
     // 4. The collectables the goals ask for.
     eligibleCollectables_.clear();
-    for (const auto& goal : level.goals)
+    for (const auto& goal : level_.goals)
         if (const auto* collect = dynamic_cast<const CollectCollectableGoal*>(goal.get()))
             for (int i = 0; i < collect->amount; ++i)
                 eligibleCollectables_.push_back(collect->collectableType);
@@ -193,15 +193,15 @@ bool GameBoard::ResetLevelData() {
     boardLocked = false;
     if (awardRoutine_.Running()) StopRoutine(awardRoutine_);
     awardRoutine_.Reset();
-    awardReport.reset();
+    awardReport_.reset();
     consecutiveCascades_ = 0;
-    currentLimit = level.limit;
+    currentLimit_ = level_.limit;
     explodedChocolate_ = false;
-    gameState.Reset();
+    gameState_.Reset();
     movesMade = 0;
 
     // 6. Display.
-    if (listener) listener->OnLevelReset(level);
+    if (listener) listener->OnLevelReset(level_);
     UpdateScore(0);
 
     // 7. Everything of the previous board back into its pool.
@@ -212,15 +212,15 @@ bool GameBoard::ResetLevelData() {
     // 8.
     tilePositions.clear();
     tilePositions.reserve(cells);
-    possibleSwaps.clear();
+    possibleSwaps_.clear();
 
     // 9. Pieces, row by row from the top. Every piece sprite has one size, so the
     //    last piece made gives the cell size. A board without any piece keeps the
     //    size it had, or one world unit (the piece size) on its first build.
     bool sized = false;
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-            Tile* piece = CreateTileFromLevel(level.TileAt(x, y), x, y);
+    for (int y = 0; y < level_.height; ++y) {
+        for (int x = 0; x < level_.width; ++x) {
+            Tile* piece = CreateTileFromLevel(level_.TileAt(x, y), x, y);
             if (piece) {
                 if (const auto* sprite = piece->gameObject().GetComponent<Engine::SpriteRenderer>()) {
                     const auto bounds = sprite->BoundsSize();
@@ -234,7 +234,7 @@ bool GameBoard::ResetLevelData() {
                     if (it != eligibleCollectables_.end()) eligibleCollectables_.erase(it);
                 }
             }
-            tiles.push_back(piece);
+            tiles_.push_back(piece);
         }
     }
     if (!sized && (tileW <= 0 || tileH <= 0)) tileW = tileH = 1;
@@ -242,15 +242,15 @@ bool GameBoard::ResetLevelData() {
     // 10. Layout: columns centred on 0, rows centred on the board centre's height.
     const float W = tileW, H = tileH;
     const float C = boardCenter ? boardCenter->transform.position().y : 0.0f;
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
+    for (int y = 0; y < level_.height; ++y) {
+        for (int x = 0; x < level_.width; ++x) {
             const Engine::Vec3 position{
-                W * static_cast<float>(x) - W * static_cast<float>(level.width - 1) / 2,
-                C + H * static_cast<float>(level.height - 1) / 2 - H * static_cast<float>(y), 0};
-            if (Tile* piece = tiles[static_cast<std::size_t>(x + y * level.width)])
+                W * static_cast<float>(x) - W * static_cast<float>(level_.width - 1) / 2,
+                C + H * static_cast<float>(level_.height - 1) / 2 - H * static_cast<float>(y), 0};
+            if (Tile* piece = tiles_[static_cast<std::size_t>(x + y * level_.width)])
                 piece->gameObject().transform.SetPosition(position);
             tilePositions.push_back(position);
-            if (!dynamic_cast<const HoleTile*>(level.TileAt(x, y)) && tilePool) {
+            if (!dynamic_cast<const HoleTile*>(level_.TileAt(x, y)) && tilePool) {
                 auto* bgPool = (x + y) % 2 == 0 ? tilePool->darkBgTilePool : tilePool->lightBgTilePool;
                 if (bgPool)
                     if (auto* bg = bgPool->GetObject()) bg->transform.SetPosition(position);
@@ -259,9 +259,9 @@ bool GameBoard::ResetLevelData() {
     }
 
     // 11. Element layers; every list keeps one entry per cell.
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-            const Engine::Vec3 position = tilePositions[static_cast<std::size_t>(x + y * level.width)];
+    for (int y = 0; y < level_.height; ++y) {
+        for (int x = 0; x < level_.width; ++x) {
+            const Engine::Vec3 position = tilePositions[static_cast<std::size_t>(x + y * level_.width)];
             Engine::GameObject *honey = nullptr, *ice = nullptr, *syrup1 = nullptr, *syrup2 = nullptr;
             if (tilePool) {
                 switch (ElementAt(x, y)) {
@@ -295,7 +295,7 @@ bool GameBoard::ResetLevelData() {
     if (auto* camera = Engine::Camera::main(world())) {
         const auto& world = gameObject().world();
         const float z = gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
-        const float span = W * static_cast<float>(std::max(level.width - 1, 1));
+        const float span = W * static_cast<float>(std::max(level_.width - 1, 1));
         const float aspect = world.screenWidth() > 0 ? static_cast<float>(world.screenHeight()) /
                                                            static_cast<float>(world.screenWidth())
                                                      : 1.0f;
@@ -344,7 +344,7 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
 
     // No line of three with the two cells to the left or the two above.
     std::vector<CandyColor>& candidates = colorChoices_;
-    candidates.assign(level.availableColors.begin(), level.availableColors.end());
+    candidates.assign(level_.availableColors.begin(), level_.availableColors.end());
     const auto left1 = CandyColorOf(GetTile(x - 1, y)), left2 = CandyColorOf(GetTile(x - 2, y));
     if (left1 && left2 && *left1 == *left2) RemoveOne(candidates, *left1);
     const auto up1 = CandyColorOf(GetTile(x, y - 1)), up2 = CandyColorOf(GetTile(x, y - 2));
@@ -352,7 +352,7 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
 
     if (runtime && !eligibleCollectables_.empty()) {
         const int r = random.Range(0, 100);
-        if (r <= level.collectableChance) {
+        if (r <= level_.collectableChance) {
             const int i = random.Range(0, static_cast<int>(eligibleCollectables_.size()));
             const CollectableType type = eligibleCollectables_[static_cast<std::size_t>(i)];
             Tile* piece = TakePiece(tilePool->GetCollectablePool(type));
@@ -370,7 +370,7 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
     // the piece is drawn from all available colours, as if nothing were excluded:
     // the line of three it may complete is cleared by the next resolution pass, as
     // any match already on a freshly built board is.
-    if (candidates.empty()) candidates.assign(level.availableColors.begin(), level.availableColors.end());
+    if (candidates.empty()) candidates.assign(level_.availableColors.begin(), level_.availableColors.end());
     if (candidates.empty()) {
         Engine::LogError("GameBoard: the level has no available colours");
         return nullptr;
@@ -386,9 +386,9 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime) {
 }
 
 CandyColor GameBoard::GetRandomCandyColor() {
-    if (level.availableColors.empty()) return CandyColor::Blue;
-    const int i = world().random().Range(0, static_cast<int>(level.availableColors.size()));
-    return level.availableColors[static_cast<std::size_t>(i)];
+    if (level_.availableColors.empty()) return CandyColor::Blue;
+    const int i = world().random().Range(0, static_cast<int>(level_.availableColors.size()));
+    return level_.availableColors[static_cast<std::size_t>(i)];
 }
 
 bool GameBoard::IsNormalCandy(const Tile* tile) {
@@ -419,8 +419,8 @@ void GameBoard::OnDestroy() {
 
 int GameBoard::IndexOf(const Tile* tile) const {
     if (!tile) return -1;
-    const auto it = std::find(tiles.begin(), tiles.end(), tile);
-    return it == tiles.end() ? -1 : static_cast<int>(it - tiles.begin());
+    const auto it = std::find(tiles_.begin(), tiles_.end(), tile);
+    return it == tiles_.end() ? -1 : static_cast<int>(it - tiles_.begin());
 }
 
 const std::vector<Engine::GameObject*>& GameBoard::Layers(ElementType kind) const {
@@ -443,12 +443,12 @@ const std::vector<Engine::GameObject*>& GameBoard::Layers(ElementType kind) cons
 bool GameBoard::IsIced(int x, int y) const { return ElementAt(x, y) == ElementType::Ice; }
 
 ElementType GameBoard::ElementAt(int x, int y) const {
-    const auto* levelTile = level.TileAt(x, y);
+    const auto* levelTile = level_.TileAt(x, y);
     return levelTile ? levelTile->elementType : ElementType::None;
 }
 
 bool GameBoard::IsHole(int x, int y) const {
-    const auto* levelTile = level.TileAt(x, y);
+    const auto* levelTile = level_.TileAt(x, y);
     return levelTile && levelTile->IsHole();
 }
 

@@ -68,7 +68,7 @@ void GameScene::Start() {
     gameBoard->InitializeObjectPools();
     // A level that cannot be read has been logged with its file and fault; nothing opens.
     if (!ChooseLevel() || !gameBoard->LoadLevel()) return;
-    level = gameBoard->level;
+    level = gameBoard->Level();
     OpenLevelGoalsPopup();
 }
 
@@ -159,15 +159,15 @@ void GameScene::RestartGame() {
     EndAwardHurry();
     CancelInvoke(kAfterWinPopup);
     if (!ChooseLevel() || !gameBoard->ResetLevelData()) return;
-    level = gameBoard->level;
+    level = gameBoard->Level();
     OpenLevelGoalsPopup();
 }
 
 bool GameScene::GoalsMet() const {
     if (!gameBoard) return false;
     // The board's own goals: the goal display marks the chocolate goal on those.
-    for (const auto& goal : gameBoard->level.goals)
-        if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
+    for (const auto& goal : gameBoard->Level().goals)
+        if (goal && !goal->IsComplete(gameBoard->GameState())) return false;
     return true;
 }
 
@@ -202,7 +202,7 @@ LevelState GameScene::State() const {
 
 // No move left, or the clock has ended (a timed level's limit reads 0 for its last second).
 bool GameScene::LimitRunOut() const {
-    return gameBoard && gameBoard->currentLimit == 0 &&
+    return gameBoard && gameBoard->CurrentLimit() == 0 &&
            (level.limitType != Common::LimitType::Time || !gameBoard->ClockRunning());
 }
 
@@ -242,13 +242,13 @@ void GameScene::EndLockedAttempt() {
 void GameScene::Win() {
     outcome_ = Outcome::Won;
     // The next level, the stars and the best score in one batch, at the win itself.
-    const int score = gameBoard ? gameBoard->gameState.score : 0;
+    const int score = gameBoard ? gameBoard->GameState().score : 0;
     const auto stored = Common::StoreWin(gameObject().world().store(), level.id, StarsFor(score), score);
     if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->unlockedNextLevel = stored.unlocked;
     // Moves left on a level that awards them become exploding special pieces first;
     // the award opens the win popup itself.
     if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
-        gameBoard->currentLimit >= 1) {
+        gameBoard->CurrentLimit() >= 1) {
         // What is won so far was kept above; the win popup raises it with the award's points.
         awarding_ = true;
         gameBoard->AwardSpecialCandies();
@@ -287,7 +287,7 @@ void GameScene::OpenWinPopup() {
 }
 
 void GameScene::FillWinPopup(Popups::WinPopup& popup) {
-    const int score = gameBoard ? gameBoard->gameState.score : 0;
+    const int score = gameBoard ? gameBoard->GameState().score : 0;
     const int stars = StarsFor(score);
     StoreRecords(score);
     if (stars != 3) popup.SetStars(stars);
@@ -304,9 +304,9 @@ void GameScene::StoreRecords(int score) {
 std::vector<Popups::GoalResult> GameScene::GoalResults() const {
     std::vector<Popups::GoalResult> results;
     if (!gameBoard) return results;
-    for (const auto& goal : gameBoard->level.goals)
+    for (const auto& goal : gameBoard->Level().goals)
         if (goal && !dynamic_cast<const Common::ReachScoreGoal*>(goal.get()))
-            results.push_back({goal, goal->IsComplete(gameBoard->gameState)});
+            results.push_back({goal, goal->IsComplete(gameBoard->GameState())});
     return results;
 }
 
@@ -327,7 +327,7 @@ void GameScene::OpenLosePopup() {
         auto* scene = self.Get();
         if (!scene || !popup) return;
         popup->SetLevel(scene->level.id);
-        popup->SetScore(scene->gameBoard ? scene->gameBoard->gameState.score : 0);
+        popup->SetScore(scene->gameBoard ? scene->gameBoard->GameState().score : 0);
         // The goals that were not met, and only those: the player sees what was missing.
         auto unmet = scene->GoalResults();
         std::erase_if(unmet, [](const Popups::GoalResult& r) { return r.completed; });

@@ -125,7 +125,7 @@ public:
     void LateUpdate() override {
         if (!board || board->tilePositions.empty() || board->tileH <= 0) return;
         const float top = board->tilePositions.front().y + board->tileH / 2;
-        for (Common::Tile* tile : board->tiles) {
+        for (Common::Tile* tile : board->Tiles()) {
             if (!tile) continue;
             auto& object = tile->gameObject();
             auto* sprite = object.GetComponent<Engine::SpriteRenderer>();

@@ -151,7 +151,7 @@ void BoosterCursor::LateUpdate() {
     const Common::Tile* target = nullptr;
     if (button) {
         const bool switching =
-            button->boosterType == BoosterType::Switch && board->drag && board->selectedTile;
+            button->boosterType == BoosterType::Switch && board->Drag() && board->selectedTile;
         target = switching ? board->selectedTile : board->TileUnderPointer();
     }
     const int index = target ? board->IndexOf(target) : -1;

@@ -128,7 +128,7 @@ TEST_F(EditorWindow, PaintsPlaysAndSaves) {
     ASSERT_EQ(world_->ActiveScene(), Korvane::Game::Scenes::GameSceneName);
     auto* board = world_->FindObjectOfType<Korvane::Game::Common::GameBoard>();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->level.TileAt(1, 1)->elementType, Korvane::Game::Common::ElementType::Ice);
+    EXPECT_EQ(board->Level().TileAt(1, 1)->elementType, Korvane::Game::Common::ElementType::Ice);
     Frames(150);  // the goals popup comes and goes
     ASSERT_TRUE(backend_->SaveScreenshot(*world_, (dir / "playing.png").string()));
     ClickButton("Back to editor");

@@ -78,8 +78,8 @@ protected:
 
     // The first move the board knows of.
     bool SwapAny() {
-        if (board_->possibleSwaps.empty()) return false;
-        const auto swap = board_->possibleSwaps.front();
+        if (board_->PossibleSwaps().empty()) return false;
+        const auto swap = board_->PossibleSwaps().front();
         Swap(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y);
         return true;
     }
@@ -178,8 +178,8 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     Frames(6);
     Shot("03_falling");
     WaitUntilSettled();
-    const int movesLeft = board_->currentLimit;
-    EXPECT_EQ(movesLeft, board_->level.limit - 1);
+    const int movesLeft = board_->CurrentLimit();
+    EXPECT_EQ(movesLeft, board_->Level().limit - 1);
     for (int move = 0; move < 2; ++move) {
         if (!SwapAny()) break;
         WaitUntilSettled();
@@ -189,7 +189,7 @@ TEST_F(GameWindow, AScriptedSessionLeavesScreenshots) {
     Shot("05_hint");
     EXPECT_FALSE(board_->SuggestedMatch().empty());
 
-    ASSERT_EQ(board_->currentLimit, 1);
+    ASSERT_EQ(board_->CurrentLimit(), 1);
     ASSERT_TRUE(SwapAny());  // the last move
     WaitUntilSettled();
     Seconds(1.2f);

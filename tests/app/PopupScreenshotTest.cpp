@@ -45,7 +45,7 @@ std::vector<PopupCase> Cases() {
         {"no_moves", [](Scenes::GameScene& s) { s.OpenNoMovesOrTimePopup(); }, 0.6f},
         {"win",
          [](Scenes::GameScene& s) {
-             s.gameBoard->gameState.score = s.level.score2;
+             s.gameBoard->UpdateScore(s.level.score2 - s.gameBoard->GameState().score);
              s.OpenWinPopup();
          },
          2.2f},

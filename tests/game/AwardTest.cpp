@@ -64,17 +64,17 @@ struct Timeline {
 Timeline PlayToWinPopup(AwardScene& s) {
     Timeline t;
     s.Swap(2, 0, 3, 0);
-    int lastLimit = s.board->currentLimit;  // the move is charged at once
+    int lastLimit = s.board->CurrentLimit();  // the move is charged at once
     const bool done = s.world->AdvanceUntil(
         [&] {
             const double now = s.world->time().time;
             if (t.moveEnd < 0 && s.scene->gameFinished) {
                 t.moveEnd = now;
-                t.scoreAtAwardStart = s.board->gameState.score;
+                t.scoreAtAwardStart = s.board->GameState().score;
             }
             if (t.awardPopup < 0 && s.Open("SpecialCandiesAwardPopup")) t.awardPopup = now;
-            if (s.board->currentLimit != lastLimit) {
-                lastLimit = s.board->currentLimit;
+            if (s.board->CurrentLimit() != lastLimit) {
+                lastLimit = s.board->CurrentLimit();
                 t.limits.emplace_back(now, lastLimit);
             }
             if (s.Open("WinPopup")) t.winPopup = now;
@@ -112,15 +112,15 @@ TEST(Award, MovesLeftBecomeSpecialCandiesThatExplodeBeforeTheWinPopup) {
             EXPECT_NEAR(t.limits[static_cast<std::size_t>(i)].first - t.awardPopup, 1.5 + 0.5 * i, 0.05);
         }
 
-        ASSERT_TRUE(s.board->awardReport);
-        const auto& award = *s.board->awardReport;
+        ASSERT_TRUE(s.board->AwardReport());
+        const auto& award = *s.board->AwardReport();
         ASSERT_EQ(award.created.size(), 3u);
         for (const auto& piece : award.created) {
             EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), piece.kind), c.kinds.end()) << piece.kind;
             ASSERT_TRUE(piece.color);
-            EXPECT_NE(std::find(s.board->level.availableColors.begin(), s.board->level.availableColors.end(),
-                                *piece.color),
-                      s.board->level.availableColors.end());
+            EXPECT_NE(std::find(s.board->Level().availableColors.begin(),
+                                s.board->Level().availableColors.end(), *piece.color),
+                      s.board->Level().availableColors.end());
         }
         // Each created piece is exploded, unless an earlier explosion's chain took it,
         // one a second in board order; none is left when the win popup opens.
@@ -128,11 +128,11 @@ TEST(Award, MovesLeftBecomeSpecialCandiesThatExplodeBeforeTheWinPopup) {
         EXPECT_LE(award.exploded.size(), 3u);
         EXPECT_NEAR(t.winPopup - t.limits.back().first,
                     0.5 + 1.0 * static_cast<double>(award.exploded.size()), 0.05);
-        for (const auto* tile : s.board->tiles) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
+        for (const auto* tile : s.board->Tiles()) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
 
         // The explosions scored; the win popup shows that score and the stars for it.
         EXPECT_GT(award.score, t.scoreAtAwardStart);
-        EXPECT_EQ(award.score, s.board->gameState.score);
+        EXPECT_EQ(award.score, s.board->GameState().score);
         EXPECT_EQ(s.scene->State(), LevelState::Won);
         s.world->Advance(1.0f);
         const auto* win = Korvane::Game::Popups::ShownWinPopup(*s.scene);
@@ -147,13 +147,13 @@ TEST(Award, TheWinIsRecordedBeforeTheAwardAndRaisedAfterIt) {
     AwardScene s(OneMoveWin(4));
     s.Swap(2, 0, 3, 0);
     ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.scene->State() == LevelState::Awarding; }, 10));
-    const int atWin = s.board->gameState.score;
+    const int atWin = s.board->GameState().score;
     EXPECT_EQ(s.store().GetInt("level_stars_1"), 1);
     EXPECT_EQ(s.store().GetInt("level_score_1"), atWin);
     ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 60));
-    EXPECT_GT(s.board->gameState.score, atWin);
-    EXPECT_EQ(s.store().GetInt("level_score_1"), s.board->gameState.score);
-    EXPECT_EQ(s.store().GetInt("level_stars_1"), s.scene->StarsFor(s.board->gameState.score));
+    EXPECT_GT(s.board->GameState().score, atWin);
+    EXPECT_EQ(s.store().GetInt("level_score_1"), s.board->GameState().score);
+    EXPECT_EQ(s.store().GetInt("level_stars_1"), s.scene->StarsFor(s.board->GameState().score));
 }
 
 TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
@@ -177,7 +177,7 @@ TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
         const Timeline t = PlayToWinPopup(s);
         EXPECT_NEAR(t.winPopup - t.moveEnd, 0.75, 0.05);
         EXPECT_EQ(t.awardPopup, -1);
-        EXPECT_FALSE(s.board->awardReport);
+        EXPECT_FALSE(s.board->AwardReport());
         EXPECT_FALSE(s.board->CurrentlyAwarding());
     }
 }
@@ -192,12 +192,12 @@ TEST(Award, SpecialPiecesAlreadyOnTheBoardAndColourBombsExplodeToo) {
     level.awardSpecialCandies = true;
     AwardScene s(std::move(level), 12);  // a seed that puts the awarded candy out of the bomb's row
     PlayToWinPopup(s);
-    ASSERT_TRUE(s.board->awardReport);
-    const auto& award = *s.board->awardReport;
+    ASSERT_TRUE(s.board->AwardReport());
+    const auto& award = *s.board->AwardReport();
     EXPECT_EQ(award.created.size(), 1u);
     const auto& exploded = award.exploded;
     EXPECT_NE(std::find(exploded.begin(), exploded.end(), std::pair{7, 3}), exploded.end());
-    for (const auto* tile : s.board->tiles) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
+    for (const auto* tile : s.board->Tiles()) EXPECT_FALSE(Common::GameBoard::IsSpecialCandy(tile));
 }
 
 TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
@@ -210,10 +210,10 @@ TEST(Award, ABoardWithoutPlainCandyEndsTheCreationStepAndStillWins) {
     AwardScene s(std::move(level));
     s.Swap(0, 1, 1, 1);
     ASSERT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 30));
-    ASSERT_TRUE(s.board->awardReport);
-    EXPECT_TRUE(s.board->awardReport->created.empty());
-    EXPECT_TRUE(s.board->awardReport->exploded.empty());
-    EXPECT_EQ(s.board->currentLimit, 2);  // the moves that found no candy stay
+    ASSERT_TRUE(s.board->AwardReport());
+    EXPECT_TRUE(s.board->AwardReport()->created.empty());
+    EXPECT_TRUE(s.board->AwardReport()->exploded.empty());
+    EXPECT_EQ(s.board->CurrentLimit(), 2);  // the moves that found no candy stay
     EXPECT_EQ(s.scene->State(), LevelState::Won);
 }
 
@@ -271,8 +271,8 @@ AwardRun RunAward(int limit, bool tap, Common::Level level = OneMoveWin(1), int 
     EXPECT_TRUE(s.world->AdvanceUntil([&] { return s.Open("WinPopup"); }, 120));
     AwardRun run;
     run.seconds = s.world->time().unscaledTime - start;
-    run.report = *s.board->awardReport;
-    run.score = s.board->gameState.score;
+    run.report = *s.board->AwardReport();
+    run.score = s.board->GameState().score;
     s.world->Advance(0.5f);
     EXPECT_EQ(s.world->time().timeScale, 1.0f) << "the game runs at its own pace again";
     const auto* win = Korvane::Game::Popups::ShownWinPopup(*s.scene);

@@ -74,6 +74,13 @@ public:
     void OnBoardLocked() override {}
 };
 
+// The pieces of a colour the goals have counted this attempt (0 before the first).
+inline int Collected(const GameBoard& board, CandyColor color) {
+    const auto& candies = board.GameState().collectedCandies;
+    const auto it = candies.find(color);
+    return it == candies.end() ? 0 : it->second;
+}
+
 class BoardFixture {
 public:
     explicit BoardFixture(std::vector<std::string> pieces, std::vector<std::string> layers = {},

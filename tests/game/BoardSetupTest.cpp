@@ -288,15 +288,15 @@ TEST(BoardReset, EveryPooledObjectOfThePreviousBoardGoesBack) {
     ASSERT_FALSE(swaps.empty());
     f.board->ExchangePieces(swaps[0].tileA->x, swaps[0].tileA->y, swaps[0].tileB->x, swaps[0].tileB->y);
     ASSERT_TRUE(f.board->HandleMatches(false));
-    ASSERT_GT(f.board->gameState.score, 0);
-    ASSERT_EQ(f.board->currentLimit, 29);
+    ASSERT_GT(f.board->GameState().score, 0);
+    ASSERT_EQ(f.board->CurrentLimit(), 29);
     ASSERT_EQ(f.board->ConsecutiveCascades(), 1);
     ASSERT_TRUE(f.board->ResetLevelData());
     EXPECT_EQ(countOut(), 28u);
     EXPECT_EQ(children(), made) << "the pools grew";
     EXPECT_TRUE(ActivePositions(f.fxPool->redCandyExplosion).empty());
-    EXPECT_EQ(f.board->gameState.score, 0);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->GameState().score, 0);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
     EXPECT_EQ(f.board->ConsecutiveCascades(), 0);
     EXPECT_EQ(f.Dump(), "R R B R\nG B R G\nB R G B\n\nh . i .\n. s . S\n. . . .\n");
 }
@@ -327,7 +327,7 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildAlsoWhenATutorialRestarts) {
     const std::vector<std::string> rows = {"R G R", "B R B", "G B G"};  // moving (1,1) up makes a red row
     BoardFixture f(rows);
     ASSERT_TRUE(f.loaded);
-    EXPECT_FALSE(f.board->possibleSwaps.empty());
+    EXPECT_FALSE(f.board->PossibleSwaps().empty());
 
     BoardOptions tutorial;
     tutorial.currentLevel = 1;
@@ -337,7 +337,7 @@ TEST(BoardSetup, PossibleMovesAreKnownAfterTheBuildAlsoWhenATutorialRestarts) {
     // empty, it would refuse every move of the new one.
     ASSERT_TRUE(t.board->Tutorial().isDeductSwap);
     ASSERT_TRUE(t.board->ResetLevelData());
-    EXPECT_FALSE(t.board->possibleSwaps.empty());
+    EXPECT_FALSE(t.board->PossibleSwaps().empty());
     EXPECT_TRUE(t.board->Tutorial().isDeductSwap);
 }
 
@@ -387,8 +387,8 @@ TEST(BoardSetup, RestartEndsWhateverTheLastAttemptStillHadRunning) {
         EXPECT_EQ(fresh, "R G R R C\nB O Y P B\nG B O Y G") << c.name;
         f.Advance(3.0f);
         EXPECT_EQ(f.Pieces(), fresh) << c.name;  // no pass, fall or spreading of the old move
-        EXPECT_EQ(f.board->gameState.score, 0) << c.name;
-        EXPECT_EQ(f.board->currentLimit, 30) << c.name;
+        EXPECT_EQ(f.board->GameState().score, 0) << c.name;
+        EXPECT_EQ(f.board->CurrentLimit(), 30) << c.name;
     }
 }
 

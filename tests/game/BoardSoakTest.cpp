@@ -134,15 +134,16 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
     for (const auto* list : {&b.Layers(ElementType::Honey), &b.Layers(ElementType::Ice),
                              &b.Layers(ElementType::Syrup1), &b.Layers(ElementType::Syrup2)})
         if (list->size() != cells) faults << "a layer list has " << list->size() << " entries\n";
-    if (b.tiles.size() != cells || b.tilePositions.size() != cells) {
-        faults << "tiles/positions have " << b.tiles.size() << "/" << b.tilePositions.size() << " entries\n";
+    if (b.Tiles().size() != cells || b.tilePositions.size() != cells) {
+        faults << "tiles/positions have " << b.Tiles().size() << "/" << b.tilePositions.size()
+               << " entries\n";
         return faults.str();
     }
 
     std::set<const Tile*> seen;
     for (std::size_t i = 0; i < cells; ++i) {
         const int x = int(i) % w, y = int(i) / w;
-        const Tile* t = b.tiles[i];
+        const Tile* t = b.Tiles()[i];
         if (b.IsHole(x, y) && t) faults << "hole (" << x << "," << y << ") holds a piece\n";
         if (!t) continue;
         if (!seen.insert(t).second) faults << "piece at (" << x << "," << y << ") is on two cells\n";
@@ -220,7 +221,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
     }
     if (backgrounds != playable) faults << backgrounds << " backgrounds out for " << playable << " cells\n";
 
-    if (b.currentLimit < 0) faults << "currentLimit " << b.currentLimit << "\n";
+    if (b.CurrentLimit() < 0) faults << "currentLimit " << b.CurrentLimit() << "\n";
     if (!inPlay) return faults.str();
     if (b.InputLocked()) faults << "input still locked\n";
     if (b.currentlySwapping) faults << "still swapping\n";
@@ -238,7 +239,7 @@ struct Tally {
         Tally t;
         for (int y = 0; y < b.height(); ++y)
             for (int x = 0; x < b.width(); ++x) ++t.layers[b.ElementAt(x, y)];
-        for (const auto* tile : b.tiles)
+        for (const auto* tile : b.Tiles())
             if (const auto* block = dynamic_cast<const SpecialBlock*>(tile)) ++t.blocks[block->type];
         t.eligible = b.EligibleCollectables().size();
         return t;
@@ -258,8 +259,8 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
     std::ostringstream faults;
     GameBoard& b = g.board;
     const Tally now = Tally::Of(b);
-    const auto& elements = b.gameState.collectedElements;
-    const auto& blocks = b.gameState.collectedSpecialBlocks;
+    const auto& elements = b.GameState().collectedElements;
+    const auto& blocks = b.GameState().collectedSpecialBlocks;
     for (const auto type : {ElementType::Honey, ElementType::Ice, ElementType::Syrup2}) {
         const int removed = Count(start.layers, type) - Count(now.layers, type);
         if (Count(elements, type) != removed)
@@ -299,9 +300,10 @@ std::string Accounted(Game& g, const Tally& start, const Tally& before, bool may
                     faults << "a line at rest through (" << x << "," << y << ")\n";
     if (inPlay && !b.IsTutorialLevel()) {
         const auto fresh = b.DetectPossibleSwaps();
-        bool same = fresh.size() == b.possibleSwaps.size();
+        bool same = fresh.size() == b.PossibleSwaps().size();
         for (std::size_t i = 0; same && i < fresh.size(); ++i)
-            same = fresh[i].tileA == b.possibleSwaps[i].tileA && fresh[i].tileB == b.possibleSwaps[i].tileB;
+            same =
+                fresh[i].tileA == b.PossibleSwaps()[i].tileA && fresh[i].tileB == b.PossibleSwaps()[i].tileB;
         if (!same) faults << "the possible moves are stale\n";
     }
     return faults.str();
@@ -328,7 +330,7 @@ struct Cell {
 // pair (refused, blocked, iced, a hole or an empty cell).
 std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
     std::vector<std::pair<Cell, Cell>> known;
-    for (const auto& s : b.possibleSwaps) {
+    for (const auto& s : b.PossibleSwaps()) {
         const int ia = b.IndexOf(s.tileA), ib = b.IndexOf(s.tileB);
         if (ia < 0 || ib < 0) continue;  // the tutorial keeps a list of pieces that may be gone
         const Cell ca{ia % b.width(), ia / b.width()}, cb{ib % b.width(), ib / b.width()};
@@ -359,7 +361,8 @@ std::vector<std::pair<Cell, Cell>> ComboSwaps(GameBoard& b) {
                 if (!b.InBoard(c.x, c.y)) continue;
                 Tile* first = b.GetTile(x, y);
                 Tile* second = b.GetTile(c.x, c.y);
-                if (first && second && b.comboDetector.GetCombo(first, second)) pairs.push_back({{x, y}, c});
+                if (first && second && b.ComboDetector().GetCombo(first, second))
+                    pairs.push_back({{x, y}, c});
             }
     return pairs;
 }
@@ -498,7 +501,7 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
     if (auto faults = CheckBoard(g); !faults.empty()) return "after the build:\n" + faults + Dump(g);
     std::map<BoosterType, int> stock;
     for (const auto type : kBoosters) stock[type] = g.world.store().GetInt(Keys::BoosterKey(type));
-    Counters counters = Counters::Of(b.gameState);
+    Counters counters = Counters::Of(b.GameState());
     const Tally start = Tally::Of(b);
     Tally tally = start;
     // A built or regenerated board may hold lines until the next resolution pass.
@@ -509,8 +512,8 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         if (Ended(g)) break;
         const std::string before = Dump(g);
         const int passes = stats.passes;
-        const int limit = b.currentLimit;
-        const bool movesLevel = b.level.limitType == LimitType::Moves;
+        const int limit = b.CurrentLimit();
+        const bool movesLevel = b.Level().limitType == LimitType::Moves;
         std::ostringstream what;
         what << "move " << move;
         const unsigned kind = rng() % 10;
@@ -534,9 +537,9 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
             charged = movesLevel && limit > 0 && accepted;
             what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
         }
-        if (movesLevel && b.currentLimit != limit - charged)
+        if (movesLevel && b.CurrentLimit() != limit - charged)
             return what.str() + ": the moves left went from " + std::to_string(limit) + " to " +
-                   std::to_string(b.currentLimit) +
+                   std::to_string(b.CurrentLimit()) +
                    (charged ? " for a move taken\n" : " for a move refused\n") + before + "after:\n" +
                    Dump(g);
         // An impatient player acts again while the move still runs: a drag is refused by
@@ -559,7 +562,7 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         if (!SettleBoard(g)) return what.str() + ": never settled\n" + before;
         // Idle now and then, so hints, regeneration and its popup take their turn.
         bool regenerated = false;
-        if (!Ended(g) && (b.possibleSwaps.empty() || rng() % 8 == 0)) {
+        if (!Ended(g) && (b.PossibleSwaps().empty() || rng() % 8 == 0)) {
             const auto popups = events.popups.size();
             g.world.Advance(5.5f);
             regenerated = events.popups.size() > popups;
@@ -585,7 +588,7 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
         // A switch that matched nothing leaves its pieces where it put them, a collectable
         // in the bottom row too, until the next fall.
         const bool fellLast = stats.passes > switchedAt.value_or(passes);
-        const Counters now = Counters::Of(b.gameState);
+        const Counters now = Counters::Of(b.GameState());
         std::string faults = CheckBoard(g, !Ended(g)) + Grown(counters, now) +
                              Accounted(g, start, tally, mayHoldLines, fellLast, !Ended(g)) +
                              StockSpent(g, stock, used);
@@ -673,7 +676,7 @@ BoardOptions RestartOptions(unsigned seed) {
 // Restarted: a board as built, which nothing of the old attempt touches while it rests.
 std::string CheckFreshBoardStaysFresh(BoardFixture& f) {
     const std::string fresh = f.Dump();
-    const int limit = f.board->level.limit;
+    const int limit = f.board->Level().limit;
     f.Advance(4.0f);
     std::string faults;
     Game g = Of(f);
@@ -681,11 +684,11 @@ std::string CheckFreshBoardStaysFresh(BoardFixture& f) {
     faults += CheckBoard(g);
     if (f.Dump() != fresh)
         faults += "the restarted board changed while nobody played:\n" + fresh + "became\n" + f.Dump();
-    const auto& state = f.board->gameState;
+    const auto& state = f.board->GameState();
     if (state.score != 0) faults += "score " + std::to_string(state.score) + " on a board nobody played\n";
     for (const auto& [k, v] : state.collectedCandies)
         if (v) faults += "candies counted on a board nobody played\n";
-    if (f.board->currentLimit != limit) faults += "the limit changed on a board nobody played\n";
+    if (f.board->CurrentLimit() != limit) faults += "the limit changed on a board nobody played\n";
     if (f.board->ConsecutiveCascades() != 0) faults += "cascades counted on a board nobody played\n";
     return faults;
 }
@@ -750,7 +753,7 @@ TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
         Game g = Of(f);
         const auto faults = Soak(g, 40 * Scale(), seed, stats, {.combos = true});
         EXPECT_TRUE(faults.empty()) << "seed " << seed << ", " << faults;
-        EXPECT_EQ(f.board->currentLimit, 0);
+        EXPECT_EQ(f.board->CurrentLimit(), 0);
     }
     Report("first level", stats);
     EXPECT_GT(stats.accepted, 60);
@@ -810,7 +813,7 @@ TEST(BoardSoak, GeneratedBoardsWithEveryObstacle) {
             EXPECT_TRUE(faults.empty())
                 << c.w << "x" << c.h << " with " << c.colors << " colours, seed " << seed << ", " << faults;
             if (c.limit == LimitType::Time) {
-                EXPECT_EQ(f.board->currentLimit, 30);
+                EXPECT_EQ(f.board->CurrentLimit(), 30);
             }
         }
     }

@@ -79,7 +79,7 @@ inline int ActiveEffects(Korvane::Core::ObjectPool* pool) {
 
 inline int CountPieces(const BoardFixture& f, const std::string& token) {
     int n = 0;
-    for (auto* tile : f.board->tiles)
+    for (auto* tile : f.board->Tiles())
         if (tile && BoardGrammar::PieceToken(tile) == token) ++n;
     return n;
 }

@@ -55,7 +55,7 @@ TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
     const std::vector<std::pair<int, int>> cleared = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}};
     EXPECT_EQ(Sorted(armed.effects[0].cleared), cleared);
     EXPECT_EQ(Stock(f, BoosterType::Bomb), 1);
-    EXPECT_EQ(f.board->currentLimit, 30);  // no move charged
+    EXPECT_EQ(f.board->CurrentLimit(), 30);  // no move charged
     EXPECT_FALSE(f.scene->boosterMode);
     EXPECT_TRUE(f.board->InputLocked());  // gravity started
 }
@@ -65,7 +65,7 @@ TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Bomb);
     Tap(f, 1, 1);  // the block reaches the marshmallow at (0, 2); the one at (3, 1) is next to it
-    const auto& state = f.board->gameState;
+    const auto& state = f.board->GameState();
     for (const auto& [color, n] : state.collectedCandies) EXPECT_EQ(n, 0) << EnumName(color);
     const auto it = state.collectedSpecialBlocks.find(SpecialBlockType::Marshmallow);
     ASSERT_NE(it, state.collectedSpecialBlocks.end());
@@ -81,8 +81,8 @@ TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
     ASSERT_EQ(armed.effects.size(), 1u);
     EXPECT_EQ(armed.effects[0].type, "Lollipop");
     EXPECT_EQ(armed.effects[0].cleared.size(), 9u);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 1);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Orange], 3);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Red), 1);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Orange), 3);
     EXPECT_EQ(Stock(f, BoosterType::Lollipop), 1);
 }
 
@@ -121,7 +121,7 @@ TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
     f.Advance(0.3f);
     EXPECT_FALSE(f.scene->boosterMode);
     EXPECT_EQ(Stock(f, BoosterType::Switch), 0);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
     EXPECT_EQ(f.Pieces(), "G R B O\nY P O G\nB O Y P");
     EXPECT_TRUE(f.board->Settled());
 }
@@ -137,8 +137,8 @@ TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
     f.Advance(0.3f);
     ASSERT_FALSE(passes.passes.empty());
     EXPECT_TRUE(passes.passes[0].report.player);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 3);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Red), 3);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
 }
 
 // The switch is no swipe of the player's: a striped piece it makes runs the way the

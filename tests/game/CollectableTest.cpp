@@ -39,7 +39,7 @@ TEST_P(CollectableReached, StaysAndIsCollectedAtTheBottom) {
     // Past every explosion (the combo's pieces fire 1.5 s after the swap): the cherry is on
     // the board or already collected, never gone uncounted.
     f.Advance(2.0f);
-    const auto& collected = f.board->gameState.collectedCollectables;
+    const auto& collected = f.board->GameState().collectedCollectables;
     EXPECT_EQ(CountPieces(f, "ch") + collected.at(CollectableType::Cherry), 1) << f.Pieces();
     for (int frame = 0; frame < 60 * 30 && !f.board->Settled(); ++frame) f.Frames(1);
     ASSERT_TRUE(f.board->Settled());

@@ -84,7 +84,7 @@ TEST(ComboDetector, ClassifiesPairsInOrder) {
         {2, 6, nullptr},
     };
     for (const auto& c : cases) {
-        auto combo = f.board->comboDetector.GetCombo(f.At(c.a, 0), f.At(c.b, 0));
+        auto combo = f.board->ComboDetector().GetCombo(f.At(c.a, 0), f.At(c.b, 0));
         SCOPED_TRACE(std::to_string(c.a) + " with " + std::to_string(c.b));
         if (!c.combo) {
             EXPECT_EQ(combo, nullptr);
@@ -120,8 +120,8 @@ TEST_P(ComboSweep, ClearsItsCellsOnce) {
     EXPECT_TRUE(Unique(reports[0].cleared));
     EXPECT_TRUE(reports[0].created.empty());
     EXPECT_GE(CountOf(TakeSounds(f), c.sound), 1);
-    EXPECT_EQ(f.board->currentLimit, 29);  // charged as any swap
-    EXPECT_TRUE(f.board->InputLocked());   // gravity has started
+    EXPECT_EQ(f.board->CurrentLimit(), 29);  // charged as any swap
+    EXPECT_TRUE(f.board->InputLocked());     // gravity has started
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,8 +207,8 @@ TEST(Combo, ColorBombWithPlainScoresEachPieceAndLeavesOtherColours) {
     // The bomb, then the reds from the bottom-right to the top-left.
     const std::vector<std::pair<int, int>> order = {{0, 0}, {0, 2}, {3, 1}, {1, 1}, {1, 0}};
     EXPECT_EQ(reports[0].cleared, order);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 4);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Blue], 0);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Red), 4);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Blue), 0);
     EXPECT_EQ(ui.scoreUpdates.size(), 5u);  // one score update per piece
 }
 
@@ -258,10 +258,14 @@ TEST(Combo, ColorBombWithWrappedMakesWrappedPieces) {
 TEST(Combo, SwapOfTwoSpecialsNeedsNoPossibleMove) {
     BoardFixture f({"B Rh Gv O", "O P Y G", "Y O P B"});
     ASSERT_TRUE(f.loaded) << f.error;
-    f.board->possibleSwaps.clear();
+    // The pair is no possible move: the swap stands on the combo alone.
+    const Tile* a = f.At(1, 0);
+    const Tile* b = f.At(2, 0);
+    for (const auto& swap : f.board->PossibleSwaps())
+        ASSERT_FALSE((swap.tileA == a && swap.tileB == b) || (swap.tileA == b && swap.tileB == a));
     const auto reports = SwapAndResolve(f, 1, 0, 2, 0);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.board->CurrentLimit(), 29);
 }
 
 // The detector hands out its own combos: one asked about meanwhile (a bot's search, a
@@ -275,7 +279,7 @@ TEST(Combo, ASwapInFlightKeepsItsPairWhenTheDetectorIsAskedAgain) {
     f.MoveTo(2, 0);
     f.Release(2, 0);
     Flush(f);
-    ASSERT_NE(f.board->comboDetector.GetCombo(f.At(1, 1), f.At(2, 1)), nullptr);
+    ASSERT_NE(f.board->ComboDetector().GetCombo(f.At(1, 1), f.At(2, 1)), nullptr);
     f.Advance(0.2f);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].type, "TwoStripedCandyCombo");

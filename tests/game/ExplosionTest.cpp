@@ -68,7 +68,7 @@ TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
     f.board->ExplodeTile(f.At(1, 1), false);
 
     EXPECT_EQ(ui.scoreUpdates, std::vector<int>{expectedScore});  // one update for the chain
-    const auto& candies = f.board->gameState.collectedCandies;
+    const auto& candies = f.board->GameState().collectedCandies;
     EXPECT_EQ(candies.at(CandyColor::Blue), 2);   // (0,0) and the vertical striped
     EXPECT_EQ(candies.at(CandyColor::Green), 2);  // the wrapped and (2,3)
     EXPECT_EQ(candies.at(CandyColor::Orange), 3);
@@ -88,8 +88,8 @@ TEST(ExplosionTest, ColourBombCountsNothingButShowsItsOwnEffect) {
     ASSERT_TRUE(f.loaded) << f.error;
     TakeSounds(f);
     f.board->ExplodeTile(f.At(0, 0), false);
-    EXPECT_EQ(f.board->gameState.collectedCandies.at(CandyColor::Blue), 2);
-    EXPECT_EQ(f.board->gameState.collectedCandies.at(CandyColor::Orange), 1);
+    EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Blue), 2);
+    EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Orange), 1);
     EXPECT_EQ(CountOf(TakeSounds(f), "ColorBomb"), 1);
     EXPECT_EQ(ActiveEffects(f.fxPool->colorBombExplosion), 1);
     EXPECT_EQ(f.Pieces(), ". . . .\nB O B P");  // no colour cleared
@@ -107,7 +107,7 @@ TEST(ExplosionTest, SingleExplosionScoresAtOnceAndRefusesCollectables) {
     EXPECT_EQ(f.At(2, 0), nullptr);
     EXPECT_NE(f.At(1, 0), nullptr);  // the striped piece fired no line
     ASSERT_EQ(ui.scoreUpdates.size(), 2u);
-    EXPECT_EQ(f.board->gameState.collectedCandies.at(CandyColor::Red), 2);
+    EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Red), 2);
 }
 
 TEST(ExplosionTest, TutorialPointerHidesOnlyOnTheFirstLevel) {

@@ -77,14 +77,14 @@ TEST(LevelFlow, TheGoalsPopupShowsForItsTimeAndOnlyThenTheBoardTakesMoves) {
     EXPECT_EQ(s.scene->State(), LevelState::Intro);
     // A swap during the intro goes nowhere.
     s.Swap(2, 0, 3, 0, 0.5f);
-    EXPECT_EQ(s.board->currentLimit, 2);
+    EXPECT_EQ(s.board->CurrentLimit(), 2);
     s.world->Advance(Popups::LevelGoalsPopup::kAutoCloseSeconds - 1.0f);
     EXPECT_EQ(s.scene->State(), LevelState::Intro);
     s.world->Advance(1.0f);
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
     EXPECT_TRUE(s.Popups().empty());
     s.Swap(2, 0, 3, 0);
-    EXPECT_EQ(s.board->currentLimit, 1);
+    EXPECT_EQ(s.board->CurrentLimit(), 1);
 }
 
 // A level whose only goal is a score shows that score alone, large; beside other goals
@@ -174,12 +174,12 @@ TEST(LevelFlow, ATimedLevelIsJudgedWhenTheBoardRestsAfterTheClockRunsOut) {
         level.limit = 1;  // 00:00 at once, judged a second later
         Scene s(std::move(level));
         s.Swap(1, 1, 1, 2, 1.2f);
-        EXPECT_EQ(s.board->currentLimit, 0);
+        EXPECT_EQ(s.board->CurrentLimit(), 0);
         EXPECT_FALSE(s.board->Settled());
         EXPECT_EQ(s.scene->State(), LevelState::Playing) << "the cascade is still running";
         s.world->Advance(5);
         EXPECT_TRUE(s.board->Settled());
-        EXPECT_GE(s.board->gameState.score, 180);
+        EXPECT_GE(s.board->GameState().score, 180);
         EXPECT_EQ(s.scene->State(), state);
         EXPECT_EQ(s.Popups(), std::vector<std::string>{popup});
     }
@@ -200,7 +200,7 @@ TEST(LevelFlow, AContinueRunsTheEndCheckAndTheLosePopupNamesOnlyUnmetGoals) {
         s.store().SetInt("num_coins", 500);
         s.Swap(2, 0, 3, 0);
         ASSERT_EQ(s.scene->State(), LevelState::OutOfLimit);
-        s.board->UpdateScore(1000 - s.board->gameState.score);  // met while the offer stood
+        s.board->UpdateScore(1000 - s.board->GameState().score);  // met while the offer stood
         s.Tap("PlayButton");
         EXPECT_EQ(s.scene->State(), LevelState::Won);
     }
@@ -229,7 +229,7 @@ TEST(LevelFlow, TheCascadeLevelReallyCascades) {
     s.board->onResolutionPass.AddListener([&](const Common::PassReport&) { ++passes; });
     s.Swap(1, 1, 1, 2);
     EXPECT_GE(passes, 3);
-    EXPECT_GE(s.board->gameState.score, 180);
+    EXPECT_GE(s.board->GameState().score, 180);
 }
 
 TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
@@ -248,7 +248,7 @@ TEST(LevelFlow, AWinShowsAndStoresTheStarsOfItsScore) {
         ASSERT_NE(recorder, nullptr);
         recorder->ClearPlayed();
         s.Swap(2, 0, 3, 0);
-        ASSERT_EQ(s.board->gameState.score, 60);
+        ASSERT_EQ(s.board->GameState().score, 60);
         // Each star earned chimes twice, lit on the bar and landing in the popup; a dark one is silent.
         const auto played = recorder->played();
         EXPECT_EQ(std::count(played.begin(), played.end(), "StarProgressBar"), 2 * c.stars);
@@ -301,14 +301,14 @@ TEST(LevelFlow, OutOfMovesContinuesForCoinsOrEndsInALoss) {
 
     s.Tap("PlayButton");
     EXPECT_EQ(s.store().GetInt("num_coins"), 0);
-    EXPECT_EQ(s.board->currentLimit, 5);  // set, not added to
+    EXPECT_EQ(s.board->CurrentLimit(), 5);  // set, not added to
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
     s.world->Advance(0.6f);
     EXPECT_TRUE(s.Popups().empty());
 
     // Spend the extra moves; with no coins left the offer sends the player on and back.
     for (int charged = 0; charged < 4; ++charged) s.board->PerformMove();
-    ASSERT_EQ(s.board->currentLimit, 1);
+    ASSERT_EQ(s.board->CurrentLimit(), 1);
     s.Swap(6, 0, 7, 0);
     ASSERT_NE(s.Top<Popups::NoMovesOrTimePopup>(), nullptr);
     s.Tap("PlayButton");
@@ -353,8 +353,8 @@ TEST(LevelFlow, AReplayNeedsALifeAndStartsTheLevelAfresh) {
     s.Tap("ReplayButton");
     EXPECT_EQ(s.scene->State(), LevelState::Intro);
     EXPECT_EQ(s.store().GetInt("num_lives"), 1);  // a replay costs no life of its own
-    EXPECT_EQ(s.board->gameState.score, 0);
-    EXPECT_EQ(s.board->currentLimit, 1);
+    EXPECT_EQ(s.board->GameState().score, 0);
+    EXPECT_EQ(s.board->CurrentLimit(), 1);
     s.world->Advance(kIntro);
     EXPECT_EQ(s.Popups(), std::vector<std::string>{});
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
@@ -379,7 +379,7 @@ TEST(LevelFlow, AReplayOfALevelGivenInCodeBringsBackItsChocolateGoal) {
     if (s.world->Find("CloseAdButton")) s.Tap("CloseAdButton");  // the advert after a first win
     s.Tap("ReplayButton");
     ASSERT_EQ(s.scene->State(), LevelState::Intro);
-    const auto& replayed = dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->level.goals[0]);
+    const auto& replayed = dynamic_cast<const Common::DestroyAllChocolateGoal&>(*s.board->Level().goals[0]);
     EXPECT_FALSE(replayed.completed);
     s.world->Advance(kIntro);
     // A move that leaves the chocolate standing wins nothing.
@@ -435,7 +435,7 @@ TEST(LevelFlow, TheClockRunsOnUnderThePauseMenuAndAContinueRestartsIt) {
     EXPECT_EQ(s.store().GetInt("num_coins"), 350);
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
     // The first tick comes at once.
-    EXPECT_EQ(s.board->currentLimit, 14);
+    EXPECT_EQ(s.board->CurrentLimit(), 14);
     EXPECT_EQ(s.scene->gameUi->limitText->text, "00:14");
     s.world->Advance(0.6f);
     EXPECT_TRUE(s.Popups().empty()) << "back on the board, not on the pause menu";
@@ -489,7 +489,7 @@ TEST(LevelFlow, ABoardThatCannotMakeAMoveEndsTheAttemptInsteadOfWaitingForEver) 
 
 TEST(LevelFlow, ThePauseMenusResumeButtonGoesBackToTheBoardWithTheClockRunOn) {
     Scene s(TimedLevel(30));
-    const int before = s.board->currentLimit;
+    const int before = s.board->CurrentLimit();
     s.Tap("PauseButton");
     s.world->Advance(2.3f);
     ASSERT_EQ(s.Popups(), std::vector<std::string>{"InGameSettingsPopup"});
@@ -497,7 +497,7 @@ TEST(LevelFlow, ThePauseMenusResumeButtonGoesBackToTheBoardWithTheClockRunOn) {
     s.world->Advance(0.6f);
     EXPECT_TRUE(s.Popups().empty());
     EXPECT_EQ(s.scene->State(), LevelState::Playing);
-    EXPECT_LE(s.board->currentLimit, before - 2) << "the clock ran on under the menu";
+    EXPECT_LE(s.board->CurrentLimit(), before - 2) << "the clock ran on under the menu";
     // The menu opens again as before.
     s.Tap("PauseButton");
     s.world->Advance(0.3f);

@@ -134,7 +134,7 @@ TEST(GravityTest, AwardRunsNoPassButChecksTheEndAndCollects) {
     f.board->ApplyGravity();
     f.Advance(1.0f + 2 * kFrame);
     EXPECT_EQ(passes, 0);
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
+    EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Cherry), 1);
     EXPECT_GE(f.events->endChecks, 2);    // before and after collecting
     EXPECT_TRUE(f.board->InputLocked());  // only a settle opens input
 }
@@ -144,7 +144,7 @@ TEST(GravityTest, CollectedCollectablesStartAnotherGravityCycle) {
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->ApplyGravity();
     f.Advance(1.0f + 2 * kFrame);  // settles, collects the cherry, starts gravity again
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
+    EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Cherry), 1);
     EXPECT_EQ(f.board->RunningGravityRoutines(), 1);
     EXPECT_NE(f.At(1, 2), nullptr);  // the column fell into the cherry's cell
     for (int frame = 0; frame < 60 * 20 && !f.board->Settled(); ++frame) f.Frames(1);

@@ -48,8 +48,8 @@ TEST_P(NoCandidate, ListedButNotHintedSoTheBoardRegenerates) {
     BoardFixture f(c.pieces, c.layers);
     ASSERT_TRUE(f.loaded) << f.error;
     Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
-    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
-    EXPECT_TRUE(Lists(f.board->possibleSwaps, f.At(c.ax, c.ay), f.At(c.bx, c.by)));
+    ASSERT_EQ(f.board->PossibleSwaps().size(), 1u);
+    EXPECT_TRUE(Lists(f.board->PossibleSwaps(), f.At(c.ax, c.ay), f.At(c.bx, c.by)));
 
     f.board->HighlightRandomMatch();
     EXPECT_TRUE(f.board->SuggestedMatch().empty());
@@ -75,7 +75,7 @@ TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
     BoardFixture f({"* R G B", "O Y P R", "G B O Y"}, c.layers);
     ASSERT_TRUE(f.loaded) << f.error;
     Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
-    ASSERT_TRUE(f.board->possibleSwaps.empty());
+    ASSERT_TRUE(f.board->PossibleSwaps().empty());
 
     f.board->HighlightRandomMatch();
     if (c.highlighted) {
@@ -168,7 +168,7 @@ TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
 TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
     BoardFixture f({"Rh Gv B O", "Y P Bw G", "M R O Y"});
     ASSERT_TRUE(f.loaded) << f.error;
-    ASSERT_TRUE(f.board->possibleSwaps.empty());  // the two stripes side by side are no candidate
+    ASSERT_TRUE(f.board->PossibleSwaps().empty());  // the two stripes side by side are no candidate
     Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
 
     std::vector<Tile*> before;
@@ -232,9 +232,9 @@ TEST(Tutorial, LessonsUseCandidatesZeroOneTwoThenFourAndEndWithTheVaccine) {
     BoardFixture f(kTutorial, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
     auto& board = *f.board;
-    ASSERT_EQ(board.possibleSwaps.size(), 6u);
+    ASSERT_EQ(board.PossibleSwaps().size(), 6u);
     EXPECT_TRUE(board.Tutorial().isDeductSwap);
-    const auto lessons = board.possibleSwaps;
+    const auto lessons = board.PossibleSwaps();
 
     auto& pointer = f.world->CreateObject("Pointer");
     pointer.SetActive(false);
@@ -292,17 +292,17 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
     BoardFixture f({"R G Y R", "B O R P", "G B P Y", "O O B O"}, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->Tutorial().isDeductSwap);
-    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
+    ASSERT_EQ(f.board->PossibleSwaps().size(), 1u);
     // Then (1,0) left makes a red row as well, outside the list.
     f.board->ExchangePieces(2, 0, 2, 1);
     ASSERT_EQ(f.Pieces(), "R G R R\nB O Y P\nG B P Y\nO O B O");
     f.board->RefreshPossibleSwaps();
-    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);
+    ASSERT_EQ(f.board->PossibleSwaps().size(), 1u);
 
     f.Press(1, 0);
     f.MoveTo(0, 0);
     while (f.world->input().HasQueued()) f.Frames(1);
-    EXPECT_EQ(f.board->currentLimit, 30);  // refused: not in the frozen list
+    EXPECT_EQ(f.board->CurrentLimit(), 30);  // refused: not in the frozen list
     f.Advance(0.5f);
 
     // A list with no swap left that can be made would refuse every move for good: the
@@ -310,14 +310,14 @@ TEST(Tutorial, FrozenListRefusesSwapsOutsideItWhileOneOfItsOwnCanBeMade) {
     // piece of the listed swap moves up, so that swap can no longer be made.
     f.board->ExchangePieces(3, 3, 3, 2);
     f.board->RefreshPossibleSwaps();
-    ASSERT_EQ(f.board->possibleSwaps.size(), 1u);  // the red row's, the board's only move
-    EXPECT_EQ(f.board->possibleSwaps[0].tileA, f.At(0, 0));
-    EXPECT_EQ(f.board->possibleSwaps[0].tileB, f.At(1, 0));
+    ASSERT_EQ(f.board->PossibleSwaps().size(), 1u);  // the red row's, the board's only move
+    EXPECT_EQ(f.board->PossibleSwaps()[0].tileA, f.At(0, 0));
+    EXPECT_EQ(f.board->PossibleSwaps()[0].tileB, f.At(1, 0));
     EXPECT_TRUE(f.board->Tutorial().isDeductSwap);
     f.Press(1, 0);
     f.MoveTo(0, 0);
     while (f.world->input().HasQueued()) f.Frames(1);
-    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.board->CurrentLimit(), 29);
 }
 
 }  // namespace

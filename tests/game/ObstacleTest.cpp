@@ -24,14 +24,14 @@ TEST(ObstacleTest, EachLayerLosesOneLevelPerExplosion) {
         BoardFixture f({"R G B", "B R G"}, {std::string(". ") + c.layer + " .", ". . ."});
         ASSERT_TRUE(f.loaded) << f.error;
         TakeSounds(f);
-        const int before = f.board->gameState.score;
+        const int before = f.board->GameState().score;
         f.board->DestroyElements(f.At(1, 0));
         EXPECT_EQ(f.Layers(), std::string(". ") + c.after + " .\n. . .") << c.layer;
-        EXPECT_EQ(f.board->gameState.collectedElements.at(c.counted), 1) << c.layer;
-        EXPECT_EQ(f.board->gameState.score - before, f.board->gameConfig.GetElementScore(c.counted))
+        EXPECT_EQ(f.board->GameState().collectedElements.at(c.counted), 1) << c.layer;
+        EXPECT_EQ(f.board->GameState().score - before, f.board->gameConfig.GetElementScore(c.counted))
             << c.layer;
         EXPECT_EQ(CountOf(TakeSounds(f), c.sound), 1) << c.layer;
-        EXPECT_EQ(f.board->level.TileAt(1, 0)->elementType,
+        EXPECT_EQ(f.board->Level().TileAt(1, 0)->elementType,
                   c.after == 's' ? ElementType::Syrup1 : ElementType::None);
     }
 }
@@ -44,9 +44,9 @@ TEST(ObstacleTest, DoubleSyrupNeedsTwoExplosionsScoringEachLayer) {
     f.board->DestroyElements(f.At(1, 0));
     f.board->DestroyElements(f.At(1, 0));  // nothing left to remove
     EXPECT_EQ(f.Layers(), ". . .\n. . .");
-    EXPECT_EQ(f.board->gameState.collectedElements.at(ElementType::Syrup2), 1);
-    EXPECT_EQ(f.board->gameState.collectedElements.at(ElementType::Syrup1), 1);
-    EXPECT_EQ(f.board->gameState.score,
+    EXPECT_EQ(f.board->GameState().collectedElements.at(ElementType::Syrup2), 1);
+    EXPECT_EQ(f.board->GameState().collectedElements.at(ElementType::Syrup1), 1);
+    EXPECT_EQ(f.board->GameState().score,
               config.GetElementScore(ElementType::Syrup2) + config.GetElementScore(ElementType::Syrup1));
     EXPECT_EQ(f.board->Layers(ElementType::Syrup1)[1], nullptr);
     EXPECT_EQ(f.board->Layers(ElementType::Syrup2)[1], nullptr);
@@ -58,7 +58,7 @@ TEST(ObstacleTest, PlainMatchDestroysANeighbouringMarshmallow) {
     PassRecorder passes(f);
     ASSERT_TRUE(f.board->HandleMatches(false));
     EXPECT_EQ(passes.passes.at(0).pieces, ". . . .\nB O P Y\nO P B O");
-    EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Marshmallow), 1);
+    EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow), 1);
 }
 
 TEST(ObstacleTest, AStripedMatchEarlierInThePassTurnsAdjacencyDamageOff) {
@@ -67,7 +67,7 @@ TEST(ObstacleTest, AStripedMatchEarlierInThePassTurnsAdjacencyDamageOff) {
     PassRecorder passes(f);
     ASSERT_TRUE(f.board->HandleMatches(false));
     EXPECT_EQ(passes.passes.at(0).pieces, ". . . . .\nO P Y G Y\n. . . M O");
-    EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Marshmallow), 0);
+    EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(SpecialBlockType::Marshmallow), 0);
 }
 
 // A blocker inside an explosion set is its own chain entry; it used to be counted,
@@ -89,8 +89,8 @@ TEST(ObstacleTest, BlockerReachedAsItsOwnChainEntryCountsOnce) {
         f.board->ExplodeTile(f.At(2, 0), false);
 
         EXPECT_EQ(f.Pieces(), ". . . .\nO P Y G") << token;
-        EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(type), 1) << token;
-        EXPECT_EQ(f.board->gameState.score, expected) << token;
+        EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(type), 1) << token;
+        EXPECT_EQ(f.board->GameState().score, expected) << token;
         EXPECT_EQ(ui.scoreUpdates, std::vector<int>{expected}) << token;
         EXPECT_EQ(ActiveEffects(f.fxPool->*pool), 1) << token;
         EXPECT_EQ(CountOf(TakeSounds(f), sound), 1) << token;
@@ -103,9 +103,9 @@ TEST(ObstacleTest, ChocolateTakenByALineStillCountsAsDestroyedChocolate) {
     BoardFixture f({"Bh B B C", "O P Y G", "P Y O B"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->HandleMatches(false));
-    EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Chocolate), 1);
+    EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(SpecialBlockType::Chocolate), 1);
     EXPECT_TRUE(f.board->ExplodedChocolate());
-    EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
+    EXPECT_TRUE(f.board->GameState().destroyedAllChocolates);
 }
 
 // With a special piece in the pass the blocker step is off: a blocker the chain takes
@@ -121,7 +121,7 @@ TEST(ObstacleTest, BlockersTakenByAStripedChainPlayOnlyTheMatchSound) {
         EXPECT_GT(CountOf(sounds, "CandyMatch"), 0) << token;
         const bool chocolate = std::string(token) == "C";
         EXPECT_EQ(f.board->ExplodedChocolate(), chocolate) << token;
-        EXPECT_EQ(f.board->gameState.destroyedAllChocolates, chocolate) << token;
+        EXPECT_EQ(f.board->GameState().destroyedAllChocolates, chocolate) << token;
     }
 }
 
@@ -130,17 +130,17 @@ TEST(ObstacleTest, DestroyingTheLastChocolateSetsTheFlag) {
         BoardFixture f({"R C B C", "B R G O"});
         ASSERT_TRUE(f.loaded) << f.error;
         f.board->ExplodeTile(f.At(0, 0), false);
-        EXPECT_FALSE(f.board->gameState.destroyedAllChocolates);
+        EXPECT_FALSE(f.board->GameState().destroyedAllChocolates);
         EXPECT_TRUE(f.board->ExplodedChocolate());
         f.board->ExplodeTile(f.At(2, 0), false);
-        EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
+        EXPECT_TRUE(f.board->GameState().destroyedAllChocolates);
     }
     {  // a single explosion never marks chocolate as exploded
         BoardFixture f({"R C B", "B R G"});
         ASSERT_TRUE(f.loaded) << f.error;
         f.board->ExplodeTileNonRecursive(f.At(1, 0));
         EXPECT_EQ(f.At(1, 0), nullptr);
-        EXPECT_TRUE(f.board->gameState.destroyedAllChocolates);
+        EXPECT_TRUE(f.board->GameState().destroyedAllChocolates);
         EXPECT_FALSE(f.board->ExplodedChocolate());
     }
 }
@@ -151,7 +151,7 @@ TEST(ObstacleTest, UnbreakableIsNeverDestroyed) {
     f.board->ExplodeTile(f.At(0, 0), false);  // beside it
     f.board->DestroySpecialBlocksInternal(f.At(1, 0));
     EXPECT_NE(f.At(1, 0), nullptr);
-    EXPECT_EQ(f.board->gameState.collectedSpecialBlocks.at(SpecialBlockType::Unbreakable), 0);
+    EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(SpecialBlockType::Unbreakable), 0);
 }
 
 TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
@@ -175,8 +175,8 @@ TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
     const bool fromFirst = BoardGrammar::PieceToken(f.At(1, 0)) == "C";
     const bool fromSecond = BoardGrammar::PieceToken(f.At(1, 2)) == "C";
     EXPECT_NE(fromFirst, fromSecond) << f.Pieces();
-    EXPECT_EQ(f.board->gameState.score, 0);  // eaten, not exploded
-    EXPECT_EQ(f.board->gameState.collectedCandies.at(CandyColor::Red), 0);
+    EXPECT_EQ(f.board->GameState().score, 0);  // eaten, not exploded
+    EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Red), 0);
 }
 
 TEST(ObstacleTest, BoxedInChocolateLeavesTheSpreadToAnother) {
@@ -197,7 +197,7 @@ TEST(ObstacleTest, ChocolateEatsACollectableWithoutCountingIt) {
     ASSERT_EQ(f.board->EligibleCollectables().size(), 1u);
     f.board->ExpandChocolate();
     EXPECT_EQ(f.Pieces(), "C C U\nU U U");
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 0);
+    EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Cherry), 0);
     EXPECT_EQ(f.board->EligibleCollectables().size(), 1u);
 }
 
@@ -207,9 +207,9 @@ TEST(ObstacleTest, CollectablesAreCollectedAsTheLowestPieceOfTheirColumn) {
     TakeSounds(f);
     EXPECT_TRUE(f.board->CheckCollectables());
     EXPECT_EQ(f.Pieces(), ". . ch\n. U M\n. . .");
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Cherry), 1);
-    EXPECT_EQ(f.board->gameState.collectedCollectables.at(CollectableType::Watermelon), 1);
-    EXPECT_EQ(f.board->gameState.score, 2 * f.board->gameConfig.GetTileScore(f.At(2, 0)));
+    EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Cherry), 1);
+    EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Watermelon), 1);
+    EXPECT_EQ(f.board->GameState().score, 2 * f.board->gameConfig.GetTileScore(f.At(2, 0)));
     EXPECT_EQ(CountOf(TakeSounds(f), "Collectable"), 2);
     EXPECT_FALSE(f.board->CheckCollectables());  // the one on the marshmallow stays
 }

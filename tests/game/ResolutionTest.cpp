@@ -165,7 +165,7 @@ TEST(ResolutionTest, MatchCellsAreReportedAsMatchedBeforeExploding) {
     EXPECT_EQ(report.matches[0].type, MatchType::Horizontal);
     const std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     EXPECT_EQ(report.matches[0].cells, cells);
-    EXPECT_EQ(report.score, f.board->gameState.score);
+    EXPECT_EQ(report.score, f.board->GameState().score);
     EXPECT_GT(report.score, 0);
 }
 

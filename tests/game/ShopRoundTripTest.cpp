@@ -101,7 +101,7 @@ TEST_F(ShopTrips, OutOfMovesToTheCoinShopAndBack) {
     Tap("PlayButton");
     EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(Coins(), 520 - 150);
-    EXPECT_EQ(board->currentLimit, 5);
+    EXPECT_EQ(board->CurrentLimit(), 5);
 }
 
 TEST_F(ShopTrips, NoLifeToReplayToTheLivesShopOneCoinShortAndBack) {

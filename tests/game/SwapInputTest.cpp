@@ -38,7 +38,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* red = f.At(0, 0);
     Tile* green = f.At(1, 0);
-    ASSERT_FALSE(f.board->possibleSwaps.empty());
+    ASSERT_FALSE(f.board->PossibleSwaps().empty());
 
     f.Press(1, 0);
     f.MoveTo(0, 0);
@@ -48,7 +48,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     // Grid and bookkeeping change with the drag; the move is charged before any match.
     EXPECT_EQ(f.At(1, 0), red);
     EXPECT_EQ(f.At(0, 0), green);
-    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.board->CurrentLimit(), 29);
     EXPECT_EQ(f.ui->limit, 29);
     EXPECT_TRUE(f.board->currentlySwapping);
     EXPECT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Horizontal);
@@ -63,8 +63,8 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     f.Advance(0.2f);
     EXPECT_FALSE(f.board->currentlySwapping);
     EXPECT_TRUE(f.board->InputLocked());  // gravity took over from the swap
-    EXPECT_GT(f.board->gameState.score, 0);
-    EXPECT_EQ(f.board->gameState.collectedCandies[CandyColor::Red], 3);
+    EXPECT_GT(f.board->GameState().score, 0);
+    EXPECT_EQ(Collected(*f.board, CandyColor::Red), 3);
 }
 
 TEST(SwapInput, VerticalSwapSetsVerticalDirection) {
@@ -75,7 +75,7 @@ TEST(SwapInput, VerticalSwapSetsVerticalDirection) {
     f.Release(0, 1);
     Flush(f);
     EXPECT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Vertical);
-    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.board->CurrentLimit(), 29);
 }
 
 TEST(SwapInput, DiagonalAndTwoCellDragsDoNothingUntilAnOrthogonalNeighbour) {
@@ -89,12 +89,12 @@ TEST(SwapInput, DiagonalAndTwoCellDragsDoNothingUntilAnOrthogonalNeighbour) {
     Flush(f);
     EXPECT_EQ(f.At(1, 0), green);
     EXPECT_EQ(f.board->selectedTile, green);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
 
     f.MoveTo(0, 0);  // on to a neighbour: the swap goes ahead
     Flush(f);
     EXPECT_EQ(f.At(0, 0), green);
-    EXPECT_EQ(f.board->currentLimit, 29);
+    EXPECT_EQ(f.board->CurrentLimit(), 29);
 }
 
 TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
@@ -122,7 +122,7 @@ TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
         Flush(f);
         f.Advance(0.5f);
         EXPECT_EQ(f.Pieces(), before);
-        EXPECT_EQ(f.board->currentLimit, 30);
+        EXPECT_EQ(f.board->CurrentLimit(), 30);
         EXPECT_EQ(f.board->selectedTile, nullptr);
     }
 }
@@ -151,7 +151,7 @@ TEST_P(BlockersAndIce, NothingMoves) {
     f.Advance(0.5f);
 
     EXPECT_EQ(f.Pieces(), before);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
     EXPECT_EQ(f.board->selectedTile, c.keepsSelection ? pressed : nullptr);
     if (c.selects) {
         auto* animator = pressed->gameObject().GetComponent<Engine::Animator>();
@@ -211,7 +211,7 @@ TEST(SwapInput, RefusedSwapBouncesInFourTweensAndCostsNothing) {
     EXPECT_EQ(f.Pieces(), before);
     EXPECT_EQ(blue->x, 0);
     EXPECT_EQ(orange->x, 1);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
     EXPECT_EQ(f.board->LastSwap().lastSelectedTile, nullptr);
 }
 
@@ -237,7 +237,7 @@ TEST_P(MoveCharge, ChargedOnMoveLevelsOnlyAndNeverBelowZero) {
     f.MoveTo(0, 0);
     Flush(f);
     EXPECT_EQ(f.At(0, 0), green);  // the swap went ahead
-    EXPECT_EQ(f.board->currentLimit, c.expected);
+    EXPECT_EQ(f.board->CurrentLimit(), c.expected);
     EXPECT_EQ(f.ui->limit, c.expected);
 }
 
@@ -255,7 +255,7 @@ TEST(SwapInput, LockedBoardIgnoresThePointer) {
     f.MoveTo(0, 0);
     Flush(f);
     EXPECT_EQ(f.board->selectedTile, nullptr);
-    EXPECT_EQ(f.board->currentLimit, 30);
+    EXPECT_EQ(f.board->CurrentLimit(), 30);
 }
 
 }  // namespace
@@ -278,6 +278,6 @@ TEST(SwapInput, APieceTakenMidSwapLeavesTheBoardAcceptingInput) {
         ASSERT_EQ(f.board->IndexOf(taken), -1) << refused;
         f.Advance(0.5f);
         EXPECT_FALSE(f.board->currentlySwapping) << refused;
-        EXPECT_EQ(f.board->gameState.score, f.board->gameConfig.GetTileScore(taken)) << "no match resolved";
+        EXPECT_EQ(f.board->GameState().score, f.board->gameConfig.GetTileScore(taken)) << "no match resolved";
     }
 }

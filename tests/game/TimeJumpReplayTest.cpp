@@ -68,10 +68,10 @@ struct Replay {
     std::string State() {
         std::ostringstream out;
         const auto& board = *f->board;
-        const auto& state = board.gameState;
-        out << f->Dump() << "score " << state.score << " limit " << board.currentLimit << " cascades "
+        const auto& state = board.GameState();
+        out << f->Dump() << "score " << state.score << " limit " << board.CurrentLimit() << " cascades "
             << board.ConsecutiveCascades() << " chocolates " << state.destroyedAllChocolates << " swaps "
-            << board.possibleSwaps.size() << " frame " << f->world->time().frameCount << " popups "
+            << board.PossibleSwaps().size() << " frame " << f->world->time().frameCount << " popups "
             << f->events->popups.size() << "\n";
         for (const auto& [k, v] : state.collectedCandies) out << "candy" << int(k) << "=" << v << " ";
         for (const auto& [k, v] : state.collectedElements) out << "element" << int(k) << "=" << v << " ";
@@ -98,7 +98,7 @@ Cell CellOf(const GameBoard& b, const Tile* t) {
 // blocker that does not move).
 std::pair<Cell, Cell> PickMove(const GameBoard& b, std::mt19937& rng) {
     std::vector<std::pair<Cell, Cell>> known;
-    for (const auto& s : b.possibleSwaps)
+    for (const auto& s : b.PossibleSwaps())
         if (b.IndexOf(s.tileA) >= 0 && b.IndexOf(s.tileB) >= 0)
             known.push_back({CellOf(b, s.tileA), CellOf(b, s.tileB)});
     if (!known.empty() && rng() % 5 != 0) return known[rng() % known.size()];
@@ -131,7 +131,7 @@ std::vector<std::string> Play(int level, bool jumps, bool presentation, long& st
     settle();
     states.push_back(run.State());
     std::mt19937 rng{static_cast<unsigned>(level)};
-    for (int move = 0; move < 12 && run.f->board->currentLimit > 0; ++move) {
+    for (int move = 0; move < 12 && run.f->board->CurrentLimit() > 0; ++move) {
         const auto [a, b] = PickMove(*run.f->board, rng);
         run.Drag(a, b);
         std::ostringstream what;

@@ -42,16 +42,16 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     board.tutorialViews.text = &textObject;
 
     // Lessons take candidates 0, 1, 2 and 4; with five the swap lessons end there.
-    ASSERT_EQ(board.possibleSwaps.size(), 5u);
-    for (const auto& swap : board.possibleSwaps)
+    ASSERT_EQ(board.PossibleSwaps().size(), 5u);
+    for (const auto& swap : board.PossibleSwaps())
         EXPECT_FALSE(IsColorBomb(swap.tileA) || IsColorBomb(swap.tileB));
-    const auto lessons = board.possibleSwaps;
+    const auto lessons = board.PossibleSwaps();
 
     // As when play starts: the first lesson shows 0.3 s later, each next one once the
     // board has settled after the last.
     board.StartHintRoutine();
     f.Advance(0.5f);
-    int limit = board.currentLimit;
+    int limit = board.CurrentLimit();
     // Each names the move and what it makes: the striped line only for the striped lesson.
     const std::map<int, std::string> lessonTexts = {
         {0, "Swap down to line up three monsters and clear them"},
@@ -65,15 +65,15 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
         ASSERT_NE(board.IndexOf(swap.tileB), -1) << "lesson " << lesson;
         const int ax = swap.tileA->x, ay = swap.tileA->y, bx = swap.tileB->x, by = swap.tileB->y;
         ASSERT_EQ(std::abs(ax - bx) + std::abs(ay - by), 1) << "lesson " << lesson;
-        const int score = board.gameState.score;
+        const int score = board.GameState().score;
         EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text, lessonTexts.at(lesson));
         EXPECT_TRUE(textObject.activeSelf()) << "lesson " << lesson;
         f.Press(ax, ay);
         f.MoveTo(bx, by);
         f.Release(bx, by);
         f.Advance(8.0f);
-        EXPECT_EQ(board.currentLimit, --limit) << "lesson " << lesson << " was refused";
-        EXPECT_GT(board.gameState.score, score) << "lesson " << lesson << " matched nothing";
+        EXPECT_EQ(board.CurrentLimit(), --limit) << "lesson " << lesson << " was refused";
+        EXPECT_GT(board.GameState().score, score) << "lesson " << lesson << " matched nothing";
         EXPECT_TRUE(board.Settled());
     }
     // The hints have walked through the swap lessons; the vaccine lesson is next.
@@ -94,8 +94,8 @@ TEST(TutorialLevel, LessonsPlayInTurnAndEndWithTheVaccineCombo) {
     f.Release(nx, vy);
     f.Advance(8.0f);
     EXPECT_EQ(combos, std::vector<std::string>{"ColorBombWithCandyCombo"});
-    EXPECT_EQ(board.currentLimit, --limit);
-    EXPECT_GT(board.gameState.collectedCandies[color], 0);
+    EXPECT_EQ(board.CurrentLimit(), --limit);
+    EXPECT_GT(Collected(board, color), 0);
     EXPECT_EQ(ColorBombsOnBoard(board), 0);
     EXPECT_TRUE(board.Settled());
     EXPECT_EQ(textObject.GetComponent<Engine::Text>()->text,
