@@ -8,6 +8,7 @@ packages=(
   fonts-dejavu-core xvfb xauth openbox
   clang-14 libclang-rt-14-dev clang-format
   emscripten nodejs chromium  # the browser game, its libraries' build and its test
+  fonttools  # the page's fonts, cut to the characters the game shows
 )
 missing=()
 for p in "${packages[@]}"; do
