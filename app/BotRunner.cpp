@@ -13,6 +13,7 @@
 #include "app/BotPolicy.h"
 #include "app/Driver.h"
 #include "engine/Resources.h"
+#include "engine/Store.h"
 #include "game/board/GameBoard.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/records/Goal.h"

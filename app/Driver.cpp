@@ -15,6 +15,7 @@
 #include "engine/Messaging.h"
 #include "engine/Platform.h"
 #include "engine/PointerEvents.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/WallClock.h"

@@ -19,6 +19,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/Analytics.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 
 namespace Engine {

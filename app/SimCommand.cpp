@@ -18,6 +18,7 @@
 #include "art/Sounds.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/World.h"

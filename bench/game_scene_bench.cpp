@@ -21,6 +21,7 @@
 #include "art/Sounds.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "game/board/GameBoard.h"

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/records/FileUtils.h"
 #include "tests/game/BoardFixture.h"

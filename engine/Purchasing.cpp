@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "engine/World.h"

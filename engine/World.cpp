@@ -14,13 +14,18 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/Audio.h"
 #include "engine/Due.h"
 #include "engine/Heap.h"
+#include "engine/Images.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PointerEvents.h"
 #include "engine/Purchasing.h"
+#include "engine/Resources.h"
 #include "engine/Scheduler.h"
+#include "engine/Store.h"
 #include "engine/TweenRunner.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 
@@ -248,10 +253,12 @@ void World::NotifyReparented(GameObject& object) {
 
 World::World(WorldOptions options, Backend* backend)
     : impl_(std::make_unique<Impl>()), backend_(backend), random_(options.seed ? options.seed : ClockSeed()),
+      immediateUi_(std::make_unique<ImmediateUi>()),
       store_(std::make_unique<KeyValueStore>(
           options.storePath,
           KeyValueStore::Options{KeyValueStore::kDefaultBusyTimeoutMs, !options.storeNamed})),
-      resources_(options.assetsRoot), scheduler_(std::make_unique<Scheduler>(*this)),
+      resources_(std::make_unique<Resources>(options.assetsRoot)), images_(std::make_unique<ImageRegistry>()),
+      audioClips_(std::make_unique<AudioRegistry>()), scheduler_(std::make_unique<Scheduler>(*this)),
       tweens_(std::make_unique<TweenRunner>(*this)), screenWidth_(options.screenWidth),
       screenHeight_(options.screenHeight) {
     platform_ = std::make_unique<Platform>(*this, clock_, options.storePath, options.storeNamed);
@@ -752,7 +759,7 @@ void World::Frame(float dt, int frames) {
     tweens_->Advance(time_.deltaTime);
     scheduler_->RunFrame(time_.deltaTime);
     RunPass(&Component::LateUpdate, Component::kLateUpdate, "LateUpdate");
-    immediateUi_.EndFrame();
+    immediateUi_->EndFrame();
     backend_->Render(*this);
     scheduler_->RunEndOfFrame();
     ProcessDestroys();

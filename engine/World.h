@@ -17,26 +17,29 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "engine/Backend.h"
-#include "engine/Images.h"
-#include "engine/ImmediateUi.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/WallClock.h"
 
 namespace Engine {
 
-class Canvas;       // UI roots
-class Platform;     // the SDK stand-ins
-class Scheduler;    // routines and delayed calls
-class TweenRunner;  // live tweens
+// Services named here only by declaration: code that uses one includes its header, so
+// a change to one rebuilds its users, not every user of the world.
+class AudioDevice;    // engine/Audio.h
+class AudioRegistry;  // engine/Audio.h
+class Canvas;         // UI roots
+class ImageRegistry;  // engine/Images.h
+class ImmediateUi;    // engine/ImmediateUi.h
+class KeyValueStore;  // engine/Store.h
+class Platform;       // the SDK stand-ins (engine/Platform.h)
+class Resources;      // engine/Resources.h
+class Scheduler;      // routines and delayed calls
+class TweenRunner;    // live tweens
 
 using SceneBuilder = std::function<void(World&)>;
 using TemplateBuilder = std::function<GameObject*(World&)>;
@@ -176,12 +179,12 @@ public:
 
     // The platform's SDK stand-ins (engine/Platform.h).
     Platform& platform() { return *platform_; }
-    ImmediateUi& immediateUi() { return immediateUi_; }
+    ImmediateUi& immediateUi() { return *immediateUi_; }
     const WallClock& clock() const { return clock_; }
     KeyValueStore& store() { return *store_; }
-    Resources& resources() { return resources_; }
-    ImageRegistry& images() { return images_; }
-    AudioRegistry& audioClips() { return audioClips_; }
+    Resources& resources() { return *resources_; }
+    ImageRegistry& images() { return *images_; }
+    AudioRegistry& audioClips() { return *audioClips_; }
     AudioDevice& audio();
     Backend* backend() const { return backend_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -275,11 +278,11 @@ private:
     Random random_;
     WallClock clock_;
     std::unique_ptr<Platform> platform_;
-    ImmediateUi immediateUi_;
+    std::unique_ptr<ImmediateUi> immediateUi_;
     std::unique_ptr<KeyValueStore> store_;
-    Resources resources_;
-    ImageRegistry images_;
-    AudioRegistry audioClips_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<ImageRegistry> images_;
+    std::unique_ptr<AudioRegistry> audioClips_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenRunner> tweens_;
     std::vector<std::pair<const void*, void*>> services_;

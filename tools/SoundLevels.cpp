@@ -31,6 +31,7 @@
 #include "art/Art.h"
 #include "art/Sounds.h"
 #include "engine/Camera.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlBackend.h"

@@ -10,6 +10,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Camera.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/World.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Render.h"
+#include "engine/Store.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "game/board/Booster.h"

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Scheduler.h"
+#include "engine/Store.h"
 #include "engine/TweenRunner.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"

@@ -12,11 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/SoundNames.h"
+
+namespace Engine {
+class AudioSource;
+struct AudioClip;
+}  // namespace Engine
 
 namespace Korvane::Core {
 

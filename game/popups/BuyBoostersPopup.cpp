@@ -2,6 +2,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "game/board/GameBoard.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundNames.h"

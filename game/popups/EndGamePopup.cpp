@@ -2,6 +2,7 @@
 
 #include "art/ArtNames.h"
 #include "art/Sounds.h"
+#include "engine/Store.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"

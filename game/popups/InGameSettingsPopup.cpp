@@ -1,6 +1,7 @@
 #include "game/popups/InGameSettingsPopup.h"
 
 #include "art/ArtNames.h"
+#include "engine/Store.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"

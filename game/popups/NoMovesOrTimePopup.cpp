@@ -1,6 +1,7 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 
 #include "art/ArtNames.h"
+#include "engine/Store.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundNames.h"

@@ -3,6 +3,7 @@
 #include "engine/Adverts.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/BaseScene.h"
 #include "game/core/PopupNames.h"

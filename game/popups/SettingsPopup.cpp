@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art/ArtNames.h"
+#include "engine/Store.h"
 #include "game/core/BaseScene.h"
 #include "game/core/PopupNames.h"
 #include "game/core/SoundManager.h"

@@ -6,6 +6,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "game/core/BaseScene.h"
 #include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"

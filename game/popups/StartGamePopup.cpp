@@ -4,6 +4,7 @@
 
 #include "art/ArtNames.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "game/core/SceneNames.h"
 #include "game/core/SceneTransition.h"
 #include "game/popups/GoalLine.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SpriteSwapper.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Ambient.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupNames.h"

@@ -10,6 +10,7 @@
 #include "engine/Ambient.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/UI.h"
 #include "game/core/SceneNames.h"
 #include "game/core/SoundManager.h"

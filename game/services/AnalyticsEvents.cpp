@@ -5,6 +5,7 @@
 
 #include "engine/Analytics.h"
 #include "engine/Platform.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 
 namespace AnalyticsEvents {

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "engine/DeviceInfo.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/SingleInstance.h"
 

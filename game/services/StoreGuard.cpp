@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Purchasing.h"
+#include "engine/Store.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 

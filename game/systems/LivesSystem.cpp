@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/WallClock.h"
 #include "engine/World.h"
 #include "game/records/BinaryDateTime.h"

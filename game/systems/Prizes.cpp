@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"

@@ -1,6 +1,7 @@
 #include "game/systems/PuzzleMatchManager.h"
 
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "game/core/SingleInstance.h"
 #include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"

@@ -1,6 +1,7 @@
 #include "game/ui/BoosterBar.h"
 
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"
 #include "game/records/PersistentKeys.h"

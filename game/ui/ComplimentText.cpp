@@ -1,5 +1,6 @@
 #include "game/ui/ComplimentText.h"
 
+#include "engine/Images.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundNames.h"

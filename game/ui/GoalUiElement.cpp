@@ -3,6 +3,7 @@
 #include <map>
 
 #include "art/ArtNames.h"
+#include "engine/Images.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundNames.h"

@@ -1,5 +1,6 @@
 #include "game/ui/ProgressBar.h"
 
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
 #include "game/core/SoundNames.h"

@@ -11,6 +11,7 @@
 #include "app/WindowFixture.h"
 #include "app/editor/EditorView.h"
 #include "engine/Camera.h"
+#include "engine/ImmediateUi.h"
 #include "engine/TextFile.h"
 #include "game/board/GameBoard.h"
 #include "game/records/JsonMapping.h"

@@ -18,6 +18,8 @@
 #include "app/PngImage.h"
 #include "app/WindowFixture.h"
 #include "engine/Camera.h"
+#include "engine/Resources.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/board/BoardDump.h"
 #include "game/board/GameBoard.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/WindowFixture.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"

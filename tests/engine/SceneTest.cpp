@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "engine/Resources.h"
 
 using namespace Engine;
 using EngineTest::EngineTestBase;

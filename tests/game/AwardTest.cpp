@@ -10,6 +10,7 @@
 
 #include "GameSceneFixture.h"
 #include "engine/Camera.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/board/GameBoard.h"

@@ -21,6 +21,7 @@
 #include "BoardEvents.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/board/BoardBuilder.h"
 #include "game/board/BoardDump.h"

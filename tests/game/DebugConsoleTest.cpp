@@ -8,6 +8,7 @@
 
 #include "../engine/EngineFixture.h"
 #include "engine/ImmediateUi.h"
+#include "engine/Store.h"
 #include "engine/UI.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/records/PersistentKeys.h"
 #include "game/systems/CoinsSystem.h"

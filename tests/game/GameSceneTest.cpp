@@ -14,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/PointerEvents.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/board/BoardDump.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/UI.h"
 #include "game/BoardFixture.h"
 #include "game/popups/RegenLevelPopup.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "EconomyFixture.h"
+#include "engine/Store.h"
 #include "game/records/BinaryDateTime.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/records/PersistentKeys.h"

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Audio.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/UI.h"
 #include "engine/World.h"

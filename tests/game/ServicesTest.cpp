@@ -12,6 +12,7 @@
 #include "engine/Analytics.h"
 #include "engine/Messaging.h"
 #include "engine/Platform.h"
+#include "engine/Store.h"
 #include "engine/UI.h"
 #include "game/records/PersistentKeys.h"
 #include "game/services/AdsManager.h"

@@ -12,6 +12,7 @@
 #include "GameSceneFixture.h"
 #include "art/Sounds.h"
 #include "engine/Camera.h"
+#include "engine/Store.h"
 #include "engine/Testing.h"
 #include "engine/World.h"
 #include "game/board/BoardDump.h"

@@ -16,6 +16,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/SoundNames.h"
 #include "game/scenes/GameSceneBuilder.h"

@@ -12,6 +12,7 @@
 
 #include "BoardFixture.h"
 #include "BoardTestSupport.h"
+#include "engine/Resources.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/records/FileUtils.h"
 

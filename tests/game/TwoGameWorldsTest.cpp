@@ -7,6 +7,7 @@
 
 #include "art/Sounds.h"
 #include "engine/Audio.h"
+#include "engine/Store.h"
 #include "engine/World.h"
 #include "game/core/SoundManager.h"
 #include "game/systems/CoinsSystem.h"

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ImmediateUi.h"
 #include "engine/Log.h"
 #include "engine/Timeline.h"
 #include "engine/World.h"

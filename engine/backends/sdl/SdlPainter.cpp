@@ -11,6 +11,7 @@
 
 #include "engine/Ambient.h"
 #include "engine/Camera.h"
+#include "engine/ImmediateUi.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
