@@ -118,9 +118,9 @@ bool SetUpGame(Engine::World& world, const Options& options, std::ostream& err) 
         // stored "CurrentLevel" that turns on the first-level tutorial stays the start
         // popup's to write.
         if (PuzzleMatchManager::In(world)) PuzzleMatchManager::In(world)->lastSelectedLevel = *options.level;
-        world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+        world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName.c_str());
     } else {
-        world.LoadSceneNow(Korvane::Game::Scenes::HomeSceneName);
+        world.LoadSceneNow(Korvane::Game::Scenes::HomeSceneName.c_str());
     }
     return true;
 }

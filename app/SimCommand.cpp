@@ -349,7 +349,7 @@ public:
              {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb})
             sim.world.store().SetInt(PersistentKeys::BoosterKey(type), stock_);
         Scenes::RegisterGameScene(sim.world);
-        sim.world.LoadSceneNow(Scenes::GameSceneName);
+        sim.world.LoadSceneNow(Scenes::GameSceneName.c_str());
         sim.board = sim.world.FindObjectOfType<GameBoard>();
         sim.scene = sim.world.FindObjectOfType<Scenes::GameScene>();
         if (!sim.board || !sim.scene) {

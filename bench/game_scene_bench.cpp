@@ -79,7 +79,7 @@ struct PlayedScene {
         Common::BuildGameManager(*world);
         Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world);
-        world->LoadSceneNow(Scenes::GameSceneName);
+        world->LoadSceneNow(Scenes::GameSceneName.c_str());
         board = world->FindObjectOfType<Common::GameBoard>();
         auto level = Korvane::Core::FileUtils::LoadJsonFile<Common::Level>(world->resources(), "Levels/1");
         if (!level || !board) throw std::runtime_error("no level 1");

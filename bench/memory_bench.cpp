@@ -59,7 +59,7 @@ void HeapAtRest(benchmark::State& state) {
             state.SkipWithError(err.str().c_str());
             return;
         }
-        if (state.range(0) == 1) world.LoadSceneNow(Korvane::Game::Scenes::LevelSceneName);
+        if (state.range(0) == 1) world.LoadSceneNow(Korvane::Game::Scenes::LevelSceneName.c_str());
         try {
             App::OpenWindow(window, world);
         } catch (const std::exception& e) {

@@ -86,7 +86,7 @@ public:
         board_ = std::move(board);
         if (map) {
             Scenes::RegisterLevelScene(*world_);
-            world_->LoadSceneNow(Scenes::LevelSceneName);
+            world_->LoadSceneNow(Scenes::LevelSceneName.c_str());
         } else {
             Open();
         }
@@ -102,7 +102,7 @@ public:
 
     void Open() {
         if (auto* manager = Common::PuzzleMatchManager::In(*world_)) manager->lastSelectedLevel = level_;
-        world_->LoadSceneNow(Scenes::GameSceneName);
+        world_->LoadSceneNow(Scenes::GameSceneName.c_str());
         gameBoard_ = world_->FindObjectOfType<Common::GameBoard>();
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
         if (gameBoard_ && board_) gameBoard_->levelOverride = *board_;

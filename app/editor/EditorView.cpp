@@ -185,13 +185,14 @@ void RegisterEditorScenes(Engine::World& world, EditorSession& session) {
     Korvane::Game::Scenes::RegisterGameScene(world);
     world.RegisterScene(EditorSceneName, [&session](Engine::World& w) { BuildEditorScene(w, session); });
     // The level as it stands in the editor, never the shipped one of its number.
-    world.RegisterScene(Korvane::Game::Scenes::GameSceneName, [&session](Engine::World& w) {
+    world.RegisterScene(Korvane::Game::Scenes::GameSceneName.c_str(), [&session](Engine::World& w) {
         Korvane::Game::Scenes::BuildGameScene(w);
         if (auto* board = w.FindObjectOfType<GameBoard>()) board->levelOverride = session.model.level();
         w.CreateObject("PlayOverlay").AddComponent<PlayOverlay>().session = &session;
     });
-    for (const char* away : {Korvane::Game::Scenes::LevelSceneName, Korvane::Game::Scenes::HomeSceneName})
-        world.RegisterScene(away, [&session](Engine::World& w) { BuildEditorScene(w, session); });
+    for (Korvane::Core::SceneName away :
+         {Korvane::Game::Scenes::LevelSceneName, Korvane::Game::Scenes::HomeSceneName})
+        world.RegisterScene(away.c_str(), [&session](Engine::World& w) { BuildEditorScene(w, session); });
 }
 
 float EditorView::TopBarHeight() const { return 40; }
@@ -524,7 +525,7 @@ void EditorView::DrawTopBar() {
     if (ui.Button("Play", {0, 0})) {
         if (stroking_) model->EndStroke();
         stroking_ = false;
-        gameObject().world().LoadScene(Korvane::Game::Scenes::GameSceneName);
+        gameObject().world().LoadScene(Korvane::Game::Scenes::GameSceneName.c_str());
     }
     ImGui::SameLine();
     if (estimator) {

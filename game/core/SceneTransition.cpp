@@ -8,10 +8,15 @@
 
 namespace Korvane::Core {
 
-void SceneTransition::PerformTransition() { Transition::LoadLevel(world(), scene, duration, color); }
+void SceneTransition::PerformTransition() {
+    if (!scene) {
+        Engine::LogError("SceneTransition on \"" + gameObject().name + "\": no scene to go to");
+        return;
+    }
+    Transition::LoadLevel(world(), *scene, duration, color);
+}
 
-void Transition::LoadLevel(Engine::World& world, const std::string& level, float duration,
-                           Engine::Color fadeColor) {
+void Transition::LoadLevel(Engine::World& world, SceneName level, float duration, Engine::Color fadeColor) {
     auto& object = world.CreateObject("Transition");
     auto& transition = object.AddComponent<Transition>();
     transition.StartFade(level, duration, fadeColor);
@@ -37,11 +42,11 @@ void Transition::OnDestroy() {
     if (world().Service<Transition>() == this) world().SetService<Transition>(nullptr);
 }
 
-void Transition::StartFade(const std::string& level, float duration, Engine::Color fadeColor) {
+void Transition::StartFade(SceneName level, float duration, Engine::Color fadeColor) {
     StartRoutine(Fade(level, duration, fadeColor));
 }
 
-Engine::Routine Transition::Fade(std::string level, float duration, Engine::Color fadeColor) {
+Engine::Routine Transition::Fade(SceneName level, float duration, Engine::Color fadeColor) {
     auto& world = gameObject().world();
     if (!canvasObject) co_return;
     auto& overlay = world.CreateObject("Overlay", canvasObject.Get());
@@ -62,12 +67,12 @@ Engine::Routine Transition::Fade(std::string level, float duration, Engine::Colo
     image.color.a = 1;
     co_await Engine::EndOfFrame();
 
-    if (!world.HasScene(level)) {
+    if (!world.HasScene(level.c_str())) {
         // The screen stays covered: there is nothing to show under it.
-        Engine::LogError("Transition: no scene named \"" + level + "\"");
+        Engine::LogError("Transition: no scene named \"" + std::string(level.value()) + "\"");
         co_return;
     }
-    world.LoadScene(level);
+    world.LoadScene(level.c_str());
 
     elapsed = 0;
     while (elapsed < h) {

@@ -3,17 +3,18 @@
 // overlay lives on a canvas of its own that survives the scene change and swallows
 // taps while it is up.
 #pragma once
-#include <string>
+#include <optional>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Core {
 
 class SceneTransition : public Engine::Component {
 public:
-    std::string scene = "<Insert scene name>";
+    std::optional<SceneName> scene;  // set by whoever wires the transition
     float duration = 1.0f;
     Engine::Color color{0, 0, 0, 1};
 
@@ -26,21 +27,20 @@ public:
     Engine::Handle<Engine::GameObject> canvasObject;
     Engine::GameObject* m_overlay = nullptr;
 
-    static void LoadLevel(Engine::World& world, const std::string& level, float duration,
-                          Engine::Color fadeColor);
+    static void LoadLevel(Engine::World& world, SceneName level, float duration, Engine::Color fadeColor);
     // The overlay canvas of the world's latest transition; null when none runs.
     static Engine::GameObject* RunningCanvas(const Engine::World& world);
 
     // Creates the surviving overlay canvas.
     void Awake() override;
     void OnDestroy() override;
-    void StartFade(const std::string& level, float duration, Engine::Color fadeColor);
+    void StartFade(SceneName level, float duration, Engine::Color fadeColor);
 
     // Drawn above every scene canvas.
     static constexpr int kSortingOrder = 1000;
 
 private:
-    Engine::Routine Fade(std::string level, float duration, Engine::Color fadeColor);
+    Engine::Routine Fade(SceneName level, float duration, Engine::Color fadeColor);
 };
 
 }  // namespace Korvane::Core

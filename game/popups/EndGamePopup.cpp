@@ -26,7 +26,7 @@ using namespace Template;
 namespace {
 constexpr float kBadgeSize = 150;
 constexpr float kRowWidth = 760;
-constexpr const char* kLevelScene = Core::SceneNames::Level;
+constexpr Core::SceneName kLevelScene = Core::SceneNames::Level;
 }  // namespace
 
 void EndGamePopup::Start() {
@@ -103,7 +103,7 @@ void WinPopup::OnNextButtonPressed() {
     auto& world = gameObject().world();
     auto* transition = gameObject().GetComponent<Core::SceneTransition>();
     if (!transition) return;
-    if (!world.HasScene(kLevelScene)) {
+    if (!world.HasScene(kLevelScene.c_str())) {
         // No level map in this build: straight on to the next level, when there is one.
         if (auto* manager = Common::PuzzleMatchManager::In(world)) {
             const int next = manager->lastSelectedLevel + 1;
@@ -218,7 +218,7 @@ Engine::GameObject* BuildLosePopup(Engine::World& world) {
            Bind<EndGamePopup>(popup, &EndGamePopup::OnReplayButtonPressed), 66);
     auto& close = CloseButton(world, root, Bind(popup, &LosePopup::OnCloseButtonPressed));
     // Nowhere to leave for without the level map.
-    if (!world.HasScene(kLevelScene)) close.gameObject().SetActive(false);
+    if (!world.HasScene(kLevelScene.c_str())) close.gameObject().SetActive(false);
     return &root;
 }
 

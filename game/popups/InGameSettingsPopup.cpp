@@ -88,9 +88,9 @@ void ExitGamePopup::OnExitButtonPressed() {
         transition->PerformTransition();
 }
 
-std::string ExitTargetScene(const Engine::World& world) {
-    for (const char* scene : {Core::SceneNames::Level, Core::SceneNames::Home})
-        if (world.HasScene(scene)) return scene;
+Core::SceneName ExitTargetScene(const Engine::World& world) {
+    for (Core::SceneName scene : {Core::SceneNames::Level, Core::SceneNames::Home})
+        if (world.HasScene(scene.c_str())) return scene;
     return Core::SceneNames::Game;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
 #include "game/core/Popup.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -32,7 +33,7 @@ public:
 
 // The scene the exit confirmation leaves for: the level map, else the home scene, else
 // the game scene itself (a build with neither).
-std::string ExitTargetScene(const Engine::World& world);
+Core::SceneName ExitTargetScene(const Engine::World& world);
 
 Engine::GameObject* BuildInGameSettingsPopup(Engine::World& world);
 Engine::GameObject* BuildExitGamePopup(Engine::World& world);

@@ -23,11 +23,11 @@ namespace {
 namespace Common = Korvane::Game::Common;
 namespace Popups = Korvane::Game::Popups;
 constexpr const char* kDelayInShowRewardPopup = "delayInShowRewardPopup";
-constexpr const char* kLevelScene = Korvane::Core::SceneNames::Level;
+constexpr Korvane::Core::SceneName kLevelScene = Korvane::Core::SceneNames::Level;
 
 // The level map's scene controller, when the map is on screen.
 Korvane::Core::BaseScene* LevelMap(Engine::World& world) {
-    auto* object = world.Find(kLevelScene);
+    auto* object = world.Find(kLevelScene.c_str());
     return object ? object->GetComponent<Korvane::Core::BaseScene>() : nullptr;
 }
 

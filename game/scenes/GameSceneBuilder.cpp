@@ -277,7 +277,7 @@ void BuildGameScene(Engine::World& world) {
     auto& ui = UI::BuildGameUi(world, canvasObject, pools.fxPool);
     framing.topBar = ui.gameObject().GetComponent<Engine::RectTransform>();
     framing.canvas = &canvas;
-    auto& sceneObject = world.CreateObject(GameSceneName);
+    auto& sceneObject = world.CreateObject(GameSceneName.c_str());
     auto& scene = sceneObject.AddComponent<GameScene>();
     auto& boosterBar = UI::BuildBoosterBar(world, canvasObject, scene);
     scene.boosterBar = &boosterBar;
@@ -308,7 +308,7 @@ void RegisterGameScene(Engine::World& world) {
     Popups::RegisterInLevelPopupTemplates(world);
     Popups::RegisterShopPopupTemplates(world);
     Popups::RegisterBuyBoostersPopupTemplate(world);
-    world.RegisterScene(GameSceneName, BuildGameScene);
+    world.RegisterScene(GameSceneName.c_str(), BuildGameScene);
 }
 
 }  // namespace Korvane::Game::Scenes

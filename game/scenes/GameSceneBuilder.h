@@ -14,7 +14,7 @@
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* GameSceneName = Core::SceneNames::Game;
+inline constexpr Core::SceneName GameSceneName = Core::SceneNames::Game;
 
 // Sounds that live as long as the sound manager, and those the board brings along.
 const std::vector<std::string>& PermanentSounds();

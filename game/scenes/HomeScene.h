@@ -12,7 +12,7 @@
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* HomeSceneName = Core::SceneNames::Home;
+inline constexpr Core::SceneName HomeSceneName = Core::SceneNames::Home;
 
 class HomeScene : public Korvane::Core::BaseScene {
 public:

@@ -74,7 +74,7 @@ Core::AnimatedButton& IconButton(Engine::World& world, Engine::GameObject& paren
 void BuildHomeScene(Engine::World& world) {
     auto& canvas = BuildMenuBase(world, Color::Rgb(0x7CC4FF));
     auto& canvasObject = canvas.gameObject();
-    auto& sceneObject = world.CreateObject(HomeSceneName);
+    auto& sceneObject = world.CreateObject(HomeSceneName.c_str());
     auto& scene = sceneObject.AddComponent<HomeScene>();
     scene.canvas = &canvas;
 
@@ -117,7 +117,7 @@ void BuildHomeScene(Engine::World& world) {
 
 void RegisterHomeScene(Engine::World& world) {
     Popups::RegisterMetaPopupTemplates(world);
-    world.RegisterScene(HomeSceneName, BuildHomeScene);
+    world.RegisterScene(HomeSceneName.c_str(), BuildHomeScene);
 }
 
 }  // namespace Korvane::Game::Scenes

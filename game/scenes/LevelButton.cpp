@@ -72,7 +72,7 @@ bool LevelButton::IsLocked() const { return buttonImage && buttonImage->sprite =
 void LevelButton::OnButtonPressed() {
     if (IsLocked()) return;
     auto& world = gameObject().world();
-    auto* sceneObject = world.Find(Scenes::LevelSceneName);
+    auto* sceneObject = world.Find(Scenes::LevelSceneName.c_str());
     auto* scene = sceneObject ? sceneObject->GetComponent<Scenes::LevelScene>() : nullptr;
     if (!scene) return;
     if (world.store().GetInt(std::string(Keys::NumLives)) < 1) {

@@ -19,7 +19,7 @@ class LevelAvatar;
 
 namespace Korvane::Game::Scenes {
 
-inline constexpr const char* LevelSceneName = Core::SceneNames::Level;
+inline constexpr Core::SceneName LevelSceneName = Core::SceneNames::Level;
 
 class LevelScene : public Korvane::Core::BaseScene {
 public:

@@ -276,7 +276,7 @@ void BuildLevelScene(Engine::World& world) {
     BuildScenery(world, content, levels);
     for (int i = 0; i < levels; ++i) BuildLevelButton(world, content, i + 1, MapSpot(static_cast<float>(i)));
 
-    auto& sceneObject = world.CreateObject(LevelSceneName);
+    auto& sceneObject = world.CreateObject(LevelSceneName.c_str());
     auto& scene = sceneObject.AddComponent<LevelScene>();
     scene.canvas = &canvas;
     scene.scrollRect = &scroll;
@@ -289,7 +289,7 @@ void BuildLevelScene(Engine::World& world) {
 void RegisterLevelScene(Engine::World& world) {
     world.RegisterTemplate(LevelAvatarTemplatePath, BuildAvatar);
     Popups::RegisterMetaPopupTemplates(world);
-    world.RegisterScene(LevelSceneName, BuildLevelScene);
+    world.RegisterScene(LevelSceneName.c_str(), BuildLevelScene);
 }
 
 }  // namespace Korvane::Game::Scenes

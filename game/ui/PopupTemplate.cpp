@@ -126,7 +126,7 @@ Core::AnimatedButton& Anchored(Core::AnimatedButton& button, Vec2 anchor, Vec2 p
     return button;
 }
 
-void GoesToScene(Core::AnimatedButton& button, const std::string& scene, float seconds) {
+void GoesToScene(Core::AnimatedButton& button, Core::SceneName scene, float seconds) {
     auto& transition = button.gameObject().AddComponent<Core::SceneTransition>();
     transition.scene = scene;
     transition.duration = seconds;

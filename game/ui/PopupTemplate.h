@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "game/core/AnimatedButton.h"
+#include "game/core/SceneNames.h"
 
 namespace Korvane::Game::Popups::Template {
 
@@ -60,7 +61,7 @@ Core::AnimatedButton& Button(Engine::World& world, const std::string& name, Engi
 // bottom left corner, {1, 1} the top right), for buttons pinned to a screen edge.
 Core::AnimatedButton& Anchored(Core::AnimatedButton& button, Engine::Vec2 anchor, Engine::Vec2 position);
 // A press on `button` fades to `scene` over `seconds`.
-void GoesToScene(Core::AnimatedButton& button, const std::string& scene, float seconds = 0.6f);
+void GoesToScene(Core::AnimatedButton& button, Core::SceneName scene, float seconds = 0.6f);
 // The round close button at the panel's top-right corner.
 Core::AnimatedButton& CloseButton(Engine::World& world, Engine::GameObject& panel,
                                   std::function<void()> onClick, const std::string& name = "CloseButton");

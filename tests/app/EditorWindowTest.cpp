@@ -126,7 +126,7 @@ TEST_F(EditorWindow, PaintsPlaysAndSaves) {
     ASSERT_TRUE(session_.model.CanUndo());
     ClickButton("Play");
     Frames(3);
-    ASSERT_EQ(world_->ActiveScene(), Korvane::Game::Scenes::GameSceneName);
+    ASSERT_EQ(world_->ActiveScene(), Korvane::Game::Scenes::GameSceneName.c_str());
     auto* board = world_->FindObjectOfType<Korvane::Game::Common::GameBoard>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Level().TileAt(1, 1)->elementType, Korvane::Game::Common::ElementType::Ice);

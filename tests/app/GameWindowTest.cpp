@@ -50,7 +50,7 @@ protected:
         Common::PuzzleMatchManager::In(*world_)->lastSelectedLevel = 1;
         world_->store().SetInt("CurrentLevel", currentLevel);
         Scenes::RegisterGameScene(*world_);
-        world_->LoadSceneNow(Scenes::GameSceneName);
+        world_->LoadSceneNow(Scenes::GameSceneName.c_str());
         board_ = world_->FindObjectOfType<Common::GameBoard>();
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
         ASSERT_NE(board_, nullptr);

@@ -98,7 +98,7 @@ TEST_P(PopupScreenshots, EveryPopupFitsTheScreen) {
     auto world = TestWindow::GameWorld(*backend, size.w, size.h, 3);
     Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 6;  // three goals
     Scenes::RegisterGameScene(*world);
-    world->LoadSceneNow(Scenes::GameSceneName);
+    world->LoadSceneNow(Scenes::GameSceneName.c_str());
     auto* scene = world->FindObjectOfType<Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
 

@@ -39,7 +39,7 @@ protected:
 TEST_F(RestWindow, TheTitleComesToRestWhenLeftAloneAndInputWakesIt) {
     ASSERT_NO_FATAL_FAILURE(MakeWorld(3));
     Korvane::Game::Scenes::RegisterHomeScene(*world_);
-    world_->LoadSceneNow(Korvane::Game::Scenes::HomeSceneName);
+    world_->LoadSceneNow(Korvane::Game::Scenes::HomeSceneName.c_str());
     EXPECT_GE(Drawn(1), 55) << "animated while new";
     // The first start's daily bonus is collected, so that the title itself shows.
     Engine::Vec2 collect;

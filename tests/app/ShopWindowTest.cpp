@@ -38,7 +38,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeWorld(7));
         Common::PuzzleMatchManager::In(*world_)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world_);
-        world_->LoadSceneNow(Scenes::GameSceneName);
+        world_->LoadSceneNow(Scenes::GameSceneName.c_str());
         scene_ = world_->FindObjectOfType<Scenes::GameScene>();
         ASSERT_NE(scene_, nullptr);
         world_->Advance(1.0f);
@@ -106,7 +106,7 @@ TEST_F(ShopWindow, MapBars) {
     world_->store().SetInt("num_coins", 1234567);
     Common::PuzzleMatchManager::In(*world_)->livesSystem->StartCountdown(95);
     Scenes::RegisterLevelScene(*world_);
-    world_->LoadSceneNow(Scenes::LevelSceneName);
+    world_->LoadSceneNow(Scenes::LevelSceneName.c_str());
     world_->Advance(1.2f);
     auto* lives = world_->Find("BuyLivesBar");
     ASSERT_NE(lives, nullptr);

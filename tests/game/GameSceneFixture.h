@@ -44,7 +44,7 @@ struct GameSceneFixture {
         Common::BuildGameManager(*world);
         Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
         Scenes::RegisterGameScene(*world);
-        world->LoadSceneNow(Scenes::GameSceneName);
+        world->LoadSceneNow(Scenes::GameSceneName.c_str());
         board = world->FindObjectOfType<Common::GameBoard>();
         scene = world->FindObjectOfType<Scenes::GameScene>();
         board->levelOverride = std::move(level);

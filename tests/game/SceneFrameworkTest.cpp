@@ -157,7 +157,7 @@ struct TransitionTest : ::testing::Test {
 };
 
 TEST_F(TransitionTest, FadesToTheColourLoadsAndFadesBackOnASurvivingCanvas) {
-    Transition::LoadLevel(*world, "Second", 1.0f, {0, 0, 0, 1});
+    Transition::LoadLevel(*world, Korvane::Core::SceneName{"Second"}, 1.0f, {0, 0, 0, 1});
     ASSERT_TRUE(Transition::RunningCanvas(*world));
     // The overlay is the canvas's first child, the transition object its last.
     const auto& children = Transition::RunningCanvas(*world)->children();
@@ -184,16 +184,25 @@ TEST_F(TransitionTest, FadesToTheColourLoadsAndFadesBackOnASurvivingCanvas) {
 }
 
 TEST_F(TransitionTest, ZeroDurationIsOpaqueAtOnceAndAnUnknownSceneStaysCovered) {
-    Transition::LoadLevel(*world, "Second", 0.0f, {1, 1, 1, 1});
+    Transition::LoadLevel(*world, Korvane::Core::SceneName{"Second"}, 0.0f, {1, 1, 1, 1});
     EXPECT_FLOAT_EQ(Opacity(), 1.0f);
     world->AdvanceFrames(4);
     EXPECT_TRUE(world->Find("SecondRoot"));
     EXPECT_FALSE(Transition::RunningCanvas(*world));
 
-    Transition::LoadLevel(*world, "Nowhere", 0.2f, {0, 0, 0, 1});
+    Transition::LoadLevel(*world, Korvane::Core::SceneName{"Nowhere"}, 0.2f, {0, 0, 0, 1});
     world->Advance(2);
     EXPECT_TRUE(world->Find("SecondRoot"));
     EXPECT_FLOAT_EQ(Opacity(), 1.0f);
+}
+
+// A transition wired without a target leaves the screen as it is, rather than covering it for good.
+TEST_F(TransitionTest, OneWithoutATargetSceneDoesNothing) {
+    auto& button = world->CreateObject("Button").AddComponent<Korvane::Core::SceneTransition>();
+    button.PerformTransition();
+    world->Advance(2);
+    EXPECT_FALSE(Transition::RunningCanvas(*world));
+    EXPECT_TRUE(world->Find("FirstRoot"));
 }
 
 TEST(StringUtils, CamelCaseBecomesWords) {

@@ -262,7 +262,7 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     Korvane::Game::Scenes::RegisterGameScene(world);
 
     ErrorLog errors;
-    world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName);
+    world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName.c_str());
     world.AdvanceFrames(2);
     auto* manager = SoundManager::In(world);
     ASSERT_NE(manager, nullptr);
@@ -273,7 +273,7 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
     EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
 
-    world.LoadScene(Korvane::Game::Scenes::GameSceneName);
+    world.LoadScene(Korvane::Game::Scenes::GameSceneName.c_str());
     world.AdvanceFrames(1);  // the old board is gone, the new one not yet started
     EXPECT_FALSE(manager->nameToSound.contains("CandyMatch"));
     EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
@@ -375,12 +375,12 @@ TEST(SceneMusic, MenusAndLevelsEachKeepTheirOwnLoop) {
         const auto all = recorder.played();
         return std::count(all.begin(), all.end(), clip);
     };
-    const auto enter = [&world](const char* scene) {
-        world.LoadScene(scene);
+    const auto enter = [&world](Korvane::Core::SceneName scene) {
+        world.LoadScene(scene.c_str());
         world.AdvanceFrames(3);
     };
 
-    world.LoadSceneNow(Scenes::HomeSceneName);
+    world.LoadSceneNow(Scenes::HomeSceneName.c_str());
     world.AdvanceFrames(3);
     enter(Scenes::LevelSceneName);
     EXPECT_EQ(played(Korvane::Art::kMenuMusicLoop), 1);
