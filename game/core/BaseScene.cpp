@@ -8,17 +8,17 @@ namespace Korvane::Core {
 
 Engine::GameObject* BaseScene::CanvasObject() const { return canvas ? &canvas->gameObject() : nullptr; }
 
-Engine::Routine BaseScene::OpenPopupAsync(std::string popupName,
+Engine::Routine BaseScene::OpenPopupAsync(PopupName popupName,
                                           std::function<void(Engine::GameObject&)> onOpened,
                                           bool /*darkenBackground*/) {
     auto& world = gameObject().world();
-    auto request = world.LoadTemplateAsync(popupName);
+    auto request = world.LoadTemplateAsync(popupName.c_str());
     while (!request->isDone) co_await Engine::NextFrame();
 
     // A path without a template opens nothing: a panel alone would darken the
     // screen and swallow every tap with no popup to close it.
     if (!request->builder) {
-        Engine::LogError("BaseScene: no popup template at " + popupName);
+        Engine::LogError("BaseScene: no popup template at " + std::string(popupName.value()));
         co_return;
     }
     Engine::GameObject* parent = CanvasObject();
@@ -33,7 +33,8 @@ Engine::Routine BaseScene::OpenPopupAsync(std::string popupName,
 
     Engine::GameObject* popup = request->builder(world);
     if (!popup) {
-        Engine::LogError("BaseScene: the popup template at " + popupName + " built nothing");
+        Engine::LogError("BaseScene: the popup template at " + std::string(popupName.value()) +
+                         " built nothing");
         currentPanels.pop_back();
         world.Destroy(panel);
         co_return;

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/UI.h"
+#include "game/core/PopupNames.h"
 
 namespace Korvane::Core {
 
@@ -26,8 +27,7 @@ public:
     // `onOpened` runs in that frame, before the popup's own start. Every popup gets
     // its own panel; `darkenBackground` does not change that.
     template <class T>
-    void OpenPopup(const std::string& popupName, std::function<void(T*)> onOpened = {},
-                   bool darkenBackground = true) {
+    void OpenPopup(PopupName popupName, std::function<void(T*)> onOpened = {}, bool darkenBackground = true) {
         std::function<void(Engine::GameObject&)> opened;
         if (onOpened)
             opened = [onOpened = std::move(onOpened)](Engine::GameObject& popup) {
@@ -49,7 +49,7 @@ public:
     static constexpr float kPanelFadeSeconds = 0.2f;
 
 private:
-    Engine::Routine OpenPopupAsync(std::string popupName, std::function<void(Engine::GameObject&)> onOpened,
+    Engine::Routine OpenPopupAsync(PopupName popupName, std::function<void(Engine::GameObject&)> onOpened,
                                    bool darkenBackground);
     Engine::GameObject* CanvasObject() const;
 };

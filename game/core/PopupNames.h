@@ -1,33 +1,57 @@
 // The template path of every popup: "Popups/" and the name of the popup's root object.
 // Screens open each other's popups by these, without including each other.
 #pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
-namespace Korvane::Core::PopupNames {
+#include "game/core/NamedConstant.h"
+
+namespace Korvane::Core {
+
+using PopupName = NamedConstant<struct PopupKind>;
+
+namespace PopupNames {
 
 // In a level.
-inline constexpr const char* LevelGoals = "Popups/LevelGoalsPopup";
-inline constexpr const char* NoMovesOrTime = "Popups/NoMovesOrTimePopup";
-inline constexpr const char* Win = "Popups/WinPopup";
-inline constexpr const char* SpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
-inline constexpr const char* Lose = "Popups/LosePopup";
-inline constexpr const char* InGameSettings = "Popups/InGameSettingsPopup";
-inline constexpr const char* ExitGame = "Popups/ExitGamePopup";
-inline constexpr const char* Loading = "Popups/LoadingPopup";
-inline constexpr const char* BuyBoosters = "Popups/BuyBoostersPopup";
-inline constexpr const char* RegenLevel = "Popups/RegenLevelPopup";
+inline constexpr PopupName LevelGoals{"Popups/LevelGoalsPopup"};
+inline constexpr PopupName NoMovesOrTime{"Popups/NoMovesOrTimePopup"};
+inline constexpr PopupName Win{"Popups/WinPopup"};
+inline constexpr PopupName SpecialCandiesAward{"Popups/SpecialCandiesAwardPopup"};
+inline constexpr PopupName Lose{"Popups/LosePopup"};
+inline constexpr PopupName InGameSettings{"Popups/InGameSettingsPopup"};
+inline constexpr PopupName ExitGame{"Popups/ExitGamePopup"};
+inline constexpr PopupName Loading{"Popups/LoadingPopup"};
+inline constexpr PopupName BuyBoosters{"Popups/BuyBoostersPopup"};
+inline constexpr PopupName RegenLevel{"Popups/RegenLevelPopup"};
 
 // Shops, everywhere.
-inline constexpr const char* Alert = "Popups/AlertPopup";
-inline constexpr const char* BuyCoins = "Popups/BuyCoinsPopup";
-inline constexpr const char* BuyLives = "Popups/BuyLivesPopup";
-inline constexpr const char* RewardLife = "Popups/RewardLife";
+inline constexpr PopupName Alert{"Popups/AlertPopup"};
+inline constexpr PopupName BuyCoins{"Popups/BuyCoinsPopup"};
+inline constexpr PopupName BuyLives{"Popups/BuyLivesPopup"};
+inline constexpr PopupName RewardLife{"Popups/RewardLife"};
 
 // On the home screen and the level map.
-inline constexpr const char* Settings = "Popups/SettingsPopup";
-inline constexpr const char* Help = "Popups/HelpPopup";
-inline constexpr const char* StartGame = "Popups/StartGamePopup";
-inline constexpr const char* DailyBonus = "Popups/DailyBonusPopup";
-inline constexpr const char* SpinWheel = "Popups/SpinWheelPopup";
-inline constexpr const char* SpinWheelPrize = "Popups/SpinWheelPrizePopup";
+inline constexpr PopupName Settings{"Popups/SettingsPopup"};
+inline constexpr PopupName Help{"Popups/HelpPopup"};
+inline constexpr PopupName StartGame{"Popups/StartGamePopup"};
+inline constexpr PopupName DailyBonus{"Popups/DailyBonusPopup"};
+inline constexpr PopupName SpinWheel{"Popups/SpinWheelPopup"};
+inline constexpr PopupName SpinWheelPrize{"Popups/SpinWheelPrizePopup"};
 
-}  // namespace Korvane::Core::PopupNames
+// Every name above.
+inline constexpr std::array kAll{LevelGoals,  NoMovesOrTime,  Win,       SpecialCandiesAward,
+                                 Lose,        InGameSettings, ExitGame,  Loading,
+                                 BuyBoosters, RegenLevel,     Alert,     BuyCoins,
+                                 BuyLives,    RewardLife,     Settings,  Help,
+                                 StartGame,   DailyBonus,     SpinWheel, SpinWheelPrize};
+
+}  // namespace PopupNames
+
+// For text from outside: the popup it names, or nothing with `error` saying why.
+inline std::optional<PopupName> FindPopupName(std::string_view text, std::string& error) {
+    return FindNamed(PopupNames::kAll, "popup", text, error);
+}
+
+}  // namespace Korvane::Core

@@ -184,7 +184,7 @@ Engine::GameObject* BuildBuyBoostersPopup(Engine::World& world) {
 }  // namespace
 
 void RegisterBuyBoostersPopupTemplate(Engine::World& world) {
-    world.RegisterTemplate(std::string(BuyBoostersPopup::kPath), BuildBuyBoostersPopup);
+    world.RegisterTemplate(BuyBoostersPopup::kPath.c_str(), BuildBuyBoostersPopup);
 }
 
 }  // namespace Korvane::Game::Popups

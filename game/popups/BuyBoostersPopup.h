@@ -19,7 +19,7 @@ namespace Korvane::Game::Popups {
 
 class BuyBoostersPopup : public Core::Popup {
 public:
-    static constexpr std::string_view kPath = Core::PopupNames::BuyBoosters;
+    static constexpr Core::PopupName kPath = Core::PopupNames::BuyBoosters;
 
     std::string lollipopSprite, bombSprite, switchSprite, colorBombSprite;
     Engine::Text* boosterNameText = nullptr;

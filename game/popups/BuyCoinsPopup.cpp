@@ -140,12 +140,12 @@ Engine::GameObject* BuildBuyCoinsPopup(Engine::World& world) {
 }
 
 void RegisterShopPopupTemplates(Engine::World& world) {
-    world.RegisterTemplate(BuyCoinsPopupPath, BuildBuyCoinsPopup);
-    world.RegisterTemplate(BuyLivesPopupPath, BuildBuyLivesPopup);
-    world.RegisterTemplate(RewardLivesPopupPath, BuildRewardLivesPopup);
+    world.RegisterTemplate(BuyCoinsPopupPath.c_str(), BuildBuyCoinsPopup);
+    world.RegisterTemplate(BuyLivesPopupPath.c_str(), BuildBuyLivesPopup);
+    world.RegisterTemplate(RewardLivesPopupPath.c_str(), BuildRewardLivesPopup);
     // Shared with the other scenes; the first to register keeps it.
-    if (!world.HasTemplate(Core::PopupNames::Alert))
-        world.RegisterTemplate(Core::PopupNames::Alert, BuildAlertPopup);
+    if (!world.HasTemplate(Core::PopupNames::Alert.c_str()))
+        world.RegisterTemplate(Core::PopupNames::Alert.c_str(), BuildAlertPopup);
 }
 
 }  // namespace Korvane::Game::Popups

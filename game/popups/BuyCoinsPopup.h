@@ -45,7 +45,7 @@ private:
     Engine::Handle<Engine::GameObject> flightLayer_;
 };
 
-inline constexpr const char* BuyCoinsPopupPath = Core::PopupNames::BuyCoins;
+inline constexpr Core::PopupName BuyCoinsPopupPath = Core::PopupNames::BuyCoins;
 
 Engine::GameObject* BuildBuyCoinsPopup(Engine::World& world);
 

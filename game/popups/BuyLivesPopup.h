@@ -56,8 +56,8 @@ public:
     Engine::Text* readyCaptionText = nullptr;  // "Your free life is ready" until it is taken
 };
 
-inline constexpr const char* BuyLivesPopupPath = Core::PopupNames::BuyLives;
-inline constexpr const char* RewardLivesPopupPath = Core::PopupNames::RewardLife;
+inline constexpr Core::PopupName BuyLivesPopupPath = Core::PopupNames::BuyLives;
+inline constexpr Core::PopupName RewardLivesPopupPath = Core::PopupNames::RewardLife;
 
 Engine::GameObject* BuildBuyLivesPopup(Engine::World& world);
 Engine::GameObject* BuildRewardLivesPopup(Engine::World& world);

@@ -38,7 +38,7 @@ private:
     int day_ = -1;  // today's widget, where the prize flies from
 };
 
-inline constexpr const char* DailyBonusPopupPath = Core::PopupNames::DailyBonus;
+inline constexpr Core::PopupName DailyBonusPopupPath = Core::PopupNames::DailyBonus;
 Engine::GameObject* BuildDailyBonusPopup(Engine::World& world);
 
 }  // namespace Korvane::Game::Popups

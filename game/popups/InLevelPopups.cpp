@@ -14,16 +14,18 @@ namespace Korvane::Game::Popups {
 void RegisterInLevelPopupTemplates(Engine::World& world) {
     namespace Paths = Core::PopupNames;
     RegisterRegenLevelPopupTemplate(world);
-    world.RegisterTemplate(Paths::LevelGoals, BuildLevelGoalsPopup);
-    world.RegisterTemplate(Paths::SpecialCandiesAward, BuildSpecialCandiesAwardPopup);
-    world.RegisterTemplate(Paths::NoMovesOrTime, BuildNoMovesOrTimePopup);
-    world.RegisterTemplate(Paths::Win, BuildWinPopup);
-    world.RegisterTemplate(Paths::Lose, BuildLosePopup);
-    world.RegisterTemplate(Paths::InGameSettings, BuildInGameSettingsPopup);
-    world.RegisterTemplate(Paths::ExitGame, BuildExitGamePopup);
+    world.RegisterTemplate(Paths::LevelGoals.c_str(), BuildLevelGoalsPopup);
+    world.RegisterTemplate(Paths::SpecialCandiesAward.c_str(), BuildSpecialCandiesAwardPopup);
+    world.RegisterTemplate(Paths::NoMovesOrTime.c_str(), BuildNoMovesOrTimePopup);
+    world.RegisterTemplate(Paths::Win.c_str(), BuildWinPopup);
+    world.RegisterTemplate(Paths::Lose.c_str(), BuildLosePopup);
+    world.RegisterTemplate(Paths::InGameSettings.c_str(), BuildInGameSettingsPopup);
+    world.RegisterTemplate(Paths::ExitGame.c_str(), BuildExitGamePopup);
     // Shared with the other scenes; the first to register keeps it.
-    if (!world.HasTemplate(Paths::Alert)) world.RegisterTemplate(Paths::Alert, BuildAlertPopup);
-    if (!world.HasTemplate(Paths::Loading)) world.RegisterTemplate(Paths::Loading, BuildLoadingPopup);
+    if (!world.HasTemplate(Paths::Alert.c_str()))
+        world.RegisterTemplate(Paths::Alert.c_str(), BuildAlertPopup);
+    if (!world.HasTemplate(Paths::Loading.c_str()))
+        world.RegisterTemplate(Paths::Loading.c_str(), BuildLoadingPopup);
 }
 
 }  // namespace Korvane::Game::Popups

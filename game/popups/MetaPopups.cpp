@@ -13,12 +13,12 @@
 namespace Korvane::Game::Popups {
 
 void RegisterMetaPopupTemplates(Engine::World& world) {
-    world.RegisterTemplate(StartGamePopupPath, BuildStartGamePopup);
-    world.RegisterTemplate(DailyBonusPopupPath, BuildDailyBonusPopup);
-    world.RegisterTemplate(SettingsPopupPath, BuildSettingsPopup);
-    world.RegisterTemplate(Core::PopupNames::Help, BuildHelpPopup);
-    world.RegisterTemplate(SpinWheelPopupPath, BuildSpinWheelPopup);
-    world.RegisterTemplate(SpinWheelPrizePopupPath, BuildSpinWheelPrizePopup);
+    world.RegisterTemplate(StartGamePopupPath.c_str(), BuildStartGamePopup);
+    world.RegisterTemplate(DailyBonusPopupPath.c_str(), BuildDailyBonusPopup);
+    world.RegisterTemplate(SettingsPopupPath.c_str(), BuildSettingsPopup);
+    world.RegisterTemplate(Core::PopupNames::Help.c_str(), BuildHelpPopup);
+    world.RegisterTemplate(SpinWheelPopupPath.c_str(), BuildSpinWheelPopup);
+    world.RegisterTemplate(SpinWheelPrizePopupPath.c_str(), BuildSpinWheelPrizePopup);
 }
 
 void OpenAlert(Korvane::Core::BaseScene& scene, const std::string& title, const std::string& text) {

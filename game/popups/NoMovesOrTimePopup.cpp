@@ -129,7 +129,7 @@ void NoMovesOrTimePopup::OpenCoinsPopup() {
                                              });
     };
     auto& world = gameObject().world();
-    if (world.HasTemplate(Core::PopupNames::BuyCoins)) {
+    if (world.HasTemplate(Core::PopupNames::BuyCoins.c_str())) {
         scene->OpenPopup<Core::Popup>(Core::PopupNames::BuyCoins, [reopen](Core::Popup* shop) {
             if (shop) shop->onClose.AddListener(reopen);
         });

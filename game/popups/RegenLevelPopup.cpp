@@ -87,7 +87,7 @@ Engine::GameObject* BuildRegenLevelPopup(Engine::World& world) {
 void RegisterRegenLevelPopupTemplate(Engine::World& world) {
     // Gone with its scene: the next scene builds its own.
     auto kept = std::make_shared<Engine::Handle<Engine::GameObject>>();
-    world.RegisterTemplate(RegenLevelPopupPath, [kept](Engine::World& w) -> Engine::GameObject* {
+    world.RegisterTemplate(RegenLevelPopupPath.c_str(), [kept](Engine::World& w) -> Engine::GameObject* {
         Engine::GameObject* shown = kept->Get();
         if (shown && !shown->destroyPending() && !shown->activeSelf()) return ShowAgain(*shown);
         Engine::GameObject* built = BuildRegenLevelPopup(w);

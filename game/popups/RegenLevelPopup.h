@@ -28,7 +28,7 @@ public:
     static constexpr float kAutoCloseSeconds = 3.0f;
 };
 
-inline constexpr const char* RegenLevelPopupPath = Core::PopupNames::RegenLevel;
+inline constexpr Core::PopupName RegenLevelPopupPath = Core::PopupNames::RegenLevel;
 
 // The popup object: a rounded panel with the message, popping in and fading out.
 Engine::GameObject* BuildRegenLevelPopup(Engine::World& world);

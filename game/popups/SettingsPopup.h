@@ -43,7 +43,7 @@ public:
         "Monster Match, a puzzle game made with care by the Korvane team. Thank you for playing!";
 };
 
-inline constexpr const char* SettingsPopupPath = Core::PopupNames::Settings;
+inline constexpr Core::PopupName SettingsPopupPath = Core::PopupNames::Settings;
 Engine::GameObject* BuildSettingsPopup(Engine::World& world);
 
 // Opens the alert popup on `scene` with a title and a text.

@@ -16,7 +16,7 @@ public:
     static constexpr float kAutoCloseSeconds = 1.5f;
 };
 
-inline constexpr const char* SpecialCandiesAwardPopupPath = Core::PopupNames::SpecialCandiesAward;
+inline constexpr Core::PopupName SpecialCandiesAwardPopupPath = Core::PopupNames::SpecialCandiesAward;
 
 Engine::GameObject* BuildSpecialCandiesAwardPopup(Engine::World& world);
 

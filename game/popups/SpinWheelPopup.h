@@ -96,8 +96,8 @@ private:
     bool shown_ = false;
 };
 
-inline constexpr const char* SpinWheelPopupPath = Core::PopupNames::SpinWheel;
-inline constexpr const char* SpinWheelPrizePopupPath = Core::PopupNames::SpinWheelPrize;
+inline constexpr Core::PopupName SpinWheelPopupPath = Core::PopupNames::SpinWheel;
+inline constexpr Core::PopupName SpinWheelPrizePopupPath = Core::PopupNames::SpinWheelPrize;
 
 // Turns of the wheel before it settles, and how long the stop takes.
 inline constexpr int kSpinTurns = 5;

@@ -35,7 +35,7 @@ public:
     void OnCloseButtonPressed() { Close(); }
 };
 
-inline constexpr const char* StartGamePopupPath = Core::PopupNames::StartGame;
+inline constexpr Core::PopupName StartGamePopupPath = Core::PopupNames::StartGame;
 Engine::GameObject* BuildStartGamePopup(Engine::World& world);
 
 }  // namespace Korvane::Game::Popups

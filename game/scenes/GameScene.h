@@ -107,7 +107,7 @@ public:
     // Pops a compliment over the board, unless the level has ended.
     virtual void ShowComplimentText(Common::ComplimentType type);
     // Opens a popup by resource path (the board's regeneration notice).
-    virtual void OpenPopup(const std::string& path) { OpenPopup<Korvane::Core::Popup>(path, {}, true); }
+    virtual void OpenPopup(Korvane::Core::PopupName path) { OpenPopup<Korvane::Core::Popup>(path, {}, true); }
 
     // What the board tells: shown on the display and the booster bar, or answered by
     // the end check, a compliment or a popup (GameSceneBoard.cpp).

@@ -109,7 +109,7 @@ const UI::BuyBoosterButton* GameScene::ArmedBooster() const {
 
 void GameScene::OpenBuyBoostersPopup(UI::BuyBoosterButton* button) {
     Engine::Handle<UI::BuyBoosterButton> handle(button);
-    OpenPopup<Popups::BuyBoostersPopup>(std::string(Popups::BuyBoostersPopup::kPath),
+    OpenPopup<Popups::BuyBoostersPopup>(Popups::BuyBoostersPopup::kPath,
                                         [handle](Popups::BuyBoostersPopup* popup) {
                                             if (popup && handle) popup->SetBooster(handle.Get());
                                         });

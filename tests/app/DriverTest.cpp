@@ -42,14 +42,15 @@ TEST(Driver, TapPressesTheTopmostPopupsButtonFirst) {
 
     int sceneClicks = 0, popupClicks = 0;
     Button(world, "OkButton", &scene->canvas->gameObject(), sceneClicks);
-    world.RegisterTemplate("Popups/TestPopup", [&popupClicks](Engine::World& w) {
+    constexpr Korvane::Core::PopupName kTestPopup{"Popups/TestPopup"};
+    world.RegisterTemplate(kTestPopup.c_str(), [&popupClicks](Engine::World& w) {
         auto& root = w.CreateObject("TestPopup");
         root.AddComponent<Engine::RectTransform>().SetFullScreen();
         root.AddComponent<Korvane::Core::Popup>();
         Button(w, "OkButton", &root, popupClicks);
         return &root;
     });
-    scene->OpenPopup<Korvane::Core::Popup>("Popups/TestPopup");
+    scene->OpenPopup<Korvane::Core::Popup>(kTestPopup);
     ASSERT_TRUE(driver.Wait(0.5, error)) << error;
     EXPECT_EQ(driver.PopupPaths(), std::vector<std::string>{"Popups/TestPopup"});
 

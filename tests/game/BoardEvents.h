@@ -52,14 +52,14 @@ public:
         if (next_) next_->OnCascadePraised(type);
     }
     void OnAwardStarted() override {
-        popups.emplace_back(Korvane::Core::PopupNames::SpecialCandiesAward);
+        popups.emplace_back(Korvane::Core::PopupNames::SpecialCandiesAward.value());
         if (next_) next_->OnAwardStarted();
     }
     void OnAwardFinished() override {
         if (next_) next_->OnAwardFinished();
     }
     void OnBoardRegenerating() override {
-        popups.emplace_back(Korvane::Core::PopupNames::RegenLevel);
+        popups.emplace_back(Korvane::Core::PopupNames::RegenLevel.value());
         if (next_) next_->OnBoardRegenerating();
     }
     void OnBoosterModeEnded() override {

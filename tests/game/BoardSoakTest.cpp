@@ -472,7 +472,7 @@ std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start,
 std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan plan = {}) {
     std::mt19937 rng(seed);
     GameBoard& b = g.board;
-    if (!g.world.HasTemplate(Korvane::Core::PopupNames::RegenLevel))
+    if (!g.world.HasTemplate(Korvane::Core::PopupNames::RegenLevel.c_str()))
         Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
     const BoardEvents events(b);  // counts the regenerations until this returns
     // The listeners outlive this call on a board that goes on; they count only until it returns.

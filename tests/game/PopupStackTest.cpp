@@ -19,6 +19,12 @@ namespace {
 using Engine::GameObject;
 using Korvane::Core::BaseScene;
 using Korvane::Core::Popup;
+using Korvane::Core::PopupName;
+
+// Stand-in templates of the framework's own tests.
+constexpr PopupName kFirst{"Popups/First"};
+constexpr PopupName kSecond{"Popups/Second"};
+constexpr PopupName kPlain{"Popups/Plain"};
 
 class PopupStack : public ::testing::Test {
 protected:
@@ -30,8 +36,8 @@ protected:
         auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
         scene = &world->CreateObject("Scene").AddComponent<BaseScene>();
         scene->canvas = &canvas;
-        for (const char* name : {"Popups/First", "Popups/Second"}) {
-            const std::string path = name;
+        for (PopupName name : {kFirst, kSecond}) {
+            const std::string path(name.value());
             world->RegisterTemplate(path, [path](Engine::World& w) {
                 auto& object = w.CreateObject(path.substr(7));
                 auto& animator = object.AddComponent<Engine::Animator>();
@@ -53,12 +59,12 @@ protected:
 
 TEST_F(PopupStack, TwoOpenedInOneFrameStackInLoadOrderAndCloseInReverse) {
     std::vector<std::string> opened;
-    scene->OpenPopup<Popup>("Popups/First", [&](Popup* p) {
+    scene->OpenPopup<Popup>(kFirst, [&](Popup* p) {
         ASSERT_NE(p, nullptr);
         opened.push_back(p->gameObject().name);
         p->onOpen.AddListener([&] { opened.push_back("First started"); });
     });
-    scene->OpenPopup<Popup>("Popups/Second", {}, false);
+    scene->OpenPopup<Popup>(kSecond, {}, false);
     EXPECT_TRUE(scene->currentPopups.empty());  // loads finish on a later frame
     world->AdvanceFrames(3);
 
@@ -103,9 +109,9 @@ TEST_F(PopupStack, TwoOpenedInOneFrameStackInLoadOrderAndCloseInReverse) {
 }
 
 TEST_F(PopupStack, ClosingTwiceTakesOnlyItselfOffTheStack) {
-    scene->OpenPopup<Popup>("Popups/First");
+    scene->OpenPopup<Popup>(kFirst);
     world->AdvanceFrames(2);
-    scene->OpenPopup<Popup>("Popups/Second");
+    scene->OpenPopup<Popup>(kSecond);
     world->AdvanceFrames(2);
     ASSERT_EQ(scene->currentPopups.size(), 2u);
     auto* second = Top()->GetComponent<Popup>();
@@ -115,12 +121,12 @@ TEST_F(PopupStack, ClosingTwiceTakesOnlyItselfOffTheStack) {
 }
 
 TEST_F(PopupStack, WithoutAnAnimatorThePopupGoesAtOnce) {
-    world->RegisterTemplate("Popups/Plain", [](Engine::World& w) {
+    world->RegisterTemplate(kPlain.c_str(), [](Engine::World& w) {
         auto& object = w.CreateObject("Plain");
         object.AddComponent<Popup>();
         return &object;
     });
-    scene->OpenPopup<Popup>("Popups/Plain");
+    scene->OpenPopup<Popup>(kPlain);
     world->AdvanceFrames(3);
     ASSERT_EQ(scene->currentPopups.size(), 1u);
     const Engine::Handle<Engine::GameObject> plain = scene->currentPopups[0];
