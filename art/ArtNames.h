@@ -32,6 +32,9 @@ inline constexpr const char* kWatermelon = "watermelon";
 // Board cells (dark where x + y is even) and the level-1 dimming child of a piece.
 inline constexpr const char* kBgLight = "bg_light";
 inline constexpr const char* kBgDark = "bg_dark";
+// A playable cell that nothing can fall into while a blocker stands above it: a sunken
+// slot, so that it reads as waiting, not as a piece gone missing.
+inline constexpr const char* kWaitingCell = "waiting_cell";
 inline constexpr const char* kTutorialOutline = "tutorial_outline";
 inline constexpr const char* kHintHand = "hint_hand";  // the tutorial's pointing hand
 // The tray under the board's cells; drawn at the size asked, any shape, corners kept round.

@@ -427,6 +427,42 @@ void DrawHintHand(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+void DrawWaitingCell(cairo_t* cr) {
+    // Sunk into the board in the tray's own violet, darkest under the blocker that shades
+    // it, with a faint hatch; translucent, so a layer still there shows through.
+    RoundedRect(cr, 4, 4, 92, 92, 14);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 96);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.09, 0.34, 0.78);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.2, 0.56, 0.5);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.09);
+    cairo_set_line_width(cr, 5);
+    for (double d = -100; d < 100; d += 17) {
+        cairo_move_to(cr, d, 100);
+        cairo_line_to(cr, d + 100, 0);
+    }
+    cairo_stroke(cr);
+    // The inner shadow along the top edge, and a lit lip along the bottom.
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, 4, 0, 26);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0.05, 0.02, 0.12, 0.5);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0.05, 0.02, 0.12, 0);
+    cairo_rectangle(cr, 0, 0, 100, 30);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 16, 94.5);
+    cairo_line_to(cr, 84, 94.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+}
+
 // In pixels: the corner radius follows the smaller side so that any board shape keeps
 // round corners of about half a cell.
 void DrawBoardFrame(cairo_t* cr, double w, double h) {
@@ -455,6 +491,7 @@ void RegisterBoard(Engine::ImageRegistry& registry) {
                     [](cairo_t* cr) { DrawCell(cr, Hex(0xF1F4FF), Hex(0xE4EAFB)); });
     RegisterPicture(registry, Names::kBgDark, 100, 100,
                     [](cairo_t* cr) { DrawCell(cr, Hex(0xD3DCF6), Hex(0xC6D1F0)); });
+    RegisterPicture(registry, Names::kWaitingCell, 100, 100, DrawWaitingCell);
     RegisterPicture(registry, Names::kTutorialOutline, 100, 100, DrawTutorialOutline);
     RegisterPicture(registry, Names::kHintHand, 100, 100, DrawHintHand);
     Engine::ImageSource frame;

@@ -134,6 +134,9 @@ public:
     const std::vector<Tile*>& Tiles() const { return tiles_; }
     // The layer objects of one kind, a cell's entry null where it has none (read-only).
     const std::vector<Engine::GameObject*>& Layers(ElementType kind) const;
+    // The mark over each playable cell left empty when the board refilled (nothing can
+    // fall into it past a blocker above), null elsewhere (read-only).
+    const std::vector<Engine::GameObject*>& WaitingCells() const { return waitingCells_; }
     std::vector<Engine::Vec3> tilePositions;
     // A touch is down on a piece.
     bool Drag() const { return drag_; }
@@ -331,7 +334,10 @@ private:
     void waitTORemoveBlackOutline();
     void waitToActive();
     void resetMatchCount() { tutorial_.matchCount = 7; }
+    // Marks every empty playable cell as waiting, and clears the marks of filled ones.
+    void MarkWaitingCells();
     std::vector<Engine::GameObject*> honeys_, ices_, syrups1_, syrups2_;
+    std::vector<Engine::GameObject*> waitingCells_;
     std::vector<Tile*> suggestedMatch_;
     bool currentlyAwarding_ = false;
     bool inputLocked_ = false;

@@ -19,6 +19,7 @@ using Korvane::Core::SoundManager;
 namespace {
 constexpr float kFallSeconds = 0.15f;
 constexpr float kLandingWaitSeconds = 1.0f;
+constexpr float kWaitingFadeSeconds = 0.35f;
 
 void SetFallingTrigger(Tile& tile) {
     if (!tile.gameObject().activeInHierarchy()) return;
@@ -160,7 +161,40 @@ void GameBoard::ApplyGravityInternal() {
         }
     }
 
+    MarkWaitingCells();
     TutorialGravityTail();
+}
+
+void GameBoard::MarkWaitingCells() {
+    const int w = width(), h = height();
+    if (waitingCells_.size() != static_cast<std::size_t>(w * h)) return;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            auto& mark = waitingCells_[static_cast<std::size_t>(x + y * w)];
+            const bool waiting = !GetTile(x, y) && !IsHole(x, y);
+            if (!waiting) {
+                // A piece is on its way in: the slot gives way at once.
+                if (mark) Korvane::Core::ReturnToPool(mark);
+                mark = nullptr;
+                continue;
+            }
+            if (mark || !tilePool || !tilePool->waitingCellPool) continue;
+            mark = tilePool->waitingCellPool->GetObject();
+            if (!mark) continue;
+            mark->transform.SetPosition(tilePositions[static_cast<std::size_t>(x + y * w)]);
+            // It darkens once the refill has come down around it.
+            if (auto* sprite = mark->GetComponent<Engine::SpriteRenderer>()) {
+                sprite->color.a = 0;
+                Engine::Handle<Engine::SpriteRenderer> handle(sprite);
+                Engine::TweenValue(world(), 0, 1, kWaitingFadeSeconds,
+                                   [handle](float a) {
+                                       if (auto* s = handle.Get()) s->color.a = a;
+                                   })
+                    .SetDelay(kFallSeconds)
+                    .SetLink(*mark);
+            }
+        }
+    }
 }
 
 }  // namespace Korvane::Game::Common

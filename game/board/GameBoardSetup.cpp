@@ -169,6 +169,7 @@ bool GameBoard::ResetLevelData() {
     }
     tiles_.clear();
     tiles_.reserve(cells);
+    waitingCells_.assign(cells, nullptr);  // their marks go back with the pools below
     chocolateScratch_.reserve(cells);
     comboDetector_.Reserve(cells);
     collectedScratch_.reserve(static_cast<std::size_t>(std::max(0, level_.width)));
@@ -305,6 +306,7 @@ bool GameBoard::ResetLevelData() {
     }
 
     // 13. Possible moves (frozen on the tutorial level while a lesson runs).
+    MarkWaitingCells();
     RefreshPossibleSwaps();
     return true;
 }

@@ -165,6 +165,15 @@ Engine::TemplateBuilder BackgroundTemplate(bool dark) {
     };
 }
 
+// Drawn with the layers under pieces; its pool comes after theirs, so it lies over them.
+Engine::TemplateBuilder WaitingCellTemplate() {
+    return [](Engine::World& world) {
+        auto& object = world.CreateObject(Names::kWaitingCell);
+        AddSprite(object, Names::kWaitingCell, -1);
+        return &object;
+    };
+}
+
 Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite,
                                        Engine::Color color, float seconds) {
     return [name, sprite, color, seconds](Engine::World& world) {
@@ -249,6 +258,7 @@ BoardPools CreateBoardPools(Engine::World& world, Engine::GameObject* parent) {
     tilePool.icePool = pool(tileObject, "icePool", ElementTemplate(ElementType::Ice), kCells);
     tilePool.syrup1Pool = pool(tileObject, "syrup1Pool", ElementTemplate(ElementType::Syrup1), kCells);
     tilePool.syrup2Pool = pool(tileObject, "syrup2Pool", ElementTemplate(ElementType::Syrup2), kCells);
+    tilePool.waitingCellPool = pool(tileObject, "waitingCellPool", WaitingCellTemplate(), kCells);
     tilePool.marshmallowPool =
         pool(tileObject, "marshmallowPool", SpecialBlockTemplate(SpecialBlockType::Marshmallow), kCells);
     tilePool.chocolatePool =

@@ -33,6 +33,7 @@ Engine::TemplateBuilder SpecialBlockTemplate(SpecialBlockType type);
 Engine::TemplateBuilder CollectableTemplate(CollectableType type);
 Engine::TemplateBuilder ElementTemplate(ElementType type);
 Engine::TemplateBuilder BackgroundTemplate(bool dark);
+Engine::TemplateBuilder WaitingCellTemplate();
 // A self-returning burst of `sprite` particles tinted `color`, shown for `seconds`.
 Engine::TemplateBuilder EffectTemplate(const std::string& name, const std::string& sprite,
                                        Engine::Color color, float seconds = 2.0f);

@@ -28,6 +28,7 @@ public:
     ObjectPool *marshmallowPool = nullptr, *chocolatePool = nullptr, *unbreakablePool = nullptr;
     ObjectPool *cherryPool = nullptr, *watermelonPool = nullptr;
     ObjectPool *lightBgTilePool = nullptr, *darkBgTilePool = nullptr;
+    ObjectPool* waitingCellPool = nullptr;  // the marks of cells nothing can fall into
 
     // Lookup lists, filled on wake.
     std::array<ObjectPool*, 6> candies{}, horizontalStripedCandies{}, verticalStripedCandies{},

@@ -214,12 +214,33 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
                     faults << pool->gameObject().name << ": a piece is out but off the board\n";
             } else if (pool == b.tilePool->lightBgTilePool || pool == b.tilePool->darkBgTilePool) {
                 ++backgrounds;
+            } else if (pool == b.tilePool->waitingCellPool) {
+                if (std::find(b.WaitingCells().begin(), b.WaitingCells().end(), obj) ==
+                    b.WaitingCells().end())
+                    faults << "a waiting mark is out but on no cell\n";
             } else if (!layers.count(obj)) {
                 faults << pool->gameObject().name << ": a layer is out but on no cell\n";
             }
         }
     }
     if (backgrounds != playable) faults << backgrounds << " backgrounds out for " << playable << " cells\n";
+
+    // At rest, every empty playable cell shows that it waits, and only those.
+    if (b.WaitingCells().size() != cells) {
+        faults << "waiting marks for " << b.WaitingCells().size() << " cells\n";
+    } else {
+        for (std::size_t i = 0; i < cells; ++i) {
+            const int x = int(i) % w, y = int(i) / w;
+            const Engine::GameObject* mark = b.WaitingCells()[i];
+            const bool empty = !b.Tiles()[i] && !b.IsHole(x, y);
+            if (empty != (mark != nullptr))
+                faults << "cell (" << x << "," << y << ") is " << (empty ? "empty without" : "filled with")
+                       << " a waiting mark\n";
+            if (mark && (!mark->activeInHierarchy() ||
+                         Engine::Vec3::Distance(mark->transform.position(), b.tilePositions[i]) > 1e-3f))
+                faults << "the waiting mark of (" << x << "," << y << ") is off its cell\n";
+        }
+    }
 
     if (b.CurrentLimit() < 0) faults << "currentLimit " << b.CurrentLimit() << "\n";
     if (!inPlay) return faults.str();

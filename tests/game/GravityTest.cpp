@@ -39,6 +39,48 @@ TEST(GravityTest, PiecesStopOnABlockerAndRefillsStayAboveIt) {
     EXPECT_EQ(BoardGrammar::PieceToken(f.At(0, 2)), "C");
 }
 
+// A cell left empty below a blocker is marked as waiting, never shown as a bare cell;
+// the mark goes once a piece can fall in again. Holes and filled cells have none.
+TEST(GravityTest, CellsNothingCanFallIntoAreMarkedUntilTheRefillReachesThem) {
+    for (const char* blocker : {"M Y", "C Y", "U Y"}) {
+        BoardFixture f({". B", "R G", blocker, ". O", "x P"});
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.board->ApplyGravityInternal();
+        const auto marked = [&] {
+            std::string cells;
+            for (int y = 0; y < f.board->height(); ++y)
+                for (int x = 0; x < f.board->width(); ++x) {
+                    const auto* mark = f.board->WaitingCells()[std::size_t(x + y * f.board->width())];
+                    if (!mark) continue;
+                    EXPECT_TRUE(mark->activeInHierarchy()) << blocker;
+                    EXPECT_NEAR(Engine::Vec3::Distance(mark->transform.position(), f.CellWorld(x, y)), 0,
+                                1e-4)
+                        << blocker;
+                    cells.append("(")
+                        .append(std::to_string(x))
+                        .append(",")
+                        .append(std::to_string(y))
+                        .append(")");
+                }
+            return cells;
+        };
+        EXPECT_EQ(marked(), "(0,3)") << blocker;
+        f.Advance(1.0f);
+        const auto* sprite = f.board->WaitingCells()[6]->GetComponent<Engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FLOAT_EQ(sprite->color.a, 1.0f) << blocker << ": faded in once the refill is down";
+
+        // The blocker goes: the refill comes down past its cell and the mark goes back.
+        Engine::GameObject* mark = f.board->WaitingCells()[6];
+        f.board->ReturnTile(f.At(0, 2));
+        f.board->SetTile(nullptr, 0, 2);
+        f.board->ApplyGravityInternal();
+        EXPECT_EQ(marked(), "") << blocker;
+        EXPECT_FALSE(mark->activeSelf()) << blocker;
+        EXPECT_NE(f.At(0, 3), nullptr) << blocker;
+    }
+}
+
 TEST(GravityTest, RefillsStartStackedAboveTheBoardAndLandTogether) {
     BoardFixture f({". B O", ". G P", ". Y B", "R O G"});
     ASSERT_TRUE(f.loaded) << f.error;

@@ -239,7 +239,8 @@ TEST(PoolLookups, IndexByColourAndTypeWithNoPoolWhereThereIsNone) {
     // Every field is wired: no pool left out of the lookups or the hierarchy.
     std::vector<ObjectPool*> all;
     pools.tilePool->gameObject().GetComponentsInChildren(all, true);
-    EXPECT_EQ(all.size(), 24u + 1 + 4 + 3 + 2 + 2);
+    // Candies, colour bomb, layers, blockers, collectables, backgrounds, waiting marks.
+    EXPECT_EQ(all.size(), 24u + 1 + 4 + 3 + 2 + 2 + 1);
 }
 
 }  // namespace
