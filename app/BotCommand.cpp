@@ -176,6 +176,9 @@ public:
             .add_option("--jobs", jobs_,
                         "Plays at once, each on a thread with a world of its own (default: one per core)")
             ->check(CLI::Range(1, 256));
+        command.add_flag("--endless", endless_,
+                         "Add a score no play reaches to the goals: every play runs to its limit or "
+                         "to a locked board");
         command.add_flag("--json", json_, "One JSON document instead of plain text");
         command.add_flag("--all-levels", allLevels_,
                          "Every shipped level with every policy: the difficulty table");
@@ -264,6 +267,7 @@ private:
         run.jobs = jobs_;
         run.seed = context.options.seed.value_or(0);
         run.limit = limit_;
+        run.endless = endless_;
         run.config = config_;
         auto played = RunBotPlays(run, error, {[&progress](int) { progress.Step(); }, nullptr});
         if (!played) return false;
@@ -373,7 +377,14 @@ private:
             for (std::size_t g = 0; g < row.goals.size(); ++g) out << (g ? ", " : "") << row.goals[g];
             out << "\n" << std::left;
         }
-        out << "\nwall time: " << seconds << " s\n";
+        long long moves = 0;
+        int locked = 0, stuck = 0;
+        for (const auto& row : rows)
+            for (const auto& summary : row.byPolicy)
+                moves += summary.moves, locked += summary.locked, stuck += summary.stuck;
+        out << "\nmoves made: " << moves << ", plays ended on a locked board: " << locked
+            << ", stuck plays: " << stuck << "\n";
+        out << "wall time: " << seconds << " s\n";
     }
 
     // The level's limit and goals as the table shows them.
@@ -425,6 +436,7 @@ private:
         for (const auto& [goal, count] : summary.unmet) out << "  " << goal << ": " << count << "\n";
         if (summary.stuck) out << "stuck plays: " << summary.stuck << "\n";
         if (summary.locked) out << "plays ended on a locked board: " << summary.locked << "\n";
+        out << "moves made: " << summary.moves << "\n";
         out << "wall time: " << seconds << " s\n";
     }
 
@@ -440,6 +452,7 @@ private:
     int jobs_ = 0;        // 0: one per core
     bool json_ = false;
     bool allLevels_ = false;
+    bool endless_ = false;
 };
 
 }  // namespace

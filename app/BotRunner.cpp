@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -66,7 +67,7 @@ private:
         if (!options.game.storePath) options.game.storePath = ":memory:";
         // The file's level (and configuration) go in place of the shipped ones before the board starts.
         if (run_.target.FromFile()) options.game.level = 1;
-        if (run_.target.FromFile() || run_.config || run_.limit) {
+        if (run_.target.FromFile() || run_.config || run_.limit || run_.endless) {
             options.beforeFirstFrame = [this](Engine::World& world) {
                 if (auto* board = world.FindObjectOfType<GameBoard>()) SetOverrides(*board);
             };
@@ -116,7 +117,7 @@ private:
         if (run_.target.FromFile())
             board.levelOverride =
                 std::move(*Korvane::Game::Common::ReadLevel(run_.target.text, run_.target.file));
-        if (run_.limit) {
+        if (run_.limit || run_.endless) {
             if (!run_.target.FromFile()) {
                 const Engine::Resources resources(run_.game.assetsRoot);
                 const std::string path = "Levels/" + std::to_string(run_.target.number);
@@ -124,7 +125,12 @@ private:
                     if (auto level = Korvane::Game::Common::ReadLevel(*text, resources.FileFor(path)))
                         board.levelOverride = std::move(*level);
             }
-            if (board.levelOverride) board.levelOverride->limit = run_.limit;
+            if (board.levelOverride && run_.limit) board.levelOverride->limit = run_.limit;
+            if (board.levelOverride && run_.endless) {
+                auto never = std::make_shared<Korvane::Game::Common::ReachScoreGoal>();
+                never->score = std::numeric_limits<int>::max();
+                board.levelOverride->goals.push_back(std::move(never));
+            }
         }
         if (run_.config) board.configOverride = *run_.config;
     }
@@ -162,6 +168,7 @@ private:
                 error = swapError;
                 return std::nullopt;
             }
+            ++play.moves;
         }
         if (scene->State() == LevelState::Won || scene->State() == LevelState::Awarding) {
             // The award for moves left adds to the score before the win popup shows it.
@@ -202,6 +209,7 @@ BotSummary::BotSummary(const std::vector<BotPlay>& all) {
         scores.push_back(play.score);
         stuck += play.stuck;
         locked += play.locked;
+        moves += play.moves;
         if (play.won) {
             auto& [count, sum] = starsByMovesLeft[play.movesLeft];
             ++count, sum += std::clamp(play.stars, 0, 3);
@@ -237,6 +245,7 @@ json BotSummary::Json() const {
             {"goalsUnmet", std::move(goals)},
             {"stuck", stuck},
             {"locked", locked},
+            {"moves", moves},
             {"starsByMovesLeft", StarsByMovesLeft(starsByMovesLeft)}};
 }
 

@@ -24,6 +24,7 @@ struct BotPlay {
     int stars = 0;
     int score = 0;
     int movesLeft = 0;
+    int moves = 0;  // swaps made, on a timed level too
     std::vector<std::string> unmet;
 };
 
@@ -32,6 +33,7 @@ int Percentile(const std::vector<int>& sorted, int p);
 
 struct BotSummary {
     int plays = 0, wins = 0, stuck = 0, locked = 0;
+    long long moves = 0;  // made in all plays
     // Wins by the moves left at the win: how many, and their stars in all.
     std::map<int, std::pair<int, int>> starsByMovesLeft;
     int stars[4] = {};
@@ -61,6 +63,9 @@ struct BotRun {
     int jobs = 0;  // threads; 0: one per core
     std::uint64_t seed = 0;
     int limit = 0;  // 0: the level's own
+    // Beside the level's goals, a score no play reaches: every play runs to its limit
+    // (or to a locked board), to find the boards a long play can lock.
+    bool endless = false;
     std::optional<Korvane::Game::Common::GameConfiguration> config;
     int nice = 0;  // the play threads' priority below the caller's (Linux), for a window beside them
 };

@@ -25,3 +25,23 @@ TEST(BotRunner, CountsEveryPlayAndStopsWhenAsked) {
     EXPECT_FALSE(App::RunBotPlays(run, error, hooks));
     EXPECT_EQ(error, "stopped");
 }
+
+// An endless run never wins: every play makes its whole limit of moves, the shipped
+// level's own goals still standing, and a locked board would be counted.
+TEST(BotRunner, EndlessPlaysRunToTheirLimit) {
+    App::BotRun run;
+    run.game.assetsRoot = MM_SOURCE_DIR "/assets";
+    run.target.number = 2;  // won well within 60 moves when its goals are all there is
+    run.plays = 2;
+    run.jobs = 1;
+    run.limit = 60;
+    run.endless = true;
+    std::string error;
+    const auto plays = App::RunBotPlays(run, error);
+    ASSERT_TRUE(plays) << error;
+    const App::BotSummary summary(*plays);
+    EXPECT_EQ(summary.wins, 0);
+    EXPECT_EQ(summary.moves, 120);
+    EXPECT_EQ(summary.locked + summary.stuck, 0);
+    EXPECT_EQ(summary.Json()["moves"], 120);
+}
