@@ -60,7 +60,7 @@ EMSCRIPTEN_KEEPALIVE const char* mm_swaps() {
     nlohmann::json swaps = nlohmann::json::array();
     auto* board = thePage ? thePage->world->FindObjectOfType<Korvane::Game::Common::GameBoard>() : nullptr;
     if (board)
-        for (const auto& swap : board->possibleSwaps)
+        for (const auto& swap : board->PossibleSwaps())
             if (swap.tileA && swap.tileB)
                 swaps.push_back({swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y});
     return Answer(swaps);
@@ -75,8 +75,8 @@ EMSCRIPTEN_KEEPALIVE const char* mm_state() {
         {"coins", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NumCoins))},
         {"nextLevel", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel))}};
     if (auto* board = world.FindObjectOfType<Korvane::Game::Common::GameBoard>()) {
-        state["score"] = board->gameState.score;
-        state["limit"] = board->currentLimit;
+        state["score"] = board->GameState().score;
+        state["limit"] = board->CurrentLimit();
     }
     return Answer(state);
 }
