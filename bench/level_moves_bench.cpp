@@ -10,7 +10,6 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/popups/RegenLevelPopup.h"
 #include "game/records/FileUtils.h"
 #include "tests/game/BoardFixture.h"
 
@@ -102,19 +101,14 @@ struct LevelRun {
         };
         f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{},
                                            options);
-        Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f->world);
         Settle();
     }
-    bool Busy() const {
-        return !f->board->Settled() || !f->scene->currentPopups.empty() || f->world->input().HasQueued();
-    }
+    bool Busy() const { return !f->board->Settled() || f->world->input().HasQueued(); }
     bool Settle() {
-        return f->world->AdvanceUntil(
-            [this] {
-                if (!f->scene->currentPopups.empty()) reshuffled = true;
-                return !Busy();
-            },
-            60.0f);
+        const auto notices = f->events->popups.size();
+        const bool settled = f->world->AdvanceUntil([this] { return !Busy(); }, 60.0f);
+        if (f->events->popups.size() > notices) reshuffled = true;
+        return settled;
     }
     // One known move, chosen in turn; false when the board has none (or never settles).
     // Only swaps a finger can make: a piece under ice or a blocker does not move, and
@@ -145,7 +139,7 @@ struct LevelRun {
     }
     std::unique_ptr<BoardFixture> f;
     std::size_t next_ = 0;
-    bool reshuffled = false;  // a popup showed: the board had no move left and was dealt anew
+    bool reshuffled = false;  // the board had no move left and was dealt anew
 };
 
 void BM_SettledMoves(benchmark::State& state) {

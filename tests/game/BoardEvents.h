@@ -24,21 +24,28 @@ public:
     BoardEvents(const BoardEvents&) = delete;
     BoardEvents& operator=(const BoardEvents&) = delete;
 
+    int limit = 0;                            // the limit last told (at a reset or a change)
+    std::vector<int> stars;                   // the star scores told at the last reset
+    int score = 0;                            // the score last told
     int endChecks = 0;                        // "the level may have ended"
     std::vector<ComplimentType> compliments;  // praise, in order
     std::vector<std::string> popups;          // the notices asked for, by template path
 
     void OnLevelReset(const Korvane::Game::Common::Level& level) override {
+        limit = level.limit;
+        stars = {level.score1, level.score2, level.score3};
         if (next_) next_->OnLevelReset(level);
     }
-    void OnLimitChanged(int limit) override {
-        if (next_) next_->OnLimitChanged(limit);
+    void OnLimitChanged(int left) override {
+        limit = left;
+        if (next_) next_->OnLimitChanged(left);
     }
     void OnClockTicked(int secondsLeft) override {
         if (next_) next_->OnClockTicked(secondsLeft);
     }
-    void OnScoreChanged(int score) override {
-        if (next_) next_->OnScoreChanged(score);
+    void OnScoreChanged(int total) override {
+        score = total;
+        if (next_) next_->OnScoreChanged(total);
     }
     void OnGoalsProgressed(const Korvane::Game::Common::GameState& state) override {
         if (next_) next_->OnGoalsProgressed(state);

@@ -1,7 +1,9 @@
-// A headless board for tests: a world with a memory store and a fixed seed, a board
-// camera, the piece and effect pools, a game scene that leaves the level to the test,
-// the in-level display, the booster bar, the sound manager, and a GameBoard built
-// from board-grammar rows, with a recorder of what the board told (events).
+// A headless board for tests, built as the `board` command builds one: a world with a
+// memory store and a fixed seed, the bare board (camera, pools, board, no scene), the
+// sound manager, and the level from board-grammar rows, with a recorder of what the
+// board told (events) and touch routed to it every frame as play routes it. With
+// `scene` set it is the real game scene instead, built by its builder, past its goals
+// popup, for tests of what the scene does with the board (booster mode, popups).
 //
 //   BoardFixture f({"R R G",
 //                   "B B R",
@@ -28,8 +30,12 @@
 #include "game/board/GameBoard.h"
 #include "game/board/PieceTemplates.h"
 #include "game/core/SoundManager.h"
+#include "game/popups/LevelGoalsPopup.h"
 #include "game/records/FileUtils.h"
+#include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/systems/PuzzleMatchManager.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/GameUi.h"
 
@@ -51,6 +57,10 @@ struct BoardOptions {
     float boardCenterY = 0;     // vertical centre of the board (C)
     bool build = true;          // false: everything but InitializeObjectPools/ResetLevelData
     bool presentation = false;  // play the effects and sound players a window would
+    // The real game scene around the board (its builder places the board; boardCenterY
+    // and build do not apply). A level without goals gets one it cannot meet, so the
+    // scene never ends it on its own.
+    bool scene = false;
 };
 
 // Every sound the board and its pieces play, registered as short silent clips.
@@ -64,15 +74,13 @@ inline const std::vector<std::string>& BoardSoundNames() {
     return names;
 }
 
-// The game scene without its level flow: it routes touch to the board and runs
-// booster mode as in play, but loads no level (the fixture sets the board up), opens
-// no goals popup and never ends the attempt, so a test drives the board itself.
-class BoardTestScene : public Korvane::Game::Scenes::GameScene {
+// Touch goes to the board every frame, as the game scene routes it while play is on.
+class BoardTouch : public Engine::Component {
 public:
-    BoardTestScene() { gameStarted = true; }
-    void Start() override {}
-    void CheckEndGame() override {}
-    void OnBoardLocked() override {}
+    GameBoard* board = nullptr;
+    void Update() override {
+        if (board) board->HandleInput();
+    }
 };
 
 // The pieces of a colour the goals have counted this attempt (0 before the first).
@@ -101,49 +109,33 @@ public:
         store.SetInt("sound_enabled", options_.soundEnabled ? 1 : 0);
         store.SetInt("music_enabled", 0);
         store.SetInt("CurrentLevel", options_.currentLevel);
-        for (const auto& name : BoardSoundNames()) {
-            Engine::AudioClip clip;
-            clip.name = name;
-            clip.samples.assign(441, 0);  // 10 ms of silence
-            world->audioClips().Register(std::move(clip));
-        }
-
-        auto& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.tag = "MainCamera";
-        camera = &cameraObject.AddComponent<Engine::Camera>();
-
-        Korvane::Core::CreateSoundObjects(*world, BoardSoundNames(), "Music");
-
-        const auto pools = CreateBoardPools(*world);
-        tilePool = pools.tilePool;
-        fxPool = pools.fxPool;
-
-        auto& sceneObject = world->CreateObject("GameScene");
-        scene = &sceneObject.AddComponent<BoardTestScene>();
-        auto& uiObject = world->CreateObject("GameUi");
-        ui = &uiObject.AddComponent<Korvane::Game::UI::GameUi>();
-        boosterBar = &uiObject.AddComponent<Korvane::Game::UI::BoosterBar>();
-
-        board = &BuildBoard(*world, pools);
-        board->boardCenter->transform.localPosition = {0, options_.boardCenterY, 0};
-        board->listener = scene;
-        events = std::make_unique<BoardEvents>(*board);
-        scene->gameUi = ui;
-        scene->boosterBar = boosterBar;
-        scene->gameBoard = board;
+        for (const auto& name : BoardSoundNames()) Silence(name);
 
         auto parsed = BoardGrammar::Parse(pieces, layers);
-        if (!parsed) {
-            error = parsed.ErrorText();
-            return;
-        }
-        Level level = std::move(*parsed);
+        if (!parsed) error = parsed.ErrorText();
+        Level level = parsed ? std::move(*parsed) : Level{};
         if (!options_.colors.empty()) level.availableColors = options_.colors;
         level.limit = 30;
         level.score1 = 1000;
         level.score2 = 2000;
         level.score3 = 3000;
-        if (options_.tweak) options_.tweak(level);
+        if (parsed && options_.tweak) options_.tweak(level);
+
+        if (options_.scene) {
+            BuildScene(std::move(level), !parsed);
+            return;
+        }
+
+        const auto bare = BuildBareBoard(*world);
+        camera = bare.camera;
+        board = bare.board;
+        tilePool = bare.tilePool;
+        fxPool = bare.fxPool;
+        world->CreateObject("BoardTouch").AddComponent<BoardTouch>().board = board;
+        Korvane::Core::CreateSoundObjects(*world, BoardSoundNames(), "Music");
+        board->boardCenter->transform.localPosition = {0, options_.boardCenterY, 0};
+        events = std::make_unique<BoardEvents>(*board);
+        if (!parsed) return;
         board->levelOverride = std::move(level);
 
         // The real configuration when the assets have one, else a small stand-in.
@@ -189,16 +181,51 @@ public:
     std::unique_ptr<Engine::World> world;
     Engine::Camera* camera = nullptr;
     GameBoard* board = nullptr;
+    // With `scene` only: the game scene, its display and its booster bar.
     Korvane::Game::Scenes::GameScene* scene = nullptr;
     Korvane::Game::UI::GameUi* ui = nullptr;
     Korvane::Game::UI::BoosterBar* boosterBar = nullptr;
-    std::unique_ptr<BoardEvents> events;  // what the board told the scene
+    std::unique_ptr<BoardEvents> events;  // what the board told (passed on to the scene, if any)
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     bool loaded = false;  // ResetLevelData succeeded
     std::string error;    // the grammar fault, if the rows did not parse
 
 private:
+    void BuildScene(Level level, bool faulty) {
+        namespace Scenes = Korvane::Game::Scenes;
+        for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
+            for (const auto& name : *list) Silence(name);
+        Korvane::Game::Common::BuildGameManager(*world);
+        Korvane::Game::Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
+        world->store().SetInt("CurrentLevel", options_.currentLevel);
+        Scenes::RegisterGameScene(*world);
+        world->LoadSceneNow(Scenes::GameSceneName.c_str());
+        board = world->FindObjectOfType<GameBoard>();
+        scene = world->FindObjectOfType<Scenes::GameScene>();
+        camera = Engine::Camera::main(*world);
+        ui = scene->gameUi;
+        boosterBar = scene->boosterBar;
+        tilePool = board->tilePool;
+        fxPool = board->fxPool;
+        events = std::make_unique<BoardEvents>(*board);
+        if (faulty) return;
+        level.id = 1;
+        if (level.goals.empty()) {
+            auto goal = std::make_shared<ReachScoreGoal>();
+            goal->score = 1'000'000'000;
+            level.goals = {goal};
+        }
+        board->levelOverride = std::move(level);
+        world->Advance(Korvane::Game::Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f);
+        loaded = !board->Tiles().empty();
+    }
+    void Silence(const std::string& name) {
+        Engine::AudioClip clip;
+        clip.name = name;
+        clip.samples.assign(441, 0);  // 10 ms of silence
+        world->audioClips().Register(std::move(clip));
+    }
     static std::string Join(const std::vector<std::string>& rows) {
         std::string text;
         for (const auto& row : rows) {

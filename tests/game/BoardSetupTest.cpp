@@ -50,10 +50,10 @@ TEST(BoardLayout, ThreeByThreeCentredWithDarkCornersAndRowsFromTheTop) {
     EXPECT_TRUE(Contains(light, {0, 1, 0}));  // its right neighbour
     EXPECT_TRUE(Contains(dark, {1, -1, 0}));
 
-    // The display was told about the level.
-    EXPECT_EQ(f.ui->limit, 30);
-    EXPECT_EQ(f.ui->stars, (std::vector<int>{1000, 2000, 3000}));
-    EXPECT_EQ(f.ui->score, 0);
+    // The board told the display about the level.
+    EXPECT_EQ(f.events->limit, 30);
+    EXPECT_EQ(f.events->stars, (std::vector<int>{1000, 2000, 3000}));
+    EXPECT_EQ(f.events->score, 0);
 }
 
 TEST(BoardLayout, OneRowLiesOnTheBoardCentre) {

@@ -26,7 +26,6 @@
 #include "app/Driver.h"
 #include "engine/Render.h"
 #include "engine/Resources.h"
-#include "game/popups/RegenLevelPopup.h"
 #include "game/records/FileUtils.h"
 #include "game/records/PersistentKeys.h"
 #include "game/ui/BuyBoosterButton.h"
@@ -54,20 +53,20 @@ int Scale() {
 struct Game {
     Engine::World& world;
     GameBoard& board;
-    GameScene& scene;
+    GameScene* scene;  // null for a bare board: no popups, no booster bar, no end
     // Presses the visible button of that name as a finger would; empty: there is no bar.
     std::function<bool(const std::string&)> tap;
 };
 
-Game Of(BoardFixture& f) { return {*f.world, *f.board, *f.scene, {}}; }
+Game Of(BoardFixture& f) { return {*f.world, *f.board, f.scene, {}}; }
 
 // The level is over (only the whole game ends one).
-bool Ended(const Game& g) { return g.scene.gameFinished; }
+bool Ended(const Game& g) { return g.scene && g.scene->gameFinished; }
 
 bool Busy(Game& g) {
     if (Ended(g)) return false;
-    return !g.board.Settled() || !g.scene.currentPopups.empty() || g.world.input().HasQueued() ||
-           !g.scene.gameStarted;
+    return !g.board.Settled() || g.world.input().HasQueued() ||
+           (g.scene && (!g.scene->currentPopups.empty() || !g.scene->gameStarted));
 }
 
 // Runs frames until the board is still and no popup is open, or the level is over;
@@ -246,7 +245,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
     if (!inPlay) return faults.str();
     if (b.InputLocked()) faults << "input still locked\n";
     if (b.currentlySwapping) faults << "still swapping\n";
-    if (g.scene.boosterMode) faults << "still in booster mode\n";
+    if (g.scene && g.scene->boosterMode) faults << "still in booster mode\n";
     return faults.str();
 }
 
@@ -403,7 +402,7 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
     GameBoard& b = g.board;
     std::vector<BoosterType> shown;
     for (const auto type : kBoosters) {
-        const auto* button = g.scene.boosterBar ? g.scene.boosterBar->ButtonFor(type) : nullptr;
+        const auto* button = g.scene && g.scene->boosterBar ? g.scene->boosterBar->ButtonFor(type) : nullptr;
         if (button && button->gameObject().activeInHierarchy()) shown.push_back(type);
     }
     if (shown.empty() || !g.tap) return false;
@@ -411,8 +410,8 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
     if (!g.tap(Name(type))) return false;
     what << " " << Name(type);
     // The button acts a moment after the press, once it has squashed.
-    g.world.AdvanceUntil([&g] { return g.scene.boosterMode; }, 0.3f);
-    if (!g.scene.boosterMode) return true;  // the level ended in the meantime
+    g.world.AdvanceUntil([&g] { return g.scene->boosterMode; }, 0.3f);
+    if (!g.scene->boosterMode) return true;  // the level ended in the meantime
     auto randomCell = [&] {
         return Cell{int(rng() % unsigned(b.width())), int(rng() % unsigned(b.height()))};
     };
@@ -428,7 +427,7 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
         }
         what << " (" << a.x << "," << a.y << ") while the board moved";
         g.world.AdvanceUntil([&] { return b.Settled() || Ended(g); }, kSettleLimitSeconds);
-        if (!g.scene.boosterMode || Ended(g)) return true;
+        if (!g.scene->boosterMode || Ended(g)) return true;
     }
     if (type == BoosterType::Switch) {
         const auto [a, c] = PickMove(b, rng);
@@ -437,13 +436,13 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
         g.world.Advance(0.2f);  // the two pieces trade places
         what << " (" << a.x << "," << a.y << ")->(" << c.x << "," << c.y << ")";
     } else {
-        for (int touch = 0; touch < 3 && g.scene.boosterMode; ++touch) {
+        for (int touch = 0; touch < 3 && g.scene->boosterMode; ++touch) {
             const Cell a = randomCell();
             Touch(g, CellScreen(g, a.x, a.y));
             what << " (" << a.x << "," << a.y << ")";
         }
     }
-    if (g.scene.boosterMode) {
+    if (g.scene->boosterMode) {
         const Engine::Vec3 above = b.tilePositions.front() + Engine::Vec3{0, b.tileH * 1.5f, 0};
         Touch(g, Engine::Camera::main(g.world)->WorldToScreenPoint(above));
         what << " beside the board";
@@ -493,8 +492,6 @@ std::string StockSpent(const Game& g, const std::map<BoosterType, int>& start,
 std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan plan = {}) {
     std::mt19937 rng(seed);
     GameBoard& b = g.board;
-    if (!g.world.HasTemplate(Korvane::Core::PopupNames::RegenLevel.c_str()))
-        Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(g.world);
     const BoardEvents events(b);  // counts the regenerations until this returns
     // The listeners outlive this call on a board that goes on; they count only until it returns.
     auto counting = std::make_shared<SoakStats*>(&stats);
@@ -598,8 +595,8 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
             const bool rested = g.world.AdvanceUntil(
                 [&] {
                     return b.RunningGravityRoutines() == 0 && !b.currentlySwapping &&
-                           g.scene.State() != Korvane::Game::Scenes::LevelState::Awarding &&
-                           !g.scene.currentPopups.empty();
+                           g.scene->State() != Korvane::Game::Scenes::LevelState::Awarding &&
+                           !g.scene->currentPopups.empty();
                 },
                 kSettleLimitSeconds);
             if (!rested) return what.str() + ": the end of the level never came to rest\n" + Dump(g);
@@ -887,7 +884,7 @@ std::string PlayInTheGame(int number, const std::optional<Level>& level, int mov
         auto* board = driver.world().FindObjectOfType<GameBoard>();
         auto* scene = driver.world().FindObjectOfType<Korvane::Game::Scenes::GameScene>();
         if (!board || !scene) return "the game scene has no board\n";
-        Game g{driver.world(), *board, *scene, [&driver](const std::string& name) {
+        Game g{driver.world(), *board, scene, [&driver](const std::string& name) {
                    std::string tapError;
                    return driver.Tap(name, tapError) && tapError.empty();
                }};

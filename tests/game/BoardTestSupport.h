@@ -1,6 +1,6 @@
 // Small helpers for the resolution, explosion, obstacle and gravity tests: a swap
-// made the way the swap input leaves the board, a recorder of resolution passes, a
-// display that counts score updates, and readers for sounds and live effects.
+// made the way the swap input leaves the board, a recorder of resolution passes, one of
+// score updates, and readers for sounds and live effects.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -35,21 +35,17 @@ struct PassRecorder {
     }
 };
 
-// The in-level display, counting how often the score was shown.
-class CountingUi : public Korvane::Game::UI::GameUi {
+// Every score the board tells from now on, in order: one for each update the display
+// shows. The rest passes on as from any recorder.
+class ScoreUpdates : public BoardEvents {
 public:
-    void SetScore(int total) override {
-        GameUi::SetScore(total);
-        scoreUpdates.push_back(total);
+    using BoardEvents::BoardEvents;
+    void OnScoreChanged(int total) override {
+        scores.push_back(total);
+        BoardEvents::OnScoreChanged(total);
     }
-    std::vector<int> scoreUpdates;
+    std::vector<int> scores;
 };
-
-inline CountingUi& InstallCountingUi(BoardFixture& f) {
-    auto& ui = f.world->CreateObject("CountingUi").AddComponent<CountingUi>();
-    f.scene->gameUi = &ui;
-    return ui;
-}
 
 inline Engine::RecordingAudioDevice* Recorder(BoardFixture& f) {
     return dynamic_cast<Engine::RecordingAudioDevice*>(&f.world->audio());

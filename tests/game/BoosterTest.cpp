@@ -12,16 +12,20 @@ namespace Keys = Korvane::Game::Common::PersistentKeys;
 
 namespace {
 
+// Booster mode is the scene's: every board here stands in the real game scene.
+BoardOptions InScene() {
+    BoardOptions options;
+    options.scene = true;
+    return options;
+}
+
 // A booster armed from a bar button with `stock` in the store.
 struct Armed {
     BuyBoosterButton* button = nullptr;
     std::vector<EffectReport> effects;
 
     Armed(BoardFixture& f, BoosterType type, int stock = 2) {
-        auto& object = f.world->CreateObject(std::string("Button") + std::string(EnumName(type)));
-        button = &object.AddComponent<BuyBoosterButton>();
-        button->boosterType = type;
-        button->gameScene = f.scene;
+        button = f.boosterBar->ButtonFor(type);
         f.world->store().SetInt(Keys::BoosterKey(type), stock);
         f.board->onEffect.AddListener([this](const EffectReport& r) { effects.push_back(r); });
         f.scene->EnableBoosterMode(button);
@@ -45,7 +49,7 @@ std::vector<std::pair<int, int>> Sorted(std::vector<std::pair<int, int>> cells) 
 }  // namespace
 
 TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
-    BoardFixture f({"R  B  O P", "Gv Y  P O", "B  O  Y G", "Y  P  O B"});
+    BoardFixture f({"R  B  O P", "Gv Y  P O", "B  O  Y G", "Y  P  O B"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Bomb);
     Tap(f, 0, 0);
@@ -61,7 +65,7 @@ TEST(Booster, BombInTheCornerTakesItsFourCellsAndAStripedFiresItsLine) {
 }
 
 TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
-    BoardFixture f({"B O P Y", "O R G M", "M Y O B", "G P Y O"});
+    BoardFixture f({"B O P Y", "O R G M", "M Y O B", "G P Y O"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Bomb);
     Tap(f, 1, 1);  // the block reaches the marshmallow at (0, 2); the one at (3, 1) is next to it
@@ -74,7 +78,7 @@ TEST(Booster, BombCountsNoPiecesButTheBlockersItBreaks) {
 }
 
 TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
-    BoardFixture f({"B O P Y", "O Rw G B", "G Y O B", "Y P G O"});
+    BoardFixture f({"B O P Y", "O Rw G B", "G Y O B", "Y P G O"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::Lollipop);
     Tap(f, 1, 1);
@@ -87,7 +91,7 @@ TEST(Booster, LollipopOnAWrappedCandyTakesItsBlockAndCounts) {
 }
 
 TEST(Booster, ColorBombOnAStripedFiresItsLineThenLeavesABomb) {
-    BoardFixture f({"B O P Y", "O Rh G B", "G Y O B"});
+    BoardFixture f({"B O P Y", "O Rh G B", "G Y O B"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     Armed armed(f, BoosterType::ColorBomb);
     Tap(f, 1, 1);
@@ -106,7 +110,7 @@ TEST(Booster, ColorBombOnAStripedFiresItsLineThenLeavesABomb) {
 }
 
 TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
-    BoardFixture f({"R G B O", "Y P O G", "B O Y P"});
+    BoardFixture f({"R G B O", "Y P O G", "B O Y P"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     Tile* red = f.At(0, 0);
     Tile* green = f.At(1, 0);
@@ -127,7 +131,7 @@ TEST(Booster, SwitchWithoutAMatchLeavesThePiecesSwappedAndCostsNoMove) {
 }
 
 TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
-    BoardFixture f({"R G R R", "Y P O G", "B O Y P"});
+    BoardFixture f({"R G R R", "Y P O G", "B O Y P"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     PassRecorder passes(f);
     Armed armed(f, BoosterType::Switch);
@@ -145,7 +149,7 @@ TEST(Booster, SwitchThatMatchesResolvesAsAPlayersMove) {
 // player's last swap went, whichever way the switch went.
 TEST(Booster, SwitchLeavesTheStripeDirectionToThePlayersLastSwap) {
     for (const auto last : {GameBoard::SwapDirection::Horizontal, GameBoard::SwapDirection::Vertical}) {
-        BoardFixture f({"R R G R", "Y P R O", "B O Y P"});
+        BoardFixture f({"R R G R", "Y P R O", "B O Y P"}, {}, InScene());
         ASSERT_TRUE(f.loaded) << f.error;
         // The player's last swap, matching nothing: O and P down the right, or B and O along the bottom.
         if (last == GameBoard::SwapDirection::Vertical)
@@ -168,7 +172,7 @@ TEST(Booster, SwitchLeavesTheStripeDirectionToThePlayersLastSwap) {
 }
 
 TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
-    BoardFixture f({"R G B", "U ch O", "B O Y"});
+    BoardFixture f({"R G B", "U ch O", "B O Y"}, {}, InScene());
     ASSERT_TRUE(f.loaded) << f.error;
     const std::string before = f.Pieces();
     Armed armed(f, BoosterType::Lollipop);
@@ -188,7 +192,7 @@ TEST(Booster, AMissLeavesBoosterModeForFreeAndAnUnbreakableKeepsIt) {
 TEST(Booster, ATouchWhilePiecesFallWaitsForTheBoardToRest) {
     for (const auto type : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch}) {
         SCOPED_TRACE(EnumName(type));
-        BoardFixture f({"R G R R", "Y P O G", "B O Y P", "G Y B O"});
+        BoardFixture f({"R G R R", "Y P O G", "B O Y P", "G Y B O"}, {}, InScene());
         ASSERT_TRUE(f.loaded) << f.error;
         f.Press(1, 0);
         f.MoveTo(0, 0);
@@ -243,7 +247,7 @@ TEST(Booster, EachClearsItsMaskInTheMiddleOfTheBoard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(EnumName(c.type)) + " at (" + std::to_string(c.x) + ", " +
                      std::to_string(c.y) + ")");
-        BoardFixture f(c.pieces);
+        BoardFixture f(c.pieces, {}, InScene());
         ASSERT_TRUE(f.loaded) << f.error;
         Armed armed(f, c.type);
         Tap(f, c.x, c.y);

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Combo, ColorBombWithPlainScoresEachPieceAndLeavesOtherColours) {
     BoardFixture f({"R * B O", "O Rh Y R", "Rw G P B"});
     ASSERT_TRUE(f.loaded) << f.error;
-    auto& ui = InstallCountingUi(f);
+    ScoreUpdates told(*f.board);
     const auto reports = SwapAndResolve(f, 0, 0, 1, 0);
     ASSERT_EQ(reports.size(), 1u);
     // The bomb, then the reds from the bottom-right to the top-left.
@@ -209,7 +209,7 @@ TEST(Combo, ColorBombWithPlainScoresEachPieceAndLeavesOtherColours) {
     EXPECT_EQ(reports[0].cleared, order);
     EXPECT_EQ(Collected(*f.board, CandyColor::Red), 4);
     EXPECT_EQ(Collected(*f.board, CandyColor::Blue), 0);
-    EXPECT_EQ(ui.scoreUpdates.size(), 5u);  // one score update per piece
+    EXPECT_EQ(told.scores.size(), 5u);  // one score update per piece
 }
 
 TEST(Combo, ColorBombWithStripedMakesStripedPiecesThatFireLater) {

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Explosions, ChainRules, ::testing::ValuesIn(kChains),
 TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
     BoardFixture f({"B O P Y G", "O Gw Bv P Y", "P Y O G B", "Y P G B O"}, {}, {.presentation = true});
     ASSERT_TRUE(f.loaded) << f.error;
-    auto& ui = InstallCountingUi(f);
+    ScoreUpdates told(*f.board);
     const auto& config = f.board->gameConfig;
     int expectedScore = 0;
     for (int y = 0; y < 3; ++y)
@@ -67,7 +67,7 @@ TEST(ExplosionTest, ChainCountsScoresOnceAndPlaysPerEntry) {
 
     f.board->ExplodeTile(f.At(1, 1), false);
 
-    EXPECT_EQ(ui.scoreUpdates, std::vector<int>{expectedScore});  // one update for the chain
+    EXPECT_EQ(told.scores, std::vector<int>{expectedScore});  // one update for the chain
     const auto& candies = f.board->GameState().collectedCandies;
     EXPECT_EQ(candies.at(CandyColor::Blue), 2);   // (0,0) and the vertical striped
     EXPECT_EQ(candies.at(CandyColor::Green), 2);  // the wrapped and (2,3)
@@ -98,7 +98,7 @@ TEST(ExplosionTest, ColourBombCountsNothingButShowsItsOwnEffect) {
 TEST(ExplosionTest, SingleExplosionScoresAtOnceAndRefusesCollectables) {
     BoardFixture f({"R ch Rh", "O P Y"});
     ASSERT_TRUE(f.loaded) << f.error;
-    auto& ui = InstallCountingUi(f);
+    ScoreUpdates told(*f.board);
     f.board->ExplodeTileNonRecursive(f.At(1, 0));
     EXPECT_NE(f.At(1, 0), nullptr);  // a collectable never goes this way
     f.board->ExplodeTileNonRecursive(f.At(0, 0));
@@ -106,7 +106,7 @@ TEST(ExplosionTest, SingleExplosionScoresAtOnceAndRefusesCollectables) {
     EXPECT_EQ(f.At(0, 0), nullptr);
     EXPECT_EQ(f.At(2, 0), nullptr);
     EXPECT_NE(f.At(1, 0), nullptr);  // the striped piece fired no line
-    ASSERT_EQ(ui.scoreUpdates.size(), 2u);
+    ASSERT_EQ(told.scores.size(), 2u);
     EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Red), 2);
 }
 

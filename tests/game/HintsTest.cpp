@@ -48,7 +48,6 @@ TEST_P(NoCandidate, ListedButNotHintedSoTheBoardRegenerates) {
     const auto& c = GetParam();
     BoardFixture f(c.pieces, c.layers);
     ASSERT_TRUE(f.loaded) << f.error;
-    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
     ASSERT_EQ(f.board->PossibleSwaps().size(), 1u);
     EXPECT_TRUE(Lists(f.board->PossibleSwaps(), f.At(c.ax, c.ay), f.At(c.bx, c.by)));
 
@@ -75,7 +74,6 @@ TEST_P(ColorBombFallback, BombBesideACandyIsTheHintUnlessItStandsOnAnElement) {
     const auto& c = GetParam();
     BoardFixture f({"* R G B", "O Y P R", "G B O Y"}, c.layers);
     ASSERT_TRUE(f.loaded) << f.error;
-    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
     ASSERT_TRUE(f.board->PossibleSwaps().empty());
 
     f.board->HighlightRandomMatch();
@@ -167,16 +165,17 @@ TEST(Hint, VerticalLineOfAHorizontalSwapListsMoverThenAboveThenBelow) {
 }
 
 TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
-    BoardFixture f({"Rh Gv B O", "Y P Bw G", "M R O Y"});
+    BoardOptions options;
+    options.scene = true;  // the scene shows the popup
+    BoardFixture f({"Rh Gv B O", "Y P Bw G", "M R O Y"}, {}, options);
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_TRUE(f.board->PossibleSwaps().empty());  // the two stripes side by side are no candidate
-    Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f.world);
 
     std::vector<Tile*> before;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) before.push_back(f.At(x, y));
 
-    f.board->StartHintRoutine();
+    f.board->StartGame();  // the hint routine from the start
     f.Advance(5.05f);
     ASSERT_EQ(f.events->popups.size(), 1u);
     f.Frames(3);  // the template loads on a later frame

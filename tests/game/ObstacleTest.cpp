@@ -80,7 +80,7 @@ TEST(ObstacleTest, BlockerReachedAsItsOwnChainEntryCountsOnce) {
         // neighbour's blocker step could reach it.
         BoardFixture f({std::string(token) + " O Rh P", "O P Y G"}, {}, {.presentation = true});
         ASSERT_TRUE(f.loaded) << f.error;
-        auto& ui = InstallCountingUi(f);
+        ScoreUpdates told(*f.board);
         const auto& config = f.board->gameConfig;
         int expected = 0;
         for (int x = 0; x < 4; ++x) expected += config.GetTileScore(f.At(x, 0));
@@ -91,7 +91,7 @@ TEST(ObstacleTest, BlockerReachedAsItsOwnChainEntryCountsOnce) {
         EXPECT_EQ(f.Pieces(), ". . . .\nO P Y G") << token;
         EXPECT_EQ(f.board->GameState().collectedSpecialBlocks.at(type), 1) << token;
         EXPECT_EQ(f.board->GameState().score, expected) << token;
-        EXPECT_EQ(ui.scoreUpdates, std::vector<int>{expected}) << token;
+        EXPECT_EQ(told.scores, std::vector<int>{expected}) << token;
         EXPECT_EQ(ActiveEffects(f.fxPool->*pool), 1) << token;
         EXPECT_EQ(CountOf(TakeSounds(f), sound), 1) << token;
     }

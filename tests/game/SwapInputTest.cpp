@@ -49,7 +49,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     EXPECT_EQ(f.At(1, 0), red);
     EXPECT_EQ(f.At(0, 0), green);
     EXPECT_EQ(f.board->CurrentLimit(), 29);
-    EXPECT_EQ(f.ui->limit, 29);
+    EXPECT_EQ(f.events->limit, 29);
     EXPECT_TRUE(f.board->currentlySwapping);
     EXPECT_EQ(f.board->LastSwap().swapDirection, GameBoard::SwapDirection::Horizontal);
     EXPECT_EQ(f.board->LastSwap().lastSelectedTile, green);
@@ -238,7 +238,7 @@ TEST_P(MoveCharge, ChargedOnMoveLevelsOnlyAndNeverBelowZero) {
     Flush(f);
     EXPECT_EQ(f.At(0, 0), green);  // the swap went ahead
     EXPECT_EQ(f.board->CurrentLimit(), c.expected);
-    EXPECT_EQ(f.ui->limit, c.expected);
+    EXPECT_EQ(f.events->limit, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MoveCharge,

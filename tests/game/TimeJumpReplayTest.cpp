@@ -13,7 +13,6 @@
 #include "BoardFixture.h"
 #include "BoardTestSupport.h"
 #include "engine/Resources.h"
-#include "game/popups/RegenLevelPopup.h"
 #include "game/records/FileUtils.h"
 
 namespace {
@@ -38,11 +37,11 @@ struct Replay {
         options.presentation = presentation;
         options.seed = 7;
         options.currentLevel = 7;
+        options.scene = true;  // regeneration's popup holds the player as in play
         options.tweak = [levelNumber](Level& l) { l = ShippedLevel(levelNumber); };
         f = std::make_unique<BoardFixture>(std::vector<std::string>{"R"}, std::vector<std::string>{},
                                            options);
         f->world->SetTimeJumps(jumps);
-        Korvane::Game::Popups::RegisterRegenLevelPopupTemplate(*f->world);
         f->board->onResolutionPass.AddListener([this](const PassReport& pass) {
             std::ostringstream line;
             line << "pass player=" << pass.player << " matches=" << pass.matches.size()
