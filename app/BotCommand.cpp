@@ -130,15 +130,17 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
-// The game's own log lines would bury the report; only faults get through.
+// The game's own log lines would bury the report; only faults get through, those of no
+// world and, through `listener`, those of the plays' worlds.
 class QuietLog {
 public:
-    explicit QuietLog(bool overBar) {
+    explicit QuietLog(bool overBar)
+        : listener([overBar](Engine::LogLevel level, const std::string& line) {
+              if (level == Engine::LogLevel::Error)
+                  std::fprintf(stderr, "%serror: %s\n", overBar ? "\r\033[K" : "", line.c_str());
+          }) {
         Engine::SetLogToStderr(false);
-        id_ = Engine::SubscribeLog([overBar](Engine::LogLevel level, const std::string& line) {
-            if (level == Engine::LogLevel::Error)
-                std::fprintf(stderr, "%serror: %s\n", overBar ? "\r\033[K" : "", line.c_str());
-        });
+        id_ = Engine::SubscribeLog(listener);
     }
     ~QuietLog() {
         Engine::UnsubscribeLog(id_);
@@ -146,6 +148,8 @@ public:
     }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
+
+    const Engine::LogListener listener;  // any thread may call it
 
 private:
     int id_ = 0;
@@ -240,7 +244,7 @@ public:
         ProgressBar progress(ShowProgress(context), plays_);
         std::vector<BotPlay> plays;
         std::string error;
-        if (!Plays(context, target, Policy(), progress, plays, error)) {
+        if (!Plays(context, target, Policy(), progress, quiet, plays, error)) {
             progress.Finish();
             err << "monster-match bot: " << error << "\n";
             return kUsageError;
@@ -258,7 +262,8 @@ private:
     }
 
     bool Plays(const CommandContext& context, const BotTarget& target, const std::string& policy,
-               ProgressBar& progress, std::vector<BotPlay>& plays, std::string& error) const {
+               ProgressBar& progress, const QuietLog& quiet, std::vector<BotPlay>& plays,
+               std::string& error) const {
         BotRun run;
         run.game = context.options;
         run.target = target;
@@ -269,7 +274,8 @@ private:
         run.limit = limit_;
         run.endless = endless_;
         run.config = config_;
-        auto played = RunBotPlays(run, error, {[&progress](int) { progress.Step(); }, nullptr});
+        auto played =
+            RunBotPlays(run, error, {[&progress](int) { progress.Step(); }, nullptr, quiet.listener});
         if (!played) return false;
         plays = std::move(*played);
         return true;
@@ -306,7 +312,7 @@ private:
                 progress.Label("level " + std::to_string(n) + ", " + policy);
                 std::vector<BotPlay> plays;
                 std::string error;
-                if (!Plays(context, BotTarget{n, {}, {}}, policy, progress, plays, error)) {
+                if (!Plays(context, BotTarget{n, {}, {}}, policy, progress, quiet, plays, error)) {
                     progress.Finish();
                     context.err << "monster-match bot: level " << n << ": " << error << "\n";
                     return kUsageError;

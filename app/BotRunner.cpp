@@ -51,16 +51,22 @@ json StarsByMovesLeft(const std::map<int, std::pair<int, int>>& starsByMovesLeft
 
 class Player {
 public:
-    explicit Player(const BotRun& run) : run_(run), policy_(MakeBotPolicy(run.policy)) {}
+    Player(const BotRun& run, Engine::LogListener log)
+        : run_(run), log_(std::move(log)), policy_(MakeBotPolicy(run.policy)) {}
 
     std::optional<BotPlay> Run(std::uint64_t seed, std::string& error) {
-        if (!(driver_ ? Reset(seed) : Start(seed, error))) return std::nullopt;
+        const bool reused = driver_ != nullptr;
+        if (!reused && !Start(seed, error)) return std::nullopt;
+        // What the play does between frames is its world's too.
+        const Engine::LogScope scope(driver_->world().logSubscribers());
+        if (reused) Reset(seed);
         return PlayToTheEnd(error);
     }
 
 private:
     bool Start(std::uint64_t seed, std::string& error) {
         DriverOptions options;
+        options.log = log_;
         options.game = run_.game;
         options.game.seed = seed;
         options.game.level = run_.target.number;
@@ -89,7 +95,7 @@ private:
         return true;
     }
 
-    bool Reset(std::uint64_t seed) {
+    void Reset(std::uint64_t seed) {
         auto& world = driver_->world();
         for (auto* list : {&scene_->currentPopups, &scene_->currentPanels}) {
             for (const auto& entry : *list)
@@ -108,7 +114,6 @@ private:
         world.random().Seed(seed);
         SetOverrides(*board_);
         scene_->RestartGame();
-        return true;
     }
 
     // A level's goals are shared between copies and a play marks its own (the
@@ -187,6 +192,7 @@ private:
     }
 
     const BotRun& run_;
+    Engine::LogListener log_;
     std::unique_ptr<BotPolicy> policy_;
     std::unique_ptr<Driver> driver_;
     GameBoard* board_ = nullptr;
@@ -282,7 +288,7 @@ std::optional<std::vector<BotPlay>> RunBotPlays(const BotRun& run, std::string& 
         if (run.nice > 0) ::setpriority(PRIO_PROCESS, id_t(::gettid()), run.nice);
 #endif
         try {
-            Player player(run);
+            Player player(run, hooks.log);
             for (int i; !failed && !stopped() && (i = next++) < run.plays;) {
                 std::string playError;
                 auto play = player.Run(run.seed + std::uint64_t(i), playError);

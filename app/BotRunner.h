@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/Log.h"
 #include "game/records/GameConfiguration.h"
 
 namespace App {
@@ -75,6 +76,8 @@ struct BotRunHooks {
     std::function<void(int done)> onPlay;
     // Set from any thread: every thread stops after its current play.
     const std::atomic<bool>* stop = nullptr;
+    // Hears the lines of every play's world, from the play threads at once.
+    Engine::LogListener log;
 };
 
 // The figures of every play, in seed order; nullopt with the first fault in `error`,

@@ -92,6 +92,9 @@ bool Driver::Open(std::string& error) {
     world.screenHeight = options_.game.height;
     world.clockStart = clockStart_;
     world_ = std::make_unique<Engine::World>(world, backend_.get());
+    if (options_.log) world_->SubscribeLog(options_.log);
+    // Setting the game up is this world's doing: its lines are the world's.
+    const Engine::LogScope scope(world_->logSubscribers());
     {
         std::ostringstream why;
         if (!CheckStores(*world_, why)) {

@@ -40,6 +40,8 @@ struct DriverOptions {
     std::optional<double> clockStart;
     // Runs once the game is set up and before its first frame (tools that swap the level in).
     std::function<void(Engine::World&)> beforeFirstFrame;
+    // Hears the lines of each world the driver makes (a restart makes another).
+    Engine::LogListener log;
 };
 
 // The lookups the driver taps and swaps through, for any world (the browser test's too).

@@ -3,7 +3,9 @@
 // its size class instead of going back to the heap, so a level that runs allocates
 // nothing once its routines have each run once. Each thread keeps lists of its own (a
 // world runs on one thread), so worlds on different threads never share one; a block
-// freed on another thread than it came from simply joins that thread's lists.
+// freed on another thread than it came from simply joins that thread's lists. The lists
+// are not a world's: a routine's frame is allocated from its size alone, before it is
+// known which world it will run in, and blocks carry nothing one world could see of another.
 #pragma once
 #include <cstddef>
 #include <new>

@@ -51,18 +51,21 @@ const char* Prefix(LogLevel level) {
 void LogAt(LogLevel level, std::string_view line) {
     LogState& state = State();
     const std::string text(line);
+    const LogSubscribers* scoped = t_scoped;
     std::vector<Subscriber> subscribers;
     bool toStderr;
     {
         // A listener may subscribe or unsubscribe others while we call it: call a copy, unlocked.
         const std::lock_guard lock(state.mutex);
-        subscribers = state.subscribers;
+        if (!scoped) subscribers = state.subscribers;
         toStderr = state.toStderr && (level != LogLevel::Debug || state.debugToStderr);
     }
     // Lines carry file names and file contents; the terminal gets them escaped.
     if (toStderr) std::fprintf(stderr, "%s%s\n", Prefix(level), Printable(text, true).c_str());
-    for (const auto& s : subscribers) s.listener(level, text);
-    if (const auto* scoped = t_scoped) scoped->Deliver(level, text);
+    if (scoped)
+        scoped->Deliver(level, text);
+    else
+        for (const auto& s : subscribers) s.listener(level, text);
 }
 
 void LogDebug(std::string_view line) { LogAt(LogLevel::Debug, line); }

@@ -1,7 +1,9 @@
-// Log lines with subscribers. Tools and tests listen to every line of the process (any
-// thread may log: the bot's worlds run side by side on threads of their own); a world's
-// own subscribers (World::SubscribeLog, the debug console) hear the lines logged while
-// that world runs its frame or a hook of one of its objects, and no other world's.
+// Log lines with subscribers. A line logged while a world runs (its frame, a hook of one
+// of its objects, a scene or template it builds) or inside a LogScope for it goes to that
+// world's own subscribers (World::SubscribeLog: the debug console, a tool's or test's
+// catcher) and to no other world's, so worlds side by side on threads of their own keep
+// their logs apart. Every other line goes to the process's subscribers. Stderr, the one
+// terminal, gets every line.
 #pragma once
 #include <functional>
 #include <string>
@@ -22,7 +24,10 @@ void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 void LogAt(LogLevel level, std::string_view line);
 
-// Returns an id for Unsubscribe. Listeners are called in subscription order.
+// The process's subscribers, for lines logged where no world runs: a file read before
+// any world is made, a world's store opened while it is being made (nobody can have
+// subscribed to it yet), a tool's own steps. Any thread may log these. Returns an id
+// for Unsubscribe. Listeners are called in subscription order.
 int SubscribeLog(LogListener listener);
 void UnsubscribeLog(int id);
 // Whether lines also go to stderr (on by default; tests and tools may turn it off).
@@ -46,8 +51,9 @@ private:
     int nextId_ = 1;
 };
 
-// While alive, lines logged on this thread also reach `subscribers` (the running world's);
-// scopes nest, the innermost wins.
+// While alive, lines logged on this thread go to `subscribers` (a world's) instead of the
+// process's: for code that acts for a world outside its frames. Scopes nest, the
+// innermost wins.
 class LogScope {
 public:
     explicit LogScope(const LogSubscribers& subscribers);

@@ -272,6 +272,7 @@ World::World(WorldOptions options, Backend* backend)
 }
 
 World::~World() {
+    const LogScope scope(log_);
     // An OnDestroy of the last objects may even make new objects: sweep a few times.
     for (int sweep = 0; sweep < 8 && !impl_->roots.empty(); ++sweep)
         for (GameObject* root : std::vector<GameObject*>(impl_->roots)) DestroyNow(*root);
@@ -335,8 +336,10 @@ void World::Destroy(Component& component) {
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->parent_) root = root->parent_;
-    if (root != &object)
+    if (root != &object) {
+        const LogScope scope(log_);
         LogWarning("DontDestroyOnLoad on \"" + object.name + "\" keeps its root \"" + root->name + "\"");
+    }
     root->surviveSceneLoad_ = true;
 }
 
@@ -595,6 +598,7 @@ bool World::HasScene(const std::string& name) const { return impl_->scenes.count
 std::vector<std::string> World::SceneNames() const { return impl_->sceneOrder; }
 
 void World::LoadScene(const std::string& name) {
+    const LogScope scope(log_);
     if (!HasScene(name)) {
         LogError("Unknown scene \"" + name + "\"");
         return;
@@ -603,6 +607,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::LoadSceneNow(const std::string& name) {
+    const LogScope scope(log_);
     const auto it = impl_->scenes.find(name);
     if (it == impl_->scenes.end()) {
         LogError("Unknown scene \"" + name + "\"");
@@ -632,6 +637,7 @@ void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
     // However the builder is called (Instantiate, or a loaded request's builder), the
     // hooks of what it makes run once it has returned.
     impl_->templates[path] = [builder = std::move(builder)](World& world) {
+        const LogScope log(world.log_);
         ConstructionScope scope(world);
         return builder(world);
     };
@@ -640,6 +646,7 @@ void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
 bool World::HasTemplate(const std::string& path) const { return impl_->templates.count(path) > 0; }
 
 GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
+    const LogScope log(log_);
     const auto it = impl_->templates.find(path);
     if (it == impl_->templates.end()) {
         LogError("Unknown template \"" + path + "\"");
@@ -659,6 +666,7 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
 }
 
 std::shared_ptr<TemplateRequest> World::LoadTemplateAsync(const std::string& path) {
+    const LogScope scope(log_);
     auto request = std::make_shared<TemplateRequest>();
     request->path = path;
     const auto it = impl_->templates.find(path);
@@ -849,6 +857,7 @@ void World::GiveBackHeap(double now, bool still) {
 }
 
 bool World::RunFrame() {
+    const LogScope scope(log_);  // the backend's events are this world's too
     const double last = impl_->lastRunStep.value_or(backend_->Now() - FrameSeconds());
     if (quitRequested_ || !backend_->PollEvents(*this)) {
         if (!quitRequested_ && closeGuard_ && !closeGuard_()) return true;  // the close was turned down

@@ -171,8 +171,10 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     WallClock& clock() { return clock_; }
-    // This world's own log listeners: they hear the lines logged while it runs its frame
-    // or a hook of one of its objects (engine/Log.h).
+    // This world's own log listeners: they hear the lines logged while it runs its frame,
+    // a hook of one of its objects or a scene or template it builds, and inside a
+    // LogScope on logSubscribers() (engine/Log.h). Listeners must outlive the world or
+    // unsubscribe first.
     int SubscribeLog(LogListener listener) { return log_.Subscribe(std::move(listener)); }
     void UnsubscribeLog(int id) { log_.Unsubscribe(id); }
     const LogSubscribers& logSubscribers() const { return log_; }

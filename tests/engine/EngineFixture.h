@@ -10,14 +10,17 @@
 
 namespace EngineTest {
 
-// Records every log line while alive; keeps stderr quiet.
+// Records the lines logged where no world runs, and those of each world it listens to
+// (which must go before it), while alive; keeps stderr quiet.
 class LogCatcher {
 public:
     LogCatcher() {
         Engine::SetLogToStderr(false);
-        id_ = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
-            (level == Engine::LogLevel::Error ? errors : lines).push_back(line);
-        });
+        id_ = Engine::SubscribeLog(
+            [this](Engine::LogLevel level, const std::string& line) { Catch(level, line); });
+    }
+    void Listen(Engine::World& world) {
+        world.SubscribeLog([this](Engine::LogLevel level, const std::string& line) { Catch(level, line); });
     }
     ~LogCatcher() {
         Engine::UnsubscribeLog(id_);
@@ -31,11 +34,15 @@ public:
     std::vector<std::string> lines, errors;
 
 private:
+    void Catch(Engine::LogLevel level, const std::string& line) {
+        (level == Engine::LogLevel::Error ? errors : lines).push_back(line);
+    }
     int id_;
 };
 
 class EngineTestBase : public ::testing::Test {
 protected:
+    EngineTestBase() { log.Listen(world); }
     static Engine::WorldOptions Options() {
         Engine::WorldOptions o;
         o.seed = 7;

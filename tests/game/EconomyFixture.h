@@ -40,9 +40,9 @@ class EconomyWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::SetLogToStderr(false);
-        logId_ = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
-            (level == Engine::LogLevel::Error ? errors : logLines).push_back(line);
-        });
+        // The lines of no world: the store is opened while a world is being made.
+        logId_ = Engine::SubscribeLog(
+            [this](Engine::LogLevel level, const std::string& line) { Catch(level, line); });
         MakeWorld();
     }
     void TearDown() override {
@@ -60,6 +60,7 @@ protected:
         options.seed = 7;
         options.clockStart = clockStart;
         world = std::make_unique<Engine::World>(options);
+        world->SubscribeLog([this](Engine::LogLevel level, const std::string& line) { Catch(level, line); });
         BuildGameManager(*world);
         ASSERT_NE(PuzzleMatchManager::In(*world), nullptr);
         ASSERT_TRUE(PuzzleMatchManager::In(*world)->configurationLoaded);
@@ -77,6 +78,9 @@ protected:
     std::vector<std::string> logLines, errors;
 
 private:
+    void Catch(Engine::LogLevel level, const std::string& line) {
+        (level == Engine::LogLevel::Error ? errors : logLines).push_back(line);
+    }
     int logId_ = 0;
 };
 

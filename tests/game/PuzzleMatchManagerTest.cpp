@@ -154,11 +154,11 @@ TEST_F(ManagerTest, MissingConfigurationStopsStartUpWithAnError) {
     auto& world = MakeWorld();  // no game_configuration.json
     std::vector<std::string> errors;
     Engine::SetLogToStderr(false);
-    const int sub = Engine::SubscribeLog([&](Engine::LogLevel level, const std::string& line) {
+    const int sub = world.SubscribeLog([&](Engine::LogLevel level, const std::string& line) {
         if (level == Engine::LogLevel::Error) errors.push_back(line);
     });
     BuildGameManager(world);
-    Engine::UnsubscribeLog(sub);
+    world.UnsubscribeLog(sub);
     Engine::SetLogToStderr(true);
 
     ASSERT_NE(PuzzleMatchManager::In(world), nullptr);

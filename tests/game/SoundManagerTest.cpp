@@ -42,15 +42,21 @@ void RegisterSilence(Engine::World& world, const std::string& name, int samples 
     world.audioClips().Register(std::move(clip));
 }
 
-// Collects error lines while it lives.
+// Collects the error lines of the world (which must outlive it) and of no world while it lives.
 struct ErrorLog {
-    ErrorLog() {
-        id = Engine::SubscribeLog([this](Engine::LogLevel level, const std::string& line) {
+    explicit ErrorLog(Engine::World& world) : world(world) {
+        const auto catcher = [this](Engine::LogLevel level, const std::string& line) {
             if (level == Engine::LogLevel::Error) lines.push_back(line);
-        });
+        };
+        id = Engine::SubscribeLog(catcher);
+        worldId = world.SubscribeLog(catcher);
     }
-    ~ErrorLog() { Engine::UnsubscribeLog(id); }
-    int id = 0;
+    ~ErrorLog() {
+        Engine::UnsubscribeLog(id);
+        world.UnsubscribeLog(worldId);
+    }
+    Engine::World& world;
+    int id = 0, worldId = 0;
     std::vector<std::string> lines;
 };
 
@@ -219,7 +225,7 @@ TEST_F(Sounds, SwitchesRoundTrip) {
 
 TEST_F(Sounds, NamesMustBeRegisteredAndUnique) {
     Create();
-    ErrorLog errors;
+    ErrorLog errors(*world);
     EXPECT_FALSE(manager->PlaySound("Nope"));
     EXPECT_EQ(PlayersOut(), 0);
     ASSERT_EQ(errors.lines.size(), 1u);
@@ -261,7 +267,7 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
         ->lastSelectedLevel = 1;
     Korvane::Game::Scenes::RegisterGameScene(world);
 
-    ErrorLog errors;
+    ErrorLog errors(world);
     world.LoadSceneNow(Korvane::Game::Scenes::GameSceneName.c_str());
     world.AdvanceFrames(2);
     auto* manager = SoundManager::In(world);
