@@ -436,6 +436,12 @@ private:
         if (!summary.movesLeft.empty())
             out << "moves left on wins: p10 " << Percentile(summary.movesLeft, 10) << ", p50 "
                 << Percentile(summary.movesLeft, 50) << ", p90 " << Percentile(summary.movesLeft, 90) << "\n";
+        // What an award's candy is worth against a move or second played: the award's
+        // rate is set so that the first is at least the second.
+        if (summary.wins)
+            out << "points on wins: " << std::lround(summary.pointsPerLimitPlayed)
+                << " a move (or second) played, " << std::lround(summary.pointsPerAwardCandy)
+                << " an award candy\n";
         out << "goals most often unmet:";
         if (summary.unmet.empty()) out << " none";
         out << "\n";

@@ -148,7 +148,11 @@ private:
         std::optional<int> limitAtEnd;
         std::vector<BotMove> moves;
         auto ended = [&] {
-            if (scene->gameFinished && !limitAtEnd) limitAtEnd = board->CurrentLimit();
+            if (scene->gameFinished && !limitAtEnd) {
+                limitAtEnd = board->CurrentLimit();
+                play.scoreAtWin = board->GameState().score;
+                play.limitSpent = board->LimitSpent();
+            }
             return scene->gameFinished;
         };
         // Ready for a move: the goals popup closed by itself, the board still, a move open
@@ -183,6 +187,11 @@ private:
             const auto* win = Korvane::Game::Popups::ShownWinPopup(*scene);
             play.stars = win ? win->shownStars : 0;
             play.movesLeft = limitAtEnd.value_or(0);
+            if (const auto& award = board->AwardReport()) {
+                play.scoreAtWin = award->startScore;
+                play.awardCandies = int(award->created.size());
+                play.awardPoints = award->score - award->bonus - award->startScore;
+            }
         }
         play.locked = board->boardLocked;
         play.score = board->GameState().score;
@@ -211,6 +220,7 @@ BotSummary::BotSummary(const std::vector<BotPlay>& all) {
     plays = int(all.size());
     std::map<std::string, int> unmetCount;
     int starSum = 0;
+    long long winPoints = 0, spent = 0, candies = 0, candyPoints = 0;
     for (const auto& play : all) {
         scores.push_back(play.score);
         stuck += play.stuck;
@@ -224,6 +234,8 @@ BotSummary::BotSummary(const std::vector<BotPlay>& all) {
             starSum += std::clamp(play.stars, 0, 3);
             movesLeft.push_back(play.movesLeft);
             winScores.push_back(play.score);
+            winPoints += play.scoreAtWin, spent += play.limitSpent;
+            candies += play.awardCandies, candyPoints += play.awardPoints;
         }
         for (const auto& goal : play.unmet) ++unmetCount[goal];
     }
@@ -235,6 +247,8 @@ BotSummary::BotSummary(const std::vector<BotPlay>& all) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     winRate = plays ? double(wins) / plays : 0;
     meanStars = plays ? double(starSum) / plays : 0;
+    pointsPerLimitPlayed = spent ? double(winPoints) / double(spent) : 0;
+    pointsPerAwardCandy = candies ? double(candyPoints) / double(candies) : 0;
 }
 
 json BotSummary::Json() const {
@@ -252,7 +266,9 @@ json BotSummary::Json() const {
             {"stuck", stuck},
             {"locked", locked},
             {"moves", moves},
-            {"starsByMovesLeft", StarsByMovesLeft(starsByMovesLeft)}};
+            {"starsByMovesLeft", StarsByMovesLeft(starsByMovesLeft)},
+            {"pointsPerLimitPlayed", pointsPerLimitPlayed},
+            {"pointsPerAwardCandy", pointsPerAwardCandy}};
 }
 
 // Thread after thread takes the next play not yet taken. A play's figures depend only

@@ -24,8 +24,11 @@ struct BotPlay {
     bool locked = false;  // ended because no move was left and none could be made
     int stars = 0;
     int score = 0;
-    int movesLeft = 0;
-    int moves = 0;  // swaps made, on a timed level too
+    int movesLeft = 0;  // or seconds, on a timed level
+    int moves = 0;      // swaps made, on a timed level too
+    // Of a win: the score it had and the moves or seconds it took; of its award, the
+    // candies made and what their explosions scored (the bonus not counted).
+    int scoreAtWin = 0, limitSpent = 0, awardCandies = 0, awardPoints = 0;
     std::vector<std::string> unmet;
 };
 
@@ -38,8 +41,10 @@ struct BotSummary {
     // Wins by the moves left at the win: how many, and their stars in all.
     std::map<int, std::pair<int, int>> starsByMovesLeft;
     int stars[4] = {};
-    double winRate = 0, meanStars = 0;               // mean over every play: a loss counts 0 stars
-    std::vector<int> scores, winScores, movesLeft;   // sorted
+    double winRate = 0, meanStars = 0;              // mean over every play: a loss counts 0 stars
+    std::vector<int> scores, winScores, movesLeft;  // sorted
+    // Over the wins: points per move or second played, and per candy of the award (0 without).
+    double pointsPerLimitPlayed = 0, pointsPerAwardCandy = 0;
     std::vector<std::pair<std::string, int>> unmet;  // most often first
 
     explicit BotSummary(const std::vector<BotPlay>& all);

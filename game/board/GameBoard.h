@@ -56,7 +56,8 @@ struct EffectReport {
 struct AwardReport {
     std::vector<PassReport::Created> created;
     std::vector<std::pair<int, int>> exploded;
-    int bonus = 0;  // points added so that each move left was worth an average move
+    int startScore = 0;  // the score at the win, before any of the award's points
+    int bonus = 0;       // points added so that each move or second left was worth an average one
     int score = 0;
 };
 
@@ -129,7 +130,8 @@ public:
     const Common::GameState& GameState() const { return gameState_; }
     // Moves or seconds left.
     int CurrentLimit() const { return currentLimit_; }
-    int movesMade = 0;  // moves charged this attempt, continues included
+    // Moves charged, or seconds the clock took, this attempt, continues included.
+    int LimitSpent() const { return limitSpent_; }
     // The grid: the piece on each cell, or null; cell (x, y) is entry x + y * width.
     const std::vector<Tile*>& Tiles() const { return tiles_; }
     // The layer objects of one kind, a cell's entry null where it has none (read-only).
@@ -270,8 +272,9 @@ public:
     void ExplodeTileViaBooster(Tile* tile);
 
     // --- End-of-level award (GameBoardAward.cpp) ---
-    // Turns the moves left into special candies, explodes every special candy on the
-    // board one by one, then opens the win popup. Started by the scene's end check.
+    // Turns the moves left, or the seconds left in pieces of `awardSecondsPerCandy`,
+    // into special candies, explodes every special candy on the board one by one, then
+    // opens the win popup. Started by the scene's end check.
     void AwardSpecialCandies();
     // Set when an award starts, cleared with the level data (which also stops the award).
     const std::optional<Common::AwardReport>& AwardReport() const { return awardReport_; }
@@ -311,6 +314,7 @@ private:
     Common::Level level_;
     Common::GameState gameState_;
     int currentLimit_ = 0;
+    int limitSpent_ = 0;
     std::vector<Tile*> tiles_;
     bool drag_ = false;
     std::vector<Swap> possibleSwaps_;

@@ -1,8 +1,9 @@
-// The end-of-level award: on a won move-limited level every move left becomes a
-// special candy in a random plain candy's cell, then every special candy on the board
-// explodes, one a second in board order, and the win popup opens. The explosions score
-// as usual, and what they leave short of an average played move per move left is added,
-// so the moves left raise the final score at least as much as playing them would.
+// The end-of-level award: on a won level every move left, or every few seconds left on
+// a timed one, becomes a special candy in a random plain candy's cell, then every
+// special candy on the board explodes, one a second in board order, and the win popup
+// opens. The explosions score as usual, and what they leave short of an average played
+// move or second per one left is added, so a faster win never scores less than playing
+// on would have.
 #include <algorithm>
 
 #include "engine/World.h"
@@ -28,11 +29,15 @@ void GameBoard::AwardSpecialCandies() { awardRoutine_ = StartRoutine(AwardSpecia
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     currentlyAwarding_ = true;
     awardReport_.emplace();
-    // What a played move earned on average in this attempt: each move left is worth at
-    // least that, so that a win with moves to spare never scores less than using them would.
+    // What a played move or second earned on average in this attempt: each one left is
+    // worth at least that, so that a win with some to spare never scores less than using
+    // them would. The clock stopped at the win and counts down here instead.
+    const bool timed = level_.limitType == LimitType::Time;
     const int scoreAtWin = gameState_.score;
-    const int movesLeft = currentLimit_;
-    const int perMove = movesMade > 0 ? (scoreAtWin + movesMade - 1) / movesMade : 0;
+    awardReport_->startScore = scoreAtWin;
+    const int limitLeft = currentLimit_;
+    const int perUnit = limitSpent_ > 0 ? (scoreAtWin + limitSpent_ - 1) / limitSpent_ : 0;
+    const int secondsPerCandy = timed ? std::max(1, gameConfig.awardSecondsPerCandy) : 1;
     co_await Engine::WaitForSeconds(kAwardStartSeconds);
 
     if (listener) listener->OnAwardStarted();
@@ -68,9 +73,15 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         if (created) awardReport_->created.push_back({kind, color, x, y});
 
         Korvane::Core::SoundManager::Play(world(), Core::SoundNames::BoosterAward);
-        --currentLimit_;
-        UpdateLimitText();
-        co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesCreation);
+        // A move goes at once; the seconds a candy costs tick off the clock one by one
+        // before the next candy (the last candy takes what is left, however little).
+        const int spent = std::min(secondsPerCandy, currentLimit_);
+        const float tick = GameplayConstants::TimeBetweenRewardedCandiesCreation / static_cast<float>(spent);
+        for (int i = 0; i < spent; ++i) {
+            --currentLimit_;
+            UpdateLimitText();
+            co_await Engine::WaitForSeconds(tick);
+        }
     }
 
     // A piece taken by an earlier explosion's chain is gone from the list by the next step.
@@ -84,7 +95,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         co_await Engine::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
     }
 
-    const int floor = movesLeft * perMove;
+    const int floor = limitLeft * perUnit;
     if (const int earned = gameState_.score - scoreAtWin; earned < floor) {
         awardReport_->bonus = floor - earned;
         UpdateScore(awardReport_->bonus);

@@ -25,6 +25,7 @@ Engine::Routine GameBoard::StartCountdown() {
             co_return;
         }
         --currentLimit_;
+        ++limitSpent_;
         UpdateLimitText();
         co_await Engine::WaitForSeconds(kCountdownTickSeconds);
     }

@@ -245,7 +245,7 @@ void GameBoard::HandleInput() {
 void GameBoard::PerformMove() {
     ClearSuggestedMatch();
     if (level_.limitType != LimitType::Moves) return;
-    ++movesMade;
+    ++limitSpent_;
     currentLimit_ = currentLimit_ > 0 ? currentLimit_ - 1 : 0;
     if (listener) listener->OnLimitChanged(currentLimit_);
 }

@@ -200,7 +200,7 @@ bool GameBoard::ResetLevelData() {
     currentLimit_ = level_.limit;
     explodedChocolate_ = false;
     gameState_.Reset();
-    movesMade = 0;
+    limitSpent_ = 0;
 
     // 6. Display.
     if (listener) listener->OnLevelReset(level_);

@@ -18,10 +18,16 @@ Engine::Routine SpecialCandiesAwardPopup::AutoKill() {
     Close();
 }
 
+void SpecialCandiesAwardPopup::SetLimitType(Common::LimitType type) {
+    if (captionText)
+        captionText->text = type == Common::LimitType::Time ? "Seconds left become special monsters!"
+                                                            : "Moves left become special monsters!";
+}
+
 Engine::GameObject* BuildSpecialCandiesAwardPopup(Engine::World& world) {
     auto& root = PopupRoot(world, "SpecialCandiesAwardPopup", {900, 560});
     TitleRibbon(world, root, "Bonus!");
-    root.AddComponent<SpecialCandiesAwardPopup>();
+    auto& popup = root.AddComponent<SpecialCandiesAwardPopup>();
 
     // A striped, a wrapped and a vaccine monster: what the moves left turn into.
     auto& row = Centered(world, "Specials", root, {0, 60}, {600, 190}).gameObject();
@@ -31,7 +37,8 @@ Engine::GameObject* BuildSpecialCandiesAwardPopup(Engine::World& world) {
             Centered(world, "Special", row, {(static_cast<float>(i) - 1) * 200, 0}, {180, 180}).gameObject();
         AddImage(piece, pictures[i]).preserveAspect = true;
     }
-    Label(world, "Caption", root, "Moves left become special monsters!", 50, kSoftInk, {0, -140}, {820, 140});
+    popup.captionText = &Label(world, "Caption", root, "Moves left become special monsters!", 50, kSoftInk,
+                               {0, -140}, {820, 140});
     return &root;
 }
 

@@ -76,6 +76,8 @@ public:
     int extraMovesCost = 0;
     int numExtraTime = 0;
     int extraTimeCost = 0;
+    // A timed level's award makes one special candy for every this many seconds left.
+    int awardSecondsPerCandy = 1;
     int defaultTileScore = 0;
     // Searched in file order; never null entries. Copies share the (read-only) overrides.
     std::vector<std::shared_ptr<const ScoreOverride>> scoreOverrides;

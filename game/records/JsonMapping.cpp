@@ -479,9 +479,10 @@ MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives),
           MM_FIELD(GameConfiguration, timeToNextLife), MM_FIELD(GameConfiguration, livesRefillCost),
           MM_FIELD(GameConfiguration, initialCoins), MM_FIELD(GameConfiguration, numExtraMoves),
           MM_FIELD(GameConfiguration, extraMovesCost), MM_FIELD(GameConfiguration, numExtraTime),
-          MM_FIELD(GameConfiguration, extraTimeCost), MM_FIELD(GameConfiguration, defaultTileScore),
-          MM_FIELD(GameConfiguration, scoreOverrides), MM_FIELD(GameConfiguration, ingameBoosterAmount),
-          MM_FIELD(GameConfiguration, ingameBoosterCost), MM_FIELD(GameConfiguration, defaultZoomLevel),
+          MM_FIELD(GameConfiguration, extraTimeCost), MM_FIELD(GameConfiguration, awardSecondsPerCandy),
+          MM_FIELD(GameConfiguration, defaultTileScore), MM_FIELD(GameConfiguration, scoreOverrides),
+          MM_FIELD(GameConfiguration, ingameBoosterAmount), MM_FIELD(GameConfiguration, ingameBoosterCost),
+          MM_FIELD(GameConfiguration, defaultZoomLevel),
           MM_FIELD(GameConfiguration, defaultCanvasScalingMatch),
           MM_FIELD(GameConfiguration, resolutionOverrides), MM_FIELD(GameConfiguration, adsGameIdIos),
           MM_FIELD(GameConfiguration, adsGameIdAndroid), MM_FIELD(GameConfiguration, adsTestMode),
@@ -699,6 +700,9 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
     if (Clean(mapping, "timeToNextLife") && config.timeToNextLife <= 0)
         fault("timeToNextLife",
               "is " + std::to_string(config.timeToNextLife) + "; it must be at least 1 second");
+    if (Clean(mapping, "awardSecondsPerCandy") && config.awardSecondsPerCandy < 1)
+        fault("awardSecondsPerCandy", "is " + std::to_string(config.awardSecondsPerCandy) +
+                                          "; a special candy takes at least 1 second");
     if (Clean(mapping, "scoreOverrides"))
         for (std::size_t i = 0; i < config.scoreOverrides.size(); ++i)
             if (!config.scoreOverrides[i]) fault("scoreOverrides[" + std::to_string(i) + "]", "is empty");

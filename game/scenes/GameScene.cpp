@@ -245,10 +245,9 @@ void GameScene::Win() {
     const int score = gameBoard ? gameBoard->GameState().score : 0;
     const auto stored = Common::StoreWin(gameObject().world().store(), level.id, StarsFor(score), score);
     if (auto* manager = Common::PuzzleMatchManager::In(world())) manager->unlockedNextLevel = stored.unlocked;
-    // Moves left on a level that awards them become exploding special pieces first;
-    // the award opens the win popup itself.
-    if (gameBoard && level.limitType == Common::LimitType::Moves && level.awardSpecialCandies &&
-        gameBoard->CurrentLimit() >= 1) {
+    // Moves or seconds left on a level that awards them become exploding special pieces
+    // first (the clock stopped with EndGame); the award opens the win popup itself.
+    if (gameBoard && level.awardSpecialCandies && gameBoard->CurrentLimit() >= 1) {
         // What is won so far was kept above; the win popup raises it with the award's points.
         awarding_ = true;
         gameBoard->AwardSpecialCandies();

@@ -118,7 +118,7 @@ public:
     void OnGoalsProgressed(const Common::GameState& state) override;
     void OnLevelMayHaveEnded() override { CheckEndGame(); }
     void OnCascadePraised(Common::ComplimentType type) override { ShowComplimentText(type); }
-    void OnAwardStarted() override { OpenPopup(Korvane::Core::PopupNames::SpecialCandiesAward); }
+    void OnAwardStarted() override;
     void OnAwardFinished() override { OpenWinPopup(); }
     void OnBoardRegenerating() override { OpenPopup(Korvane::Core::PopupNames::RegenLevel); }
     void OnBoardLocked() override { EndLockedAttempt(); }

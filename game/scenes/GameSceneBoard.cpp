@@ -1,5 +1,6 @@
 // What the board tells the scene, shown on the in-level display and the booster bar.
 #include "game/board/GameBoard.h"
+#include "game/popups/SpecialCandiesAwardPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
@@ -22,6 +23,14 @@ void GameScene::OnLimitChanged(int limit) {
 
 void GameScene::OnClockTicked(int secondsLeft) {
     if (gameUi) gameUi->SetLimit(Common::GameBoard::FormatTimeLimit(secondsLeft));
+}
+
+void GameScene::OnAwardStarted() {
+    const auto type = level.limitType;
+    OpenPopup<Popups::SpecialCandiesAwardPopup>(Korvane::Core::PopupNames::SpecialCandiesAward,
+                                                [type](Popups::SpecialCandiesAwardPopup* popup) {
+                                                    if (popup) popup->SetLimitType(type);
+                                                });
 }
 
 void GameScene::OnScoreChanged(int score) {

@@ -260,43 +260,54 @@ TEST_F(SimCommand, BoostersGoThroughTheBarInCommandLineOrderAndReportWhatTheyDid
 
 TEST_F(SimCommand, AComboAndTheAwardAreReported) {
     // Two horizontal striped candies in the top-left corner: swapped, they clear rows 0
-    // and 1 and win; nine moves are left for the award.
-    json level = Level();
-    level["tiles"][0] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
-                         {"type", "RedCandyHorizontalStriped"},
-                         {"elementType", "None"}};
-    level["tiles"][1] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
-                         {"type", "GreenCandyHorizontalStriped"},
-                         {"elementType", "None"}};
-    level["awardSpecialCandies"] = true;
-    level["awardedSpecialCandyType"] = "Wrapped";
-    std::ofstream(levelFile_) << level.dump();
-    const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const json doc = json::parse(run.out);
-    const json& move = doc["moves"][0];
-    ASSERT_TRUE(move.contains("combo")) << move;
-    EXPECT_EQ(move["combo"]["type"], "TwoStripedCandyCombo");
-    std::vector<std::pair<int, int>> cleared;
-    for (const auto& cell : move["combo"]["cleared"]) cleared.emplace_back(cell[0], cell[1]);
-    std::sort(cleared.begin(), cleared.end());
-    const std::vector<std::pair<int, int>> rows01 = {{0, 0}, {0, 1}, {1, 0}, {1, 1},
-                                                     {2, 0}, {2, 1}, {3, 0}, {3, 1}};
-    EXPECT_EQ(cleared, rows01);
+    // and 1 and win with the first move, nine moves left for the award; against the
+    // clock, the seconds the swap leaves on it.
+    struct Case {
+        const char* limitType;
+        int fewest, most;  // candies the award makes
+    };
+    for (const Case& c : {Case{"Moves", 9, 9}, Case{"Time", 7, 9}}) {
+        SCOPED_TRACE(c.limitType);
+        json level = Level();
+        level["tiles"][0] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
+                             {"type", "RedCandyHorizontalStriped"},
+                             {"elementType", "None"}};
+        level["tiles"][1] = {{"$type", "Korvane.Game.Common.SpecialCandyTile"},
+                             {"type", "GreenCandyHorizontalStriped"},
+                             {"elementType", "None"}};
+        level["limitType"] = c.limitType;
+        level["awardSpecialCandies"] = true;
+        level["awardedSpecialCandyType"] = "Wrapped";
+        std::ofstream(levelFile_) << level.dump();
+        const Outcome run = Run({"--level-file", levelFile_, "--seed", "3", "--swap", "1,0:0,0"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json doc = json::parse(run.out);
+        const json& move = doc["moves"][0];
+        ASSERT_TRUE(move.contains("combo")) << move;
+        EXPECT_EQ(move["combo"]["type"], "TwoStripedCandyCombo");
+        std::vector<std::pair<int, int>> cleared;
+        for (const auto& cell : move["combo"]["cleared"]) cleared.emplace_back(cell[0], cell[1]);
+        std::sort(cleared.begin(), cleared.end());
+        const std::vector<std::pair<int, int>> rows01 = {{0, 0}, {0, 1}, {1, 0}, {1, 1},
+                                                         {2, 0}, {2, 1}, {3, 0}, {3, 1}};
+        EXPECT_EQ(cleared, rows01);
 
-    const json& end = doc["end"];
-    EXPECT_EQ(end["state"], "Won");
-    ASSERT_TRUE(end["award"].is_object()) << end;
-    const json& award = end["award"];
-    ASSERT_EQ(award["created"].size(), 9u);
-    for (const auto& piece : award["created"]) {
-        EXPECT_EQ(piece["kind"], "Wrapped");
-        EXPECT_TRUE(piece["color"].is_string());
-        EXPECT_EQ(piece["cell"].size(), 2u);
+        const json& end = doc["end"];
+        EXPECT_EQ(end["state"], "Won");
+        ASSERT_TRUE(end["award"].is_object()) << end;
+        const json& award = end["award"];
+        EXPECT_GE(award["created"].size(), std::size_t(c.fewest));
+        EXPECT_LE(award["created"].size(), std::size_t(c.most));
+        for (const auto& piece : award["created"]) {
+            EXPECT_EQ(piece["kind"], "Wrapped");
+            EXPECT_TRUE(piece["color"].is_string());
+            EXPECT_EQ(piece["cell"].size(), 2u);
+        }
+        EXPECT_GE(award["exploded"].size(), 1u);
+        EXPECT_EQ(award["score"], end["score"]);
+        EXPECT_EQ(move["limit"], 0);                          // the award spent the moves or seconds left
+        EXPECT_EQ(end["popups"], json({"Popups/WinPopup"}));  // never "Out of time!"
     }
-    EXPECT_GE(award["exploded"].size(), 1u);
-    EXPECT_EQ(award["score"], end["score"]);
-    EXPECT_EQ(move["limit"], 0);  // the award spent the moves left
 }
 
 TEST_F(SimCommand, SameSeedSameReplay) {

@@ -16,10 +16,12 @@
 #include "game/board/GameBoard.h"
 #include "game/popups/EndGamePopup.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/SpecialCandiesAwardPopup.h"
 #include "game/records/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/systems/PuzzleMatchManager.h"
+#include "game/ui/GameUi.h"
 
 #ifndef MM_SOURCE_DIR
 #define MM_SOURCE_DIR "."
@@ -165,7 +167,7 @@ TEST(Award, LevelsThatDoNotAwardOpenTheWinPopupAtOnce) {
         bool award = true;
     };
     const Case cases[] = {
-        {"a time level", 60, LimitType::Time},
+        {"a time level with awardSpecialCandies false", 60, LimitType::Time, false},
         {"awardSpecialCandies false", 4, LimitType::Moves, false},
         {"no move left", 1},
     };
@@ -358,4 +360,106 @@ TEST(Award, AHurriedAwardLeavesTheNextLifeWhereItWas) {
     EXPECT_EQ(fast.lives, slow.lives);
     EXPECT_EQ(fast.timeSpan, slow.timeSpan);
     EXPECT_NEAR(fast.dueTime, slow.dueTime, 0.1);
+}
+
+namespace {
+
+// The timed version of OneMoveWin: 940 points before the move stand for earlier play.
+struct TimedRun {
+    int secondsLeft = -1;            // on the clock when the level was won
+    std::vector<std::string> clock;  // the limit display as it changed after the win
+    std::vector<double> clockTimes;  // when, in game time
+    bool ranOut = false;             // the out-of-time popup opened at any point
+    std::string caption;             // the award popup's
+    double seconds = 0;              // real time from the win to the win popup
+    Common::AwardReport report;
+    int score = 0, stars = 0;
+};
+
+TimedRun RunTimed(int limit, int secondsPerCandy, bool tap = false) {
+    Common::Level level = OneMoveWin(limit);
+    level.limitType = LimitType::Time;
+    level.score1 = 1000, level.score2 = 4000, level.score3 = 9000;
+    AwardScene s(std::move(level));
+    s.board->gameConfig.awardSecondsPerCandy = secondsPerCandy;
+    s.board->UpdateScore(940);
+    s.Swap(2, 0, 3, 0);
+    TimedRun run;
+    auto watch = [&] {
+        run.ranOut |= s.Open("NoMovesOrTimePopup");
+        if (auto* popup = s.Top<Popups::SpecialCandiesAwardPopup>(); popup && popup->captionText)
+            run.caption = popup->captionText->text;
+        if (run.secondsLeft < 0 && s.scene->gameFinished) run.secondsLeft = s.board->CurrentLimit();
+        const std::string& shown = s.scene->gameUi->limitText->text;
+        if (run.secondsLeft >= 0 && (run.clock.empty() || run.clock.back() != shown)) {
+            run.clock.push_back(shown);
+            run.clockTimes.push_back(s.world->time().time);
+        }
+    };
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return watch(), s.scene->gameFinished; }, 10));
+    const double start = s.world->time().unscaledTime;
+    if (tap) {
+        s.world->Advance(0.1f);
+        Engine::ClickAt(*s.world, s.Cell(0, 3));
+    }
+    EXPECT_TRUE(s.world->AdvanceUntil([&] { return watch(), s.Open("WinPopup"); }, 300));
+    run.seconds = s.world->time().unscaledTime - start;
+    if (s.board->AwardReport()) run.report = *s.board->AwardReport();
+    run.score = s.board->GameState().score;
+    s.world->Advance(3.0f);  // well past the second the clock would have ended in
+    watch();
+    EXPECT_EQ(s.scene->State(), LevelState::Won);
+    const auto* win = Korvane::Game::Popups::ShownWinPopup(*s.scene);
+    run.stars = win ? win->shownStars : -1;
+    return run;
+}
+
+}  // namespace
+
+// Seconds left on a timed level go through the award as moves do: the clock, stopped at
+// the win, counts down second by second as the candies appear, one for each
+// `awardSecondsPerCandy` or part of it, and never runs out behind the award.
+TEST(Award, SecondsLeftCountDownIntoSpecialCandies) {
+    for (const int perCandy : {1, 3}) {
+        SCOPED_TRACE(perCandy);
+        const TimedRun run = RunTimed(12, perCandy);
+        ASSERT_GE(run.secondsLeft, 8);
+        EXPECT_FALSE(run.ranOut);
+        EXPECT_EQ(run.caption, "Seconds left become special monsters!");
+        EXPECT_EQ(static_cast<int>(run.report.created.size()), (run.secondsLeft + perCandy - 1) / perCandy);
+        // Every second from the one the win left down to 00:00, each shown once, in order,
+        // all within the creation step (0.5 s a candy).
+        std::vector<std::string> expected;
+        for (int left = run.secondsLeft; left >= 0; --left)
+            expected.push_back(Common::GameBoard::FormatTimeLimit(left));
+        EXPECT_EQ(run.clock, expected);
+        // A second at a time, a candy's seconds shared out over its 0.5 s (frames are 1/60 s).
+        for (std::size_t i = 2; i < run.clockTimes.size(); ++i) {
+            const double step = run.clockTimes[i] - run.clockTimes[i - 1];
+            EXPECT_GE(step, 0.5 / perCandy - 0.03) << run.clock[i];
+            EXPECT_LE(step, 0.5 + 0.03) << run.clock[i];
+        }
+    }
+}
+
+// A second left is worth at least an average second played: the win with time to spare
+// scores and shows more than the same win with none left, which has no award; a tap
+// hurries the award to the same result.
+TEST(Award, ATimedWinWithSecondsLeftOutscoresTheSameWinWithNone) {
+    const TimedRun none = RunTimed(1, 1);  // the clock shows 00:00 from the start
+    const TimedRun slow = RunTimed(12, 1);
+    const TimedRun fast = RunTimed(12, 1, true);
+    EXPECT_EQ(none.secondsLeft, 0);
+    EXPECT_TRUE(none.report.created.empty());
+    EXPECT_FALSE(none.ranOut);
+    EXPECT_EQ(none.stars, 1);
+
+    EXPECT_GE(slow.score, none.score + slow.secondsLeft * 500);  // 1000 points in the two seconds played
+    EXPECT_GT(slow.stars, none.stars);
+    EXPECT_EQ(slow.report.score, slow.score);
+
+    EXPECT_LE(fast.seconds * 4, slow.seconds) << fast.seconds << " s against " << slow.seconds << " s";
+    EXPECT_EQ(fast.report.exploded, slow.report.exploded);
+    EXPECT_EQ(fast.score, slow.score);
+    EXPECT_EQ(fast.stars, slow.stars);
 }

@@ -371,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "expected a string"},
         FaultCase{"NoLifeTimer", [](Json& j) { j.erase("timeToNextLife"); }, "timeToNextLife",
                   "at least 1 second"},
+        FaultCase{"NoAwardRate", [](Json& j) { j["awardSecondsPerCandy"] = 0; }, "awardSecondsPerCandy",
+                  "at least 1 second"},
         FaultCase{"NoZoom", [](Json& j) { j["defaultZoomLevel"] = 0; }, "defaultZoomLevel", "above 0"},
         FaultCase{"OverrideWithoutZoom",
                   [](Json& j) {
