@@ -17,6 +17,7 @@
 #include "game/board/Match.h"
 #include "game/board/Tile.h"
 #include "game/board/TilePool.h"
+#include "game/core/SoundNames.h"
 #include "game/records/Enums.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/GameState.h"
@@ -78,7 +79,7 @@ public:
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     Engine::GameObject* boardCenter = nullptr;
-    std::vector<std::string> gameSounds;
+    std::vector<Korvane::Core::SoundName> gameSounds;
     // The first level's lesson on screen: the hand, the backdrop, the instruction, its title.
     struct TutorialViews {
         Engine::GameObject* pointer = nullptr;

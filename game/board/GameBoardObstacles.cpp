@@ -33,7 +33,8 @@ void GameBoard::DestroyElements(Tile* tile) {
 
     // One layer per call: single syrup is tested before double, so a double syrup
     // loses exactly one layer.
-    auto removeLayer = [&](std::vector<Engine::GameObject*>& layers, ElementType type, const char* sound) {
+    auto removeLayer = [&](std::vector<Engine::GameObject*>& layers, ElementType type,
+                           Core::SoundName sound) {
         if (i < layers.size() && layers[i]) ReturnToPool(layers[i]);
         levelTile->elementType = ElementType::None;
         if (i < layers.size()) layers[i] = nullptr;

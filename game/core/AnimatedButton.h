@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Render.h"
 #include "engine/Routine.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Core {
 
@@ -29,8 +30,8 @@ public:
 
     static constexpr float kActionDelaySeconds = 0.1f;
     static constexpr float kBlockSeconds = 0.5f;
-    // Registered with the sound manager by every scene (art names it the same).
-    static constexpr const char* kPressSound = "Click";
+    // Registered with the sound manager by every scene.
+    static constexpr SoundName kPressSound = SoundNames::Click;
 
 private:
     Engine::Routine InvokeOnClickAction();

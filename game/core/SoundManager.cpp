@@ -56,10 +56,10 @@ void SoundManager::Start() {
 
 void SoundManager::OnDestroy() { ReleaseSingleInstance(*this); }
 
-bool SoundManager::PlaySound(std::string_view soundName, bool loop, float pan) {
-    const auto it = nameToSound.find(soundName);
+bool SoundManager::PlaySound(SoundName soundName, bool loop, float pan) {
+    const auto it = nameToSound.find(soundName.value());
     if (it == nameToSound.end()) {
-        Engine::LogError("SoundManager: no sound registered as \"" + std::string(soundName) + "\"");
+        Engine::LogError("SoundManager: no sound registered as \"" + std::string(soundName.value()) + "\"");
         return false;
     }
     if (world().store().GetInt(kSoundEnabled) != 1) return true;
@@ -110,12 +110,12 @@ float SoundManager::PanAt(Engine::World& world, Engine::Vec3 worldPosition) {
     return std::clamp(x * 2 - 1, -1.f, 1.f) * kBoardPanWidth;
 }
 
-void SoundManager::PlayAt(Engine::World& world, std::string_view name, Engine::Vec3 worldPosition) {
+void SoundManager::PlayAt(Engine::World& world, SoundName name, Engine::Vec3 worldPosition) {
     if (auto* manager = In(world)) manager->PlaySound(name, false, PanAt(world, worldPosition));
 }
 
-void SoundManager::StopSound(const std::string& soundName) {
-    const auto it = nameToSound.find(soundName);
+void SoundManager::StopSound(SoundName soundName) {
+    const auto it = nameToSound.find(soundName.value());
     if (it == nameToSound.end() || !it->second || !soundPool) return;  // never played yet
     std::vector<Engine::GameObject*> playing;
     for (auto* child : soundPool->gameObject().children())
@@ -126,9 +126,10 @@ void SoundManager::StopSound(const std::string& soundName) {
     for (auto* obj : playing) soundPool->ReturnObject(obj);
 }
 
-bool SoundManager::AddSounds(const std::vector<std::string>& soundsToAdd) {
+bool SoundManager::AddSounds(const std::vector<SoundName>& soundsToAdd) {
     auto& clips = gameObject().world().audioClips();
-    for (const auto& name : soundsToAdd) {
+    for (SoundName sound : soundsToAdd) {
+        const std::string name(sound.value());
         if (nameToSound.contains(name)) {
             Engine::LogError("SoundManager: sound \"" + name + "\" is already registered");
             return false;
@@ -147,8 +148,9 @@ bool SoundManager::AddSounds(const std::vector<std::string>& soundsToAdd) {
     return true;
 }
 
-void SoundManager::RemoveSounds(const std::vector<std::string>& soundsToRemove) {
-    for (const auto& name : soundsToRemove) nameToSound.erase(name);
+void SoundManager::RemoveSounds(const std::vector<SoundName>& soundsToRemove) {
+    for (SoundName sound : soundsToRemove)
+        if (const auto it = nameToSound.find(sound.value()); it != nameToSound.end()) nameToSound.erase(it);
 }
 
 void SoundManager::SetSoundEnabled(bool soundEnabled) {
@@ -187,19 +189,19 @@ void BackgroundMusic::OnDestroy() { ReleaseSingleInstance(*this); }
 
 // --- PlaySound ---
 
-void PlaySound::Play(const std::string& soundName) {
+void PlaySound::Play(SoundName soundName) {
     if (auto* manager = SoundManager::In(world())) manager->PlaySound(soundName, false);
 }
-void PlaySound::PlayLooped(const std::string& soundName) {
+void PlaySound::PlayLooped(SoundName soundName) {
     if (auto* manager = SoundManager::In(world())) manager->PlaySound(soundName, true);
 }
-void PlaySound::Stop(const std::string& soundName) {
+void PlaySound::Stop(SoundName soundName) {
     if (auto* manager = SoundManager::In(world())) manager->StopSound(soundName);
 }
 
 // --- Scene wiring ---
 
-Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<SoundName>& permanentSounds,
                                        const std::string& music) {
     auto& musicObject = world.CreateObject("BackgroundMusic");
     auto& source = musicObject.AddComponent<Engine::AudioSource>();
@@ -224,7 +226,7 @@ Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<s
     return managerObject;
 }
 
-void UseSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+void UseSoundObjects(Engine::World& world, const std::vector<SoundName>& permanentSounds,
                      const std::string& music) {
     if (!SoundManager::In(world)) {
         CreateSoundObjects(world, permanentSounds, music);

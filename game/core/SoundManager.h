@@ -39,7 +39,7 @@ public:
 
 class SoundManager : public Engine::Component {
 public:
-    std::vector<std::string> sounds;  // clips known from the start, by name
+    std::vector<SoundName> sounds;  // clips known from the start
     ObjectPool* soundPool = nullptr;
     // Found by any text, no copy made; null for a clip still being made when it was added,
     // until it is first played.
@@ -52,17 +52,17 @@ public:
 
     // Sounds whose quick repeats climb a step of the major scale each time: the pops of
     // a cascade's passes. Back to the first step after kChainGap seconds of quiet.
-    std::vector<std::string> risingSounds = {SoundNames::CandyMatch};
+    std::vector<SoundName> risingSounds = {SoundNames::CandyMatch};
     static constexpr double kChainGap = 1.5;
     static constexpr float kBoardPanWidth = 0.4f;  // the pan at the screen's edges
 
     // False (with a log line) when the name is not registered.
-    bool PlaySound(std::string_view soundName, bool loop = false, float pan = 0);
+    bool PlaySound(SoundName soundName, bool loop = false, float pan = 0);
     void PlaySound(const Engine::AudioClip* clip, bool loop, float pan = 0, float pitch = 1);
-    void StopSound(const std::string& soundName);
+    void StopSound(SoundName soundName);
     // False at the first name already registered; the rest of the list is not added.
-    bool AddSounds(const std::vector<std::string>& soundsToAdd);
-    void RemoveSounds(const std::vector<std::string>& soundsToRemove);
+    bool AddSounds(const std::vector<SoundName>& soundsToAdd);
+    void RemoveSounds(const std::vector<SoundName>& soundsToRemove);
     void SetSoundEnabled(bool soundEnabled);
     void SetMusicEnabled(bool musicEnabled);
     void ToggleSound();
@@ -71,11 +71,11 @@ public:
     // The world's manager, or null.
     static SoundManager* In(const Engine::World& world) { return world.Service<SoundManager>(); }
     // Plays through the world's manager, if it has one.
-    static void Play(const Engine::World& world, std::string_view name) {
+    static void Play(const Engine::World& world, SoundName name) {
         if (auto* manager = In(world)) manager->PlaySound(name, false);
     }
     // The same, panned by where the world position shows on the screen.
-    static void PlayAt(Engine::World& world, std::string_view name, Engine::Vec3 worldPosition);
+    static void PlayAt(Engine::World& world, SoundName name, Engine::Vec3 worldPosition);
     static float PanAt(Engine::World& world, Engine::Vec3 worldPosition);
 
 private:
@@ -103,19 +103,19 @@ public:
 // For templates and buttons that play sounds without code of their own.
 class PlaySound : public Engine::Component {
 public:
-    void Play(const std::string& soundName);
-    void PlayLooped(const std::string& soundName);
-    void Stop(const std::string& soundName);
+    void Play(SoundName soundName);
+    void PlayLooped(SoundName soundName);
+    void Stop(SoundName soundName);
 };
 
 // Builds the sound manager object (with its player pool) and the music player, both
 // surviving scene changes. `music` is the clip name of the loop.
-Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+Engine::GameObject& CreateSoundObjects(Engine::World& world, const std::vector<SoundName>& permanentSounds,
                                        const std::string& music);
 // Builds them if the world has none yet, then plays `music` in place of the loop that
 // plays now. The loop already playing goes on where it is, so scenes that share a loop
 // pass it along unbroken.
-void UseSoundObjects(Engine::World& world, const std::vector<std::string>& permanentSounds,
+void UseSoundObjects(Engine::World& world, const std::vector<SoundName>& permanentSounds,
                      const std::string& music);
 
 }  // namespace Korvane::Core

@@ -2,43 +2,79 @@
 // art/Sounds.h); the game scene's builder registers them with the sound manager.
 #pragma once
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
-namespace Korvane::Core::SoundNames {
+#include "game/core/NamedConstant.h"
+
+namespace Korvane::Core {
+
+using SoundName = NamedConstant<struct SoundKind>;
+
+namespace SoundNames {
 
 // Screens and shops.
-inline constexpr const char* Button = "Button";
-inline constexpr const char* CoinsPopButton = "CoinsPopButton";
-inline constexpr const char* BuyPopButton = "BuyPopButton";
-inline constexpr const char* Rain = "Rain";
+inline constexpr SoundName Button{"Button"};
+inline constexpr SoundName CoinsPopButton{"CoinsPopButton"};
+inline constexpr SoundName BuyPopButton{"BuyPopButton"};
+inline constexpr SoundName Rain{"Rain"};
+inline constexpr SoundName Click{"Click"};  // every button's press
+inline constexpr SoundName WinFanfare{"WinFanfare"};
+inline constexpr SoundName LoseSting{"LoseSting"};
 
 // The board.
-inline constexpr const char* CandyMatch = "CandyMatch";
-inline constexpr const char* CandyFalling = "CandyFalling";
-inline constexpr const char* Error = "Error";
-inline constexpr const char* LineVerticalHorizontal = "LineVerticalHorizontal";
-inline constexpr const char* CandyWrap = "CandyWrap";
-inline constexpr const char* ColorBomb = "ColorBomb";
-inline constexpr const char* Honey = "Honey";
-inline constexpr const char* Ice = "Ice";
-inline constexpr const char* Syrup = "Syrup";
-inline constexpr const char* Marshmallow = "Marshmallow";
-inline constexpr const char* Chocolate = "Chocolate";
-inline constexpr const char* ChocolateExpand = "ChocolateExpand";
-inline constexpr const char* Collectable = "Collectable";
-inline constexpr const char* BoosterAward = "BoosterAward";
+inline constexpr SoundName CandyMatch{"CandyMatch"};
+inline constexpr SoundName CandyFalling{"CandyFalling"};
+inline constexpr SoundName Error{"Error"};
+inline constexpr SoundName LineVerticalHorizontal{"LineVerticalHorizontal"};
+inline constexpr SoundName CandyWrap{"CandyWrap"};
+inline constexpr SoundName ColorBomb{"ColorBomb"};
+inline constexpr SoundName Honey{"Honey"};
+inline constexpr SoundName Ice{"Ice"};
+inline constexpr SoundName Syrup{"Syrup"};
+inline constexpr SoundName Marshmallow{"Marshmallow"};
+inline constexpr SoundName Chocolate{"Chocolate"};
+inline constexpr SoundName ChocolateExpand{"ChocolateExpand"};
+inline constexpr SoundName Collectable{"Collectable"};
+inline constexpr SoundName BoosterAward{"BoosterAward"};
 
 // The level's display.
-inline constexpr const char* ReachedGoal = "ReachedGoal";
-inline constexpr const char* StarProgressBar = "StarProgressBar";
-inline constexpr const char* ComplimentText = "ComplimentText";
+inline constexpr SoundName ReachedGoal{"ReachedGoal"};
+inline constexpr SoundName StarProgressBar{"StarProgressBar"};
+inline constexpr SoundName ComplimentText{"ComplimentText"};
 
 // Every name above.
-inline constexpr std::array<const char*, 21> kAll{
-    Button,        CoinsPopButton, BuyPopButton, Rain,
-    CandyMatch,    CandyFalling,   Error,        LineVerticalHorizontal,
-    CandyWrap,     ColorBomb,      Honey,        Ice,
-    Syrup,         Marshmallow,    Chocolate,    ChocolateExpand,
-    Collectable,   BoosterAward,   ReachedGoal,  StarProgressBar,
-    ComplimentText};
+inline constexpr std::array kAll{Button,
+                                 CoinsPopButton,
+                                 BuyPopButton,
+                                 Rain,
+                                 Click,
+                                 WinFanfare,
+                                 LoseSting,
+                                 CandyMatch,
+                                 CandyFalling,
+                                 Error,
+                                 LineVerticalHorizontal,
+                                 CandyWrap,
+                                 ColorBomb,
+                                 Honey,
+                                 Ice,
+                                 Syrup,
+                                 Marshmallow,
+                                 Chocolate,
+                                 ChocolateExpand,
+                                 Collectable,
+                                 BoosterAward,
+                                 ReachedGoal,
+                                 StarProgressBar,
+                                 ComplimentText};
 
-}  // namespace Korvane::Core::SoundNames
+}  // namespace SoundNames
+
+// For text from outside: the sound it names, or nothing with `error` saying why.
+inline std::optional<SoundName> FindSoundName(std::string_view text, std::string& error) {
+    return FindNamed(SoundNames::kAll, "sound", text, error);
+}
+
+}  // namespace Korvane::Core

@@ -71,7 +71,7 @@ void EndGamePopup::OnReplayButtonPressed() {
 
 void WinPopup::Start() {
     EndGamePopup::Start();
-    Core::SoundManager::Play(world(), Art::kWinFanfare);
+    Core::SoundManager::Play(world(), Core::SoundNames::WinFanfare);
 }
 
 const WinPopup* ShownWinPopup(const Korvane::Core::BaseScene& scene) {
@@ -93,7 +93,7 @@ void WinPopup::SetStars(int count) {
         if (stars[index]) stars[index]->sprite = disabledStarSprite;
         // A dark star lands without the chime of a star earned.
         if (auto* fly = stars[index] ? stars[index]->gameObject().GetComponent<StarFlyIn>() : nullptr)
-            fly->landSound.clear();
+            fly->landSound.reset();
         for (auto* particles : {starParticles[index], starWhiteParticles[index]})
             if (particles) particles->gameObject().SetActive(false);
     }
@@ -117,7 +117,7 @@ void WinPopup::OnNextButtonPressed() {
 
 void LosePopup::Start() {
     EndGamePopup::Start();
-    Core::SoundManager::Play(world(), Art::kLoseSting);
+    Core::SoundManager::Play(world(), Core::SoundNames::LoseSting);
     if (auto* sound = gameObject().GetComponent<Core::PlaySound>()) sound->PlayLooped(Core::SoundNames::Rain);
 }
 

@@ -80,7 +80,7 @@ void StarFlyIn::Update() {
         landed_ = true;
         for (auto* burst : onLanded)
             if (burst && burst->gameObject().activeInHierarchy()) burst->Play();
-        if (!landSound.empty()) Core::SoundManager::Play(world(), landSound);
+        if (landSound) Core::SoundManager::Play(world(), *landSound);
         return;
     }
     // Falls in from large, overshoots below its size and springs back.

@@ -1,6 +1,7 @@
 // Canvas-layer effects of the end popups: sparks thrown out of a star when it lights,
 // and a star that flies in from large and lands with a bump.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Popups {
 
@@ -46,7 +48,7 @@ public:
     float delay = 0;
     static constexpr float kFlightSeconds = 0.38f;
     std::vector<SparkBurst*> onLanded;
-    std::string landSound;  // played when it lands, when set
+    std::optional<Core::SoundName> landSound;  // played when it lands, when set
 
     void Start() override;
     void Update() override;

@@ -218,19 +218,16 @@ void BuildPauseButton(Engine::World& world, Engine::GameObject& canvas, GameScen
 
 }  // namespace
 
-const std::vector<std::string>& PermanentSounds() {
-    static const std::vector<std::string> names = {Core::SoundNames::Button,
-                                                   Core::SoundNames::CoinsPopButton,
-                                                   Core::SoundNames::BuyPopButton,
-                                                   Core::SoundNames::Rain,
-                                                   Art::kWinFanfare,
-                                                   Art::kLoseSting,
-                                                   Core::AnimatedButton::kPressSound};
+const std::vector<Core::SoundName>& PermanentSounds() {
+    static const std::vector<Core::SoundName> names = {
+        Core::SoundNames::Button,         Core::SoundNames::CoinsPopButton, Core::SoundNames::BuyPopButton,
+        Core::SoundNames::Rain,           Core::SoundNames::WinFanfare,     Core::SoundNames::LoseSting,
+        Core::AnimatedButton::kPressSound};
     return names;
 }
 
-const std::vector<std::string>& BoardSounds() {
-    static const std::vector<std::string> names = {
+const std::vector<Core::SoundName>& BoardSounds() {
+    static const std::vector<Core::SoundName> names = {
         Core::SoundNames::CandyMatch,    Core::SoundNames::CandyFalling,
         Core::SoundNames::Error,         Core::SoundNames::LineVerticalHorizontal,
         Core::SoundNames::CandyWrap,     Core::SoundNames::ColorBomb,

@@ -11,14 +11,15 @@
 
 #include "engine/World.h"
 #include "game/core/SceneNames.h"
+#include "game/core/SoundNames.h"
 
 namespace Korvane::Game::Scenes {
 
 inline constexpr Core::SceneName GameSceneName = Core::SceneNames::Game;
 
 // Sounds that live as long as the sound manager, and those the board brings along.
-const std::vector<std::string>& PermanentSounds();
-const std::vector<std::string>& BoardSounds();
+const std::vector<Core::SoundName>& PermanentSounds();
+const std::vector<Core::SoundName>& BoardSounds();
 
 // Share of the screen height kept free above the board (the in-level display) and
 // below it (the booster bar).

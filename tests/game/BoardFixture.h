@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,13 +65,14 @@ struct BoardOptions {
 };
 
 // Every sound the board and its pieces play, registered as short silent clips.
-inline const std::vector<std::string>& BoardSoundNames() {
-    static const std::vector<std::string> names = {
-        "CandyMatch",     "CandyFalling", "Error",       "LineVerticalHorizontal",
-        "CandyWrap",      "ColorBomb",    "Honey",       "Ice",
-        "Syrup",          "Marshmallow",  "Chocolate",   "ChocolateExpand",
-        "Collectable",    "BoosterAward", "ReachedGoal", "StarProgressBar",
-        "ComplimentText", "Button",       "Music"};
+inline const std::vector<Korvane::Core::SoundName>& BoardSoundNames() {
+    namespace Sounds = Korvane::Core::SoundNames;
+    static const std::vector<Korvane::Core::SoundName> names = {
+        Sounds::CandyMatch,     Sounds::CandyFalling, Sounds::Error,       Sounds::LineVerticalHorizontal,
+        Sounds::CandyWrap,      Sounds::ColorBomb,    Sounds::Honey,       Sounds::Ice,
+        Sounds::Syrup,          Sounds::Marshmallow,  Sounds::Chocolate,   Sounds::ChocolateExpand,
+        Sounds::Collectable,    Sounds::BoosterAward, Sounds::ReachedGoal, Sounds::StarProgressBar,
+        Sounds::ComplimentText, Sounds::Button};
     return names;
 }
 
@@ -109,7 +111,8 @@ public:
         store.SetInt("sound_enabled", options_.soundEnabled ? 1 : 0);
         store.SetInt("music_enabled", 0);
         store.SetInt("CurrentLevel", options_.currentLevel);
-        for (const auto& name : BoardSoundNames()) Silence(name);
+        Silence("Music");
+        for (const auto& name : BoardSoundNames()) Silence(name.value());
 
         auto parsed = BoardGrammar::Parse(pieces, layers);
         if (!parsed) error = parsed.ErrorText();
@@ -195,7 +198,7 @@ private:
     void BuildScene(Level level, bool faulty) {
         namespace Scenes = Korvane::Game::Scenes;
         for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-            for (const auto& name : *list) Silence(name);
+            for (const auto& name : *list) Silence(name.value());
         Korvane::Game::Common::BuildGameManager(*world);
         Korvane::Game::Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;
         world->store().SetInt("CurrentLevel", options_.currentLevel);
@@ -220,9 +223,9 @@ private:
         world->Advance(Korvane::Game::Popups::LevelGoalsPopup::kAutoCloseSeconds + 0.1f);
         loaded = !board->Tiles().empty();
     }
-    void Silence(const std::string& name) {
+    void Silence(std::string_view name) {
         Engine::AudioClip clip;
-        clip.name = name;
+        clip.name = std::string(name);
         clip.samples.assign(441, 0);  // 10 ms of silence
         world->audioClips().Register(std::move(clip));
     }

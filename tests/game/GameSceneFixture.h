@@ -39,7 +39,7 @@ struct GameSceneFixture {
         options.seed = seed;
         world = std::make_unique<Engine::World>(options);
         for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-            for (const auto& name : *list) Silence(name);
+            for (Korvane::Core::SoundName name : *list) Silence(name.c_str());
         Silence(Korvane::Art::kMusicLoop);
         Common::BuildGameManager(*world);
         Common::PuzzleMatchManager::In(*world)->lastSelectedLevel = 1;

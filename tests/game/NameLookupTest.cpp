@@ -9,6 +9,7 @@
 
 #include "game/core/PopupNames.h"
 #include "game/core/SceneNames.h"
+#include "game/core/SoundNames.h"
 
 namespace {
 
@@ -49,6 +50,20 @@ TEST(NameLookup, PopupNamesAreWholePathsAndOthersRefused) {
         EXPECT_EQ(error.rfind(
                       "no popup named \"" + std::string(text) + "\" (there are Popups/LevelGoalsPopup, ", 0),
                   0u)
+            << error;
+    }
+}
+
+TEST(NameLookup, SoundNamesAreFoundExactlyAndOthersRefused) {
+    ExpectEachFoundByItsText(SoundNames::kAll, FindSoundName);
+    std::string error;
+    EXPECT_EQ(FindSoundName("Click", error), SoundNames::Click);
+
+    // A music loop is a clip, not a sound the game plays by name.
+    for (const char* text : {"candyMatch", "CandyMatches", "music_loop", ""}) {
+        error.clear();
+        EXPECT_FALSE(FindSoundName(text, error)) << text;
+        EXPECT_EQ(error.rfind("no sound named \"" + std::string(text) + "\" (there are Button, ", 0), 0u)
             << error;
     }
 }

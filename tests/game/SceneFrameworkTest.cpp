@@ -99,7 +99,7 @@ TEST_F(ButtonTest, ActsAFifthOfASecondAfterThePressAndOncePerDoubleTap) {
 }
 
 TEST_F(ButtonTest, ClicksOnEveryPressItActsOnAndOnlyWhenSoundIsOn) {
-    for (const char* name : {AnimatedButton::kPressSound, "Music"}) {
+    for (const char* name : {AnimatedButton::kPressSound.c_str(), "Music"}) {
         Engine::AudioClip clip;
         clip.name = name;
         clip.samples.assign(441, 0);
@@ -111,7 +111,7 @@ TEST_F(ButtonTest, ClicksOnEveryPressItActsOnAndOnlyWhenSoundIsOn) {
     auto& recorder = dynamic_cast<Engine::RecordingAudioDevice&>(world->audio());
     const auto clicks = [&recorder] {
         const auto played = recorder.played();
-        return std::count(played.begin(), played.end(), AnimatedButton::kPressSound);
+        return std::count(played.begin(), played.end(), AnimatedButton::kPressSound.value());
     };
     ASSERT_TRUE(Engine::ClickObject(*world, "ReplayButton"));
     world->Advance(0.05f);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "art/Sounds.h"
@@ -34,10 +35,11 @@ namespace {
 
 using Korvane::Core::BackgroundMusic;
 using Korvane::Core::SoundManager;
+namespace Sound = Korvane::Core::SoundNames;
 
-void RegisterSilence(Engine::World& world, const std::string& name, int samples = 4410) {
+void RegisterSilence(Engine::World& world, std::string_view name, int samples = 4410) {
     Engine::AudioClip clip;
-    clip.name = name;
+    clip.name = std::string(name);
     clip.samples.assign(static_cast<std::size_t>(samples), 0);  // 0.1 s at 44100 Hz
     world.audioClips().Register(std::move(clip));
 }
@@ -73,7 +75,7 @@ protected:
 
     // The manager and the music player, started.
     void Create() {
-        Korvane::Core::CreateSoundObjects(*world, {"CandyMatch", "Rain", "Button"}, "Music");
+        Korvane::Core::CreateSoundObjects(*world, {Sound::CandyMatch, Sound::Rain, Sound::Button}, "Music");
         world->AdvanceFrames(1);
         manager = SoundManager::In(*world);
         ASSERT_NE(manager, nullptr);
@@ -106,18 +108,18 @@ protected:
 TEST_F(Sounds, SwitchedOffAnEffectTakesNoPlayerAndSwitchedOnEachEffectHasItsOwn) {
     Create();
     world->store().SetInt("sound_enabled", 0);
-    EXPECT_TRUE(manager->PlaySound("CandyMatch"));
+    EXPECT_TRUE(manager->PlaySound(Sound::CandyMatch));
     EXPECT_EQ(PlayersOut(), 0);
     EXPECT_EQ(Played("CandyMatch"), 0);
 
     manager->SetSoundEnabled(true);
-    manager->PlaySound("CandyMatch");
-    manager->PlaySound("CandyMatch");
+    manager->PlaySound(Sound::CandyMatch);
+    manager->PlaySound(Sound::CandyMatch);
     EXPECT_EQ(PlayersOut(), 2);
     EXPECT_EQ(Played("CandyMatch"), 2);
 
     // Back in the pool 0.1 s after the clip ends (0.1 s long here), a looped play too.
-    manager->PlaySound("Rain", true);
+    manager->PlaySound(Sound::Rain, true);
     world->Advance(0.15f);
     EXPECT_EQ(PlayersOut(), 3);
     world->Advance(0.1f);
@@ -133,7 +135,7 @@ TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
     world->audioClips().RegisterLater("Rain", rain.get_future().share());
     Create();
     EXPECT_TRUE(manager->nameToSound.contains("Rain"));
-    manager->StopSound("Rain");
+    manager->StopSound(Sound::Rain);
     world->AdvanceFrames(2);
     EXPECT_EQ(Played("Music"), 0);
 
@@ -145,7 +147,7 @@ TEST_F(Sounds, ClipsStillBeingMadeAtStartPlayOnceMade) {
     rain.set_value(silence("Rain"));
     world->AdvanceFrames(1);
     EXPECT_EQ(Played("Music"), 1);
-    EXPECT_TRUE(manager->PlaySound("Rain"));
+    EXPECT_TRUE(manager->PlaySound(Sound::Rain));
     EXPECT_EQ(Played("Rain"), 1);
     EXPECT_EQ(PlayersOut(), 1);
 }
@@ -159,16 +161,16 @@ TEST_F(Sounds, WithoutPresentationTheSameStartsAreRecordedWithoutPlayers) {
         SetUp();
         Create();
         const int before = Recorder().voicesStarted();  // the music
-        manager->PlaySound("CandyMatch", false, -0.2f);
-        manager->PlaySound("CandyMatch", false, 0.4f);
+        manager->PlaySound(Sound::CandyMatch, false, -0.2f);
+        manager->PlaySound(Sound::CandyMatch, false, 0.4f);
         const auto joined = Recorder().lastVoice();
-        manager->PlaySound("Button");
+        manager->PlaySound(Sound::Button);
         world->Advance(0.5f);
         for (int i = 0; i < 6; ++i) {  // more than a clip's voices, each in a frame of its own
-            manager->PlaySound("Rain", false, 0.1f * float(i));
+            manager->PlaySound(Sound::Rain, false, 0.1f * float(i));
             world->AdvanceFrames(1);
         }
-        manager->PlaySound("CandyMatch");
+        manager->PlaySound(Sound::CandyMatch);
         std::ostringstream out;
         for (const auto& name : Recorder().played()) out << name << " ";
         out << "voices " << Recorder().voicesStarted() - before << " joined " << joined.volume << " "
@@ -184,11 +186,11 @@ TEST_F(Sounds, WithoutPresentationTheSameStartsAreRecordedWithoutPlayers) {
 
 TEST_F(Sounds, StopSoundTakesBackOnlyPlayersOfThatClip) {
     Create();
-    manager->StopSound("Rain");  // nothing plays: nothing happens
+    manager->StopSound(Sound::Rain);  // nothing plays: nothing happens
     EXPECT_EQ(PlayersOut(), 0);
-    manager->PlaySound("Rain", true);
-    manager->PlaySound("Button");
-    manager->StopSound("Rain");
+    manager->PlaySound(Sound::Rain, true);
+    manager->PlaySound(Sound::Button);
+    manager->StopSound(Sound::Rain);
     EXPECT_EQ(PlayersOut(), 1);
 }
 
@@ -226,22 +228,22 @@ TEST_F(Sounds, SwitchesRoundTrip) {
 TEST_F(Sounds, NamesMustBeRegisteredAndUnique) {
     Create();
     ErrorLog errors(*world);
-    EXPECT_FALSE(manager->PlaySound("Nope"));
+    EXPECT_FALSE(manager->PlaySound(Korvane::Core::SoundName{"Nope"}));
     EXPECT_EQ(PlayersOut(), 0);
     ASSERT_EQ(errors.lines.size(), 1u);
 
     RegisterSilence(*world, "Honey");
     // "Rain" is taken: the call fails there, and "Honey" after it is not added.
-    EXPECT_FALSE(manager->AddSounds({"Rain", "Honey"}));
+    EXPECT_FALSE(manager->AddSounds({Sound::Rain, Sound::Honey}));
     EXPECT_FALSE(manager->nameToSound.contains("Honey"));
-    manager->RemoveSounds({"Honey", "Rain"});  // an unknown name is ignored
+    manager->RemoveSounds({Sound::Honey, Sound::Rain});  // an unknown name is ignored
     EXPECT_FALSE(manager->nameToSound.contains("Rain"));
-    EXPECT_TRUE(manager->AddSounds({"Rain", "Honey"}));
+    EXPECT_TRUE(manager->AddSounds({Sound::Rain, Sound::Honey}));
 }
 
 TEST_F(Sounds, ASecondManagerOrMusicPlayerRemovesItself) {
     Create();
-    Korvane::Core::CreateSoundObjects(*world, {"Button"}, "Music");
+    Korvane::Core::CreateSoundObjects(*world, {Sound::Button}, "Music");
     world->AdvanceFrames(1);
     EXPECT_EQ(SoundManager::In(*world), manager);
     int managers = 0, players = 0;
@@ -259,8 +261,9 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     Engine::WorldOptions options;
     options.assetsRoot = MM_SOURCE_DIR "/assets";
     Engine::World world(options);
-    for (const auto& name : Korvane::Game::Scenes::PermanentSounds()) RegisterSilence(world, name, 64);
-    for (const auto& name : Korvane::Game::Scenes::BoardSounds()) RegisterSilence(world, name, 64);
+    for (const auto& name : Korvane::Game::Scenes::PermanentSounds())
+        RegisterSilence(world, name.value(), 64);
+    for (const auto& name : Korvane::Game::Scenes::BoardSounds()) RegisterSilence(world, name.value(), 64);
     RegisterSilence(world, Korvane::Art::kMusicLoop, 64);
     Korvane::Game::Common::BuildGameManager(world)
         ->GetComponent<Korvane::Game::Common::PuzzleMatchManager>()
@@ -272,9 +275,9 @@ TEST(GameSceneSounds, BoardSoundsLeaveWithTheSceneAndComeBackWithTheNext) {
     world.AdvanceFrames(2);
     auto* manager = SoundManager::In(world);
     ASSERT_NE(manager, nullptr);
-    const auto registered = [manager](const std::vector<std::string>& names) {
+    const auto registered = [manager](const std::vector<Korvane::Core::SoundName>& names) {
         return std::all_of(names.begin(), names.end(),
-                           [manager](const auto& n) { return manager->nameToSound.contains(n); });
+                           [manager](const auto& n) { return manager->nameToSound.contains(n.value()); });
     };
     EXPECT_TRUE(registered(Korvane::Game::Scenes::BoardSounds()));
     EXPECT_TRUE(registered(Korvane::Game::Scenes::PermanentSounds()));
@@ -296,8 +299,8 @@ TEST_F(Sounds, ChainsClimbAndStartAgainAfterAPause) {
     const int before = Recorder().voicesStarted();  // the music
     std::vector<float> pitches;
     for (int pass = 0; pass < 3; ++pass) {
-        manager->PlaySound("CandyMatch");
-        manager->PlaySound("CandyMatch");
+        manager->PlaySound(Sound::CandyMatch);
+        manager->PlaySound(Sound::CandyMatch);
         pitches.push_back(Recorder().lastVoice().pitch);
         world->Advance(1.2f);
     }
@@ -306,9 +309,9 @@ TEST_F(Sounds, ChainsClimbAndStartAgainAfterAPause) {
     EXPECT_GT(pitches[1], pitches[0]);
     EXPECT_GT(pitches[2], pitches[1]);
     world->Advance(2.f);
-    manager->PlaySound("CandyMatch");
+    manager->PlaySound(Sound::CandyMatch);
     EXPECT_FLOAT_EQ(Recorder().lastVoice().pitch, 1.f);
-    manager->PlaySound("Button");  // other sounds keep their pitch
+    manager->PlaySound(Sound::Button);  // other sounds keep their pitch
     EXPECT_FLOAT_EQ(Recorder().lastVoice().pitch, 1.f);
 }
 
@@ -326,7 +329,7 @@ TEST_F(Sounds, BoardEventsArePannedByWhereTheyHappen) {
                           Case{halfWidth / 2, SoundManager::kBoardPanWidth / 2}}) {
         SCOPED_TRACE(c.x);
         world->AdvanceFrames(1);
-        SoundManager::PlayAt(*world, "Button", {c.x, 0, 0});
+        SoundManager::PlayAt(*world, Sound::Button, {c.x, 0, 0});
         EXPECT_NEAR(Recorder().lastVoice().pan, c.pan, 1e-3);
     }
 }
@@ -334,27 +337,28 @@ TEST_F(Sounds, BoardEventsArePannedByWhereTheyHappen) {
 // Every name the game plays is one the art makes, is registered by the scenes and
 // has a clip.
 TEST(GameSoundNames, EveryNameTheGamePlaysIsRegisteredAndHasAClip) {
-    std::set<std::string> registered(Korvane::Game::Scenes::PermanentSounds().begin(),
-                                     Korvane::Game::Scenes::PermanentSounds().end());
-    registered.insert(Korvane::Game::Scenes::BoardSounds().begin(),
-                      Korvane::Game::Scenes::BoardSounds().end());
-    EXPECT_EQ(registered.size(),
-              Korvane::Game::Scenes::PermanentSounds().size() + Korvane::Game::Scenes::BoardSounds().size())
+    namespace Scenes = Korvane::Game::Scenes;
+    namespace Art = Korvane::Art;
+    std::set<std::string_view> registered;
+    for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
+        for (const auto& name : *list) registered.insert(name.value());
+    EXPECT_EQ(registered.size(), Scenes::PermanentSounds().size() + Scenes::BoardSounds().size())
         << "a name in both lists cannot be registered twice";
 
-    const std::set<std::string> played(Korvane::Core::SoundNames::kAll.begin(),
-                                       Korvane::Core::SoundNames::kAll.end());
-    EXPECT_EQ(played.size(), Korvane::Core::SoundNames::kAll.size()) << "a name listed twice";
-    EXPECT_EQ(played, std::set<std::string>(Korvane::Art::kGameSoundNames.begin(),
-                                            Korvane::Art::kGameSoundNames.end()))
-        << "the art makes exactly the sounds the game plays";
+    std::set<std::string_view> played;
+    for (const auto& name : Sound::kAll) played.insert(name.value());
+    EXPECT_EQ(played.size(), Sound::kAll.size()) << "a name listed twice";
+    std::set<std::string_view> made(Art::kGameSoundNames.begin(), Art::kGameSoundNames.end());
+    made.insert({Art::kClick, Art::kWinFanfare, Art::kLoseSting});
+    EXPECT_EQ(played, made) << "the art makes exactly the sounds the game plays";
     Engine::World world;
-    Korvane::Art::RegisterSounds(world.audioClips());
+    Art::RegisterSounds(world.audioClips());
     for (const auto& name : played) {
         EXPECT_TRUE(registered.contains(name)) << "\"" << name << "\" is played but never registered";
-        EXPECT_NE(world.audioClips().Find(name), nullptr) << "\"" << name << "\" has no clip";
+        EXPECT_NE(world.audioClips().Find(std::string(name)), nullptr) << "\"" << name << "\" has no clip";
     }
-    for (const auto& name : registered) EXPECT_NE(world.audioClips().Find(name), nullptr) << name;
+    for (const auto& name : registered)
+        EXPECT_NE(world.audioClips().Find(std::string(name)), nullptr) << name;
 }
 
 // The menus share one loop and the levels play another: moving between two scenes of
@@ -367,7 +371,7 @@ TEST(SceneMusic, MenusAndLevelsEachKeepTheirOwnLoop) {
     options.presentation = true;
     Engine::World world(options);
     for (const auto* list : {&Scenes::PermanentSounds(), &Scenes::BoardSounds()})
-        for (const auto& name : *list) RegisterSilence(world, name, 64);
+        for (const auto& name : *list) RegisterSilence(world, name.value(), 64);
     for (const char* loop : {Korvane::Art::kMusicLoop, Korvane::Art::kMenuMusicLoop})
         RegisterSilence(world, loop);
     Korvane::Game::Common::BuildGameManager(world)

@@ -26,7 +26,7 @@ std::unique_ptr<Engine::World> GameWorld() {
     Korvane::Art::RegisterSilentSounds(world->audioClips());
     world->store().SetInt("sound_enabled", 1);
     Korvane::Game::Common::BuildGameManager(*world);
-    Korvane::Core::CreateSoundObjects(*world, {"Button"}, Korvane::Art::kMusicLoop);
+    Korvane::Core::CreateSoundObjects(*world, {Korvane::Core::SoundNames::Button}, Korvane::Art::kMusicLoop);
     world->AdvanceFrames(1);
     return world;
 }
@@ -53,7 +53,7 @@ TEST_P(TwoGameWorlds, KeepTheirOwnServicesAndOutliveEachOther) {
     PuzzleMatchManager::Coins(a)->SpendCoins(10);
     EXPECT_EQ(PuzzleMatchManager::Coins(a)->Balance(), coins - 10);
     EXPECT_EQ(PuzzleMatchManager::Coins(b)->Balance(), coins);
-    SoundManager::Play(a, "Button");
+    SoundManager::Play(a, Korvane::Core::SoundNames::Button);
     EXPECT_EQ(Played(a, "Button"), 1);
     EXPECT_EQ(Played(b, "Button"), 0);
 
@@ -62,7 +62,7 @@ TEST_P(TwoGameWorlds, KeepTheirOwnServicesAndOutliveEachOther) {
     worlds[gone].reset();
     stays.Advance(1.0f);
     PuzzleMatchManager::Coins(stays)->SpendCoins(1);
-    SoundManager::Play(stays, "Button");
+    SoundManager::Play(stays, Korvane::Core::SoundNames::Button);
     EXPECT_EQ(Played(stays, "Button"), gone == 0 ? 1 : 2);
     EXPECT_EQ(PuzzleMatchManager::Coins(stays)->Balance(), coins - (gone == 0 ? 1 : 11));
 }
