@@ -191,9 +191,10 @@ Engine::GameObject* BuildNoMovesOrTimePopup(Engine::World& world) {
         &Label(world, "GiveUpHint", root, "or tap X to give up", 40, kSoftInk, {0, -440}, {700, 60});
     CloseButton(world, root, Bind(popup, &NoMovesOrTimePopup::OnExitButtonPressed), "ExitButton");
 
+    // Wholly inside the bottom-left corner, clear of the button and the hint.
     for (const bool isBoy : {false, true}) {
         auto& avatar =
-            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {40, 120}, {220, 220});
+            Ui(world, isBoy ? "Boy" : "Girl", root, {0, 0}, {0, 0}, {0.5f, 0.5f}, {115, 122}, {150, 150});
         AddImage(avatar.gameObject(), isBoy ? Names::kAvatarBoy : Names::kAvatarGirl).preserveAspect = true;
         (isBoy ? popup.boy : popup.girl) = &avatar.gameObject();
     }

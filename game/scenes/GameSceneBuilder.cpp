@@ -292,6 +292,8 @@ void BuildGameScene(Engine::World& world) {
     const auto overlay = UI::BuildBoosterOverlay(world, canvasObject, scene, board);
     scene.ingameBoosterPanel = overlay.panel;
     scene.ingameBoosterText = overlay.prompt;
+    if (auto* shade = overlay.panel->gameObject().GetComponent<UI::BoosterOverlay>())
+        shade->topBar = framing.topBar;  // the prompt keeps off it
     // The bar is drawn over the overlay, so that the armed button stands out.
     boosterBar.gameObject().SetAsLastSibling();
 

@@ -126,6 +126,9 @@ constexpr float kButtonSize = 170;
 constexpr int kCursorOrder = 8;  // over the pieces and their effects
 constexpr float kButtonSpacing = 205;
 constexpr float kBarShift = 95;
+constexpr float kPromptHeight = 150;
+constexpr float kPromptMargin = 40;
+constexpr float kPromptMinWidth = 420;  // two lines of the longest prompt, with its margins
 }  // namespace
 
 void BoosterOverlay::LateUpdate() {
@@ -138,12 +141,36 @@ void BoosterOverlay::LateUpdate() {
     if (scale <= 0) return;
     const float topEdge = board->tilePositions.front().y + board->tileH * 0.6f;
     const float bottomEdge = board->tilePositions.back().y - board->tileH * 0.6f;
+    const float leftEdge = board->tilePositions.front().x - board->tileW * 0.6f;
     const float topPx = camera->WorldToScreenPoint({0, topEdge, 0}).y;
     const float bottomPx = camera->WorldToScreenPoint({0, bottomEdge, 0}).y;
+    const float leftPx = std::max(0.0f, camera->WorldToScreenPoint({leftEdge, 0, 0}).x);
     const float screenH = static_cast<float>(world.screenHeight());
     top->sizeDelta = {0, std::max(0.0f, topPx / scale)};
     if (bottom) bottom->sizeDelta = {0, std::max(0.0f, (screenH - bottomPx) / scale)};
-    if (prompt) prompt->anchoredPosition = {0, -std::max(0.0f, topPx / scale - 20)};
+    const float band = std::max(0.0f, bottomPx - topPx) / scale;
+    for (auto* side : {left, right}) {
+        if (!side) continue;
+        side->anchoredPosition.y = -topPx / scale;
+        side->sizeDelta = {leftPx / scale, band};
+    }
+    if (!prompt) return;
+    // The room between the top bar and the board, and beside the board, in canvas units.
+    const float barBottom = topBar ? (topBar->ScreenRect().y + topBar->ScreenRect().h) / scale : 0;
+    const float above = topPx / scale - barBottom;
+    const float beside = leftPx / scale;
+    if (above < kPromptHeight && beside >= kPromptMinWidth) {
+        prompt->anchorMin = prompt->anchorMax = {0, 1};
+        prompt->pivot = {0.5f, 0.5f};
+        prompt->sizeDelta = {beside - 2 * kPromptMargin, std::min(band, kPromptHeight * 3)};
+        prompt->anchoredPosition = {beside / 2, -(topPx / scale + band / 2)};
+        return;
+    }
+    prompt->anchorMin = {0, 1};
+    prompt->anchorMax = {1, 1};
+    prompt->pivot = {0.5f, 0};
+    prompt->sizeDelta = {-2 * kPromptMargin, kPromptHeight};
+    prompt->anchoredPosition = {0, -std::max(0.0f, topPx / scale - 20)};
 }
 
 void BoosterCursor::LateUpdate() {
@@ -239,9 +266,13 @@ BoosterOverlayParts BuildBoosterOverlay(Engine::World& world, Engine::GameObject
     AddImage(top.gameObject(), "", dim);
     auto& bottom = Ui(world, "Bottom", panelObject, {0, 0}, {1, 0}, {0.5f, 0}, {}, {0, 300});
     AddImage(bottom.gameObject(), "", dim);
+    auto& left = Ui(world, "Left", panelObject, {0, 1}, {0, 1}, {0, 1}, {}, {0, 0});
+    AddImage(left.gameObject(), "", dim);
+    auto& right = Ui(world, "Right", panelObject, {1, 1}, {1, 1}, {1, 1}, {}, {0, 0});
+    AddImage(right.gameObject(), "", dim);
 
-    auto& promptRect =
-        Ui(world, "IngameBoosterText", canvas, {0, 1}, {1, 1}, {0.5f, 0}, {0, -400}, {-80, 150});
+    auto& promptRect = Ui(world, "IngameBoosterText", canvas, {0, 1}, {1, 1}, {0.5f, 0}, {0, -400},
+                          {-2 * kPromptMargin, kPromptHeight});
     auto& promptObject = promptRect.gameObject();
     auto& promptGroup = promptObject.AddComponent<Engine::CanvasGroup>();
     promptGroup.alpha = 0;
@@ -252,6 +283,8 @@ BoosterOverlayParts BuildBoosterOverlay(Engine::World& world, Engine::GameObject
     overlay.board = &board;
     overlay.top = &top;
     overlay.bottom = &bottom;
+    overlay.left = &left;
+    overlay.right = &right;
     overlay.prompt = &promptRect;
 
     panel.raycastTarget = false;

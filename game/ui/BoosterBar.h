@@ -41,7 +41,11 @@ public:
     Common::GameBoard* board = nullptr;
     Engine::RectTransform* top = nullptr;
     Engine::RectTransform* bottom = nullptr;
-    Engine::RectTransform* prompt = nullptr;  // sits just above the board
+    Engine::RectTransform *left = nullptr, *right = nullptr;  // beside the board, in a wide window
+    // Just above the board, below the top bar; where the bar leaves no room there (a
+    // landscape window), beside the board on its left.
+    Engine::RectTransform* prompt = nullptr;
+    const Engine::RectTransform* topBar = nullptr;
     void LateUpdate() override;
 };
 

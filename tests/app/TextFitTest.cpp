@@ -20,9 +20,11 @@
 #include "game/core/BaseScene.h"
 #include "game/core/Popup.h"
 #include "game/core/PopupNames.h"
+#include "game/records/PersistentKeys.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LevelButton.h"
+#include "game/ui/GameUi.h"
 
 namespace {
 
@@ -128,12 +130,10 @@ protected:
 
     // No panel of the level's own display (the bars, the lesson, the buttons) stands over
     // the board's cells; popups and full-screen shades may.
-    void ExpectBoardClear(App::Driver& d, const std::string& where) {
-        auto* scene = dynamic_cast<Scenes::GameScene*>(d.Scene());
-        ASSERT_NE(scene, nullptr) << where;
-        const auto& board = *scene->gameBoard;
+    // The board's cells on screen.
+    static Engine::Rect BoardRect(App::Driver& d, const Korvane::Game::Common::GameBoard& board) {
         auto* cameraObject = d.world().Find("MainCamera");
-        ASSERT_NE(cameraObject, nullptr);
+        if (!cameraObject) return {};
         const auto* camera = cameraObject->GetComponent<Engine::Camera>();
         float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
         for (const Engine::Vec3& p : board.tilePositions) {
@@ -146,6 +146,14 @@ protected:
             top = std::min({top, a.y, b.y});
             bottom = std::max({bottom, a.y, b.y});
         }
+        return {left, top, right - left, bottom - top};
+    }
+
+    void ExpectBoardClear(App::Driver& d, const std::string& where) {
+        auto* scene = dynamic_cast<Scenes::GameScene*>(d.Scene());
+        ASSERT_NE(scene, nullptr) << where;
+        const Engine::Rect cells = BoardRect(d, *scene->gameBoard);
+        const float left = cells.x, right = cells.x + cells.w, top = cells.y, bottom = cells.y + cells.h;
         ASSERT_LT(left, right) << where;
         const float screenArea = float(d.world().screenWidth()) * float(d.world().screenHeight());
         std::vector<Engine::Image*> images;
@@ -165,6 +173,66 @@ protected:
             EXPECT_FALSE(ox > 2 && oy > 2)
                 << where << ": " << object.name << " covers the board by " << ox << " x " << oy;
         }
+    }
+
+    // The armed booster's prompt stands clear of the board and of the bar over it (its
+    // goals, score and stars).
+    void ExpectPromptClear(App::Driver& d, const std::string& where) {
+        auto* object = d.world().Find("IngameBoosterText");
+        ASSERT_NE(object, nullptr) << where;
+        const auto* text = object->GetComponent<Engine::Text>();
+        const auto* rect = object->GetComponent<Engine::RectTransform>();
+        const auto* group = object->GetComponent<Engine::CanvasGroup>();
+        ASSERT_TRUE(text && rect && rect->canvas() && group) << where;
+        ASSERT_FALSE(text->text.empty()) << where;
+        ASSERT_GT(group->alpha, 0.99f) << where << ": the prompt has not come in";
+        const float scale = rect->canvas()->ScaleFactor();
+        const Engine::Rect box = rect->ScreenRect();
+        const int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+        const auto* drawn = texts_->Get(text->text, pixels, text->bold, static_cast<int>(std::floor(box.w)),
+                                        text->alignment, std::max(1, pixels / 16));
+        ASSERT_NE(drawn, nullptr);
+        const Engine::Rect ink{box.x + (box.w - float(drawn->width)) / 2,
+                               box.y + (box.h - float(drawn->height)) / 2, float(drawn->width),
+                               float(drawn->height)};
+        auto* scene = dynamic_cast<Scenes::GameScene*>(d.Scene());
+        ASSERT_NE(scene, nullptr) << where;
+        const Engine::Rect board = BoardRect(d, *scene->gameBoard);
+        const auto* bar =
+            scene->gameUi ? scene->gameUi->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
+        ASSERT_NE(bar, nullptr) << where;
+        for (const auto& [name, r] :
+             {std::pair{"the board", board}, std::pair{"the top bar", bar->ScreenRect()}}) {
+            const float ox = std::min(ink.x + ink.w, r.x + r.w) - std::max(ink.x, r.x);
+            const float oy = std::min(ink.y + ink.h, r.y + r.h) - std::max(ink.y, r.y);
+            EXPECT_FALSE(ox > 1 && oy > 1)
+                << where << ": \"" << text->text << "\" runs over " << name << " by " << ox << " x " << oy;
+        }
+        EXPECT_GE(ink.x, 0) << where;
+        EXPECT_LE(ink.x + ink.w, float(d.world().screenWidth())) << where;
+        texts_->EndFrame(0);
+    }
+
+    // The player's picture on a popup stands wholly inside the popup's frame.
+    void ExpectAvatarInside(App::Driver& d, const std::string& where) {
+        int seen = 0;
+        for (const char* name : {"Girl", "Boy"}) {
+            auto* avatar = d.world().Find(name);
+            if (!avatar || !avatar->activeInHierarchy()) continue;
+            for (auto* up = avatar->parent(); up; up = up->parent()) {
+                if (!up->GetComponent<Korvane::Core::Popup>()) continue;
+                const Engine::Rect frame = up->GetComponent<Engine::RectTransform>()->ScreenRect();
+                const Engine::Rect r = avatar->GetComponent<Engine::RectTransform>()->ScreenRect();
+                EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.x + r.w <= frame.x + frame.w &&
+                            r.y + r.h <= frame.y + frame.h)
+                    << where << ": the avatar (" << r.x << "," << r.y << " " << r.w << "x" << r.h
+                    << ") hangs off its popup (" << frame.x << "," << frame.y << " " << frame.w << "x"
+                    << frame.h << ")";
+                ++seen;
+                break;
+            }
+        }
+        EXPECT_EQ(seen, 1) << where << ": one avatar on the popup";
     }
 
     bool Press(App::Driver& d, const std::string& name, double wait = 0.8) {
@@ -250,20 +318,35 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
             ExpectTextsFit(*d, size + " " + booster + " shop");
             ASSERT_TRUE(Press(*d, "CloseButton")) << error << " after " << booster;
         }
+        // Each booster armed from stock: its prompt, off the bar and the board.
+        auto* scene = dynamic_cast<Scenes::GameScene*>(d->Scene());
+        ASSERT_NE(scene, nullptr);
+        for (const auto type :
+             {Korvane::Game::Common::BoosterType::Lollipop, Korvane::Game::Common::BoosterType::Bomb,
+              Korvane::Game::Common::BoosterType::Switch, Korvane::Game::Common::BoosterType::ColorBomb}) {
+            d->world().store().SetInt(Korvane::Game::Common::PersistentKeys::BoosterKey(type), 2);
+            const std::string name = std::string(Korvane::Game::Common::EnumName(type)) + "Button";
+            ASSERT_TRUE(Press(*d, name)) << error;
+            ASSERT_TRUE(scene->boosterMode) << name;
+            ExpectTextsFit(*d, size + " " + name + " armed");
+            ExpectPromptClear(*d, size + " " + name + " armed");
+            scene->DisableBoosterMode();
+            ASSERT_TRUE(d->Wait(0.3, error)) << error;
+        }
         ASSERT_TRUE(Press(*d, "PauseButton")) << error;
         ExpectTextsFit(*d, size + " pause");
         ASSERT_TRUE(Press(*d, "ExitButton")) << error;
         ExpectTextsFit(*d, size + " quit");
         ASSERT_TRUE(Press(*d, "CloseButton")) << error;
-        auto* scene = dynamic_cast<Scenes::GameScene*>(d->Scene());
-        ASSERT_NE(scene, nullptr);
         scene->OpenNoMovesOrTimePopup();
         ASSERT_TRUE(d->Wait(0.8, error)) << error;
         ExpectTextsFit(*d, size + " out of moves");
+        ExpectAvatarInside(*d, size + " out of moves");
         scene->CloseCurrentPopup();
         scene->OpenLosePopup();
         ASSERT_TRUE(d->Wait(0.8, error)) << error;
         ExpectTextsFit(*d, size + " lose");
+        ExpectAvatarInside(*d, size + " lose");
         scene->CloseCurrentPopup();
         scene->OpenPopup(Korvane::Core::PopupNames::SpecialCandiesAward);
         ASSERT_TRUE(d->Wait(0.8, error)) << error;
@@ -272,6 +355,7 @@ TEST_F(TextFit, EveryScreenAndPopupOnAPhoneAndInALandscapeWindow) {
         scene->OpenWinPopup();
         ASSERT_TRUE(d->Wait(0.9, error)) << error;
         ExpectTextsFit(*d, size + " win");
+        ExpectAvatarInside(*d, size + " win");
     }
 }
 
