@@ -193,7 +193,7 @@ private:
                 play.awardPoints = award->score - award->bonus - award->startScore;
             }
         }
-        play.locked = board->boardLocked;
+        play.locked = board->BoardLocked();
         play.score = board->GameState().score;
         for (const auto& goal : board->Level().goals)
             if (goal && !goal->IsComplete(board->GameState())) play.unmet.push_back(goal->ToString());

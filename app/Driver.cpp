@@ -226,7 +226,7 @@ bool CellScreenPoint(Engine::World& world, int x, int y, Engine::Vec2& point, st
                 std::to_string(board->width()) + " x " + std::to_string(board->height()) + " board";
         return false;
     }
-    point = camera->WorldToScreenPoint(board->tilePositions.at(std::size_t(x + y * board->width())));
+    point = camera->WorldToScreenPoint(board->TilePositions().at(std::size_t(x + y * board->width())));
     return true;
 }
 

@@ -379,7 +379,7 @@ public:
 
         auto screen = [&](Cell c) {
             return Engine::Camera::main(sim.world)->WorldToScreenPoint(
-                board.tilePositions.at(static_cast<std::size_t>(c.x + c.y * board.width())));
+                board.TilePositions().at(static_cast<std::size_t>(c.x + c.y * board.width())));
         };
         auto& input = sim.world.input();
         auto runQueued = [&] {

@@ -99,7 +99,7 @@ struct PlayedScene {
         const auto* camera = Engine::Camera::main(*world);
         auto cell = [&](const Common::Tile* t) {
             return camera->WorldToScreenPoint(
-                board->tilePositions.at(static_cast<std::size_t>(t->x + t->y * board->width())));
+                board->TilePositions().at(static_cast<std::size_t>(t->x + t->y * board->width())));
         };
         auto& input = world->input();
         input.QueuePress(cell(swap.tileA));

@@ -56,7 +56,7 @@ struct MoveScene {
 
     Engine::Vec2 Screen(int x, int y) const {
         return camera->WorldToScreenPoint(
-            board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
+            board->TilePositions().at(static_cast<std::size_t>(x + y * board->width())));
     }
 };
 

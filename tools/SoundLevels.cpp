@@ -119,7 +119,7 @@ public:
     void Seconds(float s) { Frames(int(std::lround(s / kFrame))); }
 
     Engine::Vec2 Cell(int x, int y) const {
-        const auto p = gameBoard_->tilePositions.at(static_cast<std::size_t>(x + y * gameBoard_->width()));
+        const auto p = gameBoard_->TilePositions().at(static_cast<std::size_t>(x + y * gameBoard_->width()));
         return Engine::Camera::main(*world_)->WorldToScreenPoint(p);
     }
 

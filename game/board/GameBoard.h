@@ -140,13 +140,17 @@ public:
     // The mark over each playable cell left empty when the board refilled (nothing can
     // fall into it past a blocker above), null elsewhere (read-only).
     const std::vector<Engine::GameObject*>& WaitingCells() const { return waitingCells_; }
-    std::vector<Engine::Vec3> tilePositions;
+    // The centre of each cell in world space, entry x + y * width.
+    const std::vector<Engine::Vec3>& TilePositions() const { return tilePositions_; }
     // A touch is down on a piece.
     bool Drag() const { return drag_; }
-    Tile* selectedTile = nullptr;
+    // The piece the last press took (it stays after the release); null when none.
+    Tile* SelectedTile() const { return selectedTile_; }
     // The moves that would make a match, as the last refresh found them.
     const std::vector<Swap>& PossibleSwaps() const { return possibleSwaps_; }
-    float tileW = 0, tileH = 0;
+    // A piece's size in world units (every piece sprite has one size).
+    float TileW() const { return tileW_; }
+    float TileH() const { return tileH_; }
     GameConfiguration gameConfig;
     const Common::ComboDetector& ComboDetector() const { return comboDetector_; }
     // The pieces the hint shows now; empty when none is shown.
@@ -159,6 +163,7 @@ public:
     const std::vector<CollectableType>& EligibleCollectables() const { return eligibleCollectables_; }
     // A chocolate went this move, so none spreads when the board settles.
     bool ExplodedChocolate() const { return explodedChocolate_; }
+    // Two pieces are trading places (a swap's tween runs).
     bool currentlySwapping = false;
     // Passes since the player's last move that found matches (the compliments count them).
     int ConsecutiveCascades() const { return consecutiveCascades_; }
@@ -303,7 +308,7 @@ public:
     bool HasPlayableMove();
     // Set when no move was left and regeneration could not make one in
     // kRegenerationTries: the board has locked, and the scene ends the attempt.
-    bool boardLocked = false;
+    bool BoardLocked() const { return boardLocked_; }
     static constexpr int kRegenerationTries = 10;
     void TutorialGravityTail();
     void StartHintRoutine();  // starts HighlightRandomMatchAsync as the hint routine
@@ -321,6 +326,10 @@ private:
     std::vector<Swap> possibleSwaps_;
     Common::ComboDetector comboDetector_;
     std::optional<Common::AwardReport> awardReport_;
+    std::vector<Engine::Vec3> tilePositions_;
+    Tile* selectedTile_ = nullptr;
+    float tileW_ = 0, tileH_ = 0;
+    bool boardLocked_ = false;
 
     // Steps of the operations above, for the board's own files.
     void ReserveForPlay(int cells);

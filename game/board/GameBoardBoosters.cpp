@@ -64,7 +64,7 @@ void GameBoard::HandleBoosterInput(BoosterType type) {
     ApplyGravity();
 
     LeaveBoosterMode(*this);
-    selectedTile = hit;
+    selectedTile_ = hit;
 }
 
 void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
@@ -75,7 +75,7 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
         drag_ = true;
         Tile* hit = TileUnderPointer();
         if (hit && hit->gameObject().tag == kPieceTag) {
-            selectedTile = hit;
+            selectedTile_ = hit;
         } else {
             LeaveBoosterMode(*this);
         }
@@ -85,12 +85,12 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
         drag_ = false;
         return;
     }
-    if (!drag_ || !selectedTile) return;
+    if (!drag_ || !selectedTile_) return;
     Tile* hit = TileUnderPointer();
-    if (!hit || hit == selectedTile) return;
+    if (!hit || hit == selectedTile_) return;
 
     Tile* a = hit;
-    Tile* b = selectedTile;
+    Tile* b = selectedTile_;
     const int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
     if (!((dx == 1 && dy == 0) || (dx == 0 && dy == 1))) return;
 
@@ -132,7 +132,7 @@ void GameBoard::HandleSwitchBoosterInput(BoosterType type) {
     swap_.lastOtherSelectedTileY = by;
     if (const auto* candy = TileAs<const Candy>(a)) swap_.lastOtherSelectedCandyColor = candy->color;
 
-    selectedTile = nullptr;
+    selectedTile_ = nullptr;
     RefreshPossibleSwaps();
     BeginEffectReport("Switch");
     EndEffectReport();

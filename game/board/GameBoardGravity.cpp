@@ -78,7 +78,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
 void GameBoard::ApplyGravityInternal() {
     const int w = width(), h = height();
     auto isBlocker = [](const Tile* t) { return TileAs<const SpecialBlock>(t) != nullptr; };
-    auto cellPosition = [&](int x, int y) { return tilePositions[static_cast<std::size_t>(x + y * w)]; };
+    auto cellPosition = [&](int x, int y) { return tilePositions_[static_cast<std::size_t>(x + y * w)]; };
     // The holes, read once: the landing search below passes over each cell many times.
     auto& holes = holeScratch_;
     holes.assign(static_cast<std::size_t>(w * h), 0);
@@ -149,7 +149,7 @@ void GameBoard::ApplyGravityInternal() {
             Tile* piece = CreateTile(x, r, true);
             if (!piece) continue;
             auto& object = piece->gameObject();
-            object.transform.SetPosition({top.x, top.y + tileH * static_cast<float>(n), top.z});
+            object.transform.SetPosition({top.x, top.y + tileH_ * static_cast<float>(n), top.z});
             SetTile(piece, x, r);
             Engine::Handle<Tile> handle(piece);
             Engine::TweenMove(object, object.transform.LocalPositionFor(cellPosition(x, r)), kFallSeconds)
@@ -181,7 +181,7 @@ void GameBoard::MarkWaitingCells() {
             if (mark || !tilePool || !tilePool->waitingCellPool) continue;
             mark = tilePool->waitingCellPool->GetObject();
             if (!mark) continue;
-            mark->transform.SetPosition(tilePositions[static_cast<std::size_t>(x + y * w)]);
+            mark->transform.SetPosition(tilePositions_[static_cast<std::size_t>(x + y * w)]);
             // It darkens once the refill has come down around it.
             if (auto* sprite = mark->GetComponent<Engine::SpriteRenderer>()) {
                 sprite->color.a = 0;

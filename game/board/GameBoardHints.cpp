@@ -401,7 +401,7 @@ Engine::Routine GameBoard::RegenerateLevel() {
         if (HasPlayableMove()) break;
     }
     if (!HasPlayableMove()) {
-        boardLocked = true;
+        boardLocked_ = true;
         if (listener) listener->OnBoardLocked();
         co_return;
     }

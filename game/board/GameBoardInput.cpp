@@ -106,9 +106,9 @@ void GameBoard::ExchangePieces(int ax, int ay, int bx, int by) {
     other->x = ax;
     other->y = ay;
     const auto cell = [this](int x, int y) {
-        return tilePositions.at(static_cast<std::size_t>(x + y * width()));
+        return tilePositions_.at(static_cast<std::size_t>(x + y * width()));
     };
-    if (!tilePositions.empty()) {
+    if (!tilePositions_.empty()) {
         moved->gameObject().transform.SetPosition(cell(bx, by));
         other->gameObject().transform.SetPosition(cell(ax, ay));
     }
@@ -121,12 +121,12 @@ void GameBoard::ExchangePieces(int ax, int ay, int bx, int by) {
 // pieces rest on their cells), then the piece on it.
 Tile* GameBoard::TileUnderPointer() const {
     const auto* camera = Engine::Camera::main(world());
-    if (!camera || tilePositions.empty() || tileW <= 0 || tileH <= 0) return nullptr;
+    if (!camera || tilePositions_.empty() || tileW_ <= 0 || tileH_ <= 0) return nullptr;
     auto& world = gameObject().world();
     const Engine::Vec3 point = camera->ScreenToWorldPoint(world.input().PointerPosition());
-    const Engine::Vec3 origin = tilePositions.front();  // the centre of cell (0, 0)
-    const float fx = std::floor((point.x - origin.x) / tileW + 0.5f);
-    const float fy = std::floor((origin.y - point.y) / tileH + 0.5f);
+    const Engine::Vec3 origin = tilePositions_.front();  // the centre of cell (0, 0)
+    const float fx = std::floor((point.x - origin.x) / tileW_ + 0.5f);
+    const float fy = std::floor((origin.y - point.y) / tileH_ + 0.5f);
     if (fx < 0 || fy < 0 || fx >= float(width()) || fy >= float(height())) return nullptr;
     Tile* tile = GetTile(int(fx), int(fy));
     if (!tile || !tile->gameObject().activeInHierarchy()) return nullptr;
@@ -141,40 +141,40 @@ void GameBoard::HandleInput() {
         drag_ = true;
         // A press that takes no piece (ice, a blocker, a hole) drops the last selection,
         // or a drag from there would move the piece the player had touched before.
-        selectedTile = nullptr;
+        selectedTile_ = nullptr;
         Tile* pressed = TileUnderPointer();
         if (pressed && pressed->gameObject().tag == kPieceTag) {
             if (IsIced(pressed->x, pressed->y) || IsBlocker(pressed)) return;
-            selectedTile = pressed;
+            selectedTile_ = pressed;
             SetTriggerIfAnimated(pressed, "Pressed");
         }
     }
 
     if (input.GetPointerUp()) {
         drag_ = false;
-        SetTriggerIfAnimated(selectedTile, "Unpressed");  // the selection itself stays
+        SetTriggerIfAnimated(selectedTile_, "Unpressed");  // the selection itself stays
     }
 
-    if (!drag_ || !selectedTile) return;
+    if (!drag_ || !selectedTile_) return;
     // A selection whose piece has left the board since (a booster took it) is dropped.
-    if (IndexOf(selectedTile) < 0 || !selectedTile->gameObject().activeInHierarchy()) {
-        selectedTile = nullptr;
+    if (IndexOf(selectedTile_) < 0 || !selectedTile_->gameObject().activeInHierarchy()) {
+        selectedTile_ = nullptr;
         return;
     }
     Tile* hovered = TileUnderPointer();
-    if (!hovered || hovered == selectedTile) return;
+    if (!hovered || hovered == selectedTile_) return;
     if (IsBlocker(hovered)) return;
-    SetTriggerIfAnimated(selectedTile, "Unpressed");
+    SetTriggerIfAnimated(selectedTile_, "Unpressed");
     if (IsIced(hovered->x, hovered->y)) return;
 
-    const int dx = std::abs(selectedTile->x - hovered->x);
-    const int dy = std::abs(selectedTile->y - hovered->y);
+    const int dx = std::abs(selectedTile_->x - hovered->x);
+    const int dy = std::abs(selectedTile_->y - hovered->y);
     if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
 
-    Tile* selected = selectedTile;
+    Tile* selected = selectedTile_;
     const int sx = selected->x, sy = selected->y, hx = hovered->x, hy = hovered->y;
 
-    if (Combo* combo = comboDetector_.GetCombo(hovered, selectedTile)) {
+    if (Combo* combo = comboDetector_.GetCombo(hovered, selectedTile_)) {
         // The detector's combo, given its pair again on arrival: a search in between may have used it.
         TradePlaces(*this, *selected, *hovered, [combo](GameBoard& b, Tile& s, Tile& h) {
             if (!b.fxPool) {
@@ -188,7 +188,7 @@ void GameBoard::HandleInput() {
             b.EndEffectReport();
         });
         RecordSwap(*selected, hx, hy, *hovered, sx, sy);
-        selectedTile = nullptr;
+        selectedTile_ = nullptr;
         PerformMove();
         return;
     }
@@ -205,7 +205,7 @@ void GameBoard::HandleInput() {
         if (const auto* candy = TileAs<const Candy>(selected)) swap_.lastSelectedCandyColor = candy->color;
         if (const auto* candy = TileAs<const Candy>(hovered))
             swap_.lastOtherSelectedCandyColor = candy->color;
-        selectedTile = nullptr;
+        selectedTile_ = nullptr;
         PerformMove();
         return;
     }
@@ -216,7 +216,7 @@ void GameBoard::HandleInput() {
     Engine::Handle<Tile> other(hovered);
     SetDrawOrder(selected, 1);
     const auto cellCentre = [&](const Tile& t) {
-        return tilePositions.at(static_cast<std::size_t>(t.x + t.y * width()));
+        return tilePositions_.at(static_cast<std::size_t>(t.x + t.y * width()));
     };
     const Engine::Vec3 p = cellCentre(*selected);
     const Engine::Vec3 q = cellCentre(*hovered);
@@ -238,7 +238,7 @@ void GameBoard::HandleInput() {
             }
             if (Tile* t = other.Get()) t->gameObject().transform.localRotation = 0;
         });
-    selectedTile = nullptr;
+    selectedTile_ = nullptr;
     Korvane::Core::SoundManager::PlayAt(world(), Core::SoundNames::Error, p);
 }
 

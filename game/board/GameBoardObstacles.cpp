@@ -29,7 +29,7 @@ void GameBoard::DestroyElements(Tile* tile) {
     auto* levelTile = level_.TileAt(tile->x, tile->y);
     if (!levelTile) return;
     const auto i = static_cast<std::size_t>(tile->x + tile->y * width());
-    const Engine::Vec3 position = i < tilePositions.size() ? tilePositions[i] : Engine::Vec3{};
+    const Engine::Vec3 position = i < tilePositions_.size() ? tilePositions_[i] : Engine::Vec3{};
 
     // One layer per call: single syrup is tested before double, so a double syrup
     // loses exactly one layer.
@@ -142,7 +142,7 @@ Tile* GameBoard::CreateChocolate(int x, int y) {
     chocolate->board = this;
     chocolate->x = x;
     chocolate->y = y;
-    const auto position = tilePositions[static_cast<std::size_t>(x + y * width())];
+    const auto position = tilePositions_[static_cast<std::size_t>(x + y * width())];
     object->transform.SetPosition(position);
     SetTile(chocolate, x, y);
     CreateSpawnParticles(position);

@@ -155,7 +155,7 @@ Tile* PlaceNewPiece(GameBoard& board, Tile* piece, int x, int y) {
     piece->board = &board;
     piece->x = x;
     piece->y = y;
-    const auto position = board.tilePositions[static_cast<std::size_t>(x + y * board.width())];
+    const auto position = board.TilePositions()[static_cast<std::size_t>(x + y * board.width())];
     piece->gameObject().transform.SetPosition(position);
     board.SetTile(piece, x, y);
     board.CreateSpawnParticles(position);

@@ -156,7 +156,7 @@ bool GameBoard::ResetLevelData() {
     inputLocked_ = false;
     currentlySwapping = false;
     drag_ = false;
-    selectedTile = nullptr;
+    selectedTile_ = nullptr;
     // The whole memo, its direction too: a colour bomb's swap leaves the direction as it
     // was, so a striped piece its cascade makes would take the last attempt's.
     swap_ = {};
@@ -192,7 +192,7 @@ bool GameBoard::ResetLevelData() {
 
     // 5. Counters.
     currentlyAwarding_ = false;
-    boardLocked = false;
+    boardLocked_ = false;
     if (awardRoutine_.Running()) StopRoutine(awardRoutine_);
     awardRoutine_.Reset();
     awardReport_.reset();
@@ -212,8 +212,8 @@ bool GameBoard::ResetLevelData() {
     ReserveForPlay(int(cells));
 
     // 8.
-    tilePositions.clear();
-    tilePositions.reserve(cells);
+    tilePositions_.clear();
+    tilePositions_.reserve(cells);
     possibleSwaps_.clear();
 
     // 9. Pieces, row by row from the top. Every piece sprite has one size, so the
@@ -226,8 +226,8 @@ bool GameBoard::ResetLevelData() {
             if (piece) {
                 if (const auto* sprite = piece->gameObject().GetComponent<Engine::SpriteRenderer>()) {
                     const auto bounds = sprite->BoundsSize();
-                    tileW = bounds.x;
-                    tileH = bounds.y;
+                    tileW_ = bounds.x;
+                    tileH_ = bounds.y;
                     sized = true;
                 }
                 if (const auto* collectable = TileAs<const Collectable>(piece)) {
@@ -239,10 +239,10 @@ bool GameBoard::ResetLevelData() {
             tiles_.push_back(piece);
         }
     }
-    if (!sized && (tileW <= 0 || tileH <= 0)) tileW = tileH = 1;
+    if (!sized && (tileW_ <= 0 || tileH_ <= 0)) tileW_ = tileH_ = 1;
 
     // 10. Layout: columns centred on 0, rows centred on the board centre's height.
-    const float W = tileW, H = tileH;
+    const float W = tileW_, H = tileH_;
     const float C = boardCenter ? boardCenter->transform.position().y : 0.0f;
     for (int y = 0; y < level_.height; ++y) {
         for (int x = 0; x < level_.width; ++x) {
@@ -251,7 +251,7 @@ bool GameBoard::ResetLevelData() {
                 C + H * static_cast<float>(level_.height - 1) / 2 - H * static_cast<float>(y), 0};
             if (Tile* piece = tiles_[static_cast<std::size_t>(x + y * level_.width)])
                 piece->gameObject().transform.SetPosition(position);
-            tilePositions.push_back(position);
+            tilePositions_.push_back(position);
             if (!dynamic_cast<const HoleTile*>(level_.TileAt(x, y)) && tilePool) {
                 auto* bgPool = (x + y) % 2 == 0 ? tilePool->darkBgTilePool : tilePool->lightBgTilePool;
                 if (bgPool)
@@ -263,7 +263,7 @@ bool GameBoard::ResetLevelData() {
     // 11. Element layers; every list keeps one entry per cell.
     for (int y = 0; y < level_.height; ++y) {
         for (int x = 0; x < level_.width; ++x) {
-            const Engine::Vec3 position = tilePositions[static_cast<std::size_t>(x + y * level_.width)];
+            const Engine::Vec3 position = tilePositions_[static_cast<std::size_t>(x + y * level_.width)];
             Engine::GameObject *honey = nullptr, *ice = nullptr, *syrup1 = nullptr, *syrup2 = nullptr;
             if (tilePool) {
                 switch (ElementAt(x, y)) {

@@ -1,6 +1,6 @@
 // What `validate` warns about in a level's layout: pieces that can stop the refill, so
 // that the board may run out of moves for good. Such a board ends the attempt as out
-// of moves (GameBoard::boardLocked); a designer should know the layout can get there.
+// of moves (GameBoard::BoardLocked); a designer should know the layout can get there.
 #pragma once
 #include <string>
 #include <vector>

@@ -85,7 +85,7 @@ public:
     const Common::GameConfiguration* Configuration() const override;
     Common::LimitType Limit() const override { return level.limitType; }
     bool Started() const override { return gameStarted; }
-    bool Locked() const override { return gameBoard && gameBoard->boardLocked; }
+    bool Locked() const override { return gameBoard && gameBoard->BoardLocked(); }
 
     // Asked by the board after every resolution pass and when it settles, by the clock of
     // a timed level when it reaches 0, and after a continue. Goals met win at once; a

@@ -73,9 +73,9 @@ public:
             canvas->matchWidthOrHeight = world.screenWidth() > world.screenHeight() ? 1.0f : configuredMatch_;
         const float aspect =
             static_cast<float>(world.screenHeight()) / static_cast<float>(world.screenWidth());
-        if (board && board->width() > 0 && board->tileW > 0 && board->tileH > 0) {
+        if (board && board->width() > 0 && board->TileW() > 0 && board->TileH() > 0) {
             const float z = board->gameConfig.GetZoomLevel(world.screenWidth(), world.screenHeight());
-            const float span = board->tileW * static_cast<float>(std::max(board->width() - 1, 1));
+            const float span = board->TileW() * static_cast<float>(std::max(board->width() - 1, 1));
             // On screens wider than a phone the canvas scales the top bar up: keep clear of it.
             float topRoom = kTopRoom;
             if (topBar) {
@@ -90,8 +90,8 @@ public:
                     std::max(bottomRoom, 1 - panel.y / static_cast<float>(world.screenHeight()) + 0.01f);
             }
             const float band = std::max(0.3f, 1 - topRoom - bottomRoom);
-            const float boardH = board->tileH * static_cast<float>(board->height());
-            const float boardW = board->tileW * static_cast<float>(board->width());
+            const float boardH = board->TileH() * static_cast<float>(board->height());
+            const float boardW = board->TileW() * static_cast<float>(board->width());
             float size = z > 0 ? span * z * aspect / 2 : 0;
             size = std::max({size, boardH * 1.04f / (2 * band), boardW * 1.04f * aspect / 2});
             camera->orthographicSize = size;
@@ -100,7 +100,8 @@ public:
             const float below = (1 - bottomRoom - band / 2 - 0.5f) * 2 * size;
             gameObject().transform.localPosition = {0, centre + below, -10};
             if (frame) {
-                frame->size = {boardW + kFrameMargin * board->tileW, boardH + kFrameMargin * board->tileH};
+                frame->size = {boardW + kFrameMargin * board->TileW(),
+                               boardH + kFrameMargin * board->TileH()};
                 frame->gameObject().transform.localPosition = {0, centre, 0};
             }
         }
@@ -123,15 +124,15 @@ public:
     Common::GameBoard* board = nullptr;
 
     void LateUpdate() override {
-        if (!board || board->tilePositions.empty() || board->tileH <= 0) return;
-        const float top = board->tilePositions.front().y + board->tileH / 2;
+        if (!board || board->TilePositions().empty() || board->TileH() <= 0) return;
+        const float top = board->TilePositions().front().y + board->TileH() / 2;
         for (Common::Tile* tile : board->Tiles()) {
             if (!tile) continue;
             auto& object = tile->gameObject();
             auto* sprite = object.GetComponent<Engine::SpriteRenderer>();
             if (!sprite) continue;
-            const float bottom = object.transform.position().y - board->tileH / 2;
-            const float shown = std::clamp((top - bottom) / board->tileH, 0.0f, 1.0f);
+            const float bottom = object.transform.position().y - board->TileH() / 2;
+            const float shown = std::clamp((top - bottom) / board->TileH(), 0.0f, 1.0f);
             if (shown < 1)
                 sprite->color.a = shown * shown;
             else if (sprite->color.a < 1)

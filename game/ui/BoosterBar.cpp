@@ -133,15 +133,15 @@ constexpr float kPromptMinWidth = 420;  // two lines of the longest prompt, with
 
 void BoosterOverlay::LateUpdate() {
     const auto* camera = Engine::Camera::main(world());
-    if (!board || !camera || board->tilePositions.empty() || board->tileH <= 0) return;
+    if (!board || !camera || board->TilePositions().empty() || board->TileH() <= 0) return;
     auto* canvas = top ? top->canvas() : nullptr;
     if (!canvas) return;
     const auto& world = gameObject().world();
     const float scale = canvas->ScaleFactor();
     if (scale <= 0) return;
-    const float topEdge = board->tilePositions.front().y + board->tileH * 0.6f;
-    const float bottomEdge = board->tilePositions.back().y - board->tileH * 0.6f;
-    const float leftEdge = board->tilePositions.front().x - board->tileW * 0.6f;
+    const float topEdge = board->TilePositions().front().y + board->TileH() * 0.6f;
+    const float bottomEdge = board->TilePositions().back().y - board->TileH() * 0.6f;
+    const float leftEdge = board->TilePositions().front().x - board->TileW() * 0.6f;
     const float topPx = camera->WorldToScreenPoint({0, topEdge, 0}).y;
     const float bottomPx = camera->WorldToScreenPoint({0, bottomEdge, 0}).y;
     const float leftPx = std::max(0.0f, camera->WorldToScreenPoint({leftEdge, 0, 0}).x);
@@ -179,8 +179,8 @@ void BoosterCursor::LateUpdate() {
     const Common::Tile* target = nullptr;
     if (button) {
         const bool switching =
-            button->boosterType == BoosterType::Switch && board->Drag() && board->selectedTile;
-        target = switching ? board->selectedTile : board->TileUnderPointer();
+            button->boosterType == BoosterType::Switch && board->Drag() && board->SelectedTile();
+        target = switching ? board->SelectedTile() : board->TileUnderPointer();
     }
     const int index = target ? board->IndexOf(target) : -1;
     auto& object = gameObject();
@@ -188,9 +188,9 @@ void BoosterCursor::LateUpdate() {
     if (index < 0) return;
 
     const int cells = button->boosterType == BoosterType::Bomb ? 3 : 1;
-    const float w = board->tileW, h = board->tileH;
+    const float w = board->TileW(), h = board->TileH();
     const float pulse = 1.0f + 0.04f * std::sin(static_cast<float>(object.world().time().time) * 7.0f);
-    object.transform.SetPosition(board->tilePositions[static_cast<std::size_t>(index)]);
+    object.transform.SetPosition(board->TilePositions()[static_cast<std::size_t>(index)]);
     if (frame) frame->size = {w * static_cast<float>(cells) * pulse, h * static_cast<float>(cells) * pulse};
     if (icon) {
         icon->sprite = BoosterSprite(button->boosterType);

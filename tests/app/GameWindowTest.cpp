@@ -65,7 +65,7 @@ protected:
     void Seconds(float s) { world_->Advance(s); }
 
     Engine::Vec2 CellScreen(int x, int y) const {
-        const auto p = board_->tilePositions.at(static_cast<std::size_t>(x + y * board_->width()));
+        const auto p = board_->TilePositions().at(static_cast<std::size_t>(x + y * board_->width()));
         return Engine::Camera::main(*world_)->WorldToScreenPoint(p);
     }
 

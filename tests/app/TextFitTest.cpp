@@ -136,11 +136,11 @@ protected:
         if (!cameraObject) return {};
         const auto* camera = cameraObject->GetComponent<Engine::Camera>();
         float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-        for (const Engine::Vec3& p : board.tilePositions) {
+        for (const Engine::Vec3& p : board.TilePositions()) {
             const Engine::Vec2 a =
-                camera->WorldToScreenPoint({p.x - board.tileW / 2, p.y + board.tileH / 2, 0});
+                camera->WorldToScreenPoint({p.x - board.TileW() / 2, p.y + board.TileH() / 2, 0});
             const Engine::Vec2 b =
-                camera->WorldToScreenPoint({p.x + board.tileW / 2, p.y - board.tileH / 2, 0});
+                camera->WorldToScreenPoint({p.x + board.TileW() / 2, p.y - board.TileH() / 2, 0});
             left = std::min({left, a.x, b.x});
             right = std::max({right, a.x, b.x});
             top = std::min({top, a.y, b.y});

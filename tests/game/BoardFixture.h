@@ -171,7 +171,7 @@ public:
 
     Tile* At(int x, int y) const { return board->GetTile(x, y); }
     Engine::Vec3 CellWorld(int x, int y) const {
-        return board->tilePositions.at(static_cast<std::size_t>(x + y * board->width()));
+        return board->TilePositions().at(static_cast<std::size_t>(x + y * board->width()));
     }
     // The centre of cell (x, y) in screen pixels (top-left origin), for pointer input.
     Engine::Vec2 CellScreen(int x, int y) const { return camera->WorldToScreenPoint(CellWorld(x, y)); }

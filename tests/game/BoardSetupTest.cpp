@@ -31,8 +31,8 @@ bool Contains(const std::vector<Engine::Vec3>& positions, Engine::Vec3 p) {
 TEST(BoardLayout, ThreeByThreeCentredWithDarkCornersAndRowsFromTheTop) {
     BoardFixture f({"R G B", "G B R", "B R G"});
     ASSERT_TRUE(f.loaded) << f.error;
-    EXPECT_EQ(f.board->tileW, 1.0f);
-    EXPECT_EQ(f.board->tileH, 1.0f);
+    EXPECT_EQ(f.board->TileW(), 1.0f);
+    EXPECT_EQ(f.board->TileH(), 1.0f);
     EXPECT_EQ(f.CellWorld(0, 0), (Engine::Vec3{-1, 1, 0}));
     EXPECT_EQ(f.CellWorld(1, 0), (Engine::Vec3{0, 1, 0}));
     EXPECT_EQ(f.CellWorld(2, 2), (Engine::Vec3{1, -1, 0}));
@@ -69,7 +69,7 @@ TEST(BoardLayout, OneRowLiesOnTheBoardCentre) {
 TEST(BoardLayout, HoleHasAPositionButNoPieceOrBackgroundAndKeepsItsLayer) {
     BoardFixture f({"R x G", ". B Y"}, {". h i", "s . S"});
     ASSERT_TRUE(f.loaded) << f.error;
-    ASSERT_EQ(f.board->tilePositions.size(), 6u);
+    ASSERT_EQ(f.board->TilePositions().size(), 6u);
     EXPECT_EQ(f.CellWorld(1, 0), (Engine::Vec3{0, 0.5f, 0}));
     EXPECT_EQ(f.At(1, 0), nullptr);
     EXPECT_EQ(f.At(0, 1), nullptr);  // an empty cell: no piece, but a background

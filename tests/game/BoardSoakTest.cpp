@@ -81,7 +81,7 @@ std::string Dump(const Game& g) { return BoardGrammar::Print(g.board); }
 
 Engine::Vec2 CellScreen(const Game& g, int x, int y) {
     return Engine::Camera::main(g.world)->WorldToScreenPoint(
-        g.board.tilePositions.at(static_cast<std::size_t>(x + y * g.board.width())));
+        g.board.TilePositions().at(static_cast<std::size_t>(x + y * g.board.width())));
 }
 
 void Flush(Game& g) {
@@ -133,8 +133,8 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
     for (const auto* list : {&b.Layers(ElementType::Honey), &b.Layers(ElementType::Ice),
                              &b.Layers(ElementType::Syrup1), &b.Layers(ElementType::Syrup2)})
         if (list->size() != cells) faults << "a layer list has " << list->size() << " entries\n";
-    if (b.Tiles().size() != cells || b.tilePositions.size() != cells) {
-        faults << "tiles/positions have " << b.Tiles().size() << "/" << b.tilePositions.size()
+    if (b.Tiles().size() != cells || b.TilePositions().size() != cells) {
+        faults << "tiles/positions have " << b.Tiles().size() << "/" << b.TilePositions().size()
                << " entries\n";
         return faults.str();
     }
@@ -151,7 +151,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
             faults << "piece at (" << x << "," << y << ") thinks it is at (" << t->x << "," << t->y << ")\n";
         if (t->board != &b) faults << "piece at (" << x << "," << y << ") belongs to another board\n";
         const auto at = t->gameObject().transform.position();
-        if (Engine::Vec3::Distance(at, b.tilePositions[i]) > 1e-3f)
+        if (Engine::Vec3::Distance(at, b.TilePositions()[i]) > 1e-3f)
             faults << "piece at (" << x << "," << y << ") stands at " << at.x << "," << at.y
                    << " not at its cell\n";
         if (const auto* animator = t->gameObject().GetComponent<Engine::Animator>())
@@ -184,7 +184,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
             if (!layer) continue;
             layers.insert(layer);
             if (!layer->activeInHierarchy()) faults << "inactive layer at (" << x << "," << y << ")\n";
-            if (Engine::Vec3::Distance(layer->transform.position(), b.tilePositions[i]) > 1e-3f)
+            if (Engine::Vec3::Distance(layer->transform.position(), b.TilePositions()[i]) > 1e-3f)
                 faults << "layer at (" << x << "," << y << ") is off its cell\n";
         }
     }
@@ -236,7 +236,7 @@ std::string CheckBoard(const Game& g, bool inPlay = true) {
                 faults << "cell (" << x << "," << y << ") is " << (empty ? "empty without" : "filled with")
                        << " a waiting mark\n";
             if (mark && (!mark->activeInHierarchy() ||
-                         Engine::Vec3::Distance(mark->transform.position(), b.tilePositions[i]) > 1e-3f))
+                         Engine::Vec3::Distance(mark->transform.position(), b.TilePositions()[i]) > 1e-3f))
                 faults << "the waiting mark of (" << x << "," << y << ") is off its cell\n";
         }
     }
@@ -443,7 +443,7 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
         }
     }
     if (g.scene->boosterMode) {
-        const Engine::Vec3 above = b.tilePositions.front() + Engine::Vec3{0, b.tileH * 1.5f, 0};
+        const Engine::Vec3 above = b.TilePositions().front() + Engine::Vec3{0, b.TileH() * 1.5f, 0};
         Touch(g, Engine::Camera::main(g.world)->WorldToScreenPoint(above));
         what << " beside the board";
     }

@@ -62,7 +62,7 @@ struct GameSceneFixture {
     }
     Engine::Vec2 Cell(int x, int y) const {
         return Engine::Camera::main(*world)->WorldToScreenPoint(
-            board->tilePositions.at(static_cast<std::size_t>(x + y * board->width())));
+            board->TilePositions().at(static_cast<std::size_t>(x + y * board->width())));
     }
     // Presses on one cell and drags to another; no time passes after the release.
     void Drag(int ax, int ay, int bx, int by) { Engine::Drag(*world, Cell(ax, ay), Cell(bx, by), 2); }

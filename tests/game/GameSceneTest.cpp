@@ -469,7 +469,7 @@ TEST(LevelFlow, ABoardThatCannotMakeAMoveEndsTheAttemptInsteadOfWaitingForEver) 
         s.store().SetInt("num_coins", 5000);
         // The hint finds nothing after 5 s and regenerates 2 s later.
         s.world->Advance(Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + 3.0f);
-        EXPECT_TRUE(s.board->boardLocked);
+        EXPECT_TRUE(s.board->BoardLocked());
         EXPECT_EQ(s.scene->State(), LevelState::OutOfLimit);
         ASSERT_EQ(s.Popups(), std::vector<std::string>{"NoMovesOrTimePopup"});
         auto* offer = s.Top<Popups::NoMovesOrTimePopup>();
@@ -484,7 +484,7 @@ TEST(LevelFlow, ABoardThatCannotMakeAMoveEndsTheAttemptInsteadOfWaitingForEver) 
         // A replay starts from a fresh board, not locked.
         s.Tap("ReplayButton");
         s.world->Advance(0.1f);
-        EXPECT_FALSE(s.board->boardLocked);
+        EXPECT_FALSE(s.board->BoardLocked());
     }
 }
 

@@ -86,7 +86,7 @@ TEST(GravityTest, RefillsStartStackedAboveTheBoardAndLandTogether) {
     ASSERT_TRUE(f.loaded) << f.error;
     f.board->ApplyGravityInternal();
     const auto top = f.CellWorld(0, 0);
-    const float h = f.board->tileH;
+    const float h = f.board->TileH();
     ASSERT_GT(h, 0);
     for (int r = 0; r < 3; ++r) {
         const auto start = f.At(0, r)->gameObject().transform.position();

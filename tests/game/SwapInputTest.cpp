@@ -58,7 +58,7 @@ TEST(SwapInput, ValidSwapIsChargedAtOnceAndResolves) {
     EXPECT_EQ(f.board->LastSwap().lastOtherSelectedTileX, 1);
     EXPECT_EQ(f.board->LastSwap().lastSelectedCandyColor, CandyColor::Green);
     EXPECT_EQ(f.board->LastSwap().lastOtherSelectedCandyColor, CandyColor::Red);
-    EXPECT_EQ(f.board->selectedTile, nullptr);
+    EXPECT_EQ(f.board->SelectedTile(), nullptr);
 
     f.Advance(0.2f);
     EXPECT_FALSE(f.board->currentlySwapping);
@@ -88,7 +88,7 @@ TEST(SwapInput, DiagonalAndTwoCellDragsDoNothingUntilAnOrthogonalNeighbour) {
     f.MoveTo(3, 0);  // two cells away
     Flush(f);
     EXPECT_EQ(f.At(1, 0), green);
-    EXPECT_EQ(f.board->selectedTile, green);
+    EXPECT_EQ(f.board->SelectedTile(), green);
     EXPECT_EQ(f.board->CurrentLimit(), 30);
 
     f.MoveTo(0, 0);  // on to a neighbour: the swap goes ahead
@@ -113,7 +113,7 @@ TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
         f.Press(1, 0);
         f.Release(1, 0);
         Flush(f);
-        EXPECT_EQ(f.board->selectedTile, green);
+        EXPECT_EQ(f.board->SelectedTile(), green);
 
         const std::string before = f.Pieces();
         f.Press(2, 1);
@@ -123,7 +123,7 @@ TEST(SwapInput, SelectionSurvivesAReleaseButNotAPressThatTakesNothing) {
         f.Advance(0.5f);
         EXPECT_EQ(f.Pieces(), before);
         EXPECT_EQ(f.board->CurrentLimit(), 30);
-        EXPECT_EQ(f.board->selectedTile, nullptr);
+        EXPECT_EQ(f.board->SelectedTile(), nullptr);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_P(BlockersAndIce, NothingMoves) {
 
     EXPECT_EQ(f.Pieces(), before);
     EXPECT_EQ(f.board->CurrentLimit(), 30);
-    EXPECT_EQ(f.board->selectedTile, c.keepsSelection ? pressed : nullptr);
+    EXPECT_EQ(f.board->SelectedTile(), c.keepsSelection ? pressed : nullptr);
     if (c.selects) {
         auto* animator = pressed->gameObject().GetComponent<Engine::Animator>();
         ASSERT_NE(animator, nullptr);
@@ -194,7 +194,7 @@ TEST(SwapInput, RefusedSwapBouncesInFourTweensAndCostsNothing) {
     Flush(f);
     EXPECT_TRUE(f.board->currentlySwapping);
     EXPECT_TRUE(Played(f, "Error"));
-    EXPECT_EQ(f.board->selectedTile, nullptr);
+    EXPECT_EQ(f.board->SelectedTile(), nullptr);
 
     // Out to each other's cell in 0.15 s, then back in another 0.15 s.
     f.Advance(0.16f);
@@ -254,7 +254,7 @@ TEST(SwapInput, LockedBoardIgnoresThePointer) {
     f.Press(1, 0);
     f.MoveTo(0, 0);
     Flush(f);
-    EXPECT_EQ(f.board->selectedTile, nullptr);
+    EXPECT_EQ(f.board->SelectedTile(), nullptr);
     EXPECT_EQ(f.board->CurrentLimit(), 30);
 }
 
