@@ -12,6 +12,7 @@
 #include "app/Driver.h"
 #include "engine/Testing.h"
 #include "game/board/GameBoard.h"
+#include "game/records/BoardGrammar.h"
 #include "game/records/PersistentKeys.h"
 #endif
 
@@ -73,12 +74,30 @@ EMSCRIPTEN_KEEPALIVE const char* mm_state() {
         {"width", world.screenWidth()},
         {"height", world.screenHeight()},
         {"coins", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NumCoins))},
-        {"nextLevel", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel))}};
+        {"nextLevel", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel))},
+        {"paused", thePage->window->Paused()}};
     if (auto* board = world.FindObjectOfType<Korvane::Game::Common::GameBoard>()) {
         state["score"] = board->GameState().score;
         state["limit"] = board->CurrentLimit();
+        state["settled"] = board->Settled();
     }
     return Answer(state);
+}
+// The board's pieces and layers set from the board grammar, the level's moves and goals
+// kept: a measured cascade starts from a board of the tester's choosing.
+EMSCRIPTEN_KEEPALIVE const char* mm_board(const char* text) {
+    using namespace Korvane::Game::Common;
+    auto* board = thePage ? thePage->world->FindObjectOfType<GameBoard>() : nullptr;
+    if (!board) return Answer({{"error", "no board"}});
+    auto cells = BoardGrammar::ParseText(text);
+    if (!cells) return Answer({{"error", cells.ErrorText()}});
+    Level level = board->Level();
+    level.width = cells->width;
+    level.height = cells->height;
+    level.tiles = std::move(cells->tiles);
+    board->levelOverride = std::move(level);
+    if (!board->ResetLevelData()) return Answer({{"error", "the board would not take it"}});
+    return Answer({{"error", nullptr}});
 }
 }
 

@@ -33,4 +33,4 @@ if ! command -v chromium >/dev/null; then
     echo "skipped: the browser test (no chromium)"
     exit 0
 fi
-node tools/web/browser-test.mjs "$web" "$shots" --figures "$2/figures.json"
+node tools/web/browser-test.mjs "$web" "$shots"

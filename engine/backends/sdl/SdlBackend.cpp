@@ -375,6 +375,7 @@ std::chrono::steady_clock::time_point SdlBackend::FirstFrameShown() const { retu
 const std::string& SdlBackend::RendererName() const { return impl_->rendererName; }
 bool SdlBackend::Accelerated() const { return impl_->accelerated; }
 bool SdlBackend::HasSound() const { return impl_->sound; }
+bool SdlBackend::Paused() const { return impl_->paused; }
 bool SdlBackend::PresentsParts() const { return impl_->copySubBuffer != nullptr; }
 AudioDevice& SdlBackend::Audio() {
     if (!impl_->audio) {

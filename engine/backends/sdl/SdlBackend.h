@@ -61,6 +61,8 @@ public:
     const std::string& RendererName() const;
     bool Accelerated() const;
     bool HasSound() const;  // false when playing silently
+    // Whether the game was last told it went to the background (hidden, minimized, unfocused).
+    bool Paused() const;
     // Whether a change drawn on a resting screen is shown by itself (a partial present).
     bool PresentsParts() const;
     void DrawingSize(int& width, int& height) const;
