@@ -5,6 +5,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -107,8 +108,20 @@ void RunInBrowser(std::unique_ptr<Engine::SdlBackend> window, std::unique_ptr<En
     thePage = page;
     emscripten_set_main_loop_arg(Frame, page, 0, 0);
 }
+
+bool PageDrawingSize(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    // As SDL sizes the canvas's buffer for a window the page sizes.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = int(cssWidth * ratio);
+    height = int(cssHeight * ratio);
+    return width > 0 && height > 0;
+}
 #else
 void RunInBrowser(std::unique_ptr<Engine::SdlBackend>, std::unique_ptr<Engine::World>) {}
+bool PageDrawingSize(int&, int&) { return false; }
 #endif
 
 }  // namespace App

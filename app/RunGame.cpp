@@ -170,7 +170,11 @@ Engine::WorldOptions GameWorldOptions(const Options& options) {
 int RunGame(const Options& options, std::ostream& err) {
     Engine::Heap::SetUpForWindow();
     Engine::TimelineMark("game starting");
-    const Engine::WorldOptions worldOptions = GameWorldOptions(options);
+    Engine::WorldOptions worldOptions = GameWorldOptions(options);
+    // In a page the canvas is the window: the first frame's pictures are drawn at its
+    // size, not at a default it then replaces (each would be drawn twice).
+    if (!options.headless && !options.sizeGiven)
+        PageDrawingSize(worldOptions.screenWidth, worldOptions.screenHeight);
 
     const bool screenshot = !options.screenshotPath.empty();
     // Without a display SDL would fall back to an invisible window that never closes.

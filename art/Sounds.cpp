@@ -639,32 +639,36 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
             {kMenuMusicLoop, MenuMusicLoop},
             {kMusicLoop, MusicLoop},
         };
+        constexpr std::size_t kSize = std::size(sounds), kMusic = 2, kEffectWorkers = 2;
+        static_assert(std::string_view(sounds[kSize - 2].first) == kMenuMusicLoop &&
+                      std::string_view(sounds[kSize - 1].first) == kMusicLoop);
+        const auto make = [](std::size_t i) {
+            auto clip = std::make_shared<Engine::AudioClip>();
+            clip->name = sounds[i].first;
+            clip->sampleRate = kRate;
+            clip->SetSamples(sounds[i].second());
+            clip->channels = i >= kSize - kMusic ? 2 : 1;
+            clip->kept = true;  // held by `clips` for the process
+            return Clip(std::move(clip));
+        };
+        std::vector<std::pair<const char*, Made>> made;
+        if (!Engine::WorkersAvailable()) {
+            // Made on this thread when first asked for, or one a frame once the game is on
+            // screen (Engine::AudioRegistry::MakeOne): the first frame waits for none.
+            for (std::size_t i = 0; i < kSize; ++i)
+                made.emplace_back(sounds[i].first, std::async(std::launch::deferred, make, i).share());
+            return made;
+        }
         // The music on a worker of its own (the menus' loop first: the game opens on a
         // menu), the short effects shared by two more: a clip each would crowd the cores
         // while the window opens and its pictures are drawn.
-        constexpr std::size_t kSize = std::size(sounds), kMusic = 2, kEffectWorkers = 2;
         auto promised = std::make_shared<std::array<std::promise<Clip>, kSize>>();
-        std::vector<std::pair<const char*, Made>> made;
         for (std::size_t i = 0; i < kSize; ++i)
             made.emplace_back(sounds[i].first, (*promised)[i].get_future().share());
         static std::vector<std::future<void>> workers;  // ended with the process
-        const auto work = [promised](std::size_t first, std::size_t step, std::size_t end) {
-            for (std::size_t i = first; i < end; i += step) {
-                auto clip = std::make_shared<Engine::AudioClip>();
-                clip->name = sounds[i].first;
-                clip->sampleRate = kRate;
-                clip->SetSamples(sounds[i].second());
-                clip->channels = i >= kSize - kMusic ? 2 : 1;
-                clip->kept = true;  // held by `clips` for the process
-                (*promised)[i].set_value(std::move(clip));
-            }
+        const auto work = [promised, make](std::size_t first, std::size_t step, std::size_t end) {
+            for (std::size_t i = first; i < end; i += step) (*promised)[i].set_value(make(i));
         };
-        static_assert(std::string_view(sounds[kSize - 2].first) == kMenuMusicLoop &&
-                      std::string_view(sounds[kSize - 1].first) == kMusicLoop);
-        if (!Engine::WorkersAvailable()) {
-            work(0, 1, kSize);  // nothing would make them later
-            return made;
-        }
         workers.push_back(std::async(std::launch::async, [work] { work(kSize - kMusic, 1, kSize); }));
         for (std::size_t w = 0; w < kEffectWorkers; ++w)
             workers.push_back(

@@ -55,6 +55,7 @@ void AudioRegistry::Register(std::shared_ptr<const AudioClip> clip) {
 void AudioRegistry::RegisterLater(const std::string& name,
                                   std::shared_future<std::shared_ptr<const AudioClip>> clip) {
     if (!clip.valid()) return;
+    if (clip.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) ++deferred_;
     clips_[name].later = std::move(clip);
 }
 
@@ -71,9 +72,29 @@ const AudioClip* AudioRegistry::Find(const std::string& name) const {
 bool AudioRegistry::Making(const std::string& name) const {
     const auto it = clips_.find(name);
     if (it == clips_.end() || !it->second.later.valid()) return false;
-    if (it->second.later.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    const auto status = it->second.later.wait_for(std::chrono::seconds(0));
+    if (status == std::future_status::deferred) it->second.wanted = true;
+    if (status != std::future_status::ready) return true;
     Resolve(it->second);
     return false;
+}
+
+bool AudioRegistry::MakeOne() {
+    if (deferred_ == 0) return false;
+    Entry* next = nullptr;
+    for (auto& [name, entry] : clips_) {
+        // A future made elsewhere (another world sharing it) reads as ready.
+        if (!entry.later.valid() ||
+            entry.later.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            continue;
+        if (!next || (entry.wanted && !next->wanted)) next = &entry;
+    }
+    if (!next) {
+        deferred_ = 0;
+        return false;
+    }
+    Resolve(*next);
+    return true;
 }
 
 std::map<std::string, const AudioClip*> AudioRegistry::all() const {

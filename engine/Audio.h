@@ -35,8 +35,11 @@ struct AudioClip {
 
 // Clips by name. A clip may be registered while it is still being made (on a worker):
 // its name is known at once, Find waits for it the first time it is asked for, and a
-// player that must not wait (the music at start-up) asks Making first. Clips are shared,
-// not copied, so a process that keeps its sounds for several worlds holds each once.
+// player that must not wait (the music at start-up) asks Making first. Where there are
+// no workers a clip may be registered to be made on this thread (a deferred future):
+// MakeOne makes one such a frame, those a player waits for first, and Find makes one at
+// once. Clips are shared, not copied, so a process that keeps its sounds for several
+// worlds holds each once.
 class AudioRegistry {
 public:
     void Register(AudioClip clip);
@@ -44,8 +47,10 @@ public:
     void RegisterLater(const std::string& name, std::shared_future<std::shared_ptr<const AudioClip>> clip);
     // Null for an unknown name; waits for a clip still being made.
     const AudioClip* Find(const std::string& name) const;
-    // Registered and not made yet: Find would wait.
+    // Registered and not made yet: Find would wait (or make it).
     bool Making(const std::string& name) const;
+    // Makes one clip left to this thread; false when none is left.
+    bool MakeOne();
     // Every clip, each made (waits for those still being made).
     std::map<std::string, const AudioClip*> all() const;
 
@@ -54,12 +59,14 @@ private:
         std::shared_ptr<const AudioClip> clip;
         bool own = false;  // made here, so it may be refilled in place
         std::shared_future<std::shared_ptr<const AudioClip>> later;  // valid while being made
+        bool wanted = false;                                         // a player waits for it
     };
     // A clip replaced under a name keeps its address while only the registry holds it,
     // so that players holding the old address hear the new one instead of freed memory.
     static void Install(Entry& entry, std::shared_ptr<const AudioClip> clip);
     const AudioClip* Resolve(Entry& entry) const;
     mutable std::map<std::string, Entry> clips_;
+    std::size_t deferred_ = 0;  // registered to be made on this thread, made or not
 };
 
 class AudioSource : public Component {

@@ -869,6 +869,8 @@ bool World::RunFrame() {
     // A long stall (debugger, window drag, a hidden tab) must not turn into one huge step.
     Step(float(std::clamp(now - last, 0.0, 0.1)));
     impl_->lastRunStep = now;
+    // Sounds no worker makes: one a frame once it is on screen, not all before the first.
+    audioClips_->MakeOne();
     GiveBackHeap(now, backend_->Still());
     return true;
 }

@@ -275,6 +275,39 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
     EXPECT_EQ(recorder().played().size(), 1u);
 }
 
+// Without workers clips are left to this thread: none is made before it is needed, a
+// frame makes one (those a player waits for first), and Find makes one at once.
+TEST_F(AudioTest, ClipsLeftToThisThreadAreMadeAFrameAtATimeOrWhenAsked) {
+    std::vector<std::string> made;
+    const auto later = [&made](const char* name) {
+        return std::async(std::launch::deferred,
+                          [&made, name] {
+                              made.push_back(name);
+                              return std::make_shared<const AudioClip>(
+                                  AudioClip{name, 100, std::vector<std::int16_t>(400)});
+                          })
+            .share();
+    };
+    for (const char* name : {"a", "music", "b"}) world.audioClips().RegisterLater(name, later(name));
+    source->clip = "music";
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(world.audioClips().Making("music"));
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(made.empty());
+
+    ASSERT_TRUE(world.RunFrame());
+    EXPECT_EQ(made, (std::vector<std::string>{"music"}));
+    world.AdvanceFrames(1);
+    EXPECT_TRUE(source->isPlaying());
+
+    ASSERT_NE(world.audioClips().Find("b"), nullptr);
+    EXPECT_EQ(made.back(), "b");
+    EXPECT_TRUE(world.audioClips().MakeOne());
+    EXPECT_FALSE(world.audioClips().MakeOne());
+    EXPECT_EQ(made, (std::vector<std::string>{"music", "b", "a"}));
+}
+
 // Find waits for a clip being made; a shared clip is one object in every registry; a
 // clip registered again under its name keeps the address its players hold.
 TEST_F(AudioTest, RegistryWaitsSharesAndRefillsInPlace) {

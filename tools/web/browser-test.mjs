@@ -41,10 +41,10 @@ try {
   check(first === 'HomeScene', `the title screen comes first (${first})`);
   const state = await ask('mm_state');
   check(state.width === 390 * 3 && state.height === 844 * 3, `the canvas fills the screen at the device pixel ratio (${state.width}x${state.height})`);
-  await shot('1-title');
-
-  const silent = await sound();
+  // Before any screenshot: Playwright's counts as the user's activation of the page.
+  const silent = await until('the sound device', async () => (await sound()) !== 'none', 10).then(sound, () => 'none');
   check(silent === 'suspended', `sound waits for the first touch (${silent})`);
+  await shot('1-title');
 
   const coins = state.coins;
   // The bonus is stored as its popup opens; Collect closes it and flies the coins in.

@@ -4,7 +4,7 @@
 // phone); then, at four times, the frames of the title screen, of the map and of a cascade
 // of special pieces (a colour bomb swapped with a striped piece on a board set through the
 // page) on level 2, from the browser's animation-frame timestamps.
-// Usage: node tools/web/measure.mjs BUILD/app [--runs N] [--rate R] [--json FILE] [--profile DIR]
+// Usage: node tools/web/measure.mjs BUILD/app [--runs N] [--rate R] [--scale S] [--json FILE] [--profile DIR]
 // --profile writes a DevTools CPU profile (.cpuprofile) of each throttled phase into DIR.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,7 +17,9 @@ const runs = Number(option('--runs', 3));
 const rate = Number(option('--rate', 4));
 const jsonFile = option('--json', null);
 const profileDir = option('--profile', null);
-if (!site) { console.error('usage: node tools/web/measure.mjs BUILD/app [--runs N] [--rate R] [--json FILE] [--profile DIR]'); process.exit(2); }
+// Device pixels to a CSS pixel (the phone's 3 unless asked): what the canvas's size costs.
+const scale = Number(option('--scale', phone.deviceScaleFactor));
+if (!site) { console.error('usage: node tools/web/measure.mjs BUILD/app [--runs N] [--rate R] [--scale S] [--json FILE] [--profile DIR]'); process.exit(2); }
 if (profileDir) fs.mkdirSync(profileDir, { recursive: true });
 
 // Notes the first WebGL draw of the page and the animation frame after it, then a gap
@@ -72,10 +74,10 @@ const comboBoard = [
 
 const { url, server } = await serve(site);
 const browser = await launch();
-const results = { rate, firstFrameMs: [], firstFrameMsThrottled: [] };
+const results = { rate, scale, firstFrameMs: [], firstFrameMsThrottled: [] };
 
 const open = async (throttle) => {
-  const context = await browser.newContext(phone);
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: scale });
   const game = await gamePage(context);
   game.page.on('pageerror', (error) => console.error('page error: ' + error.message));
   await game.page.addInitScript(recorder);

@@ -321,6 +321,11 @@ void SdlBackend::Open() {
         throw std::runtime_error(std::string("SDL video is not available: ") + SDL_GetError());
     s.videoStarted = true;
     TimelineMark("SDL video: started");
+#if defined(__EMSCRIPTEN__)
+    // SDL's renderer draws no depth, and a page's drawing buffer is cleared whole for
+    // every frame, a depth buffer with it: a seventh of a frame with software WebGL.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
 
     // Made for OpenGL from the start: the accelerated renderer would otherwise destroy the
