@@ -199,12 +199,14 @@ int RunGame(const Options& options, std::ostream& err) {
         options.analyticsPath.value_or(DefaultAnalyticsFile(worldOptions.storePath)));
     if (!SetUpGame(world, options, err)) return 1;
     Korvane::Game::Services::GuardStore(world);
+#if !defined(__EMSCRIPTEN__)  // the page has no developer console: nothing of Dear ImGui is downloaded
     if (options.console) {
         // Asked for by name: open on its log, bar shown; a swipe or ` puts it away.
         auto* console = AddDebugConsole(world);
         console->menuFlag = true;
         console->menu = Log::Menu::Console;
     }
+#endif
 
     int frames = options.frames.value_or(screenshot ? 60 : -1);
     if (window) {

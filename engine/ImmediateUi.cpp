@@ -39,15 +39,48 @@ ImGuiKey_ ToImGui(ImmediateUi::Key key) {
 
 }  // namespace
 
+// What the rest of the class asks of Dear ImGui once a frame has made its context. Only
+// BeginFrame names these, so a program in which nothing opens a frame (the page) links
+// none of Dear ImGui.
+struct ImmediateUi::Library {
+    void (*destroy)(ImGuiContext*);
+    void (*render)(ImGuiContext*);
+    ImDrawData* (*drawData)(ImGuiContext*);
+    unsigned char* (*fontPixels)(ImGuiContext*, int& width, int& height);
+    void (*setFontTexture)(ImGuiContext*, void* texture);
+};
+
 ImmediateUi::ImmediateUi() = default;
 
 ImmediateUi::~ImmediateUi() {
-    if (context_) ImGui::DestroyContext(context_);
+    if (context_) library_->destroy(context_);
 }
 
 void ImmediateUi::BeginFrame(World& world, float fontPixels) {
     if (inFrame_) return;
     if (!context_) {
+        static constexpr Library imgui{
+            [](ImGuiContext* context) { ImGui::DestroyContext(context); },
+            [](ImGuiContext* context) {
+                ImGui::SetCurrentContext(context);
+                ImGui::Render();
+            },
+            [](ImGuiContext* context) {
+                ImGui::SetCurrentContext(context);
+                return ImGui::GetDrawData();
+            },
+            [](ImGuiContext* context, int& width, int& height) {
+                ImGui::SetCurrentContext(context);
+                unsigned char* pixels = nullptr;
+                ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+                return pixels;
+            },
+            [](ImGuiContext* context, void* texture) {
+                ImGui::SetCurrentContext(context);
+                ImGui::GetIO().Fonts->SetTexID(texture);
+            },
+        };
+        library_ = &imgui;
         context_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(context_);
         ImGuiIO& io = ImGui::GetIO();
@@ -86,8 +119,7 @@ void ImmediateUi::EndFrame() {
         drawn_ = false;
         return;
     }
-    ImGui::SetCurrentContext(context_);
-    ImGui::Render();
+    library_->render(context_);
     inFrame_ = false;
     drawn_ = true;
     buttonsDrawn_.swap(buttonsDrawing_);
@@ -97,8 +129,7 @@ void ImmediateUi::EndFrame() {
 
 ImDrawData* ImmediateUi::DrawData() const {
     if (!drawn_ || !context_) return nullptr;
-    ImGui::SetCurrentContext(context_);
-    return ImGui::GetDrawData();
+    return library_->drawData(context_);
 }
 
 bool ImmediateUi::Button(const char* label, const ImVec2& size) {
@@ -129,16 +160,12 @@ void ImmediateUi::QueueKey(Key key, bool down) { keys_.emplace_back(key, down); 
 
 const unsigned char* ImmediateUi::FontPixels(int& width, int& height) const {
     if (!context_) return nullptr;
-    ImGui::SetCurrentContext(context_);
-    unsigned char* pixels = nullptr;
-    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    return pixels;
+    return library_->fontPixels(context_, width, height);
 }
 
 void ImmediateUi::SetFontTexture(void* texture) {
     if (!context_) return;
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().Fonts->SetTexID(texture);
+    library_->setFontTexture(context_, texture);
 }
 
 }  // namespace Engine

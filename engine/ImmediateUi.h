@@ -85,6 +85,8 @@ public:
     void SetFontTexture(void* texture);
 
 private:
+    struct Library;
+    const Library* library_ = nullptr;  // set with the context
     ImGuiContext* context_ = nullptr;
     bool inFrame_ = false;
     bool drawn_ = false;
