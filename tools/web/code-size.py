@@ -77,9 +77,9 @@ for kind, body in sections(data):
             at += size
 
 parts = [
-    ('game', r'Korvane::'), ('engine', r'Engine::|\bApp::'), ('SQLite', r'sqlite3|^fts5|^rtree|^json|^sqlite'),
-    ('SDL2 and SDL_mixer', r'^SDL_|^Mix_|^Emscripten_|^SDL'), ('FreeType and SDL_ttf', r'^FT_|^TTF_|^tt_|^cff|^ps_|^t1|^af_|^pfr|^sfnt|^ft_|^FTC|^gray|^pcf|^bdf|^T1|^t42|^otv|^gxv|^psh|^cid|^Ft|^tt|^TT_'),
-    ('cairo', r'cairo'), ('pixman', r'pixman'), ('libpng and zlib', r'^png_|^inflate|^deflate|^adler|^crc|^zcalloc|^_tr_|^z'),
+    ('art', r'Korvane::Art::'), ('game', r'Korvane::'), ('engine', r'Engine::'), ('app', r'\bApp::'), ('SQLite', r'sqlite3|^fts5|^rtree|^json|^sqlite'),
+    ('SDL2 and SDL_mixer', r'^SDL_|^Mix_|^Emscripten_|^SDL|^Blit|^SW_|^GLES2_|^egl|^WAV_'), ('FreeType and SDL_ttf', r'^FT_|^TTF_|^tt_|^cff|^ps_|^t1|^af_|^pfr|^sfnt|^ft_|^FTC|^gray|^pcf|^bdf|^T1|^t42|^otv|^gxv|^psh|^cid|^Ft|^tt|^TT_|^cf2_|^Load_|^load_|^BDF_|^bsdf|^sdf|^afm_|^Render_'),
+    ('cairo', r'cairo'), ('pixman', r'pixman|^__bits_image|^fast_composite'), ('libpng and zlib', r'^png_|^inflate|^deflate|^adler|^crc|^zcalloc|^_tr_|^z'),
     ('Dear ImGui', r'ImGui|^Im[A-Z]|stb'), ('JSON', r'nlohmann'), ('CLI11', r'CLI::'), ('C++ library', r'^std::|__cxa|__cxx|^operator'),
 ]
 totals = {}
