@@ -22,7 +22,7 @@ if ! have_sources; then
 fi
 
 versions=$(for p in "${sources[@]}"; do apt-cache showsrc "$p" | awk '/^Version:/ {print $2; exit}'; done)
-key=$( (echo "$versions"; emcc --version | head -1) | sha256sum | cut -c1-16)
+key=$( (echo "$versions"; emcc --version | sed -n 1p) | sha256sum | cut -c1-16)
 # A library is built again when its patches change.
 patched() { { cat "$here/$1"-*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16; }
 stamp() { patched "$1" >"$prefix/built/$1"; }
