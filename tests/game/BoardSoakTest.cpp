@@ -9,7 +9,10 @@
 // cells, counters that only grow, no line left and input open again. A restart in the
 // middle of a cascade must leave a board that no routine of the old attempt touches.
 //
-// MM_SOAK_SCALE=N multiplies the number of moves (the README's long run).
+// MM_SOAK_SCALE=N multiplies the number of moves (the README's long run); with
+// MM_SOAK_LIMIT=N every shipped level plays with N moves (or seconds) and a score no play
+// reaches beside its goals, so that one attempt runs long, as a player buying move after
+// move would, and any board that locks on the way is counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -47,6 +51,12 @@ int Scale() {
     const char* text = std::getenv("MM_SOAK_SCALE");
     const int scale = text ? std::atoi(text) : 1;
     return std::clamp(scale, 1, 100000);
+}
+
+// The limit the shipped levels play with in a long run; 0: their own (on CI).
+int LimitOverride() {
+    const char* text = std::getenv("MM_SOAK_LIMIT");
+    return text ? std::clamp(std::atoi(text), 0, 1'000'000) : 0;
 }
 
 // What the soak needs of a running game: a bare board fixture or the whole game.
@@ -454,12 +464,13 @@ bool UseBooster(Game& g, std::mt19937& rng, std::ostringstream& what, const int&
 struct SoakStats {
     int accepted = 0, passes = 0, cascades = 0, created = 0, regenerations = 0;
     int combos = 0, boosters = 0, boostersWhileBusy = 0, levelsEnded = 0;
+    int locks = 0;                       // attempts ended because no move was left and none could be made
     std::map<std::string, int> effects;  // by combo or booster name
 
     void Add(const SoakStats& o) {
         accepted += o.accepted, passes += o.passes, cascades += o.cascades, created += o.created;
         regenerations += o.regenerations, combos += o.combos, boosters += o.boosters;
-        boostersWhileBusy += o.boostersWhileBusy, levelsEnded += o.levelsEnded;
+        boostersWhileBusy += o.boostersWhileBusy, levelsEnded += o.levelsEnded, locks += o.locks;
         for (const auto& [k, v] : o.effects) effects[k] += v;
     }
 };
@@ -601,6 +612,7 @@ std::string Soak(Game& g, int moves, unsigned seed, SoakStats& stats, SoakPlan p
                 kSettleLimitSeconds);
             if (!rested) return what.str() + ": the end of the level never came to rest\n" + Dump(g);
             ++stats.levelsEnded;
+            stats.locks += b.BoardLocked();
             mayHoldLines = true;
         }
         // A switch that matched nothing leaves its pieces where it put them, a collectable
@@ -751,9 +763,9 @@ TEST(BoardSoak, RestartBeforeGeneratedPiecesExplodeLeavesAFreshBoard) {
 
 void Report(const std::string& name, const SoakStats& s) {
     std::printf("%s: %d accepted moves, %d passes (%d cascades), %d special pieces made, %d regenerations, "
-                "%d combos, %d boosters (%d armed while the board moved), %d levels ended\n",
+                "%d combos, %d boosters (%d armed while the board moved), %d levels ended, %d locked\n",
                 name.c_str(), s.accepted, s.passes, s.cascades, s.created, s.regenerations, s.combos,
-                s.boosters, s.boostersWhileBusy, s.levelsEnded);
+                s.boosters, s.boostersWhileBusy, s.levelsEnded, s.locks);
 }
 
 TEST(BoardSoak, ShippedFirstLevelPlaysAsAPlainLevel) {
@@ -855,7 +867,8 @@ std::vector<int> ShippedLevelNumbers() {
     return numbers;
 }
 
-constexpr int kBoosterStock = 1000;
+// Enough of each booster that a long run never meets the shop.
+int BoosterStock() { return 1000 * Scale(); }
 
 // Plays level `number` in the whole game (`level` in its place when set) until `moves`
 // moves are made, attempt after attempt, each a fresh start; the first attempt of the
@@ -873,7 +886,7 @@ std::string PlayInTheGame(int number, const std::optional<Level>& level, int mov
         options.game.seed = seed + unsigned(attempt);
         options.game.level = number;
         options.beforeFirstFrame = [&](Engine::World& world) {
-            for (const auto type : kBoosters) world.store().SetInt(Keys::BoosterKey(type), kBoosterStock);
+            for (const auto type : kBoosters) world.store().SetInt(Keys::BoosterKey(type), BoosterStock());
             if (number == 1 && attempt == 0) world.store().SetInt("CurrentLevel", 1);
             if (level)
                 if (auto* board = world.FindObjectOfType<GameBoard>()) board->levelOverride = *level;
@@ -901,10 +914,19 @@ class ShippedLevelSoak : public ::testing::TestWithParam<int> {};
 TEST_P(ShippedLevelSoak, PlaysWholeInTheGame) {
     const int number = GetParam();
     const int moves = 24 * Scale();
+    std::optional<Level> endless;
+    if (const int limit = LimitOverride()) {
+        endless = ShippedLevel(number);
+        endless->limit = limit;
+        auto never = std::make_shared<ReachScoreGoal>();
+        never->score = std::numeric_limits<int>::max();
+        endless->goals.push_back(never);
+    }
     SoakStats stats;
-    const auto faults = PlayInTheGame(number, std::nullopt, moves, 1000u * unsigned(number), stats);
+    const auto faults = PlayInTheGame(number, endless, moves, 1000u * unsigned(number), stats);
     EXPECT_TRUE(faults.empty()) << "level " << number << ", " << faults;
     Report("level " + std::to_string(number), stats);
+    EXPECT_EQ(stats.locks, 0) << "level " << number << " locked";
     EXPECT_GE(stats.accepted + stats.boosters, moves);
     const Level level = ShippedLevel(number);
     const bool boosters = std::any_of(level.availableBoosters.begin(), level.availableBoosters.end(),
