@@ -1228,6 +1228,45 @@ TEST_F(SdlCaches, PicturesAreDrawnOncePerSizeBucketAndAgainWhenTheRegistryChange
     EXPECT_EQ(size(cache.Get(images, "counted", 1100, 100)), (std::pair{1280, 112}));
 }
 
+// Without workers a frame past its drawing budget shows a picture it has at another size
+// and leaves the exact one to a later frame; a picture it has at no size is drawn.
+TEST_F(SdlCaches, PicturesPastTheFramesBudgetStandInScaledUntilALaterFrame) {
+    ImageRegistry images;
+    std::map<std::string, int> draws;
+    for (const char* name : {"effect", "fresh"}) {
+        ImageSource counted = Solid();
+        counted.draw = [&draws, name, inner = counted.draw](int w, int h) {
+            return ++draws[name], inner(w, h);
+        };
+        images.Register(name, counted);
+    }
+    const auto width = [](SDL_Texture* texture) {
+        int w = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    ImageCache cache(renderer_);
+    SDL_Texture* small = cache.Get(images, "effect", 32, 32);
+    ASSERT_NE(small, nullptr);
+
+    cache.SetDrawingBudget(0);  // spent before the first picture
+    cache.BeginCollecting();
+    EXPECT_EQ(cache.Get(images, "effect", 64, 64), nullptr);
+    EXPECT_EQ(cache.Get(images, "fresh", 32, 32), nullptr);
+    EXPECT_TRUE(cache.EndCollecting(images));
+    EXPECT_EQ(cache.Get(images, "effect", 64, 64), small);
+    EXPECT_NE(cache.Get(images, "fresh", 32, 32), nullptr);
+    EXPECT_EQ(draws, (std::map<std::string, int>{{"effect", 1}, {"fresh", 1}}));
+    cache.EndFrame(0.1);
+
+    cache.SetDrawingBudget(60);
+    cache.BeginCollecting();
+    EXPECT_EQ(cache.Get(images, "effect", 64, 64), nullptr);
+    EXPECT_TRUE(cache.EndCollecting(images));
+    EXPECT_EQ(width(cache.Get(images, "effect", 64, 64)), 64);
+    EXPECT_EQ(draws["effect"], 2);
+}
+
 TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {
     TextCache texts(renderer_);
     if (!texts.HasFonts()) GTEST_SKIP() << "DejaVu Sans is not installed";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Timeline.h"
@@ -18,6 +20,8 @@ constexpr double kForgetAfterSeconds = 10;
 constexpr double kSweepEverySeconds = 1;
 constexpr std::size_t kMaxTexts = 512;
 constexpr int kMaxFontPixels = 400;
+// Half a frame at 60 a second: a growing effect asks for a new size every few frames.
+constexpr double kDrawingBudgetSeconds = 0.008;
 
 std::string FirstExisting(std::initializer_list<const char*> paths) {
     std::error_code ec;
@@ -29,7 +33,9 @@ std::string FirstExisting(std::initializer_list<const char*> paths) {
 
 // ---- pictures -------------------------------------------------------------------
 
-ImageCache::ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {
+ImageCache::ImageCache(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      drawingBudget_(WorkersAvailable() ? std::numeric_limits<double>::infinity() : kDrawingBudgetSeconds) {
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0)
@@ -46,6 +52,7 @@ void ImageCache::Clear() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     entries_.clear();
     opaque_.clear();
+    standIns_.clear();
     ahead_.clear();  // drawn from pictures that may be gone
 }
 
@@ -158,6 +165,7 @@ SDL_Texture* ImageCache::Get(const ImageRegistry& images, const std::string& nam
         it->second.usedAt = now_;
         return it->second.texture;
     }
+    if (auto it = standIns_.find(key); it != standIns_.end()) return it->second;
     const ImageSource* source = images.Find(name);
     if (!source || !source->draw) {
         if (warned_.insert(name).second) LogWarning("No picture named '" + name + "'");
@@ -190,9 +198,51 @@ SDL_Texture* ImageCache::Add(Key key, Bitmap bitmap, SDL_Texture* made) {
     return entries_.emplace(std::move(key), entry).first->second.texture;
 }
 
+SDL_Texture* ImageCache::StandIn(const Key& key) {
+    // The nearest made size, by area, of the same picture.
+    const auto& [name, width, height] = key;
+    const long wanted = long(width) * height;
+    Entry* best = nullptr;
+    long bestGap = 0;
+    for (auto it = entries_.lower_bound(Key{name, 0, 0});
+         it != entries_.end() && std::get<0>(it->first) == name; ++it) {
+        if (!it->second.texture) continue;
+        const long gap = std::abs(long(std::get<1>(it->first)) * std::get<2>(it->first) - wanted);
+        if (!best || gap < bestGap) best = &it->second, bestGap = gap;
+    }
+    if (!best) return nullptr;
+    best->usedAt = now_;
+    return best->texture;
+}
+
 bool ImageCache::EndCollecting(const ImageRegistry& images) {
     collecting_ = false;
     if (missing_.empty()) return false;
+    if (drawingBudget_ < std::numeric_limits<double>::infinity()) {
+        // Drawn one after another on this thread, those with nothing to stand in first.
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::pair<Key, SDL_Texture*>> asked;
+        for (Key& key : missing_) asked.emplace_back(std::move(key), StandIn(key));
+        missing_.clear();
+        std::stable_partition(asked.begin(), asked.end(), [](const auto& a) { return !a.second; });
+        for (auto& [key, standIn] : asked) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            if (standIn && spent.count() >= drawingBudget_) {
+                standIns_.emplace(std::move(key), standIn);
+                continue;
+            }
+            Bitmap bitmap;
+            if (auto it = ahead_.find(key); it != ahead_.end()) {
+                bitmap = it->second.get();
+                ahead_.erase(it);
+            } else {
+                bitmap = DrawForTexture(*images.Find(std::get<0>(key)), std::get<1>(key), std::get<2>(key),
+                                        std::get<0>(key));
+            }
+            Add(std::move(key), std::move(bitmap));
+        }
+        return true;
+    }
     // The pictures are drawn side by side (cairo keeps each drawing to itself); the
     // textures are made here, on the renderer's thread.
     std::vector<std::future<Bitmap>> drawn;
@@ -253,6 +303,7 @@ SDL_Texture* ImageCache::Dot() {
 
 void ImageCache::EndFrame(double now) {
     fresh_.clear();  // what is made from here on is new to the next frame
+    standIns_.clear();
     // Drawn ahead but not asked for by the frame: made into textures once drawn, kept
     // while the frames use them like any other.
     for (auto it = ahead_.begin(); it != ahead_.end();) {

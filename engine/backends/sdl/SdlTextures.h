@@ -38,6 +38,11 @@ public:
     // where there are any, and uploads them. Returns whether it made any.
     void BeginCollecting() { collecting_ = true; }
     bool EndCollecting(const ImageRegistry& images);
+    // Without workers a frame waits for every picture it draws: once it has spent this
+    // long on them, a picture already made at another size stands in for it (scaled) on
+    // that frame, and the exact one is drawn by a later frame that still asks for it. A
+    // picture with nothing to stand in is always drawn. With workers there is no limit.
+    void SetDrawingBudget(double seconds) { drawingBudget_ = seconds; }
     // Starts drawing what Get was asked for while collecting, on workers, and keeps the
     // drawings until a frame asks for them (the window is still opening meanwhile).
     // A cache without a renderer can do this; Adopt hands its drawings to the one that
@@ -74,6 +79,7 @@ private:
     // Every texture goes when the registered pictures change.
     void Follow(int version);
     static std::future<Bitmap> DrawOnWorker(const ImageSource& source, const Key& key);
+    SDL_Texture* StandIn(const Key& key);  // the picture at another size, or null
 
     SDL_Renderer* renderer_;
     int maxSize_ = 4096;
@@ -89,6 +95,8 @@ private:
     bool collecting_ = false;
     std::vector<Key> missing_;                  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
+    double drawingBudget_;
+    std::map<Key, SDL_Texture*> standIns_;  // for this frame, in place of pictures not drawn yet
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
