@@ -14,8 +14,9 @@ namespace Korvane::Core {
 template <class Kind>
 class NamedConstant {
 public:
-    // Compile-time text only, so the name never outlives what it points at.
-    consteval explicit NamedConstant(const char* text) : text_(text) {}
+    // From a string literal only (not a pointer into a string that may go away).
+    template <std::size_t N>
+    constexpr explicit NamedConstant(const char (&text)[N]) : text_(text) {}
 
     constexpr std::string_view value() const { return text_; }
     constexpr const char* c_str() const { return text_; }
