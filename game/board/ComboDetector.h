@@ -33,7 +33,8 @@ public:
     virtual const char* Name() const = 0;
 
 protected:
-    // The detector's lists, shared by its combos (one resolves at a time).
+    // The lists of the detector that made this combo (combos are made only by one), shared
+    // by its combos: one resolves at a time.
     ComboLists& lists() { return *lists_; }
 
 private:
