@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's checks. The command line compiled to wasm plays a script under Node
 # with the same seed as the native one and must print the same dump (same boards, same
-# score); then the page plays in headless Chromium (tools/web/browser-test.mjs).
+# score); then the page plays in headless Chromium (tools/web/browser-test.mjs). First, the
+# page's download is held to its budget.
 # Usage: tools/web/test.sh NATIVE_BUILD_DIR WEB_BUILD_DIR [SCREENSHOTS_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -10,6 +11,18 @@ web=$2/app
 shots=${3:-$2/shots}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+# What a phone downloads, compressed as a server sends it, stays within its budget.
+budget=2500000
+download=0
+for file in index.html monster-match.js monster-match.wasm monster-match.data; do
+    download=$((download + $(gzip -9c "$web/$file" | wc -c)))
+done
+if ((download > budget)); then
+    echo "FAIL: the page downloads $download bytes (gzip -9), over its budget of $budget" >&2
+    exit 1
+fi
+echo "ok: the page downloads $download bytes (gzip -9; budget $budget)"
 
 {
     echo "wait 3"
