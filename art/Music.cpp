@@ -4,12 +4,12 @@
 // and an echo of the tune on the other. Every note is written modulo the loop length,
 // so tails that run past the end continue at the start and the loop has no seam.
 // Mastered quiet (-22 dBFS RMS) so that the effects sit well above it.
+#include "art/Music.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
-
-#include "art/Synth.h"
 
 namespace Korvane::Art {
 
@@ -22,19 +22,21 @@ struct Placed {
     float pan;  // -1 left .. 1 right
 };
 
-// Equal-power panning into one stereo mix, gently saturated (continuous, so a loop's
-// seam stays smooth) and brought to the music's loudness.
-std::vector<float> Master(std::initializer_list<Placed> parts) {
-    const size_t total = parts.begin()->part->size();
-    std::vector<float> stereo(total * 2, 0.f);
-    for (const auto& [part, pan] : parts) {
-        const float angle = (pan + 1) * float(M_PI) / 4;
-        const float left = std::cos(angle) * float(M_SQRT2), right = std::sin(angle) * float(M_SQRT2);
-        for (size_t i = 0; i < total; ++i) {
-            stereo[2 * i] += (*part)[i] * left;
-            stereo[2 * i + 1] += (*part)[i] * right;
-        }
+// Equal-power panning of one part into the stereo mix.
+void PanInto(std::vector<float>& stereo, const Placed& placed) {
+    const auto& [part, pan] = placed;
+    const size_t total = stereo.size() / 2;
+    const float angle = (pan + 1) * float(M_PI) / 4;
+    const float left = std::cos(angle) * float(M_SQRT2), right = std::sin(angle) * float(M_SQRT2);
+    for (size_t i = 0; i < total; ++i) {
+        stereo[2 * i] += (*part)[i] * left;
+        stereo[2 * i + 1] += (*part)[i] * right;
     }
+}
+
+// The mix gently saturated (continuous, so a loop's seam stays smooth) and brought to
+// the music's loudness.
+void Level(std::vector<float>& stereo) {
     double energy = 0;
     for (float& v : stereo) {
         v = std::tanh(v * 1.3f);
@@ -43,20 +45,22 @@ std::vector<float> Master(std::initializer_list<Placed> parts) {
     const double rms = std::sqrt(energy / double(std::max<size_t>(1, stereo.size())));
     const float gain = rms > 0 ? float(kMusicRms / rms) : 0.f;
     for (float& v : stereo) v *= gain;
-    return stereo;
 }
 
 }  // namespace
 
-std::vector<float> MusicLoop() {
+Synth::Parts MusicParts() {
     using namespace Synth;
     constexpr double kBpm = 112;
     constexpr double kEighth = 30.0 / kBpm;
     constexpr int kBars = 8;
     const size_t total = size_t(std::lround(kBars * 8 * kEighth * kRate));
     // One mono buffer per place in the stereo picture.
-    std::vector<float> centre(total, 0.f), stabsLeft(total, 0.f), stabsRight(total, 0.f), padLeft(total, 0.f),
-        padRight(total, 0.f), hats(total, 0.f), bells(total, 0.f), echo(total, 0.f);
+    std::vector<float> centre, stabsLeft, stabsRight, padLeft, padRight, hats, bells, echo;
+    for (auto* buffer : {&centre, &stabsLeft, &stabsRight, &padLeft, &padRight, &hats, &bells, &echo}) {
+        buffer->assign(total, 0.f);
+        co_await Synth::Parts::Pause{};
+    }
     std::vector<float>& mix = centre;
     auto at = [&](int bar, double eighth) { return (bar * 8 + eighth) * kEighth; };
 
@@ -116,6 +120,7 @@ std::vector<float> MusicLoop() {
                          .vibrato = 0.003,
                          .vibratoHz = side ? 5.0 : 4.3},
                     true);
+        co_await Synth::Parts::Pause{};
         // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
         for (int beat = 0; beat < 4; ++beat) {
             const double t = at(bar, beat * 2);
@@ -165,6 +170,7 @@ std::vector<float> MusicLoop() {
                       .cutoff = 7000,
                       .seed = std::uint32_t(500 + bar * 8 + e)},
                 true);
+        co_await Synth::Parts::Pause{};  // a bar a part
     }
 
     // The tune: (bar, start eighth, length in eighths, note).
@@ -202,30 +208,36 @@ std::vector<float> MusicLoop() {
         repeat.lowpass = 1500;
         Add(echo, repeat, true);
         Bell(bells, t, Note(n.note), len + 0.25, 0.16, true, 2);
+        co_await Synth::Parts::Pause{};
     }
 
-    return Master({{&centre, 0},
-                   {&stabsLeft, -0.55f},
-                   {&stabsRight, 0.55f},
-                   {&padLeft, -0.8f},
-                   {&padRight, 0.8f},
-                   {&hats, 0.45f},
-                   {&bells, 0.35f},
-                   {&echo, -0.6f}});
+    co_await Synth::Parts::Pause{};
+    const Placed parts[] = {{&centre, 0},      {&stabsLeft, -0.55f}, {&stabsRight, 0.55f}, {&padLeft, -0.8f},
+                            {&padRight, 0.8f}, {&hats, 0.45f},       {&bells, 0.35f},      {&echo, -0.6f}};
+    std::vector<float> stereo(total * 2, 0.f);
+    for (const Placed& placed : parts) {
+        PanInto(stereo, placed);
+        co_await Synth::Parts::Pause{};
+    }
+    Level(stereo);
+    co_return stereo;
 }
 
 // The menus' music: calmer than the play loop. Eight bars in F major (F C Dm Bb F Am
 // Bb C) at 84 beats a minute: a music box plays rolling arpeggios over a warm pad and a
 // soft bass on the first and third beats, a flute-like sine carries a slow tune, and a
 // brushed shaker keeps the time. Everything wraps at the loop's end, as in the play loop.
-std::vector<float> MenuMusicLoop() {
+Synth::Parts MenuMusicParts() {
     using namespace Synth;
     constexpr double kBpm = 84;
     constexpr double kEighth = 30.0 / kBpm;
     constexpr int kBars = 8;
     const size_t total = size_t(std::lround(kBars * 8 * kEighth * kRate));
-    std::vector<float> centre(total, 0.f), boxLeft(total, 0.f), boxRight(total, 0.f), padLeft(total, 0.f),
-        padRight(total, 0.f), shaker(total, 0.f), flute(total, 0.f), echo(total, 0.f);
+    std::vector<float> centre, boxLeft, boxRight, padLeft, padRight, shaker, flute, echo;
+    for (auto* buffer : {&centre, &boxLeft, &boxRight, &padLeft, &padRight, &shaker, &flute, &echo}) {
+        buffer->assign(total, 0.f);
+        co_await Synth::Parts::Pause{};
+    }
     auto at = [&](int bar, double eighth) { return (bar * 8 + eighth) * kEighth; };
 
     struct Chord {
@@ -263,6 +275,7 @@ std::vector<float> MenuMusicLoop() {
                          .vibratoHz = side ? 4.1 : 3.6,
                          .lowpass = 1200},
                     true);
+        co_await Synth::Parts::Pause{};
         // The music box rolls up and down the chord, one note an eighth, left and right.
         const int roll[8] = {0, 1, 2, 3, 2, 1, 0, 1};
         for (int e = 0; e < 8; ++e) {
@@ -282,6 +295,7 @@ std::vector<float> MenuMusicLoop() {
                       .cutoff = 6000,
                       .seed = std::uint32_t(900 + bar * 8 + e)},
                 true);
+        co_await Synth::Parts::Pause{};  // a bar a part
     }
 
     // The tune: (bar, start eighth, length in eighths, note), long notes and rests.
@@ -311,15 +325,21 @@ std::vector<float> MenuMusicLoop() {
         repeat.start += 2 * kEighth;
         repeat.amp = 0.05;
         Add(echo, repeat, true);
+        co_await Synth::Parts::Pause{};
     }
-    return Master({{&centre, 0},
-                   {&flute, 0.1f},
-                   {&boxLeft, -0.5f},
-                   {&boxRight, 0.5f},
-                   {&padLeft, -0.8f},
-                   {&padRight, 0.8f},
-                   {&shaker, 0.4f},
-                   {&echo, -0.55f}});
+    co_await Synth::Parts::Pause{};
+    const Placed parts[] = {{&centre, 0},      {&flute, 0.1f},    {&boxLeft, -0.5f}, {&boxRight, 0.5f},
+                            {&padLeft, -0.8f}, {&padRight, 0.8f}, {&shaker, 0.4f},   {&echo, -0.55f}};
+    std::vector<float> stereo(total * 2, 0.f);
+    for (const Placed& placed : parts) {
+        PanInto(stereo, placed);
+        co_await Synth::Parts::Pause{};
+    }
+    Level(stereo);
+    co_return stereo;
 }
+
+std::vector<float> MusicLoop() { return MusicParts().Take(); }
+std::vector<float> MenuMusicLoop() { return MenuMusicParts().Take(); }
 
 }  // namespace Korvane::Art

@@ -11,13 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "art/Music.h"
 #include "art/Synth.h"
 #include "engine/Workers.h"
 
 namespace Korvane::Art {
-
-std::vector<float> MusicLoop();      // Music.cpp
-std::vector<float> MenuMusicLoop();  // Music.cpp
 
 namespace {
 
@@ -608,9 +606,15 @@ namespace {
 // the sounds are made. Every world shares these clips; none copies them.
 using Clip = std::shared_ptr<const Engine::AudioClip>;
 using Made = std::shared_future<Clip>;
+struct Sound {
+    const char* name;
+    Made made;
+    // Without workers, makes a part of a long one (a bar of music); true once it is whole.
+    std::function<bool()> part;
+};
 
-const std::vector<std::pair<const char*, Made>>& Clips() {
-    static const std::vector<std::pair<const char*, Made>> clips = [] {
+const std::vector<Sound>& Clips() {
+    static const std::vector<Sound> clips = [] {
         static constexpr std::pair<const char*, Samples (*)()> sounds[] = {
             {"Button", Button},
             {kClick, Click},
@@ -642,21 +646,34 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
         constexpr std::size_t kSize = std::size(sounds), kMusic = 2, kEffectWorkers = 2;
         static_assert(std::string_view(sounds[kSize - 2].first) == kMenuMusicLoop &&
                       std::string_view(sounds[kSize - 1].first) == kMusicLoop);
-        const auto make = [](std::size_t i) {
+        const auto make = [](std::size_t i, const Samples& samples) {
             auto clip = std::make_shared<Engine::AudioClip>();
             clip->name = sounds[i].first;
             clip->sampleRate = kRate;
-            clip->SetSamples(sounds[i].second());
+            clip->SetSamples(samples);
             clip->channels = i >= kSize - kMusic ? 2 : 1;
             clip->kept = true;  // held by `clips` for the process
             return Clip(std::move(clip));
         };
-        std::vector<std::pair<const char*, Made>> made;
+        std::vector<Sound> made;
         if (!Engine::WorkersAvailable()) {
-            // Made on this thread when first asked for, or one a frame once the game is on
-            // screen (Engine::AudioRegistry::MakeOne): the first frame waits for none.
-            for (std::size_t i = 0; i < kSize; ++i)
-                made.emplace_back(sounds[i].first, std::async(std::launch::deferred, make, i).share());
+            // Made on this thread when first asked for, or once the game is on screen one
+            // a frame, the music a part a frame (Engine::AudioRegistry::MakeOne): the first
+            // frame waits for none, and no frame for a whole loop.
+            for (std::size_t i = 0; i < kSize - kMusic; ++i)
+                made.push_back(
+                    {sounds[i].first,
+                     std::async(std::launch::deferred, [make, i] { return make(i, sounds[i].second()); })
+                         .share(),
+                     {}});
+            for (std::size_t i = kSize - kMusic; i < kSize; ++i) {
+                auto parts = std::make_shared<Synth::Parts>(i == kSize - 2 ? MenuMusicParts() : MusicParts());
+                made.push_back(
+                    {sounds[i].first,
+                     std::async(std::launch::deferred, [make, i, parts] { return make(i, parts->Take()); })
+                         .share(),
+                     [parts] { return !parts->Next(); }});
+            }
             return made;
         }
         // The music on a worker of its own (the menus' loop first: the game opens on a
@@ -664,10 +681,11 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
         // while the window opens and its pictures are drawn.
         auto promised = std::make_shared<std::array<std::promise<Clip>, kSize>>();
         for (std::size_t i = 0; i < kSize; ++i)
-            made.emplace_back(sounds[i].first, (*promised)[i].get_future().share());
+            made.push_back({sounds[i].first, (*promised)[i].get_future().share(), {}});
         static std::vector<std::future<void>> workers;  // ended with the process
         const auto work = [promised, make](std::size_t first, std::size_t step, std::size_t end) {
-            for (std::size_t i = first; i < end; i += step) (*promised)[i].set_value(make(i));
+            for (std::size_t i = first; i < end; i += step)
+                (*promised)[i].set_value(make(i, sounds[i].second()));
         };
         workers.push_back(std::async(std::launch::async, [work] { work(kSize - kMusic, 1, kSize); }));
         for (std::size_t w = 0; w < kEffectWorkers; ++w)
@@ -683,11 +701,11 @@ const std::vector<std::pair<const char*, Made>>& Clips() {
 void PrepareSounds() { Clips(); }
 
 void RegisterSounds(Engine::AudioRegistry& registry) {
-    for (const auto& [name, clip] : Clips()) registry.Register(clip.get());
+    for (const Sound& sound : Clips()) registry.Register(sound.made.get());
 }
 
 void RegisterSoundsAsMade(Engine::AudioRegistry& registry) {
-    for (const auto& [name, clip] : Clips()) registry.RegisterLater(name, clip);
+    for (const Sound& sound : Clips()) registry.RegisterLater(sound.name, sound.made, sound.part);
 }
 
 void RegisterSilentSounds(Engine::AudioRegistry& registry) {

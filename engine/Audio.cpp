@@ -27,6 +27,7 @@ void AudioClip::SetSamples(const std::vector<float>& from) {
 
 void AudioRegistry::Install(Entry& entry, std::shared_ptr<const AudioClip> clip) {
     entry.later = {};
+    entry.part = {};
     if (entry.own && entry.clip.use_count() == 1) {
         if (clip) *std::const_pointer_cast<AudioClip>(entry.clip) = *clip;
         return;
@@ -53,10 +54,13 @@ void AudioRegistry::Register(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioRegistry::RegisterLater(const std::string& name,
-                                  std::shared_future<std::shared_ptr<const AudioClip>> clip) {
+                                  std::shared_future<std::shared_ptr<const AudioClip>> clip,
+                                  std::function<bool()> part) {
     if (!clip.valid()) return;
     if (clip.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) ++deferred_;
-    clips_[name].later = std::move(clip);
+    Entry& entry = clips_[name];
+    entry.later = std::move(clip);
+    entry.part = std::move(part);
 }
 
 const AudioClip* AudioRegistry::Resolve(Entry& entry) const {
@@ -93,7 +97,7 @@ bool AudioRegistry::MakeOne() {
         deferred_ = 0;
         return false;
     }
-    Resolve(*next);
+    if (!next->part || next->part()) Resolve(*next);
     return true;
 }
 

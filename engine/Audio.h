@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -44,12 +45,15 @@ class AudioRegistry {
 public:
     void Register(AudioClip clip);
     void Register(std::shared_ptr<const AudioClip> clip);
-    void RegisterLater(const std::string& name, std::shared_future<std::shared_ptr<const AudioClip>> clip);
+    // `part`, for a clip left to this thread: makes a part of it (MakeOne calls it once a
+    // frame), true once it is whole.
+    void RegisterLater(const std::string& name, std::shared_future<std::shared_ptr<const AudioClip>> clip,
+                       std::function<bool()> part = {});
     // Null for an unknown name; waits for a clip still being made.
     const AudioClip* Find(const std::string& name) const;
     // Registered and not made yet: Find would wait (or make it).
     bool Making(const std::string& name) const;
-    // Makes one clip left to this thread; false when none is left.
+    // Makes one clip left to this thread, or a part of one; false when none is left.
     bool MakeOne();
     // Every clip, each made (waits for those still being made).
     std::map<std::string, const AudioClip*> all() const;
@@ -60,6 +64,7 @@ private:
         bool own = false;  // made here, so it may be refilled in place
         std::shared_future<std::shared_ptr<const AudioClip>> later;  // valid while being made
         bool wanted = false;                                         // a player waits for it
+        std::function<bool()> part;
     };
     // A clip replaced under a name keeps its address while only the registry holds it,
     // so that players holding the old address hear the new one instead of freed memory.

@@ -276,7 +276,8 @@ TEST_F(AudioTest, ClipStillBeingMadeStartsOnceMade) {
 }
 
 // Without workers clips are left to this thread: none is made before it is needed, a
-// frame makes one (those a player waits for first), and Find makes one at once.
+// frame makes one, or a part of a long one (those a player waits for first), and Find
+// makes one at once.
 TEST_F(AudioTest, ClipsLeftToThisThreadAreMadeAFrameAtATimeOrWhenAsked) {
     std::vector<std::string> made;
     const auto later = [&made](const char* name) {
@@ -288,7 +289,10 @@ TEST_F(AudioTest, ClipsLeftToThisThreadAreMadeAFrameAtATimeOrWhenAsked) {
                           })
             .share();
     };
-    for (const char* name : {"a", "music", "b"}) world.audioClips().RegisterLater(name, later(name));
+    int parts = 0;
+    world.audioClips().RegisterLater("a", later("a"));
+    world.audioClips().RegisterLater("music", later("music"), [&parts] { return ++parts == 3; });
+    world.audioClips().RegisterLater("b", later("b"));
     source->clip = "music";
     source->loop = true;
     source->Play();
@@ -296,7 +300,11 @@ TEST_F(AudioTest, ClipsLeftToThisThreadAreMadeAFrameAtATimeOrWhenAsked) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(made.empty());
 
-    ASSERT_TRUE(world.RunFrame());
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_TRUE(made.empty()) << frame;
+        ASSERT_TRUE(world.RunFrame());
+        EXPECT_EQ(parts, frame);
+    }
     EXPECT_EQ(made, (std::vector<std::string>{"music"}));
     world.AdvanceFrames(1);
     EXPECT_TRUE(source->isPlaying());
