@@ -191,6 +191,11 @@ public:
     void InitializeObjectPools();
     bool ResetLevelData();
     Tile* CreateTile(int x, int y, bool runtime);
+    // Deals four plain pieces in a row or column as X X Y X, a line one swap completes,
+    // with no line standing; the last resort of a board that re-dealing left without a
+    // move (a row of pieces over a board shut by chocolate). False where no four such
+    // pieces lie in a line.
+    bool PlantMove();
     // Inline: the match and move searches read cells millions of times a second.
     Tile* GetTile(int x, int y) const {
         if (!InBoard(x, y)) return nullptr;
@@ -343,6 +348,8 @@ private:
     void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
     Tile* CreateChocolate(int x, int y);
     bool AnyChocolateLeft() const;
+    // The cell where new pieces come into column x: its topmost cell that is not a hole.
+    bool IsColumnEntry(int x, int y) const;
     Engine::Routine HighlightRandomMatchAsync();
     Engine::Routine RegenerateLevel();
     void waitTORemoveBlackOutline();

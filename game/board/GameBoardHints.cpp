@@ -400,6 +400,7 @@ Engine::Routine GameBoard::RegenerateLevel() {
         RefreshPossibleSwaps();
         if (HasPlayableMove()) break;
     }
+    if (!HasPlayableMove()) PlantMove();
     if (!HasPlayableMove()) {
         boardLocked_ = true;
         if (listener) listener->OnBoardLocked();

@@ -103,6 +103,12 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
     }
 }
 
+bool GameBoard::IsColumnEntry(int x, int y) const {
+    int top = 0;
+    while (top < height() && IsHole(x, top)) ++top;
+    return y == top;
+}
+
 bool GameBoard::AnyChocolateLeft() const {
     for (auto* tile : tiles_)
         if (TileAs<Chocolate>(tile)) return true;
@@ -123,6 +129,9 @@ void GameBoard::ExpandChocolate() {
             const int nx = chocolate->x + d[0], ny = chocolate->y + d[1];
             Tile* neighbour = GetTile(nx, ny);
             if (!neighbour || TileAs<SpecialBlock>(neighbour)) continue;
+            // New pieces enter a column at its top cell: chocolate there would stop the
+            // refill, and a board whose columns are all shut can only lock.
+            if (IsColumnEntry(nx, ny)) continue;
             CreateChocolate(nx, ny);
             // Eaten, not exploded: no count, no score, the cell's layer stays.
             ReturnTile(neighbour);

@@ -3,6 +3,7 @@
 // small cell accessors the other concerns share.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -339,6 +340,42 @@ Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y) {
     piece->x = x;
     piece->y = y;
     return piece;
+}
+
+bool GameBoard::PlantMove() {
+    if (!tilePool || level_.availableColors.size() < 2) return false;
+    auto movable = [this](int x, int y) { return IsNormalCandy(GetTile(x, y)) && !IsIced(x, y); };
+    auto deal = [this](int x, int y, CandyColor color) {
+        Tile* old = GetTile(x, y);
+        Tile* fresh = TakePiece(tilePool->GetCandyPool(color));
+        if (!fresh) return;
+        fresh->board = this;
+        fresh->x = x;
+        fresh->y = y;
+        fresh->gameObject().transform.SetPosition(old->gameObject().transform.position());
+        ReturnTile(old);
+        SetTile(fresh, x, y);
+    };
+    const auto& colors = level_.availableColors;
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x)
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                bool line = true;
+                for (int k = 0; k < 4 && line; ++k) line = movable(x + k * dx, y + k * dy);
+                if (!line) continue;
+                for (const CandyColor a : colors)
+                    for (const CandyColor b : colors) {
+                        if (a == b) continue;
+                        for (int k = 0; k < 4; ++k) deal(x + k * dx, y + k * dy, k == 2 ? b : a);
+                        bool standing = false;
+                        for (int k = 0; k < 4; ++k) standing |= HasMatch(x + k * dx, y + k * dy);
+                        if (standing) continue;
+                        RefreshPossibleSwaps();
+                        if (HasPlayableMove()) return true;
+                    }
+            }
+    RefreshPossibleSwaps();
+    return false;
 }
 
 Tile* GameBoard::CreateTile(int x, int y, bool runtime) {

@@ -18,25 +18,28 @@ bool HoleAt(const Level& level, int x, int y) {
 
 std::vector<std::string> LayoutLockWarnings(const Level& level) {
     std::vector<std::string> warnings;
-    bool chocolate = false;
     for (int x = 0; x < level.width; ++x) {
-        bool crateAbove = false;  // the cells below the topmost crate are counted once
-        for (int y = 0; y < level.height; ++y) {
+        // New pieces enter a column at its top cell and stop at its first blocker.
+        // Chocolate never spreads into that top cell, so only one placed there (or a
+        // crate anywhere) can stop a column's refill.
+        int top = 0;
+        while (top < level.height && HoleAt(level, x, top)) ++top;
+        for (int y = top; y < level.height; ++y) {
             const auto* block = BlockAt(level, x, y);
             if (!block) continue;
-            chocolate |= block->type == SpecialBlockType::Chocolate;
-            if (block->type != SpecialBlockType::Unbreakable || crateAbove) continue;
-            crateAbove = true;
-            // New pieces enter a column from the top and stop at its first blocker.
+            const bool crate = block->type == SpecialBlockType::Unbreakable;
+            const bool entry = block->type == SpecialBlockType::Chocolate && y == top;
+            if (!crate && !entry) continue;
             int below = 0;
             for (int b = y + 1; b < level.height; ++b) below += !HoleAt(level, x, b) && !BlockAt(level, x, b);
             if (below > 0)
-                warnings.push_back("the steel crate at (" + std::to_string(x) + ", " + std::to_string(y) +
-                                   ") stops the refill of the " + std::to_string(below) +
-                                   (below == 1 ? " cell" : " cells") + " below it");
+                warnings.push_back(
+                    std::string(crate ? "the steel crate" : "the chocolate") + " at (" + std::to_string(x) +
+                    ", " + std::to_string(y) + ") stops the refill of the " + std::to_string(below) +
+                    (below == 1 ? " cell" : " cells") + " below it" + (crate ? "" : " until it is broken"));
+            break;  // the cells below the first such block are counted once
         }
     }
-    if (chocolate) warnings.push_back("chocolate can spread across the top of a column and stop its refill");
     return warnings;
 }
 

@@ -72,15 +72,17 @@ TEST_F(LevelTools, ValidateWarnsAboutLayoutsThatCanStopTheRefill) {
     const std::string chocolate = R"({"$type": "Korvane.Game.Common.SpecialBlockTile", "type": "Chocolate"})";
     const auto risky = Write("risky.json", R"({"width": 3, "height": 3, "limit": 5,
         "availableColors": ["Red", "Blue", "Green"], "tiles": [{}, )" +
-                                               crate + R"(, {},
-        {}, {}, {}, {}, )" + chocolate + R"(, {}], )" +
+                                               crate + R"(, )" + chocolate + R"(,
+        {}, {}, {}, )" + chocolate + R"(, {}, {}], )" +
                                                kBoosters + "}");
     const auto run = Main({"validate", risky});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              risky + ": warning: the steel crate at (1, 0) stops the refill of the 1 cell below it\n" +
-                  risky + ": warning: chocolate can spread across the top of a column and stop its refill\n");
+              risky + ": warning: the steel crate at (1, 0) stops the refill of the 2 cells below it\n" +
+                  risky +
+                  ": warning: the chocolate at (2, 0) stops the refill of the 2 cells below it until it is "
+                  "broken\n");
     EXPECT_EQ(Main({"validate", kLevel1}).err, "");
 }
 

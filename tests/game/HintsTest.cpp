@@ -220,6 +220,32 @@ TEST(Regeneration, ReplacesOnlyPlainCandiesBehindASelfClosingPopup) {
     EXPECT_FALSE(handle->activeInHierarchy()) << "hidden, kept for the next time";
 }
 
+// The last resort before a board ends as locked: four plain, movable pieces in a line
+// dealt as X X Y X, which one swap completes, with no line left standing.
+TEST(Regeneration, PlantsAMoveInFourPiecesInALineOrReportsThereAreNone) {
+    const struct {
+        std::vector<std::string> pieces, layers;
+        bool planted;
+    } cases[] = {
+        {{"R G B Y O", "C C C C C"}, {}, true},                   // a row over a board shut by chocolate
+        {{"R C", "G C", "B C", "Y C"}, {}, true},                 // a column
+        {{"R G B", "C C C"}, {}, false},                          // three are too few
+        {{"R G B Y", "C C C C"}, {". i . .", ". . . ."}, false},  // an iced piece cannot be swapped
+    };
+    for (const auto& c : cases) {
+        BoardFixture f(c.pieces, c.layers);
+        ASSERT_TRUE(f.loaded) << f.error;
+        ASSERT_FALSE(f.board->HasPlayableMove()) << c.pieces[0];
+        EXPECT_EQ(f.board->PlantMove(), c.planted) << c.pieces[0];
+        EXPECT_EQ(f.board->HasPlayableMove(), c.planted) << c.pieces[0];
+        for (int y = 0; y < f.board->height(); ++y)
+            for (int x = 0; x < f.board->width(); ++x)
+                EXPECT_FALSE(f.At(x, y) && f.board->HasMatch(x, y)) << c.pieces[0] << ": a line at rest\n"
+                                                                    << f.Pieces();
+        EXPECT_EQ(f.board->PossibleSwaps().size(), c.planted ? 1u : 0u) << f.Pieces();
+    }
+}
+
 // Six lesson swaps, one per row, and the vaccine on the last row.
 const std::vector<std::string> kTutorial = {
     "R R G R", "B B O B", "Y Y P Y", "G G R G", "O O B O", "P P Y P", "* G O Y",

@@ -164,7 +164,7 @@ TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
         f.board->ExpandChocolate();
         EXPECT_EQ(CountPieces(f, "C"), 1);
     }
-    BoardFixture f({"C R B O", "G B O P", "O P C Y"});
+    BoardFixture f({"Y G R B", "C R B O", "G B O P", "O P C Y"});
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_FALSE(f.board->ExplodedChocolate());
     TakeSounds(f);
@@ -172,8 +172,8 @@ TEST(ObstacleTest, ChocolateSpreadsOnceUnlessChocolateWasDestroyed) {
     EXPECT_EQ(CountPieces(f, "C"), 3);
     EXPECT_EQ(CountOf(TakeSounds(f), "ChocolateExpand"), 1);
     // The new chocolate took the first free neighbour of one of the two.
-    const bool fromFirst = BoardGrammar::PieceToken(f.At(1, 0)) == "C";
-    const bool fromSecond = BoardGrammar::PieceToken(f.At(1, 2)) == "C";
+    const bool fromFirst = BoardGrammar::PieceToken(f.At(1, 1)) == "C";
+    const bool fromSecond = BoardGrammar::PieceToken(f.At(1, 3)) == "C";
     EXPECT_NE(fromFirst, fromSecond) << f.Pieces();
     EXPECT_EQ(f.board->GameState().score, 0);  // eaten, not exploded
     EXPECT_EQ(f.board->GameState().collectedCandies.at(CandyColor::Red), 0);
@@ -186,8 +186,30 @@ TEST(ObstacleTest, BoxedInChocolateLeavesTheSpreadToAnother) {
     EXPECT_EQ(f.Pieces(), "C U B O\nM x P Y\nO C C .");
 }
 
+// New pieces come into a column at its top cell (below any holes): chocolate never takes
+// one, so the refill always reaches every column and a board cannot shut for good.
+TEST(ObstacleTest, ChocolateNeverSpreadsIntoTheCellsWhereNewPiecesEnter) {
+    const struct {
+        std::vector<std::string> board;
+        const char* after;
+    } cases[] = {
+        // Up is the top row, right is the top cell of a column under a hole: nowhere to go.
+        {{"R x B", "C G O", "U U U"}, "R x B\nC G O\nU U U"},
+        // Lower down, the cell beside it is no column's entry.
+        {{"R x B", "G O P", "C Y U"}, "R x B\nG O P\nC C U"},
+        // A chocolate on the top row spreads only downwards.
+        {{"G C R", "B Y O"}, "G C R\nB C O"},
+    };
+    for (const auto& c : cases) {
+        BoardFixture f(c.board);
+        ASSERT_TRUE(f.loaded) << f.error;
+        f.board->ExpandChocolate();
+        EXPECT_EQ(f.Pieces(), c.after) << c.board[0];
+    }
+}
+
 TEST(ObstacleTest, ChocolateEatsACollectableWithoutCountingIt) {
-    BoardFixture f({"C ch U", "U U U"}, {}, {.tweak = [](Level& level) {
+    BoardFixture f({"R G B", "C ch U", "U U U"}, {}, {.tweak = [](Level& level) {
                        auto goal = std::make_shared<CollectCollectableGoal>();
                        goal->collectableType = CollectableType::Cherry;
                        goal->amount = 2;
@@ -196,7 +218,7 @@ TEST(ObstacleTest, ChocolateEatsACollectableWithoutCountingIt) {
     ASSERT_TRUE(f.loaded) << f.error;
     ASSERT_EQ(f.board->EligibleCollectables().size(), 1u);
     f.board->ExpandChocolate();
-    EXPECT_EQ(f.Pieces(), "C C U\nU U U");
+    EXPECT_EQ(f.Pieces(), "R G B\nC C U\nU U U");
     EXPECT_EQ(f.board->GameState().collectedCollectables.at(CollectableType::Cherry), 0);
     EXPECT_EQ(f.board->EligibleCollectables().size(), 1u);
 }
