@@ -50,6 +50,17 @@ std::array<int, 3> ProposeStars(int p10, int p50, int p90) {
     return stars;
 }
 
+const char* LimitLeftName(LimitType type) {
+    return type == LimitType::Time ? "seconds left" : "moves left";
+}
+
+std::string LimitLeftLine(const PolicyEstimate& estimate, LimitType type) {
+    const auto& left = estimate.movesLeftOnWins;
+    if (left.size() != 3) return {};
+    return std::string("  ") + LimitLeftName(type) + " " + std::to_string(left[0]) + " / " +
+           std::to_string(left[1]) + " / " + std::to_string(left[2]);
+}
+
 namespace {
 
 std::unique_ptr<LevelTile> PieceOf(const std::string& token) {

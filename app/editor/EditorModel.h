@@ -60,6 +60,11 @@ struct Estimate {
 // percentile, each on a round hundred and each above the one before.
 std::array<int, 3> ProposeStars(int p10, int p50, int p90);
 
+// What a level has left at a win, in its own unit: "moves left" or "seconds left".
+const char* LimitLeftName(Korvane::Game::Common::LimitType type);
+// The estimate's line of what the wins left, "  seconds left 4 / 11 / 23" (empty with no wins).
+std::string LimitLeftLine(const PolicyEstimate& estimate, Korvane::Game::Common::LimitType type);
+
 class EditorModel {
 public:
     EditorModel();  // a new 9 x 9 level of random pieces, with the usual settings

@@ -782,9 +782,8 @@ void EditorView::DrawSettings() {
             if (p.scoreOnWins.size() == 3)
                 ImGui::Text("  wins score %d / %d / %d", p.scoreOnWins[0], p.scoreOnWins[1],
                             p.scoreOnWins[2]);
-            if (p.movesLeftOnWins.size() == 3)
-                ImGui::Text("  moves left %d / %d / %d", p.movesLeftOnWins[0], p.movesLeftOnWins[1],
-                            p.movesLeftOnWins[2]);
+            if (const std::string line = LimitLeftLine(p, level.limitType); !line.empty())
+                ImGui::TextUnformatted(line.c_str());
             for (std::size_t g = 0; g < std::min<std::size_t>(2, p.goalsUnmet.size()); ++g)
                 ImGui::Text("  unmet: %s (%d)", p.goalsUnmet[g].first.c_str(), p.goalsUnmet[g].second);
         }
@@ -817,7 +816,8 @@ void EditorView::DrawSettings() {
                 model->Change([&](Level& l) { l.availableBoosters[entry.value] = on; });
         }
         bool award = level.awardSpecialCandies;
-        if (ImGui::Checkbox("Award moves left as", &award))
+        const std::string awardLabel = std::string("Award ") + LimitLeftName(level.limitType) + " as###awardLeft";
+        if (ImGui::Checkbox(awardLabel.c_str(), &award))
             model->Change([&](Level& l) { l.awardSpecialCandies = award; });
         ImGui::SameLine();
         AwardedSpecialCandyType awarded = level.awardedSpecialCandyType;

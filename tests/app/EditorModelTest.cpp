@@ -276,3 +276,11 @@ TEST(EditorModel, StarsFollowTheHouseRule) {
     // Scores too close together still give three rising stars.
     EXPECT_EQ(ProposeStars(100, 100, 100), (std::array<int, 3>{100, 200, 300}));
 }
+
+TEST(EditorModel, TheEstimateCountsWhatWinsLeftInTheLevelsOwnUnit) {
+    PolicyEstimate greedy;
+    greedy.movesLeftOnWins = {4, 11, 23};
+    EXPECT_EQ(LimitLeftLine(greedy, LimitType::Moves), "  moves left 4 / 11 / 23");
+    EXPECT_EQ(LimitLeftLine(greedy, LimitType::Time), "  seconds left 4 / 11 / 23");
+    EXPECT_EQ(LimitLeftLine(PolicyEstimate{}, LimitType::Time), "");  // no wins, no line
+}
