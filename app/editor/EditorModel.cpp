@@ -50,9 +50,7 @@ std::array<int, 3> ProposeStars(int p10, int p50, int p90) {
     return stars;
 }
 
-const char* LimitLeftName(LimitType type) {
-    return type == LimitType::Time ? "seconds left" : "moves left";
-}
+const char* LimitLeftName(LimitType type) { return type == LimitType::Time ? "seconds left" : "moves left"; }
 
 std::string LimitLeftLine(const PolicyEstimate& estimate, LimitType type) {
     const auto& left = estimate.movesLeftOnWins;

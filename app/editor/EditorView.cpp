@@ -816,7 +816,8 @@ void EditorView::DrawSettings() {
                 model->Change([&](Level& l) { l.availableBoosters[entry.value] = on; });
         }
         bool award = level.awardSpecialCandies;
-        const std::string awardLabel = std::string("Award ") + LimitLeftName(level.limitType) + " as###awardLeft";
+        const std::string awardLabel =
+            std::string("Award ") + LimitLeftName(level.limitType) + " as###awardLeft";
         if (ImGui::Checkbox(awardLabel.c_str(), &award))
             model->Change([&](Level& l) { l.awardSpecialCandies = award; });
         ImGui::SameLine();
