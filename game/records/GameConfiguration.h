@@ -78,6 +78,9 @@ public:
     int extraTimeCost = 0;
     // A timed level's award makes one special candy for every this many seconds left.
     int awardSecondsPerCandy = 1;
+    // A timed level's award, unhurried, takes at most about this long from the win to the
+    // win popup, however many seconds were left.
+    int timedAwardSeconds = 10;
     int defaultTileScore = 0;
     // Searched in file order; never null entries. Copies share the (read-only) overrides.
     std::vector<std::shared_ptr<const ScoreOverride>> scoreOverrides;

@@ -480,9 +480,9 @@ MM_RECORD(GameConfiguration, MM_FIELD(GameConfiguration, maxLives),
           MM_FIELD(GameConfiguration, initialCoins), MM_FIELD(GameConfiguration, numExtraMoves),
           MM_FIELD(GameConfiguration, extraMovesCost), MM_FIELD(GameConfiguration, numExtraTime),
           MM_FIELD(GameConfiguration, extraTimeCost), MM_FIELD(GameConfiguration, awardSecondsPerCandy),
-          MM_FIELD(GameConfiguration, defaultTileScore), MM_FIELD(GameConfiguration, scoreOverrides),
-          MM_FIELD(GameConfiguration, ingameBoosterAmount), MM_FIELD(GameConfiguration, ingameBoosterCost),
-          MM_FIELD(GameConfiguration, defaultZoomLevel),
+          MM_FIELD(GameConfiguration, timedAwardSeconds), MM_FIELD(GameConfiguration, defaultTileScore),
+          MM_FIELD(GameConfiguration, scoreOverrides), MM_FIELD(GameConfiguration, ingameBoosterAmount),
+          MM_FIELD(GameConfiguration, ingameBoosterCost), MM_FIELD(GameConfiguration, defaultZoomLevel),
           MM_FIELD(GameConfiguration, defaultCanvasScalingMatch),
           MM_FIELD(GameConfiguration, resolutionOverrides), MM_FIELD(GameConfiguration, adsGameIdIos),
           MM_FIELD(GameConfiguration, adsGameIdAndroid), MM_FIELD(GameConfiguration, adsTestMode),
@@ -703,6 +703,9 @@ std::vector<LoadFault> CheckGameConfigurationAfter(const GameConfiguration& conf
     if (Clean(mapping, "awardSecondsPerCandy") && config.awardSecondsPerCandy < 1)
         fault("awardSecondsPerCandy", "is " + std::to_string(config.awardSecondsPerCandy) +
                                           "; a special candy takes at least 1 second");
+    if (Clean(mapping, "timedAwardSeconds") && config.timedAwardSeconds < 5)
+        fault("timedAwardSeconds", "is " + std::to_string(config.timedAwardSeconds) +
+                                       "; the award's popup alone takes 2.5 seconds, so at least 5");
     if (Clean(mapping, "scoreOverrides"))
         for (std::size_t i = 0; i < config.scoreOverrides.size(); ++i)
             if (!config.scoreOverrides[i]) fault("scoreOverrides[" + std::to_string(i) + "]", "is empty");

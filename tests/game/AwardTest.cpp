@@ -376,12 +376,29 @@ struct TimedRun {
     int score = 0, stars = 0;
 };
 
-TimedRun RunTimed(int limit, int secondsPerCandy, bool tap = false) {
-    Common::Level level = OneMoveWin(limit);
+// A deadline no award here comes near: the award keeps the pace of moves.
+constexpr int kPaceOfMoves = 1000;
+
+// OneMoveWin on the 9 x 9 board of the shipped timed levels, room for 50 candies and more.
+Common::Level BigOneMoveWin(int limit) {
+    std::vector<std::string> rows = {"R R G R B B G B G"};
+    for (int y = 1; y < 9; ++y) {
+        std::string row;
+        for (int x = 0; x < 9; ++x) row += std::string(x ? " " : "") + "OPY"[(x + y) % 3];
+        rows.push_back(row);
+    }
+    Common::Level level = GridLevel(rows, limit);
+    level.goals.push_back(ScoreGoal(60));
+    level.awardSpecialCandies = true;
+    return level;
+}
+
+TimedRun RunTimed(Common::Level level, int secondsPerCandy, bool tap = false, int awardSeconds = 10) {
     level.limitType = LimitType::Time;
     level.score1 = 1000, level.score2 = 4000, level.score3 = 9000;
     AwardScene s(std::move(level));
     s.board->gameConfig.awardSecondsPerCandy = secondsPerCandy;
+    s.board->gameConfig.timedAwardSeconds = awardSeconds;
     s.board->UpdateScore(940);
     s.Swap(2, 0, 3, 0);
     TimedRun run;
@@ -418,11 +435,12 @@ TimedRun RunTimed(int limit, int secondsPerCandy, bool tap = false) {
 
 // Seconds left on a timed level go through the award as moves do: the clock, stopped at
 // the win, counts down second by second as the candies appear, one for each
-// `awardSecondsPerCandy` or part of it, and never runs out behind the award.
+// `awardSecondsPerCandy` or part of it, and never runs out behind the award. Here at
+// the pace of moves; a timed award keeping to its deadline has its own test below.
 TEST(Award, SecondsLeftCountDownIntoSpecialCandies) {
     for (const int perCandy : {1, 3}) {
         SCOPED_TRACE(perCandy);
-        const TimedRun run = RunTimed(12, perCandy);
+        const TimedRun run = RunTimed(OneMoveWin(12), perCandy, false, kPaceOfMoves);
         ASSERT_GE(run.secondsLeft, 8);
         EXPECT_FALSE(run.ranOut);
         EXPECT_EQ(run.caption, "Seconds left become special monsters!");
@@ -446,9 +464,9 @@ TEST(Award, SecondsLeftCountDownIntoSpecialCandies) {
 // scores and shows more than the same win with none left, which has no award; a tap
 // hurries the award to the same result.
 TEST(Award, ATimedWinWithSecondsLeftOutscoresTheSameWinWithNone) {
-    const TimedRun none = RunTimed(1, 1);  // the clock shows 00:00 from the start
-    const TimedRun slow = RunTimed(12, 1);
-    const TimedRun fast = RunTimed(12, 1, true);
+    const TimedRun none = RunTimed(OneMoveWin(1), 1);  // the clock shows 00:00 from the start
+    const TimedRun slow = RunTimed(OneMoveWin(12), 1);
+    const TimedRun fast = RunTimed(OneMoveWin(12), 1, true);
     EXPECT_EQ(none.secondsLeft, 0);
     EXPECT_TRUE(none.report.created.empty());
     EXPECT_FALSE(none.ranOut);
@@ -462,4 +480,65 @@ TEST(Award, ATimedWinWithSecondsLeftOutscoresTheSameWinWithNone) {
     EXPECT_EQ(fast.report.exploded, slow.report.exploded);
     EXPECT_EQ(fast.score, slow.score);
     EXPECT_EQ(fast.stars, slow.stars);
+}
+
+namespace {
+
+void ExpectSameAward(const TimedRun& a, const TimedRun& b) {
+    ASSERT_EQ(a.report.created.size(), b.report.created.size());
+    for (std::size_t i = 0; i < a.report.created.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.report.created[i].kind, b.report.created[i].kind);
+        EXPECT_EQ(a.report.created[i].color, b.report.created[i].color);
+        EXPECT_EQ(a.report.created[i].x, b.report.created[i].x);
+        EXPECT_EQ(a.report.created[i].y, b.report.created[i].y);
+    }
+    EXPECT_EQ(a.report.exploded, b.report.exploded);
+    EXPECT_EQ(a.report.bonus, b.report.bonus);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.stars, b.stars);
+}
+
+}  // namespace
+
+// However many seconds are left, the unhurried award opens the win popup within
+// `timedAwardSeconds` of the win, having made and exploded the same pieces for the same
+// score and stars as at the pace of moves; a tap still hurries it fourfold. Under a
+// deadline too short to meet, explosions still wait for the pieces they moved to land.
+TEST(Award, ATimedAwardKeepsToItsTimeWithTheSameResult) {
+    struct Case {
+        int limit, awardSeconds;
+        double within;  // seconds from the win to the win popup
+    };
+    for (const Case c : {Case{20, 10, 10.05}, Case{50, 10, 10.05}, Case{20, 3, 5.0}}) {
+        SCOPED_TRACE(testing::Message() << c.limit << " s, " << c.awardSeconds << " s for the award");
+        const TimedRun unpaced = RunTimed(BigOneMoveWin(c.limit), 1, false, kPaceOfMoves);
+        const TimedRun paced = RunTimed(BigOneMoveWin(c.limit), 1, false, c.awardSeconds);
+        const TimedRun hurried = RunTimed(BigOneMoveWin(c.limit), 1, true, c.awardSeconds);
+        ASSERT_GE(paced.secondsLeft, c.limit - 3);
+        EXPECT_EQ(static_cast<int>(paced.report.created.size()), paced.secondsLeft);
+        EXPECT_GT(unpaced.seconds, 12.0);  // too long for a player
+        EXPECT_LE(paced.seconds, c.within);
+        EXPECT_LE(hurried.seconds * 4, paced.seconds) << hurried.seconds << " s against " << paced.seconds;
+        ExpectSameAward(paced, unpaced);
+        ExpectSameAward(hurried, paced);
+        // The clock still runs down to 00:00 and never out.
+        EXPECT_FALSE(paced.ranOut);
+        ASSERT_FALSE(paced.clock.empty());
+        EXPECT_EQ(paced.clock.back(), "00:00");
+        EXPECT_TRUE(std::is_sorted(paced.clock.rbegin(), paced.clock.rend()));
+    }
+}
+
+// Levels of moves keep the pace of moves however many are left: a candy every 0.5 s,
+// an explosion every 1 s.
+TEST(Award, AMovesAwardKeepsItsPaceWithManyMovesLeft) {
+    AwardScene s(BigOneMoveWin(31));
+    const Timeline t = PlayToWinPopup(s);
+    ASSERT_EQ(t.limits.size(), 30u);
+    for (std::size_t i = 1; i < t.limits.size(); ++i)
+        EXPECT_NEAR(t.limits[i].first - t.limits[i - 1].first, 0.5, 0.02) << t.limits[i].second;
+    ASSERT_TRUE(s.board->AwardReport());
+    EXPECT_NEAR(t.winPopup - t.limits.back().first,
+                0.5 + 1.0 * static_cast<double>(s.board->AwardReport()->exploded.size()), 0.05);
 }

@@ -373,6 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "at least 1 second"},
         FaultCase{"NoAwardRate", [](Json& j) { j["awardSecondsPerCandy"] = 0; }, "awardSecondsPerCandy",
                   "at least 1 second"},
+        FaultCase{"AwardTooShort", [](Json& j) { j["timedAwardSeconds"] = 4; }, "timedAwardSeconds",
+                  "at least 5"},
         FaultCase{"NoZoom", [](Json& j) { j["defaultZoomLevel"] = 0; }, "defaultZoomLevel", "above 0"},
         FaultCase{"OverrideWithoutZoom",
                   [](Json& j) {
