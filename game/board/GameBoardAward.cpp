@@ -123,10 +123,11 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
 
     // A collectable reaching the bottom row is taken a second after the gravity that
     // brought it down, at the next explosion at the pace of moves; sooner explosions
-    // would meet a different board, so with one about the pace stays.
-    const bool paceExplosions = timed && eligibleCollectables_.empty() &&
-                                std::none_of(tiles_.begin(), tiles_.end(),
-                                             [](const Tile* t) { return TileAs<const Collectable>(t); });
+    // would meet a different board, so with one on the board the pace stays. (None can
+    // drop in: with every goal met, no collectable is still to come.)
+    const bool paceExplosions = timed && std::none_of(tiles_.begin(), tiles_.end(), [](const Tile* t) {
+                                    return TileAs<const Collectable>(t);
+                                });
 
     // A piece taken by an earlier explosion's chain is gone from the list by the next step.
     for (int index = FirstSpecialCandy(tiles_); index >= 0; index = FirstSpecialCandy(tiles_)) {

@@ -366,12 +366,13 @@ namespace {
 
 // The timed version of OneMoveWin: 940 points before the move stand for earlier play.
 struct TimedRun {
-    int secondsLeft = -1;            // on the clock when the level was won
-    std::vector<std::string> clock;  // the limit display as it changed after the win
-    std::vector<double> clockTimes;  // when, in game time
-    bool ranOut = false;             // the out-of-time popup opened at any point
-    std::string caption;             // the award popup's
-    double seconds = 0;              // real time from the win to the win popup
+    int secondsLeft = -1;                // on the clock when the level was won
+    std::vector<std::string> clock;      // the limit display as it changed after the win
+    std::vector<double> clockTimes;      // when, in game time
+    std::vector<double> explosionTimes;  // each award explosion's, in game time
+    bool ranOut = false;                 // the out-of-time popup opened at any point
+    std::string caption;                 // the award popup's
+    double seconds = 0;                  // real time from the win to the win popup
     Common::AwardReport report;
     int score = 0, stars = 0;
 };
@@ -379,12 +380,15 @@ struct TimedRun {
 // A deadline no award here comes near: the award keeps the pace of moves.
 constexpr int kPaceOfMoves = 1000;
 
-// OneMoveWin on the 9 x 9 board of the shipped timed levels, room for 50 candies and more.
-Common::Level BigOneMoveWin(int limit) {
+// OneMoveWin on the 9 x 9 board of the shipped timed levels, room for 50 candies and
+// more, with a cherry in the middle of row 3 if asked.
+Common::Level BigOneMoveWin(int limit, bool cherry = false) {
     std::vector<std::string> rows = {"R R G R B B G B G"};
     for (int y = 1; y < 9; ++y) {
         std::string row;
-        for (int x = 0; x < 9; ++x) row += std::string(x ? " " : "") + "OPY"[(x + y) % 3];
+        for (int x = 0; x < 9; ++x)
+            row += std::string(x ? " " : "") +
+                   (cherry && x == 4 && y == 3 ? "ch" : std::string(1, "OPY"[(x + y) % 3]));
         rows.push_back(row);
     }
     Common::Level level = GridLevel(rows, limit);
@@ -412,6 +416,9 @@ TimedRun RunTimed(Common::Level level, int secondsPerCandy, bool tap = false, in
             run.clock.push_back(shown);
             run.clockTimes.push_back(s.world->time().time);
         }
+        if (const auto& award = s.board->AwardReport();
+            award && award->exploded.size() > run.explosionTimes.size())
+            run.explosionTimes.push_back(s.world->time().time);
     };
     EXPECT_TRUE(s.world->AdvanceUntil([&] { return watch(), s.scene->gameFinished; }, 10));
     const double start = s.world->time().unscaledTime;
@@ -527,6 +534,27 @@ TEST(Award, ATimedAwardKeepsToItsTimeWithTheSameResult) {
         ASSERT_FALSE(paced.clock.empty());
         EXPECT_EQ(paced.clock.back(), "00:00");
         EXPECT_TRUE(std::is_sorted(paced.clock.rbegin(), paced.clock.rend()));
+    }
+}
+
+// A collectable is taken a second after it reaches the bottom row, a moment timed
+// against the next explosion at the pace of moves: with one on the board, explosions
+// keep 1 s apart, and the result stays the same (at the shortest waits, this cherry
+// comes down between other explosions and the chains differ).
+TEST(Award, ATimedAwardWithACollectableAboutKeepsItsExplosionsASecondApart) {
+    for (const bool cherry : {false, true}) {
+        SCOPED_TRACE(cherry ? "a cherry on the board" : "none");
+        const TimedRun unpaced = RunTimed(BigOneMoveWin(30, cherry), 1, false, kPaceOfMoves);
+        const TimedRun paced = RunTimed(BigOneMoveWin(30, cherry), 1);
+        ExpectSameAward(paced, unpaced);
+        ASSERT_GE(paced.explosionTimes.size(), 2u);
+        double shortest = 1e9;
+        for (std::size_t i = 1; i < paced.explosionTimes.size(); ++i)
+            shortest = std::min(shortest, paced.explosionTimes[i] - paced.explosionTimes[i - 1]);
+        if (cherry)
+            EXPECT_NEAR(shortest, 1.0, 0.02);
+        else
+            EXPECT_LT(shortest, 0.9);
     }
 }
 
