@@ -2,8 +2,8 @@
 // a phone would be: the page loads and draws, the first touch turns sound on, the daily
 // bonus is collected, a hidden tab pauses the game and its sound and the tab's return
 // resumes them, level 1 is opened by name and its tutorial swaps are played with touch,
-// the score and moves are checked, and after a reload the coins and the level reached
-// are still there. Any error in the page's console fails it. Screenshots go to the folder
+// the score and moves are checked, the level is played on until it is won, and after a
+// reload the coins and the level reached are still there. Any error in the page's console fails it. Screenshots go to the folder
 // given. Speed is measured by tools/web/measure.mjs, not here.
 // Usage: node tools/web/browser-test.mjs BUILD/app SHOTS
 import fs from 'node:fs';
@@ -90,13 +90,34 @@ try {
   check(after.limit === start.limit - played && after.score > 0, `the tutorial's swaps score (${after.score} points, ${after.limit} moves left of ${start.limit})`);
   await shot('4-played');
 
+  // The lessons alone do not always win the level: play on (the board's first possible
+  // swap) until it is won, so that the reload below has a level reached to keep.
+  const won = async () => (await ask('mm_state')).nextLevel >= 2;
+  for (let swaps = 0; !(await won()); ++swaps) {
+    if (swaps === 40) throw new Error('level 1 was not won after 40 swaps');
+    const now = await ask('mm_state');
+    const choices = now.settled && now.limit > 0 ? await ask('mm_swaps') : [];
+    if (!choices?.length) {
+      // Moves spent (or none to make): the win, or the end of the level, is on its way.
+      if (!(await until('level 1 to be won', won, 15).catch(() => false)))
+        throw new Error(`level 1 was not won (${now.score} points, ${now.limit} moves left)`);
+      break;
+    }
+    const [x1, y1, x2, y2] = choices[0];
+    await swap(x1, y1, x2, y2);
+    // One refused (no move spent) is made again on the next turn of the loop.
+    await until('the swap to spend a move', async () => (await won()) || (await ask('mm_state')).limit < now.limit, 3).catch(() => {});
+    await until('the board to settle', async () => (await won()) || (await ask('mm_state')).settled, 30);
+  }
+  check(await won(), `level 1 is won (${(await ask('mm_state')).score} points)`);
+
   const kept = await ask('mm_state');
   await page.reload();
   const again = await until('the first frame after the reload', async () => (await ask('mm_state'))?.scene, 30);
   const back = await ask('mm_state');
   check(back.coins === kept.coins, `the coins are kept over a reload (${back.coins})`);
   check(again === 'HomeScene', 'the game starts again on the title screen');
-  check(back.nextLevel === kept.nextLevel, `the level reached is kept (${back.nextLevel})`);
+  check(back.nextLevel === kept.nextLevel && back.nextLevel >= 2, `the level reached is kept (${back.nextLevel})`);
   await shot('5-reloaded');
 } catch (error) {
   fail(error.message);
