@@ -77,6 +77,11 @@ EMSCRIPTEN_KEEPALIVE const char* mm_state() {
         {"coins", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NumCoins))},
         {"nextLevel", world.store().GetInt(std::string(Korvane::Game::Common::PersistentKeys::NextLevel))},
         {"paused", thePage->window->Paused()}};
+    int draws = 0;
+    long filled = 0;
+    thePage->window->LastFill(draws, filled);
+    state["draws"] = draws;
+    state["filled"] = filled;  // pixels covered by the last frame drawn
     if (auto* board = world.FindObjectOfType<Korvane::Game::Common::GameBoard>()) {
         state["score"] = board->GameState().score;
         state["limit"] = board->CurrentLimit();

@@ -225,6 +225,13 @@ int RunGame(const Options& options, std::ostream& err) {
     }
 #endif
     world.Run(frames);
+    if (window && std::getenv("MM_FILL_LOG")) {  // for measuring overdraw from outside
+        int draws = 0;
+        long pixels = 0;
+        window->LastFill(draws, pixels);
+        const double screen = double(world.screenWidth()) * world.screenHeight();
+        err << "last frame drawn: " << draws << " draws covering " << pixels / screen << " screens\n";
+    }
     if (screenshot && !world.backend()->SaveScreenshot(world, options.screenshotPath)) {
         err << "monster-match: could not write the screenshot '" << options.screenshotPath << "'\n";
         return 1;

@@ -188,6 +188,55 @@ TEST_F(SdlSmoke, AnOpaquePictureCoversWhatIsBelowAndStillFadesAndTurns) {
     EXPECT_TRUE(Near(png.At(kWidth / 2 + 30, kHeight / 2), {0x20, 0x40, 0xF0}, 3)) << "the opaque half";
 }
 
+// What lies under an opaque picture that covers the whole screen is not drawn at all, the
+// clear neither; faded, turned or short of an edge, it hides nothing and all is drawn.
+TEST_F(SdlSmoke, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
+    ImageSource opaque;
+    opaque.opaque = true;
+    opaque.draw = [](int w, int h) {
+        Bitmap bitmap{w, h, PixelBytes(std::size_t(w) * std::size_t(h) * 4, 255)};
+        for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4)
+            bitmap.rgba[i] = 0x20, bitmap.rgba[i + 1] = 0x40;
+        return bitmap;
+    };
+    world_->images().Register("backdrop", opaque);
+    Sprite("below", {0, 0, 0}, {6, 9}, Color::Rgb(0xFF0000), 0);
+    SpriteRenderer& backdrop = Sprite("backdrop", {0, 0, 0}, {7, 10.2f}, Color::Rgb(0xFFFFFF), 1);
+    backdrop.sprite = "backdrop";
+    Sprite("above", {0, 3, 0}, {1, 1}, Color::Rgb(0xFFFFFF), 2);
+    const long whole = long(kWidth) * kHeight, above = 30 * 30;
+    const struct {
+        const char* what;
+        float alpha, degrees, x;
+        bool hides;
+        Rgb middle;
+    } cases[] = {
+        {"covering", 1, 0, 0, true, {0x20, 0x40, 0xFF}},
+        {"faded", 0.5f, 0, 0, false, {0x8F, 0x20, 0x80}},
+        {"turned", 1, 2, 0, false, {0x20, 0x40, 0xFF}},
+        {"short of the left edge", 1, 0, 0.5f, false, {0x20, 0x40, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backdrop.color.a = c.alpha;
+        backdrop.gameObject().transform.localRotation = c.degrees;
+        backdrop.gameObject().transform.localPosition.x = c.x;
+        const Png png(Shot(std::string("hidden-") + c.what));
+        int draws = 0;
+        long pixels = 0;
+        backend_->LastFill(draws, pixels);
+        if (c.hides) {
+            EXPECT_EQ(draws, 2) << "the backdrop and what is above it";
+            EXPECT_EQ(pixels, whole + above);
+        } else {
+            EXPECT_EQ(draws, 4) << "the clear, the red, the backdrop, what is above";
+            EXPECT_GT(pixels, 2 * whole);
+        }
+        EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2), c.middle, 3));
+        EXPECT_TRUE(Near(png.At(kWidth / 2, kHeight / 2 - 90), {0xFF, 0xFF, 0xFF}, 3)) << "what is above";
+    }
+}
+
 // One frame of ten seconds or more (a window that slept) keeps the pictures and texts it
 // shows: the frame after it is the same picture, not one drawn again from new textures.
 TEST_F(SdlSmoke, OneLongFrameKeepsWhatItShows) {

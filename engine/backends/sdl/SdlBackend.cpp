@@ -581,6 +581,11 @@ bool SdlBackend::Still() const { return impl_->still; }
 void SdlBackend::Invalidate() { impl_->redraw = true; }
 
 long SdlBackend::LastDrawnPixels() const { return impl_->painter ? impl_->painter->lastDrawnPixels() : 0; }
+void SdlBackend::LastFill(int& draws, long& pixels) const {
+    const SdlPainter::Drawn drawn = impl_->painter ? impl_->painter->lastDrawn() : SdlPainter::Drawn{};
+    draws = drawn.draws;
+    pixels = drawn.pixels;
+}
 std::size_t SdlBackend::CachedPictures() const { return impl_->painter ? impl_->painter->cachedImages() : 0; }
 
 bool SdlBackend::SaveScreenshot(World& world, const std::string& pngPath) {

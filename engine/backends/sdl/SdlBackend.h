@@ -46,6 +46,9 @@ public:
     void Invalidate();
     // Pixels drawn by the last frame that drew: the whole screen, or only what changed.
     long LastDrawnPixels() const;
+    // The drawing calls of the last frame that drew, and the pixels they covered summed:
+    // how many times over the GPU filled the screen.
+    void LastFill(int& draws, long& pixels) const;
     // Textures of pictures kept for the frames to come.
     std::size_t CachedPictures() const;
     AudioDevice& Audio() override;

@@ -172,6 +172,7 @@ bool SdlPainter::Draw(World& world, bool force) {
         SDL_Rect dirty{};
         const bool partial = kept && Changed(dirty);
         if (kept) SDL_SetRenderTarget(renderer_, kept_);
+        lastDrawn_ = {};
         Replay(partial ? &dirty : nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);
@@ -184,10 +185,13 @@ bool SdlPainter::Draw(World& world, bool force) {
         if (kept) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderSetClipRect(renderer_, nullptr);
-            if (!presentsPart_)
-                SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
-            else if (dirty.w > 0 && dirty.h > 0)
-                SDL_RenderCopy(renderer_, kept_, &dirty, &dirty);
+            const SDL_Rect whole{0, 0, screenWidth_, screenHeight_};
+            const SDL_Rect copied = presentsPart_ ? dirty : whole;
+            if (copied.w > 0 && copied.h > 0) {
+                SDL_RenderCopy(renderer_, kept_, presentsPart_ ? &dirty : nullptr,
+                               presentsPart_ ? &dirty : nullptr);
+                Count({float(copied.x), float(copied.y), float(copied.w), float(copied.h)}, whole);
+            }
         }
         // Developer overlays above everything, with the world's pictures where they ask.
         overlay_.Draw(world.immediateUi(), [&](const std::string& name, int pixels) {
@@ -303,6 +307,31 @@ bool SdlPainter::Changed(SDL_Rect& dirty) const {
     return 2 * long(dirty.w) * long(dirty.h) < long(keptWidth_) * long(keptHeight_);
 }
 
+std::size_t SdlPainter::FirstShown() const {
+    std::size_t first = 0;
+    bool clipped = false;
+    const auto& commands = frame_.commands;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        if (c.kind == Command::Clip || c.kind == Command::NoClip) clipped = c.kind == Command::Clip;
+        if (clipped || (c.kind != Command::Copy && c.kind != Command::Fill)) continue;
+        if (c.tint.a != 255 || c.degrees != 0 || c.flip != 0) continue;
+        if (c.kind == Command::Copy && !images_.Opaque(c.texture)) continue;
+        if (c.target.x <= 0 && c.target.y <= 0 && c.target.x + c.target.w >= float(screenWidth_) &&
+            c.target.y + c.target.h >= float(screenHeight_))
+            first = i;
+    }
+    return first;
+}
+
+void SdlPainter::Count(const SDL_FRect& bounds, const SDL_Rect& visible) {
+    const float x0 = std::max(bounds.x, float(visible.x)), y0 = std::max(bounds.y, float(visible.y));
+    const float x1 = std::min(bounds.x + bounds.w, float(visible.x + visible.w));
+    const float y1 = std::min(bounds.y + bounds.h, float(visible.y + visible.h));
+    ++lastDrawn_.draws;
+    if (x1 > x0 && y1 > y0) lastDrawn_.pixels += std::lround((x1 - x0) * (y1 - y0));
+}
+
 void SdlPainter::Replay(const SDL_Rect* dirty) {
     if (dirty && (dirty->w <= 0 || dirty->h <= 0)) return;
     SDL_RenderSetClipRect(renderer_, dirty);
@@ -314,9 +343,16 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
         return b.x > float(dirty->x + dirty->w) || b.y > float(dirty->y + dirty->h) ||
                b.x + b.w < float(dirty->x) || b.y + b.h < float(dirty->y);
     };
-    for (const Command& c : frame_.commands) {
+    const SDL_Rect screen{0, 0, screenWidth_, screenHeight_};
+    SDL_Rect visible = dirty ? *dirty : screen;  // what the clip lets through, for the count
+    // What lies under a picture that hides the whole screen is never seen: with software
+    // GL every full-screen layer costs a large part of a frame.
+    const std::size_t first = FirstShown();
+    for (std::size_t i = first; i < frame_.commands.size(); ++i) {
+        const Command& c = frame_.commands[i];
         switch (c.kind) {
         case Command::Clear:
+            Count(c.target, visible);
             SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, 255);
             if (dirty) {
                 // A clear ignores the clip: only the dirty part is filled.
@@ -332,16 +368,20 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
                 SDL_Rect both;
                 hidden = !SDL_IntersectRect(&c.source, dirty, &both);
                 if (!hidden) SDL_RenderSetClipRect(renderer_, &both);
+                if (!hidden) visible = both;
             } else {
                 SDL_RenderSetClipRect(renderer_, &c.source);
+                visible = Intersect(c.source, screen);
             }
             break;
         case Command::NoClip:
             hidden = false;
             SDL_RenderSetClipRect(renderer_, dirty);
+            visible = dirty ? *dirty : screen;
             break;
         case Command::Copy:
             if (hidden || outside(c)) break;
+            Count(Bounds(c), visible);
             SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
             SDL_SetTextureAlphaMod(c.texture, c.tint.a);
             // An opaque picture at full alpha covers what is below: copied, not blended
@@ -359,11 +399,21 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
             break;
         case Command::Fill:
             if (hidden || outside(c)) break;
+            Count(c.target, visible);
             SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
             SDL_RenderFillRectF(renderer_, &c.target);
             break;
         case Command::Geometry:
             if (hidden) break;
+            if (c.vertexCount > 0) {
+                const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+                float x0 = v->position.x, y0 = v->position.y, x1 = x0, y1 = y0;
+                for (int k = 1; k < c.vertexCount; ++k) {
+                    x0 = std::min(x0, v[k].position.x), y0 = std::min(y0, v[k].position.y);
+                    x1 = std::max(x1, v[k].position.x), y1 = std::max(y1, v[k].position.y);
+                }
+                Count({x0, y0, x1 - x0, y1 - y0}, visible);
+            }
             if (c.texture) {
                 SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.texture, 255);

@@ -47,6 +47,13 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     // Pixels drawn again by the last Draw that drew (the whole screen, or what changed).
     long lastDrawnPixels() const { return lastDrawnPixels_; }
+    // What the last Draw that drew asked of the GPU: drawing calls, and the pixels they
+    // cover on screen summed (a full-screen picture over a clear counts the screen twice).
+    struct Drawn {
+        int draws = 0;
+        long pixels = 0;
+    };
+    Drawn lastDrawn() const { return lastDrawn_; }
     // Whether the window can show a part of the back buffer by itself (a partial
     // present); then a change drawn through the kept texture leaves only its rectangle
     // in the back buffer, and the last Draw says which one it is.
@@ -119,6 +126,10 @@ private:
     void SetClip(const SDL_Rect* clip);
     // Draws the frame, or with `dirty` only what falls inside it.
     void Replay(const SDL_Rect* dirty);
+    // The last command that hides the whole screen (opaque, unclipped, covering it), from
+    // which the frame is drawn; 0 when none does.
+    std::size_t FirstShown() const;
+    void Count(const SDL_FRect& bounds, const SDL_Rect& visible);
     // The rectangle that covers every command that changed since the frame on screen;
     // false when the frame must be drawn whole (its shape changed, or too much did).
     bool Changed(SDL_Rect& dirty) const;
@@ -169,6 +180,7 @@ private:
     bool presentsPart_ = false;  // the last Draw left only presentedPart_ in the back buffer
     SDL_Rect presentedPart_{0, 0, 0, 0};
     long lastDrawnPixels_ = 0;
+    Drawn lastDrawn_;
 };
 
 }  // namespace Engine
