@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/Audio.h"
+#include "engine/Backend.h"
 #include "engine/Due.h"
 #include "engine/Heap.h"
 #include "engine/Images.h"

@@ -17,13 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "engine/Tween.h"
 #include "engine/WallClock.h"
 
 namespace Engine {
@@ -32,6 +30,7 @@ namespace Engine {
 // a change to one rebuilds its users, not every user of the world.
 class AudioDevice;    // engine/Audio.h
 class AudioRegistry;  // engine/Audio.h
+class Backend;        // engine/Backend.h
 class Canvas;         // UI roots
 class ImageRegistry;  // engine/Images.h
 class ImmediateUi;    // engine/ImmediateUi.h

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Backend.h"
 #include "engine/DeviceInfo.h"
 #include "engine/ImmediateUi.h"
 #include "engine/Log.h"

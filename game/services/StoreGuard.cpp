@@ -1,5 +1,6 @@
 #include "game/services/StoreGuard.h"
 
+#include "engine/Backend.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Purchasing.h"

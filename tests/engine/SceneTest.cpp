@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "engine/Backend.h"
 #include "engine/Resources.h"
 
 using namespace Engine;
