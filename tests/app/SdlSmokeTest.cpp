@@ -237,6 +237,43 @@ TEST_F(SdlSmoke, WhatAFullScreenOpaquePictureHidesIsNotDrawn) {
     }
 }
 
+// Frames in play whose bottom pictures stay the same for a few frames draw those once into
+// a layer and copy it in their place: the same picture as drawn in full, until anything in
+// them changes, which is then seen at once.
+TEST_F(SdlSmoke, StillBottomPicturesAreDrawnOnceIntoALayerUntilTheyChange) {
+    ImageSource opaque = Solid();
+    opaque.opaque = true;
+    world_->images().Register("backdrop", opaque);
+    Sprite("backdrop", {0, 0, 0}, {7, 10.2f}, Color::Rgb(0x204060), 0).sprite = "backdrop";
+    Sprite("glass", {0, 0, 0}, {7, 10.2f}, Color{1, 1, 1, 0.25f}, 1);
+    SpriteRenderer& cell = Sprite("cell", {0, -1, 0}, {4, 4}, Color::Rgb(0xFF0000), 2);
+    SpriteRenderer& piece = Sprite("piece", {0, 3, 0}, {1, 1}, Color::Rgb(0x00FF00), 3);
+    int draws = 0;
+    long pixels = 0;
+    const std::string inFull = Bytes(Shot("layer-in-full"));
+    backend_->LastFill(draws, pixels);
+    EXPECT_EQ(draws, 4) << "the first frame, drawn in full";
+
+    for (int frame = 0; frame < 6; ++frame) {  // the piece moves on every frame
+        piece.transform().localPosition.x = frame % 2 ? 0.5f : -0.5f;
+        world_->Step(1.f / 60);
+        EXPECT_FALSE(backend_->Still());
+    }
+    backend_->LastFill(draws, pixels);
+    EXPECT_EQ(draws, 2) << "the layer and the piece";
+    EXPECT_EQ(pixels, long(kWidth) * kHeight + 30 * 30);
+    piece.transform().localPosition.x = 0;
+    EXPECT_EQ(Bytes(Shot("layer-copied")), inFull) << "the same picture through the layer";
+    backend_->LastFill(draws, pixels);
+    EXPECT_EQ(draws, 2);
+
+    cell.color = Color::Rgb(0x0000FF);
+    const Png changed(Shot("layer-changed"));
+    EXPECT_TRUE(Near(changed.At(kWidth / 2, kHeight / 2 + 30), {0, 0, 0xFF}, 3)) << "the new colour shows";
+    backend_->LastFill(draws, pixels);
+    EXPECT_EQ(draws, 4) << "drawn in full again";
+}
+
 // One frame of ten seconds or more (a window that slept) keeps the pictures and texts it
 // shows: the frame after it is the same picture, not one drawn again from new textures.
 TEST_F(SdlSmoke, OneLongFrameKeepsWhatItShows) {

@@ -90,23 +90,25 @@ try {
   check(after.limit === start.limit - played && after.score > 0, `the tutorial's swaps score (${after.score} points, ${after.limit} moves left of ${start.limit})`);
   await shot('4-played');
 
-  // The lessons alone do not always win the level: play on (the board's first possible
-  // swap) until it is won, so that the reload below has a level reached to keep.
+  // The lessons alone do not always win the level: play on until it is won, so that the
+  // reload below has a level reached to keep. The tutorial may refuse swaps outside its
+  // lessons (no move spent): the next possible one is tried then.
   const won = async () => (await ask('mm_state')).nextLevel >= 2;
-  for (let swaps = 0; !(await won()); ++swaps) {
-    if (swaps === 40) throw new Error('level 1 was not won after 40 swaps');
+  for (let swaps = 0, refused = 0; !(await won()); ++swaps) {
     const now = await ask('mm_state');
+    if (swaps === 40) throw new Error(`level 1 was not won after 40 swaps (${JSON.stringify(now)})`);
     const choices = now.settled && now.limit > 0 ? await ask('mm_swaps') : [];
     if (!choices?.length) {
       // Moves spent (or none to make): the win, or the end of the level, is on its way.
       if (!(await until('level 1 to be won', won, 15).catch(() => false)))
-        throw new Error(`level 1 was not won (${now.score} points, ${now.limit} moves left)`);
+        throw new Error(`level 1 was not won (${JSON.stringify(await ask('mm_state'))})`);
       break;
     }
-    const [x1, y1, x2, y2] = choices[0];
+    const [x1, y1, x2, y2] = choices[refused % choices.length];
+    if (process.env.MM_WEB_LOG) console.log(`swap ${swaps}: ${x1},${y1}:${x2},${y2} (${now.score} points, ${now.limit} moves)`);
     await swap(x1, y1, x2, y2);
-    // One refused (no move spent) is made again on the next turn of the loop.
-    await until('the swap to spend a move', async () => (await won()) || (await ask('mm_state')).limit < now.limit, 3).catch(() => {});
+    const spent = await until('the swap to spend a move', async () => (await won()) || (await ask('mm_state')).limit < now.limit, 3).catch(() => false);
+    refused = spent ? 0 : refused + 1;
     await until('the board to settle', async () => (await won()) || (await ask('mm_state')).settled, 30);
   }
   check(await won(), `level 1 is won (${(await ask('mm_state')).score} points)`);

@@ -102,6 +102,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer)
 
 SdlPainter::~SdlPainter() {
     if (kept_) SDL_DestroyTexture(kept_);
+    if (layer_) SDL_DestroyTexture(layer_);
 }
 
 void SdlPainter::RecordFrame(World& world) {
@@ -173,7 +174,14 @@ bool SdlPainter::Draw(World& world, bool force) {
         const bool partial = kept && Changed(dirty);
         if (kept) SDL_SetRenderTarget(renderer_, kept_);
         lastDrawn_ = {};
-        Replay(partial ? &dirty : nullptr);
+        if (kept) {
+            Replay(partial ? &dirty : nullptr);
+            // Textures made while resting go unchecked against the layer: it is dropped.
+            layerCommands_.clear();
+            steadyFrames_ = 0;
+        } else {
+            DrawOverLayer();
+        }
         SDL_RenderSetClipRect(renderer_, nullptr);
         lastDrawnPixels_ = partial ? long(dirty.w) * long(dirty.h) : long(screenWidth_) * long(screenHeight_);
         keptValid_ = kept;
@@ -307,11 +315,11 @@ bool SdlPainter::Changed(SDL_Rect& dirty) const {
     return 2 * long(dirty.w) * long(dirty.h) < long(keptWidth_) * long(keptHeight_);
 }
 
-std::size_t SdlPainter::FirstShown() const {
-    std::size_t first = 0;
+std::size_t SdlPainter::LastCover(std::size_t begin, std::size_t end) const {
+    std::size_t last = end;
     bool clipped = false;
     const auto& commands = frame_.commands;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (std::size_t i = begin; i < std::min(end, commands.size()); ++i) {
         const Command& c = commands[i];
         if (c.kind == Command::Clip || c.kind == Command::NoClip) clipped = c.kind == Command::Clip;
         if (clipped || (c.kind != Command::Copy && c.kind != Command::Fill)) continue;
@@ -319,9 +327,100 @@ std::size_t SdlPainter::FirstShown() const {
         if (c.kind == Command::Copy && !images_.Opaque(c.texture)) continue;
         if (c.target.x <= 0 && c.target.y <= 0 && c.target.x + c.target.w >= float(screenWidth_) &&
             c.target.y + c.target.h >= float(screenHeight_))
-            first = i;
+            last = i;
     }
-    return first;
+    return last;
+}
+
+void SdlPainter::DrawOverLayer() {
+    const std::size_t count = frame_.commands.size();
+    std::size_t held = LayerHeld();
+    if (held == 0) {
+        const std::size_t steady = Steady();
+        steadyFrames_ = steady > 0 && steady == steadyEnd_ ? steadyFrames_ + 1 : 1;
+        steadyEnd_ = steady;
+        if (steadyFrames_ >= kSteadyFrames && Screens(0, steady) >= kLayerWorth && PrepareLayer()) {
+            SDL_SetRenderTarget(renderer_, layer_);
+            Replay(nullptr, 0, steady);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            layerCommands_.assign(frame_.commands.begin(), frame_.commands.begin() + std::ptrdiff_t(steady));
+            held = steady;
+        }
+    }
+    if (held == 0) {
+        Replay(nullptr);
+        return;
+    }
+    if (LastCover(held, count) == count) {  // else the layer is hidden anyway
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        Count({0, 0, float(screenWidth_), float(screenHeight_)}, {0, 0, screenWidth_, screenHeight_});
+    }
+    Replay(nullptr, held, count);
+}
+
+std::size_t SdlPainter::LayerHeld() {
+    const std::size_t held = layerCommands_.size();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    bool same = held > 0 && w == layerWidth_ && h == layerHeight_ && frame_.commands.size() >= held &&
+                std::memcmp(frame_.commands.data(), layerCommands_.data(), held * sizeof(Command)) == 0;
+    // A texture made since may sit at a freed one's address: what it shows is new.
+    for (std::size_t i = 0; same && i < held; ++i)
+        if (frame_.commands[i].texture && Fresh(frame_.commands[i].texture)) same = false;
+    if (!same) layerCommands_.clear();  // never trusted again, however it compares later
+    return same ? held : 0;
+}
+
+std::size_t SdlPainter::Steady() const {
+    const auto& now = frame_.commands;
+    const auto& was = shown_.commands;
+    std::size_t steady = 0;
+    bool clipped = false;
+    for (std::size_t i = 0; i < now.size() && i < was.size(); ++i) {
+        const Command& c = now[i];
+        // Geometry's vertices live apart; layers end before it.
+        if (c.kind == Command::Geometry || std::memcmp(&c, &was[i], sizeof c) != 0 ||
+            (c.texture && Fresh(c.texture)))
+            break;
+        if (c.kind == Command::Clip || c.kind == Command::NoClip) clipped = c.kind == Command::Clip;
+        if (!clipped) steady = i + 1;
+    }
+    return steady;
+}
+
+double SdlPainter::Screens(std::size_t begin, std::size_t end) const {
+    const std::size_t cover = LastCover(begin, end);
+    if (cover < end) begin = cover;
+    const SDL_Rect screen{0, 0, screenWidth_, screenHeight_};
+    double pixels = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const Command& c = frame_.commands[i];
+        if (c.kind != Command::Copy && c.kind != Command::Fill && c.kind != Command::Clear) continue;
+        const SDL_Rect shown = Intersect(Enclosing(Bounds(c)), screen);
+        pixels += double(shown.w) * double(shown.h);
+    }
+    return pixels / (double(screenWidth_) * double(screenHeight_)) - 1;  // less the layer's copy
+}
+
+bool SdlPainter::PrepareLayer() {
+    if (noTargets_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    if (layer_ && w == layerWidth_ && h == layerHeight_) return true;
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_RenderTargetSupported(renderer_)
+                 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                 : nullptr;
+    if (!layer_) {
+        noTargets_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = w;
+    layerHeight_ = h;
+    return true;
 }
 
 void SdlPainter::Count(const SDL_FRect& bounds, const SDL_Rect& visible) {
@@ -332,7 +431,7 @@ void SdlPainter::Count(const SDL_FRect& bounds, const SDL_Rect& visible) {
     if (x1 > x0 && y1 > y0) lastDrawn_.pixels += std::lround((x1 - x0) * (y1 - y0));
 }
 
-void SdlPainter::Replay(const SDL_Rect* dirty) {
+void SdlPainter::Replay(const SDL_Rect* dirty, std::size_t begin, std::size_t end) {
     if (dirty && (dirty->w <= 0 || dirty->h <= 0)) return;
     SDL_RenderSetClipRect(renderer_, dirty);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -347,8 +446,9 @@ void SdlPainter::Replay(const SDL_Rect* dirty) {
     SDL_Rect visible = dirty ? *dirty : screen;  // what the clip lets through, for the count
     // What lies under a picture that hides the whole screen is never seen: with software
     // GL every full-screen layer costs a large part of a frame.
-    const std::size_t first = FirstShown();
-    for (std::size_t i = first; i < frame_.commands.size(); ++i) {
+    end = std::min(end, frame_.commands.size());
+    const std::size_t cover = LastCover(begin, end);
+    for (std::size_t i = cover < end ? cover : begin; i < end; ++i) {
         const Command& c = frame_.commands[i];
         switch (c.kind) {
         case Command::Clear:

@@ -12,6 +12,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -124,12 +125,21 @@ private:
     static_assert(sizeof(Command) == 80, "Command must have no padding");
     void Record(const Command& command) { frame_.push_back(command); }
     void SetClip(const SDL_Rect* clip);
-    // Draws the frame, or with `dirty` only what falls inside it.
-    void Replay(const SDL_Rect* dirty);
-    // The last command that hides the whole screen (opaque, unclipped, covering it), from
-    // which the frame is drawn; 0 when none does.
-    std::size_t FirstShown() const;
+    // Draws the frame's commands [begin, end), or with `dirty` only what falls inside them.
+    // Unclipped at `begin`.
+    void Replay(const SDL_Rect* dirty, std::size_t begin = 0, std::size_t end = SIZE_MAX);
+    // The last command in [begin, end) that hides the whole screen (opaque, unclipped,
+    // covering it), from which they are drawn; `end` when none does.
+    std::size_t LastCover(std::size_t begin, std::size_t end) const;
     void Count(const SDL_FRect& bounds, const SDL_Rect& visible);
+    // A frame in play: its bottom commands that stayed the same for a few frames (a
+    // background, a board's backdrop and cells) are drawn once into the layer texture,
+    // which the frames after copy in their place while those commands stay the same.
+    void DrawOverLayer();
+    std::size_t LayerHeld();     // the frame's first commands the layer holds; 0 for none
+    std::size_t Steady() const;  // the first commands as drawn last frame, ending unclipped
+    double Screens(std::size_t begin, std::size_t end) const;  // their fill, in screens
+    bool PrepareLayer();
     // The rectangle that covers every command that changed since the frame on screen;
     // false when the frame must be drawn whole (its shape changed, or too much did).
     bool Changed(SDL_Rect& dirty) const;
@@ -181,6 +191,15 @@ private:
     SDL_Rect presentedPart_{0, 0, 0, 0};
     long lastDrawnPixels_ = 0;
     Drawn lastDrawn_;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    std::vector<Command> layerCommands_;  // what the layer holds; empty when nothing
+    std::size_t steadyEnd_ = 0;           // Steady() last frame, and for how many frames
+    int steadyFrames_ = 0;
+    // Drawn into the layer once the same for this many frames (a screen's entrance
+    // changes everything for a while), and only when it saves this much fill.
+    static constexpr int kSteadyFrames = 3;
+    static constexpr double kLayerWorth = 0.5;  // screens saved, less the copy of the layer
 };
 
 }  // namespace Engine
