@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
 TEST(BotRunner, CountsEveryPlayAndStopsWhenAsked) {
     App::BotRun run;
     run.game.assetsRoot = MM_SOURCE_DIR "/assets";
@@ -44,4 +51,33 @@ TEST(BotRunner, EndlessPlaysRunToTheirLimit) {
     EXPECT_EQ(summary.moves, 120);
     EXPECT_EQ(summary.locked + summary.stuck, 0);
     EXPECT_EQ(summary.Json()["moves"], 120);
+}
+
+// The lines of the plays' worlds go to the log hook, from every play thread, and not to
+// the process's subscribers, which hear only what is logged where no world runs.
+TEST(BotRunner, ThePlaysWorldsTellTheLogHook) {
+    App::BotRun run;
+    run.game.assetsRoot = MM_SOURCE_DIR "/assets";
+    run.target.number = 1;
+    run.plays = 2;
+    run.jobs = 2;
+    std::mutex mutex;
+    std::vector<std::string> heard, process;
+    App::BotRunHooks hooks;
+    hooks.log = [&](Engine::LogLevel, const std::string& line) {
+        const std::lock_guard lock(mutex);
+        heard.push_back(line);
+    };
+    Engine::SetLogToStderr(false);
+    const int id = Engine::SubscribeLog([&](Engine::LogLevel, const std::string& line) {
+        const std::lock_guard lock(mutex);
+        process.push_back(line);
+    });
+    std::string error;
+    const auto plays = App::RunBotPlays(run, error, hooks);
+    Engine::UnsubscribeLog(id);
+    Engine::SetLogToStderr(true);
+    ASSERT_TRUE(plays) << error;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "social: initialised"), heard.end());
+    EXPECT_TRUE(process.empty()) << process.front();
 }
