@@ -91,25 +91,26 @@ try {
   await shot('4-played');
 
   // The lessons alone do not always win the level: play on until it is won, so that the
-  // reload below has a level reached to keep. The tutorial may refuse swaps outside its
-  // lessons (no move spent): the next possible one is tried then.
+  // reload below has a level reached to keep. The tutorial may refuse a swap outside its
+  // lessons, or spend a move on it without a match: the next possible one is tried then.
   const won = async () => (await ask('mm_state')).nextLevel >= 2;
-  for (let swaps = 0, refused = 0; !(await won()); ++swaps) {
+  const tried = [];
+  for (let refused = 0; !(await won());) {
     const now = await ask('mm_state');
-    if (swaps === 40) throw new Error(`level 1 was not won after 40 swaps (${JSON.stringify(now)})`);
-    const choices = now.settled && now.limit > 0 ? await ask('mm_swaps') : [];
+    const choices = now.settled && now.limit > 0 && tried.length < 40 ? await ask('mm_swaps') : [];
     if (!choices?.length) {
       // Moves spent (or none to make): the win, or the end of the level, is on its way.
       if (!(await until('level 1 to be won', won, 15).catch(() => false)))
-        throw new Error(`level 1 was not won (${JSON.stringify(await ask('mm_state'))})`);
+        throw new Error(`level 1 was not won (${JSON.stringify(await ask('mm_state'))}; swaps ${tried.join(' ')})`);
       break;
     }
     const [x1, y1, x2, y2] = choices[refused % choices.length];
-    if (process.env.MM_WEB_LOG) console.log(`swap ${swaps}: ${x1},${y1}:${x2},${y2} (${now.score} points, ${now.limit} moves)`);
     await swap(x1, y1, x2, y2);
-    const spent = await until('the swap to spend a move', async () => (await won()) || (await ask('mm_state')).limit < now.limit, 3).catch(() => false);
-    refused = spent ? 0 : refused + 1;
+    await until('the swap to spend a move', async () => (await won()) || (await ask('mm_state')).limit < now.limit, 3).catch(() => {});
     await until('the board to settle', async () => (await won()) || (await ask('mm_state')).settled, 30);
+    const then = await ask('mm_state');
+    tried.push(`${x1},${y1}:${x2},${y2}=${then.score - now.score}/${now.limit - then.limit}`);
+    refused = then.score > now.score ? 0 : refused + 1;
   }
   check(await won(), `level 1 is won (${(await ask('mm_state')).score} points)`);
 
