@@ -254,7 +254,7 @@ TEST_F(SdlSmoke, StillBottomPicturesAreDrawnOnceIntoALayerUntilTheyChange) {
     backend_->LastFill(draws, pixels);
     EXPECT_EQ(draws, 4) << "the first frame, drawn in full";
 
-    for (int frame = 0; frame < 6; ++frame) {  // the piece moves on every frame
+    for (int frame = 0; frame < 40; ++frame) {  // the piece moves on every frame
         piece.transform().localPosition.x = frame % 2 ? 0.5f : -0.5f;
         world_->Step(1.f / 60);
         EXPECT_FALSE(backend_->Still());
@@ -267,11 +267,25 @@ TEST_F(SdlSmoke, StillBottomPicturesAreDrawnOnceIntoALayerUntilTheyChange) {
     backend_->LastFill(draws, pixels);
     EXPECT_EQ(draws, 2);
 
+    // A piece in the layer that moves now and then: the layer made again after it moved
+    // first ends before it, and is not made anew at each of its rests.
+    SpriteRenderer& resting = Sprite("resting", {-2, 2, 0}, {1, 1}, Color::Rgb(0xFFFF00), 2);
+    cell.color = Color::Rgb(0xFE0000);  // the layer made again, with the resting piece in it
+    for (int frame = 0; frame < 36; ++frame) {
+        piece.transform().localPosition.x = frame % 2 ? 0.5f : -0.5f;
+        if (frame % 8 == 0) resting.transform().localPosition.y = frame % 16 ? 2.f : 2.5f;
+        world_->Step(1.f / 60);
+        backend_->LastFill(draws, pixels);
+        if (frame > 16) {
+            EXPECT_LE(draws, 3) << "frame " << frame << ": the layer, the resting piece, the moving one";
+        }
+    }
+
     cell.color = Color::Rgb(0x0000FF);
     const Png changed(Shot("layer-changed"));
     EXPECT_TRUE(Near(changed.At(kWidth / 2, kHeight / 2 + 30), {0, 0, 0xFF}, 3)) << "the new colour shows";
     backend_->LastFill(draws, pixels);
-    EXPECT_EQ(draws, 4) << "drawn in full again";
+    EXPECT_EQ(draws, 5) << "drawn in full again";
 }
 
 // One frame of ten seconds or more (a window that slept) keeps the pictures and texts it

@@ -336,17 +336,22 @@ void SdlPainter::DrawOverLayer() {
     const std::size_t count = frame_.commands.size();
     std::size_t held = LayerHeld();
     if (held == 0) {
-        const std::size_t steady = Steady();
+        const std::size_t steady = Steady(layerLimit_);
         steadyFrames_ = steady > 0 && steady == steadyEnd_ ? steadyFrames_ + 1 : 1;
         steadyEnd_ = steady;
-        if (steadyFrames_ >= kSteadyFrames && Screens(0, steady) >= kLayerWorth && PrepareLayer()) {
+        const bool worth = Screens(0, steady) >= kLayerWorth;
+        if (steadyFrames_ >= kSteadyFrames && !worth) layerLimit_ = SIZE_MAX;  // what held is gone too
+        if (steadyFrames_ >= kSteadyFrames && worth && PrepareLayer()) {
             SDL_SetRenderTarget(renderer_, layer_);
             Replay(nullptr, 0, steady);
             SDL_SetRenderTarget(renderer_, nullptr);
             layerCommands_.assign(frame_.commands.begin(), frame_.commands.begin() + std::ptrdiff_t(steady));
             held = steady;
+            layerUses_ = 0;
         }
     }
+    // A layer cut short once lived long enough: the next may take in all that holds still.
+    if (held > 0 && ++layerUses_ >= kShortLived) layerLimit_ = SIZE_MAX;
     if (held == 0) {
         Replay(nullptr);
         return;
@@ -368,16 +373,27 @@ std::size_t SdlPainter::LayerHeld() {
     // A texture made since may sit at a freed one's address: what it shows is new.
     for (std::size_t i = 0; same && i < held; ++i)
         if (frame_.commands[i].texture && Fresh(frame_.commands[i].texture)) same = false;
-    if (!same) layerCommands_.clear();  // never trusted again, however it compares later
+    if (!same && held > 0) {
+        // A layer gone soon after it was made held something that moves now and then (a
+        // piece at rest between falls): the next one ends before where this one broke, or
+        // a cascade would draw a new layer every few frames.
+        std::size_t broke = 0;
+        while (broke < held && broke < frame_.commands.size() &&
+               std::memcmp(&frame_.commands[broke], &layerCommands_[broke], sizeof(Command)) == 0 &&
+               !(frame_.commands[broke].texture && Fresh(frame_.commands[broke].texture)))
+            ++broke;
+        layerLimit_ = layerUses_ < kShortLived ? broke : SIZE_MAX;
+        layerCommands_.clear();  // never trusted again, however it compares later
+    }
     return same ? held : 0;
 }
 
-std::size_t SdlPainter::Steady() const {
+std::size_t SdlPainter::Steady(std::size_t limit) const {
     const auto& now = frame_.commands;
     const auto& was = shown_.commands;
     std::size_t steady = 0;
     bool clipped = false;
-    for (std::size_t i = 0; i < now.size() && i < was.size(); ++i) {
+    for (std::size_t i = 0; i < now.size() && i < was.size() && i < limit; ++i) {
         const Command& c = now[i];
         // Geometry's vertices live apart; layers end before it.
         if (c.kind == Command::Geometry || std::memcmp(&c, &was[i], sizeof c) != 0 ||

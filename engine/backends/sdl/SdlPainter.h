@@ -136,8 +136,9 @@ private:
     // background, a board's backdrop and cells) are drawn once into the layer texture,
     // which the frames after copy in their place while those commands stay the same.
     void DrawOverLayer();
-    std::size_t LayerHeld();     // the frame's first commands the layer holds; 0 for none
-    std::size_t Steady() const;  // the first commands as drawn last frame, ending unclipped
+    std::size_t LayerHeld();  // the frame's first commands the layer holds; 0 for none
+    // The first commands (at most `limit`) as drawn last frame, ending unclipped.
+    std::size_t Steady(std::size_t limit) const;
     double Screens(std::size_t begin, std::size_t end) const;  // their fill, in screens
     bool PrepareLayer();
     // The rectangle that covers every command that changed since the frame on screen;
@@ -196,6 +197,9 @@ private:
     std::vector<Command> layerCommands_;  // what the layer holds; empty when nothing
     std::size_t steadyEnd_ = 0;           // Steady() last frame, and for how many frames
     int steadyFrames_ = 0;
+    int layerUses_ = 0;                  // frames drawn over the layer since it was made
+    std::size_t layerLimit_ = SIZE_MAX;  // where the next layer ends at the latest
+    static constexpr int kShortLived = 30;
     // Drawn into the layer once the same for this many frames (a screen's entrance
     // changes everything for a while), and only when it saves this much fill.
     static constexpr int kSteadyFrames = 3;
