@@ -15,8 +15,12 @@
 #   lives-map  the same with a life missing, its countdown ticking
 #   level    level 2 in play (a move limit; the hint shows after 5 s)
 #   timed    level 11 in play (60 seconds on the clock, ticking)
-#   software the first start again, with the software renderer a player may choose
-#            (SDL_RENDER_DRIVER=software: no GL driver loaded; not in the default list)
+#   software the first start again, with the software renderer asked for
+#            (SDL_RENDER_DRIVER=software: no GL driver loaded; not in the default list).
+#            It is also what the game chooses itself where the only OpenGL is Mesa's
+#            software rasterizer, as under this Xvfb (LIBGL_ALWAYS_SOFTWARE).
+#   opengl   the first start with OpenGL asked for (SDL_RENDER_DRIVER=opengl), as on a
+#            machine with a graphics device (not in the default list)
 # Usage: tools/measure-window.sh [build dir, default build/release] [rounds, default 3]
 #        [screens, default "first title lives map lives-map level timed"] [a second build dir]
 #        [the second build's screens, default "first"]
@@ -76,7 +80,7 @@ measure() {
             map | lives-map) command="$game script $scratch/map.txt --window $common --store $store" ;;
             level) command="$game $common --store $store --level 2" ;;
             timed) command="$game $common --store $store --level 11" ;;
-            software) command="env SDL_RENDER_DRIVER=software $game $common --store :memory:" ;;
+            software | opengl) command="env SDL_RENDER_DRIVER=$screen $game $common --store :memory:" ;;
             *) echo "measure-window.sh: no screen '$screen'" >&2; exit 2 ;;
         esac
         # shellcheck disable=SC2086

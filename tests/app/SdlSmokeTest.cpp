@@ -20,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -48,6 +49,23 @@ namespace {
 using namespace Engine;
 
 constexpr const char* kVideoDriver = kTestVideoDriver;
+
+// Sets (or, with null, unsets) an environment variable while alive.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) const { value ? setenv(name_, value, 1) : unsetenv(name_); }
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 constexpr int kWidth = 200, kHeight = 300;  // camera size 5: 30 pixels per unit
 
@@ -488,6 +506,8 @@ protected:
     }
     void SetUp() override {
         if (xvfb_ <= 0) GTEST_SKIP() << "no Xvfb here (or a leak-checked build)";
+        // Partial presents are OpenGL's, which this Xvfb only has as a rasterizer.
+        const ScopedEnv gl("SDL_RENDER_DRIVER", "opengl");
         SdlSmoke::SetUp();
         if (IsSkipped()) return;
         if (!backend_->PresentsParts())
@@ -862,6 +882,41 @@ TEST(SdlOpenLater, EitherRendererTakesThePicturesDrawnAhead) {
     }
 }
 
+// Asked for nothing, a window on a display draws in software where the only OpenGL is
+// Mesa's rasterizer; what the player asks for wins, and pictures off screen keep OpenGL.
+TEST(SdlRendererChoice, SoftwareWhereTheOnlyOpenGlIsARasterizer) {
+    struct Case {
+        const char* asked;   // SDL_RENDER_DRIVER
+        const char* video;   // SDL_VIDEODRIVER
+        const char* forced;  // LIBGL_ALWAYS_SOFTWARE
+        const char* device;  // a node under the devices folder
+        bool software;
+    };
+    const Case cases[] = {
+        {"software", "offscreen", nullptr, "dri/renderD128", true},
+        {"opengl", "x11", "1", nullptr, false},
+        {nullptr, "x11", nullptr, nullptr, true},
+        {nullptr, nullptr, nullptr, nullptr, true},  // SDL picks the display
+        {nullptr, "wayland", nullptr, "dri/card0", false},
+        {nullptr, "x11", nullptr, "nvidiactl", false},
+        {nullptr, "x11", "1", "dri/renderD128", true},
+        {nullptr, "x11", "0", "dri/renderD128", false},
+        {nullptr, "offscreen", "1", nullptr, false},
+    };
+    const auto root = std::filesystem::temp_directory_path() / ("mm-devices-" + std::to_string(getpid()));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "dri");  // present but empty, as in a container
+        if (c.device) std::ofstream(root / c.device).put('\n');
+        const ScopedEnv asked("SDL_RENDER_DRIVER", c.asked), video("SDL_VIDEODRIVER", c.video),
+            forced("LIBGL_ALWAYS_SOFTWARE", c.forced);
+        EXPECT_EQ(SdlBackend::DrawsInSoftware(root.string()), c.software)
+            << (c.asked ? c.asked : "-") << " " << (c.video ? c.video : "-") << " "
+            << (c.forced ? c.forced : "-") << " " << (c.device ? c.device : "-");
+    }
+    std::filesystem::remove_all(root);
+}
+
 // A popup's backdrop: a translucent full-screen fill darkens everything below it, the
 // world's sprites and the canvas alike, with either renderer, drawn straight to the
 // screen and, once the screen has been left alone, where only a clock ticks.
@@ -969,6 +1024,26 @@ protected:
         XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
         if (!WaitFor(display, [&] { return HasProperty(display, DefaultRootWindow(display), check); }))
             StopManager();
+        // Named is not yet at work: openbox drops a window mapped while it starts, which
+        // then never shows. Fresh windows of our own until one is framed show it is.
+        const auto framed = [display](Window window) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            return parent != root;
+        };
+        bool working = false;
+        for (int tries = 0; manager_ > 0 && !working && tries < 50; ++tries) {
+            const Window probe =
+                XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+            XMapWindow(display, probe);
+            working = WaitFor(
+                display, [&] { return framed(probe); }, 2);
+            XDestroyWindow(display, probe);
+            XSync(display, False);
+        }
+        if (!working) StopManager();
         XCloseDisplay(display);
     }
     static void TearDownTestSuite() {
@@ -1004,10 +1079,10 @@ protected:
         if (data) XFree(data);
         return found;
     }
-    // Reads the display's events until `done`, for at most ten seconds.
+    // Reads the display's events until `done`, for at most `tenths` tenths of a second.
     template <typename Done>
-    static bool WaitFor(Display* display, Done done) {
-        for (int waits = 0; waits < 100; ++waits) {
+    static bool WaitFor(Display* display, Done done, int tenths = 100) {
+        for (int waits = 0; waits < tenths; ++waits) {
             while (XPending(display)) {
                 XEvent ignored;
                 XNextEvent(display, &ignored);
@@ -1051,7 +1126,14 @@ struct PauseLog : Component {
     void OnApplicationPause(bool paused) override { heard.push_back(paused); }
 };
 
-TEST_F(SdlWindowOnX, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
+// The window the game chooses here (software: this Xvfb's OpenGL is a rasterizer) and
+// the OpenGL one a machine with a graphics device gets.
+class SdlWindowOnXWith : public SdlWindowOnX, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SdlWindowOnXWith, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
+    const std::string renderer = GetParam();
+    std::optional<ScopedEnv> asked;
+    if (renderer == "opengl") asked.emplace("SDL_RENDER_DRIVER", "opengl");
     auto late = std::make_unique<LateWindow>("managed");
     SdlBackend& backend = late->backend;
     World& world = late->world;
@@ -1061,6 +1143,9 @@ TEST_F(SdlWindowOnX, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no SDL renderer here: " << e.what();
     }
+    if (renderer == "opengl" && backend.RendererName() != "opengl")
+        GTEST_SKIP() << "no OpenGL here: " << backend.RendererName();
+    EXPECT_EQ(backend.RendererName(), renderer);
     SDL_Window* window = SDL_GetWindowFromID(1);
     for (Uint32 id = 1; !window && id < 64; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
@@ -1125,7 +1210,13 @@ TEST_F(SdlWindowOnX, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
     XIconifyWindow(other_, id, DefaultScreen(other_));
     if (!managed) XUnmapWindow(other_, id);
     ASSERT_TRUE(WaitFor(other_, [&] { return deliver() && !pauses.heard.empty(); }));
+    // Mapped again and given the focus, as a taskbar asks the manager to.
     XMapWindow(other_, id);
+    ASSERT_TRUE(WaitFor(other_, [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(other_, id, &attributes) && attributes.map_state == IsViewable;
+    }));
+    XSetInputFocus(other_, id, RevertToParent, CurrentTime);
     ASSERT_TRUE(WaitFor(other_, [&] { return deliver() && pauses.heard.size() >= 2; }));
     EXPECT_EQ(pauses.heard, (std::vector<bool>{true, false}));
 
@@ -1144,6 +1235,9 @@ TEST_F(SdlWindowOnX, StaysWhereTheManagerPutsItResizesAndTakesItsEvents) {
     EXPECT_FALSE(Exists(id)) << "destroyed with the backend";
 }
 
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowOnXWith, ::testing::Values("software", "opengl"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // GL through EGL on X (SDL_VIDEO_X11_FORCE_EGL): looking for GLX's partial presents does
 // not call EGL's stand-ins for GLX functions.
 TEST_F(SdlWindowOnX, WithEglPresentsWhole) {
@@ -1151,6 +1245,7 @@ TEST_F(SdlWindowOnX, WithEglPresentsWhole) {
     struct Reset {
         ~Reset() { SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL); }
     } reset;
+    const ScopedEnv gl("SDL_RENDER_DRIVER", "opengl");
     LateWindow late("egl");
     late.world.Step(1.f / 60);
     late.backend.DrawAhead(late.world);

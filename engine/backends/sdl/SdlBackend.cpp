@@ -44,11 +44,10 @@ struct DriverAllocations {
 #endif
 };
 #if MM_LOADS_GL_DRIVER
-// Whether the window will draw with OpenGL: not when the player asked for the software
-// renderer, nor on SDL's dummy video driver.
+// Whether the window will draw with OpenGL: not with the software renderer, nor on SDL's
+// dummy video driver.
 bool WantsOpenGl() {
-    const char* renderer = std::getenv("SDL_RENDER_DRIVER");
-    if (renderer && SDL_strcasecmp(renderer, "software") == 0) return false;
+    if (SdlBackend::DrawsInSoftware()) return false;
     const char* video = std::getenv("SDL_VIDEODRIVER");
     return !(video && SDL_strcasecmp(video, "dummy") == 0);
 }
@@ -282,6 +281,30 @@ bool SdlBackend::VideoAvailable() {
     return true;
 }
 
+bool SdlBackend::DrawsInSoftware(const std::string& devices) {
+    if (const char* asked = std::getenv("SDL_RENDER_DRIVER"); asked && *asked)
+        return SDL_strcasecmp(asked, "software") == 0;
+    // Only on a display: the offscreen driver's pictures (tests, screenshots) stay as they are.
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    if (video && *video && SDL_strcasecmp(video, "x11") != 0 && SDL_strcasecmp(video, "wayland") != 0)
+        return false;
+#if MM_LOADS_GL_DRIVER
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        forced && *forced && std::strcmp(forced, "0"))
+        return true;
+    // Mesa's hardware drivers open a device under dri/, NVIDIA's its own nodes.
+    std::error_code ec;
+    const std::filesystem::path root(devices);
+    if (!std::filesystem::is_empty(root / "dri", ec) && !ec) return false;
+    for (const char* node : {"nvidiactl", "nvidia0"})
+        if (std::filesystem::exists(root / node, ec)) return false;
+    return true;
+#else
+    (void)devices;
+    return false;
+#endif
+}
+
 SdlBackend::SdlBackend(int width, int height, std::string title)
     : SdlBackend(width, height, std::move(title), OpenLater{}) {
     Open();
@@ -315,6 +338,8 @@ void SdlBackend::Open() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // The click that brings the window to the front is the player's first move, not lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SkipSessionBusLaunchThatCannotWork();
     TimelineMark("SDL video: starting");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -329,10 +354,9 @@ void SdlBackend::Open() {
     s.ticksPerSecond = double(SDL_GetPerformanceFrequency());
 
     // Made for OpenGL from the start: the accelerated renderer would otherwise destroy the
-    // window it is given and map a new one. A player who asked for the software renderer
-    // (SDL_RENDER_DRIVER) gets a plain one, and so does a driver without OpenGL.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    // window it is given and map a new one. The software renderer (DrawsInSoftware) gets a
+    // plain one, and so does a driver without OpenGL.
+    const bool software = DrawsInSoftware();
     // SDL would back the software renderer's window surface with a GL texture of its own.
     if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     for (const Uint32 gl : {Uint32(software ? 0 : SDL_WINDOW_OPENGL), Uint32(0)}) {
@@ -345,8 +369,13 @@ void SdlBackend::Open() {
     SDL_SetWindowMinimumSize(s.window, std::min(s.width, 180), std::min(s.height, 320));
     TimelineMark("window made");
 
-    const auto makeRenderer = [&s](Uint32 flags) {
-        s.renderer = SDL_CreateRenderer(s.window, -1, flags);
+    int index = -1;  // SDL's choice
+    for (int i = 0; software && i < SDL_GetNumRenderDrivers(); ++i)
+        if (SDL_RendererInfo info;
+            SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "software") == 0)
+            index = i;
+    const auto makeRenderer = [&s, index](Uint32 flags) {
+        s.renderer = SDL_CreateRenderer(s.window, index, flags);
         SDL_RendererInfo info;
         if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
             s.rendererName = info.name ? info.name : "";

@@ -35,6 +35,12 @@ public:
 
     // Whether SDL can start its video subsystem here (a display, Xvfb or the offscreen driver).
     static bool VideoAvailable();
+    // Whether the window draws with SDL's software renderer: when the player asks for it
+    // (SDL_RENDER_DRIVER=software) and, asked for none, on a display (X11, Wayland) whose
+    // only OpenGL is Mesa's software rasterizer (LIBGL_ALWAYS_SOFTWARE, or no graphics
+    // device under `devices`). That one takes longer to load than the first frame is
+    // allowed, and keeps more cores busier drawing a frame than SDL's own does.
+    static bool DrawsInSoftware(const std::string& devices = "/dev");
 
     // Keeps world.screenWidth()/screenHeight() equal to the window's drawable size.
     bool PollEvents(World& world) override;
