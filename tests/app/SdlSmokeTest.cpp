@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -1460,6 +1461,45 @@ TEST_F(SdlCaches, PicturesPastTheFramesBudgetStandInScaledUntilALaterFrame) {
     EXPECT_TRUE(cache.EndCollecting(images));
     EXPECT_EQ(width(cache.Get(images, "effect", 64, 64)), 64);
     EXPECT_EQ(draws["effect"], 2);
+}
+
+// A size whose last drawing says it would not fit the frame waits, scaled, for a dozen
+// frames in a row that ask for it; a growing effect's passing sizes are never drawn.
+TEST_F(SdlCaches, PicturesTooCostlyForTheFrameWaitScaledWhileTheirSizeKeeps) {
+    ImageRegistry images;
+    int draws = 0;
+    ImageSource slow = Solid();
+    slow.draw = [&draws, inner = slow.draw](int w, int h) {
+        ++draws;
+        // 20 ms for 16 x 16: 96 x 96 would take about 0.7 s, over the half second given below
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        if (w == 16)
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        return inner(w, h);
+    };
+    images.Register("ring", slow);
+    const auto width = [](SDL_Texture* texture) {
+        int w = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    ImageCache cache(renderer_);
+    cache.SetDrawingBudget(0.5);
+    const auto frame = [&](int pixels) {
+        cache.BeginCollecting();
+        cache.Get(images, "ring", pixels, pixels);
+        cache.EndCollecting(images);
+        const int shown = width(cache.Get(images, "ring", pixels, pixels));
+        cache.EndFrame(0);
+        return shown;
+    };
+    EXPECT_EQ(frame(16), 16) << "nothing to stand in: drawn";
+    EXPECT_EQ(frame(96), 16) << "a passing size";
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(frame(128), 16) << "frame " << i;
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(frame(128), 128) << "kept for a dozen frames: drawn";
+    EXPECT_EQ(draws, 2);
 }
 
 TEST_F(SdlCaches, TextsOverTheCapKeepOnlyWhatTheFrameDrew) {

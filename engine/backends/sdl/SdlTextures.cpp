@@ -22,6 +22,8 @@ constexpr std::size_t kMaxTexts = 512;
 constexpr int kMaxFontPixels = 400;
 // Half a frame at 60 a second: a growing effect asks for a new size every few frames.
 constexpr double kDrawingBudgetSeconds = 0.008;
+// Frames a size too costly for a frame's budget is shown scaled before it is drawn anyway.
+constexpr int kFramesBeforeDrawing = 12;
 
 std::string FirstExisting(std::initializer_list<const char*> paths) {
     std::error_code ec;
@@ -53,6 +55,8 @@ void ImageCache::Clear() {
     entries_.clear();
     opaque_.clear();
     standIns_.clear();
+    waiting_.clear();
+    secondsPerPixel_.clear();
     ahead_.clear();  // drawn from pictures that may be gone
 }
 
@@ -225,9 +229,20 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
         for (Key& key : missing_) asked.emplace_back(std::move(key), StandIn(key));
         missing_.clear();
         std::stable_partition(asked.begin(), asked.end(), [](const auto& a) { return !a.second; });
+        std::map<Key, int> waited;
         for (auto& [key, standIn] : asked) {
+            const auto& [name, width, height] = key;
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            if (standIn && spent.count() >= drawingBudget_) {
+            // A growing effect asks for a new size every few frames: while its cost (as
+            // its last drawing took) would not fit the frame, it is shown scaled, and
+            // drawn exactly once a size has been wanted for long enough to be kept.
+            const auto rate = secondsPerPixel_.find(name);
+            const double cost = rate == secondsPerPixel_.end() ? 0 : rate->second * double(width) * height;
+            const auto before = waiting_.find(key);
+            const int frames = before == waiting_.end() ? 0 : before->second;
+            if (standIn && (spent.count() >= drawingBudget_ ||
+                            (spent.count() + cost > drawingBudget_ && frames < kFramesBeforeDrawing))) {
+                waited.emplace(key, frames + 1);
                 standIns_.emplace(std::move(key), standIn);
                 continue;
             }
@@ -236,11 +251,14 @@ bool ImageCache::EndCollecting(const ImageRegistry& images) {
                 bitmap = it->second.get();
                 ahead_.erase(it);
             } else {
-                bitmap = DrawForTexture(*images.Find(std::get<0>(key)), std::get<1>(key), std::get<2>(key),
-                                        std::get<0>(key));
+                const auto began = std::chrono::steady_clock::now();
+                bitmap = DrawForTexture(*images.Find(name), width, height, name);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+                secondsPerPixel_[name] = took.count() / std::max(1.0, double(width) * height);
             }
             Add(std::move(key), std::move(bitmap));
         }
+        waiting_ = std::move(waited);  // sizes no longer asked for start again
         return true;
     }
     // The pictures are drawn side by side (cairo keeps each drawing to itself); the

@@ -40,8 +40,10 @@ public:
     bool EndCollecting(const ImageRegistry& images);
     // Without workers a frame waits for every picture it draws: once it has spent this
     // long on them, a picture already made at another size stands in for it (scaled) on
-    // that frame, and the exact one is drawn by a later frame that still asks for it. A
-    // picture with nothing to stand in is always drawn. With workers there is no limit.
+    // that frame, and the exact one is drawn by a later frame that still asks for it; one
+    // whose last drawing says it would not fit what is left waits until a dozen frames in
+    // a row asked for that size. A picture with nothing to stand in is always drawn. With
+    // workers there is no limit.
     void SetDrawingBudget(double seconds) { drawingBudget_ = seconds; }
     // Starts drawing what Get was asked for while collecting, on workers, and keeps the
     // drawings until a frame asks for them (the window is still opening meanwhile).
@@ -96,7 +98,9 @@ private:
     std::vector<Key> missing_;                  // asked for while collecting
     std::map<Key, std::future<Bitmap>> ahead_;  // being drawn before any frame asked
     double drawingBudget_;
-    std::map<Key, SDL_Texture*> standIns_;  // for this frame, in place of pictures not drawn yet
+    std::map<Key, SDL_Texture*> standIns_;           // for this frame, in place of pictures not drawn yet
+    std::map<Key, int> waiting_;                     // frames in a row each was stood in for
+    std::map<std::string, double> secondsPerPixel_;  // each picture's last drawing, without workers
 };
 
 // A text rendered in white (tint it with SDL_SetTextureColorMod), with an optional
