@@ -96,6 +96,9 @@ try {
   const won = async () => (await ask('mm_state')).nextLevel >= 2;
   const tried = [];
   for (let refused = 0; !(await won());) {
+    // The last lesson's cascade may still be falling: a moving board offers no swaps.
+    await until('the board to settle', async () => (await won()) || (await ask('mm_state')).settled, 30);
+    if (await won()) break;
     const now = await ask('mm_state');
     const choices = now.settled && now.limit > 0 && tried.length < 40 ? await ask('mm_swaps') : [];
     if (!choices?.length) {
