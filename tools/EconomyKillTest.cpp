@@ -16,12 +16,10 @@
 //   economy_kill_test [--rounds N] [--seed S] [--dir DIR]
 //
 // Prints the figures and exits 0 when every round held, 1 otherwise.
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +29,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KillTest.h"
@@ -185,23 +182,11 @@ int main(int argc, char** argv) {
             Engine::KeyValueStore store(file);
             start = store.Entries();
         }
-        int acks[2];
-        if (pipe(acks) != 0) return 2;
-        const pid_t child = fork();
-        if (child < 0) return 2;
-        if (child == 0) {
-            close(acks[0]);
-            Player(file, next, acks[1]);
-        }
-        close(acks[1]);
-        // From before the store is open to dozens of changes in.
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const auto [acks, status] = KillMidway(rng, [&](int ackFd) { Player(file, next, ackFd); });
+        if (acks < 0) return 2;
         long long step = -1, last = next - 1;
-        while (read(acks[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) last = step;
-        close(acks[0]);
+        while (read(acks, &step, sizeof step) == static_cast<ssize_t>(sizeof step)) last = step;
+        close(acks);
         bool ok = true;
         auto fail = [&](const std::string& why) {
             std::fprintf(stderr, "round %d: %s\n", round, why.c_str());

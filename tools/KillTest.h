@@ -1,16 +1,22 @@
 // What both kill tests share: their command line ([--rounds N] [--seed S] [--dir DIR];
 // without --dir a temporary folder of their own, removed at the end) and the check of
-// the file a kill left.
+// the file a kill left, and the kill itself.
 #pragma once
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 
 struct KillTestOptions {
     int rounds = 1000;
@@ -60,4 +66,31 @@ inline std::string IntegrityCheck(const std::string& file) {
     }
     sqlite3_close(db);
     return result;
+}
+
+// Runs `work(ackFd)` (which never returns) in a child and kills it at a random moment, from
+// before it opens the store to dozens of writes in. `acks` is the read end of the child's
+// acknowledgements, for the caller to read and close (-1 when no child could be made);
+// `status` is the child's wait status, signalled unless it ended on its own.
+struct Killed {
+    int acks = -1;
+    int status = 0;
+};
+template <typename Work>
+Killed KillMidway(std::mt19937& rng, Work work) {
+    int acks[2];
+    if (pipe(acks) != 0) return {};
+    const pid_t child = fork();
+    if (child < 0) return {};
+    if (child == 0) {
+        close(acks[0]);
+        work(acks[1]);
+        _exit(0);  // never back into the caller's loop
+    }
+    close(acks[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {acks[0], status};
 }

@@ -7,19 +7,16 @@
 //   store_kill_test [--rounds N] [--seed S] [--dir DIR]
 //
 // Prints the figures and exits 0 when every round held, 1 otherwise.
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KillTest.h"
@@ -94,24 +91,11 @@ int main(int argc, char** argv) {
     std::vector<int> lastAcked(static_cast<std::size_t>(rounds), -1);
     long long acked = 0, failures = 0, inFlight = 0;
     for (int round = 0; round < rounds; ++round) {
-        int acks[2];
-        if (pipe(acks) != 0) return 2;
-        const pid_t child = fork();
-        if (child < 0) return 2;
-        if (child == 0) {
-            close(acks[0]);
-            Writer(file, round, acks[1]);
-        }
-        close(acks[1]);
-        // From before the store is open to dozens of writes in.
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 150000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const auto [acks, status] = KillMidway(rng, [&](int ackFd) { Writer(file, round, ackFd); });
+        if (acks < 0) return 2;
         Ack ack{};
-        while (read(acks[0], &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack))
-            lastAcked[round] = ack.index;
-        close(acks[0]);
+        while (read(acks, &ack, sizeof ack) == static_cast<ssize_t>(sizeof ack)) lastAcked[round] = ack.index;
+        close(acks);
         acked += lastAcked[round] + 1;
         if (!WIFSIGNALED(status)) {
             std::fprintf(stderr, "round %d: the writer ended on its own (status %d)\n", round, status);
